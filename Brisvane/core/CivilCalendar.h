@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/DayKeys.h"
+#include "core/Instant.h"
+
+#include <QLocale>
+#include <QTimeZone>
+#include <optional>
+
+namespace brisvane {
+
+// The one helper for civil (wall-clock) arithmetic: a Gregorian calendar in an explicit
+// time zone and locale. Start of day and day steps are DST-safe.
+class CivilCalendar
+{
+public:
+    explicit CivilCalendar(QTimeZone zone, QLocale locale = QLocale());
+
+    static CivilCalendar utc();
+    // The user's current zone and locale (TZ and LANG on this system).
+    static CivilCalendar current();
+
+    const QTimeZone &timeZone() const { return m_zone; }
+    const QLocale &locale() const { return m_locale; }
+    bool isUtc() const { return m_isUtc; }
+
+    QDateTime toLocal(Instant t) const;
+    CivilDate date(Instant t) const;
+    // 1 is Sunday ... 7 is Saturday.
+    int weekday(Instant t) const;
+
+    // The first instant of a civil day (later than midnight when a DST gap swallows it),
+    // none when the zone skips the whole day.
+    std::optional<Instant> startOfDay(const CivilDate &date) const;
+    Instant startOfDay(Instant t) const;
+    // The instant of a wall-clock time; none when it falls in a gap.
+    std::optional<Instant> instant(const CivilDate &date, int hour, int minute, double second = 0) const;
+    // The same civil day `days` later, at its start.
+    std::optional<Instant> startOfDayAdding(Instant t, qint64 days) const;
+
+    bool operator==(const CivilCalendar &other) const { return m_zone == other.m_zone && m_locale == other.m_locale; }
+
+private:
+    QTimeZone m_zone;
+    QLocale m_locale;
+    bool m_isUtc = false;
+};
+
+// Day, full month name and year of the instant's civil date, in the calendar's locale.
+QString gregorianDateText(Instant t, const CivilCalendar &calendar);
+
+} // namespace brisvane

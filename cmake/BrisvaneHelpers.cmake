@@ -1,0 +1,73 @@
+# Helpers shared by every folder. Subsystem code includes headers as "core/BrisvaneCycle.h".
+set(BRISVANE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/Brisvane)
+
+# brisvane_subsystem(<name> SOURCES ... LIBS ...): the static library brisvane_<name>.
+function(brisvane_subsystem name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(brisvane_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(brisvane_${name} PUBLIC ${BRISVANE_SOURCE_ROOT})
+  target_link_libraries(brisvane_${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# brisvane_ui_add(QML ... SOURCES ... LIBS ... RESOURCES ...): contributes views to the one
+# QML module "Brisvane". QML paths are relative to the calling folder. SOURCES are the
+# C++ types QML instantiates (QML_ELEMENT); they are compiled only into the module.
+function(brisvane_ui_add)
+  cmake_parse_arguments(ARG "" "" "QML;SOURCES;LIBS;RESOURCES" ${ARGN})
+  foreach(f ${ARG_QML})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_QML ${rel})
+  endforeach()
+  foreach(f ${ARG_RESOURCES})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_RESOURCES ${rel})
+  endforeach()
+  foreach(f ${ARG_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_LIBS ${ARG_LIBS})
+endfunction()
+
+# brisvane_add_test(<name> SOURCES ... LIBS ... [VIEWS] [TZ zone] [ENV k=v ...] [TIMEOUT s])
+# One QtTest executable run by CTest. VIEWS links the QML module and runs offscreen.
+function(brisvane_add_test name)
+  cmake_parse_arguments(ARG "VIEWS" "TZ;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    BRISVANE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    BRISVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  set(env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LC_ALL=C.UTF-8 ${ARG_ENV})
+  if(ARG_TZ)
+    list(APPEND env TZ=${ARG_TZ})
+  endif()
+  if(ARG_VIEWS)
+    target_link_libraries(${name} PRIVATE brisvane_ui brisvane_uiplugin)
+    target_compile_definitions(${name} PRIVATE BRISVANE_TEST_VIEWS=1)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# brisvane_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, not run by CTest.
+function(brisvane_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+endfunction()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
+macro(brisvane_add_subfolders)
+  file(GLOB _children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(_child ${_children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()

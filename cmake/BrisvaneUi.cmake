@@ -1,0 +1,20 @@
+# The one QML module "Brisvane": every view of every subsystem, collected by brisvane_ui_add.
+get_property(_qml GLOBAL PROPERTY BRISVANE_UI_QML)
+get_property(_sources GLOBAL PROPERTY BRISVANE_UI_SOURCES)
+get_property(_includes GLOBAL PROPERTY BRISVANE_UI_INCLUDES)
+get_property(_libs GLOBAL PROPERTY BRISVANE_UI_LIBS)
+get_property(_resources GLOBAL PROPERTY BRISVANE_UI_RESOURCES)
+list(REMOVE_DUPLICATES _includes)
+list(REMOVE_DUPLICATES _libs)
+
+qt_add_library(brisvane_ui STATIC)
+qt_add_qml_module(brisvane_ui
+  URI Brisvane
+  VERSION 1.0
+  RESOURCE_PREFIX /
+  QML_FILES ${_qml}
+  SOURCES ${_sources}
+  RESOURCES ${_resources}
+  NO_PLUGIN_OPTIONAL)
+target_include_directories(brisvane_ui PUBLIC ${BRISVANE_SOURCE_ROOT} ${_includes})
+target_link_libraries(brisvane_ui PUBLIC Qt6::Quick Qt6::QuickControls2 Qt6::Qml ${_libs})

@@ -1,0 +1,111 @@
+#include "support/LocalHttpServer.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+
+namespace brisvane::testing {
+
+LocalHttpServer::LocalHttpServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onNewConnection);
+}
+
+bool LocalHttpServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl LocalHttpServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+}
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+void sendChunks(QPointer<QTcpSocket> socket, QByteArray rest, int chunkSize)
+{
+    if (!socket)
+        return;
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(rest.left(chunkSize));
+    rest.remove(0, chunkSize);
+    QTimer::singleShot(5, socket, [socket, rest, chunkSize] { sendChunks(socket, rest, chunkSize); });
+}
+
+} // namespace
+
+void LocalHttpServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            Request request;
+            const QList<QByteArray> lines = buffer->left(headerEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            request.target = first.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines.at(i).indexOf(':');
+                if (colon > 0)
+                    request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+            }
+            const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+            if (buffer->size() < headerEnd + 4 + length)
+                return;
+            request.body = buffer->mid(headerEnd + 4, length);
+            buffer->clear();
+            m_requests.append(request);
+
+            const Response response = m_handler ? m_handler(request) : Response{404, "not found"};
+            if (response.hang)
+                return;
+            if (response.dropConnection) {
+                socket->abort();
+                return;
+            }
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+            for (const auto &[name, value] : response.headers)
+                head += name + ": " + value + "\r\n";
+            if (!response.omitLength)
+                head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+            head += "Connection: close\r\n\r\n";
+            if (response.chunkSize > 0) {
+                socket->write(head);
+                sendChunks(socket, response.body, response.chunkSize);
+                return;
+            }
+            socket->write(head + response.body);
+            socket->disconnectFromHost();
+        });
+    }
+}
+
+} // namespace brisvane::testing

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+#include <functional>
+
+namespace brisvane::testing {
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests: each request is answered by a handler
+// that the test sets, and every request is recorded.
+class LocalHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target; // path and query as sent
+        QHash<QByteArray, QByteArray> headers; // lower-case names
+        QByteArray body;
+        QUrl url() const { return QUrl(QString::fromLatin1(target)); }
+    };
+
+    struct Response
+    {
+        int status = 200;
+        QByteArray body;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        // Close the connection without answering at all.
+        bool dropConnection = false;
+        // Never answer (for timeouts).
+        bool hang = false;
+        // Send the body in chunks of this size with a short pause between them (0: at once).
+        int chunkSize = 0;
+        // Leave the Content-Length header out (the body ends when the connection closes).
+        bool omitLength = false;
+    };
+
+    using Handler = std::function<Response(const Request &)>;
+
+    explicit LocalHttpServer(QObject *parent = nullptr);
+    bool listen();
+    QUrl baseUrl() const; // http://127.0.0.1:<port>
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void onNewConnection();
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<Request> m_requests;
+};
+
+} // namespace brisvane::testing
