@@ -12,6 +12,7 @@ qt_add_qml_module(brisvane_ui
   URI Brisvane
   VERSION 1.0
   RESOURCE_PREFIX /
+  OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/Brisvane
   QML_FILES ${_qml}
   SOURCES ${_sources}
   RESOURCES ${_resources}

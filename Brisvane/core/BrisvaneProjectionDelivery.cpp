@@ -127,7 +127,8 @@ QCoro::Task<BrisvaneProjectionDelivery::Download> BrisvaneProjectionDelivery::do
             reply->abort();
             return;
         }
-        result.body += reply->readAll();
+        if (reply->isOpen())
+            result.body += reply->readAll();
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
@@ -141,7 +142,7 @@ QCoro::Task<BrisvaneProjectionDelivery::Download> BrisvaneProjectionDelivery::do
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         result.status = status.toInt();
-    if (!result.oversized)
+    if (!result.oversized && reply->isOpen())
         result.body += reply->readAll();
     result.cancelled = stop.stop_requested();
     if (!result.status && !result.oversized)
@@ -169,7 +170,9 @@ QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>> BrisvaneProjectionDeliv
             co_return cached.projection->recentered(on);
     }
 
-    const Download answer = co_await download(request(on), stop);
+    QNetworkRequest get = request(on);
+    get.setTransferTimeout(static_cast<int>(m_timeout.count()));
+    const Download answer = co_await download(get, stop);
     if (answer.cancelled || stop.stop_requested())
         co_return failure(DeliveryFailure::Kind::cancelled);
     if (!answer.status && !answer.oversized)

@@ -54,6 +54,8 @@ public:
     QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>> projection(Instant on, std::stop_token stop = {});
 
     const std::optional<QString> &cacheDirectory() const { return m_cacheDirectory; }
+    // 20 seconds unless a test needs a quicker give-up.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
     struct Download;
@@ -63,6 +65,7 @@ private:
 
     QPointer<QNetworkAccessManager> m_session;
     std::optional<QString> m_cacheDirectory;
+    std::chrono::milliseconds m_timeout{20000};
 };
 
 } // namespace brisvane

@@ -87,25 +87,34 @@ void LocalHttpServer::onNewConnection()
             const Response response = m_handler ? m_handler(request) : Response{404, "not found"};
             if (response.hang)
                 return;
-            if (response.dropConnection) {
-                socket->abort();
-                return;
-            }
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
-            for (const auto &[name, value] : response.headers)
-                head += name + ": " + value + "\r\n";
-            if (!response.omitLength)
-                head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-            head += "Connection: close\r\n\r\n";
-            if (response.chunkSize > 0) {
-                socket->write(head);
-                sendChunks(socket, response.body, response.chunkSize);
-                return;
-            }
-            socket->write(head + response.body);
-            socket->disconnectFromHost();
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(response.delayMs, socket, [guarded, response] {
+                if (guarded)
+                    answer(guarded, response);
+            });
         });
     }
+}
+
+void LocalHttpServer::answer(QTcpSocket *socket, const Response &response)
+{
+    if (response.dropConnection) {
+        socket->abort();
+        return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    if (!response.omitLength)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (response.chunkSize > 0) {
+        socket->write(head);
+        sendChunks(socket, response.body, response.chunkSize);
+        return;
+    }
+    socket->write(head + response.body);
+    socket->disconnectFromHost();
 }
 
 } // namespace brisvane::testing

@@ -39,6 +39,8 @@ public:
         int chunkSize = 0;
         // Leave the Content-Length header out (the body ends when the connection closes).
         bool omitLength = false;
+        // Answer only after this many milliseconds.
+        int delayMs = 0;
     };
 
     using Handler = std::function<Response(const Request &)>;
@@ -52,6 +54,7 @@ public:
 
 private:
     void onNewConnection();
+    static void answer(class QTcpSocket *socket, const Response &response);
 
     QTcpServer m_server;
     Handler m_handler;

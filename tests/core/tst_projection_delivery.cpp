@@ -1,0 +1,295 @@
+#include "core/BrisvaneProjectionDelivery.h"
+#include "core/BrisvaneServiceSettings.h"
+#include "core/DayKeys.h"
+
+#include "support/LocalHttpServer.h"
+#include "support/ProjectionFixtures.h"
+#include "support/TaskRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+using namespace brisvane;
+using namespace brisvane::testing;
+using Kind = DeliveryFailure::Kind;
+using Response = LocalHttpServer::Response;
+
+namespace {
+
+const Instant kDay = utc::instant(2025, 2, 10, 9);
+
+// A document covering January to April 2025.
+QByteArray documentWith(const QString &schema, const QString &source, bool withEvents);
+
+QByteArray goodDocument(const QString &source = QStringLiteral("brisvane.fenwarden.com"))
+{
+    return documentWith(BrisvaneProjection::schemaName(), source, true);
+}
+
+QByteArray documentWith(const QString &schema, const QString &source, bool withEvents)
+{
+    const BrisvaneProjection sky = syntheticSky(QStringLiteral("2025-01-01"), 4);
+    return encodeProjection(BrisvaneProjection(schema, sky.generatedAt(), sky.centerDate(), source, sky.window(),
+                                               withEvents ? sky.events() : QList<BrisvaneEvent>{}, sky.moonDays(), std::nullopt));
+}
+
+void writeCache(const QString &folder, const QString &name, const QByteArray &bytes, double ageSeconds)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.flush();
+    file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(static_cast<qint64>(-ageSeconds * 1000)), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class ProjectionDeliveryTest : public QObject
+{
+    Q_OBJECT
+
+    LocalHttpServer *m_server = nullptr;
+    std::unique_ptr<QTemporaryDir> m_cache;
+    std::unique_ptr<BrisvaneProjectionDelivery> m_delivery;
+
+    Result<BrisvaneProjection, DeliveryFailure> deliver(Instant on = kDay, std::stop_token stop = {})
+    {
+        return runTask(m_delivery->projection(on, stop));
+    }
+    QString cacheFile(int year) const { return m_cache->path() + QStringLiteral("/%1.json").arg(year); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = new LocalHttpServer(this);
+        QVERIFY(m_server->listen());
+        qputenv("BRISVANE_CALENDAR_SERVICE_URL", m_server->baseUrl().toString().toUtf8());
+        m_cache = std::make_unique<QTemporaryDir>();
+        m_delivery = std::make_unique<BrisvaneProjectionDelivery>(nullptr, m_cache->path());
+        m_delivery->setRequestTimeout(std::chrono::milliseconds(1500));
+    }
+
+    void cleanup()
+    {
+        m_delivery.reset();
+        delete m_server;
+    }
+
+    void requestNamesTheYear_data()
+    {
+        QTest::addColumn<Instant>("when");
+        QTest::addColumn<QString>("centerDate");
+        QTest::newRow("february") << kDay << "2025-01-01";
+        QTest::newRow("last minute of the year") << utc::instant(2025, 12, 31, 23, 59) << "2025-01-01";
+        QTest::newRow("a minute later") << utc::instant(2026, 1, 1, 0, 0) << "2026-01-01";
+    }
+
+    void requestNamesTheYear()
+    {
+        QFETCH(Instant, when);
+        QFETCH(QString, centerDate);
+        const QNetworkRequest request = BrisvaneProjectionDelivery::request(when);
+        QCOMPARE(request.url().path(), QStringLiteral("/api/brisvane/calendar.json"));
+        QCOMPARE(request.url().query(), QStringLiteral("center_date=%1&days_back=35&days_ahead=400").arg(centerDate));
+        QCOMPARE(request.rawHeader("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.transferTimeout(), 20000);
+    }
+
+    void builtInAddressIsHttps()
+    {
+        qunsetenv("BRISVANE_CALENDAR_SERVICE_URL");
+        QCOMPARE(serviceSettings::projectionEndpoint().scheme(), QStringLiteral("https"));
+        qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://calendar.example.org");
+        QCOMPARE(serviceSettings::projectionEndpoint().scheme(), QStringLiteral("https"));
+    }
+
+    void acceptedDownloadIsCachedAndRecentred()
+    {
+        const QByteArray body = goodDocument();
+        m_server->setHandler([&](const LocalHttpServer::Request &) { return Response{200, body}; });
+        const auto result = deliver();
+        QVERIFY(result.ok());
+        QCOMPARE(result->centerDate(), QStringLiteral("2025-02-10"));
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().headers.value("accept"), QByteArray("application/json"));
+        QFile cached(cacheFile(2025));
+        QVERIFY(cached.open(QIODevice::ReadOnly));
+        QCOMPARE(cached.readAll(), body);
+    }
+
+    void freshCacheIsUsedWithoutARequest()
+    {
+        writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), 23 * 3600);
+        QVERIFY(deliver().ok());
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+
+    void staleCacheCoversAFailingService_data()
+    {
+        QTest::addColumn<int>("failure"); // 0: 503, 1: closed connection, 2: timeout, 3: 304, 4: 204, 5: malformed, 6: bad source
+        QTest::newRow("503") << 0;
+        QTest::newRow("closed connection") << 1;
+        QTest::newRow("timeout") << 2;
+        QTest::newRow("304") << 3;
+        QTest::newRow("204") << 4;
+        QTest::newRow("malformed body") << 5;
+        QTest::newRow("wrong source") << 6;
+    }
+
+    void staleCacheCoversAFailingService()
+    {
+        QFETCH(int, failure);
+        m_server->setHandler([failure](const LocalHttpServer::Request &) {
+            switch (failure) {
+            case 0: return Response{503, "busy"};
+            case 1: return Response{200, {}, {}, true};
+            case 2: return Response{200, {}, {}, false, true};
+            case 3: return Response{304, {}};
+            case 4: return Response{204, {}};
+            case 5: return Response{200, "{\"schema\":"};
+            default: return Response{200, goodDocument(QStringLiteral("elsewhere.example"))};
+            }
+        });
+        // Without a cache each failure surfaces as its own error.
+        const auto bare = deliver();
+        QVERIFY(!bare.ok());
+        const Kind expected[] = {Kind::unavailable, Kind::transport, Kind::transport, Kind::unavailable, Kind::unavailable,
+                                 Kind::decoding, Kind::invalidProjection};
+        QCOMPARE(bare.error().kind, expected[failure]);
+        QVERIFY(!QFile::exists(cacheFile(2025)));
+
+        // A cached copy of any age stands in, untouched.
+        writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), 25 * 3600);
+        const auto covered = deliver();
+        QVERIFY(covered.ok());
+        QCOMPARE(covered->centerDate(), QStringLiteral("2025-02-10"));
+        QVERIFY(m_server->requests().size() >= 2); // a dropped connection may be retried once
+    }
+
+    void cacheFromTheFutureIsStale()
+    {
+        writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), -3600);
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{503, {}}; });
+        QVERIFY(deliver().ok());
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
+    void cacheThatMissesTheDayIsIgnored()
+    {
+        // A 2025 file covering only January and February cannot serve December.
+        writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), 60);
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{503, {}}; });
+        const auto result = deliver(utc::instant(2025, 12, 10));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().kind, Kind::unavailable);
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
+    void sizeCap_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("exactly the cap") << qint64(1'500'000) << false << true;
+        QTest::newRow("one byte over") << qint64(1'500'001) << false << false;
+        QTest::newRow("over, without a length") << qint64(1'500'001) << true << false;
+        QTest::newRow("far over, without a length") << qint64(6'000'000) << true << false;
+    }
+
+    void sizeCap()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, streamed);
+        QFETCH(bool, accepted);
+        QByteArray body = goodDocument();
+        body.append(QByteArray(size - body.size(), ' ')); // trailing blanks keep it valid JSON
+        m_server->setHandler([&](const LocalHttpServer::Request &) {
+            Response r{200, body};
+            r.omitLength = streamed;
+            r.chunkSize = streamed ? 256 * 1024 : 0;
+            return r;
+        });
+        const auto result = deliver();
+        QCOMPARE(result.ok(), accepted);
+        if (!accepted) {
+            QCOMPARE(result.error().kind, Kind::invalidProjection);
+            QVERIFY(!QFile::exists(cacheFile(2025)));
+        }
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Instant>("day");
+        QTest::newRow("schema") << documentWith(QStringLiteral("brisvane.native-calendar.v2"), QStringLiteral("brisvane.fenwarden.com"), true) << kDay;
+        QTest::newRow("source") << documentWith(BrisvaneProjection::schemaName(), QStringLiteral("other.example"), true) << kDay;
+        QTest::newRow("no events") << documentWith(BrisvaneProjection::schemaName(), QStringLiteral("brisvane.fenwarden.com"), false) << kDay;
+        QTest::newRow("no lunation for the day") << goodDocument() << utc::instant(2025, 9, 1);
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(Instant, day);
+        m_server->setHandler([&](const LocalHttpServer::Request &) { return Response{200, body}; });
+        const auto result = deliver(day);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().kind, Kind::invalidProjection);
+        QVERIFY(!QFile::exists(cacheFile(utc::date(day).year)));
+    }
+
+    void pruningKeepsTwelveNewest()
+    {
+        for (int year = 2030; year < 2042; ++year)
+            writeCache(m_cache->path(), QStringLiteral("%1.json").arg(year), "{}", (2050 - year) * 3600.0);
+        writeCache(m_cache->path(), QStringLiteral("notes.txt"), "keep", 999999);
+        writeCache(m_cache->path(), QStringLiteral("oldest-named-oddly.json"), "{}", 999999);
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{200, goodDocument()}; });
+        QVERIFY(deliver().ok());
+        QDir folder(m_cache->path());
+        const QStringList json = folder.entryList({QStringLiteral("*.json")}, QDir::Files);
+        QCOMPARE(json.size(), 12);
+        QVERIFY(json.contains(QStringLiteral("2025.json")));
+        QVERIFY(!json.contains(QStringLiteral("oldest-named-oddly.json")));
+        QVERIFY(!json.contains(QStringLiteral("2030.json")));
+        QVERIFY(folder.exists(QStringLiteral("notes.txt")));
+    }
+
+    void cancellationWinsOverTheCache()
+    {
+        writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), 25 * 3600);
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{200, {}, {}, false, true}; });
+        std::stop_source stop;
+        QTimer::singleShot(100, [&stop] { stop.request_stop(); });
+        const auto result = deliver(kDay, stop.get_token());
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().kind, Kind::cancelled);
+    }
+
+    void missingCacheFolderStillDelivers()
+    {
+        m_delivery = std::make_unique<BrisvaneProjectionDelivery>(nullptr, QStringLiteral("/proc/no-such-place/Projections"));
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{200, goodDocument()}; });
+        QVERIFY(deliver().ok());
+        m_delivery = std::make_unique<BrisvaneProjectionDelivery>(nullptr, std::nullopt);
+        QVERIFY(deliver().ok());
+    }
+
+    void defaultCacheFolder()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const auto folder = BrisvaneProjectionDelivery::defaultCacheDirectory();
+        QVERIFY(folder);
+        QVERIFY(folder->endsWith(QStringLiteral("/Brisvane/Projections")));
+        QVERIFY(folder->startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+    }
+};
+
+QTEST_GUILESS_MAIN(ProjectionDeliveryTest)
+#include "tst_projection_delivery.moc"
