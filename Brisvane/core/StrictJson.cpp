@@ -43,7 +43,7 @@ ObjectReader::ObjectReader(const QJsonValue &value, QString path)
 void ObjectReader::fail(const QString &why)
 {
     if (!m_error)
-        m_error = JsonError{(m_path.isEmpty() ? QStringLiteral("document") : m_path) + QStringLiteral(": ") + why};
+        m_error = JsonError{m_path.isEmpty() ? why : m_path + QStringLiteral(": ") + why};
 }
 
 void ObjectReader::failKey(QLatin1StringView key, const char *why)

@@ -60,9 +60,11 @@ public:
             return out;
         out.reserve(items.size());
         for (qsizetype i = 0; i < items.size(); ++i) {
-            auto element = read(items.at(i), childPath(key) + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'));
+            // Elements read without a path; where a failure lies is added only on failure.
+            auto element = read(items.at(i), QString());
             if (!element.ok()) {
-                m_error = element.error();
+                m_error = JsonError{childPath(key) + QLatin1Char('[') + QString::number(i) + QStringLiteral("].")
+                                    + element.error().message};
                 return {};
             }
             out.append(std::move(element).value());
