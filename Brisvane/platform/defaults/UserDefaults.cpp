@@ -1,0 +1,238 @@
+#include "platform/defaults/UserDefaults.h"
+
+#include "platform/defaults/DefaultsFileFormat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <map>
+
+namespace brisvane {
+
+namespace defaults {
+
+namespace {
+
+bool readDefaults(QIODevice &device, QSettings::SettingsMap &map)
+{
+    auto values = decodeDefaults(device.readAll());
+    if (!values)
+        return false;
+    map = *values;
+    return true;
+}
+
+bool writeDefaults(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = encodeDefaults(map);
+    return device.write(bytes) == bytes.size();
+}
+
+QSettings::Format defaultsFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readDefaults, writeDefaults);
+    return format;
+}
+
+QString canonicalKey(const QString &filePath)
+{
+    return QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+}
+
+} // namespace
+
+// One open file, shared by every UserDefaults on it.
+class DefaultsFile
+{
+public:
+    explicit DefaultsFile(const QString &path)
+        : m_path(path)
+        , m_settings(path, defaultsFormat())
+    {
+    }
+
+    static std::shared_ptr<DefaultsFile> open(const QString &filePath)
+    {
+        static QHash<QString, std::weak_ptr<DefaultsFile>> openFiles;
+        const QString key = canonicalKey(filePath);
+        openFiles.removeIf([](auto entry) { return entry.value().expired(); });
+        if (auto existing = openFiles.value(key).lock())
+            return existing;
+        QDir().mkpath(QFileInfo(key).absolutePath());
+        auto file = std::make_shared<DefaultsFile>(key);
+        openFiles.insert(key, file);
+        return file;
+    }
+
+    const QString &path() const { return m_path; }
+
+    QVariant value(const QString &key) const
+    {
+        const QVariant v = m_settings.value(key);
+        return kindOf(v) ? v : QVariant();
+    }
+
+    void write(const QString &key, const QVariant &value)
+    {
+        const bool changed = !sameValue(this->value(key), value);
+        m_settings.setValue(key, value);
+        if (changed)
+            announce(key);
+    }
+
+    void remove(const QString &key)
+    {
+        const bool changed = m_settings.contains(key);
+        m_settings.remove(key);
+        if (changed)
+            announce(key);
+    }
+
+    void attach(UserDefaults *view) { m_views.append(view); }
+    void detach(UserDefaults *view) { m_views.removeAll(view); }
+
+private:
+    void announce(const QString &key)
+    {
+        // A slot may create or destroy views; walk a copy and skip those already gone.
+        const QList<UserDefaults *> views = m_views;
+        for (UserDefaults *view : views)
+            if (m_views.contains(view))
+                emit view->valueChanged(key);
+    }
+
+    QString m_path;
+    QSettings m_settings;
+    QList<UserDefaults *> m_views;
+};
+
+} // namespace defaults
+
+UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_file(defaults::DefaultsFile::open(filePath))
+{
+    m_file->attach(this);
+}
+
+UserDefaults::~UserDefaults()
+{
+    m_file->detach(this);
+}
+
+QString UserDefaults::standardFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Brisvane/standard.json");
+}
+
+std::optional<QString> UserDefaults::suiteFilePath(const QString &name)
+{
+    // The name becomes a file name: keep it to one plain name inside the folder.
+    static const QRegularExpression plainName(QStringLiteral("\\A[A-Za-z0-9_-][A-Za-z0-9._-]{0,199}\\z"));
+    if (!plainName.match(name).hasMatch() || name == QLatin1String("standard"))
+        return std::nullopt;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Brisvane/") + name + QStringLiteral(".json");
+}
+
+UserDefaults &UserDefaults::standard()
+{
+    static UserDefaults store(standardFilePath());
+    return store;
+}
+
+UserDefaults *UserDefaults::suite(const QString &name)
+{
+    static std::map<QString, std::unique_ptr<UserDefaults>> suites;
+    const auto path = suiteFilePath(name);
+    if (!path)
+        return nullptr;
+    auto &slot = suites[name];
+    if (!slot)
+        slot = std::make_unique<UserDefaults>(*path);
+    return slot.get();
+}
+
+QString UserDefaults::filePath() const
+{
+    return m_file->path();
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    return m_file->value(key).isValid();
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    return m_file->value(key);
+}
+
+bool UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    if (!defaults::kindOf(value))
+        return false;
+    m_file->write(key, value);
+    return true;
+}
+
+std::optional<QString> UserDefaults::string(const QString &key) const
+{
+    const QVariant v = m_file->value(key);
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<bool> UserDefaults::boolean(const QString &key) const
+{
+    const QVariant v = m_file->value(key);
+    if (v.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString &key) const
+{
+    const QVariant v = m_file->value(key);
+    if (v.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toByteArray();
+}
+
+std::optional<QStringList> UserDefaults::stringList(const QString &key) const
+{
+    const QVariant v = m_file->value(key);
+    if (v.typeId() != QMetaType::QStringList)
+        return std::nullopt;
+    return v.toStringList();
+}
+
+void UserDefaults::setString(const QString &key, const QString &value)
+{
+    m_file->write(key, QVariant(value));
+}
+
+void UserDefaults::setBool(const QString &key, bool value)
+{
+    m_file->write(key, QVariant(value));
+}
+
+void UserDefaults::setData(const QString &key, const QByteArray &value)
+{
+    m_file->write(key, QVariant(value));
+}
+
+void UserDefaults::setStringList(const QString &key, const QStringList &value)
+{
+    m_file->write(key, QVariant(value));
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    m_file->remove(key);
+}
+
+} // namespace brisvane
