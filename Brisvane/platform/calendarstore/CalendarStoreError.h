@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace brisvane {
+
+enum class CalendarStoreErrorCode {
+    accessDenied,
+    calendarNotFound,
+    wrongEntityType,
+    calendarReadOnly,
+    calendarImmutable,
+    eventNotFound,
+    occurrenceNotFound,
+    reminderNotFound,
+    invalidDate,
+    datesInverted,
+    invalidTimeZone,
+    invalidRecurrenceRule,
+    occurrenceCalendarChange,
+    invalidDateComponents,
+    storageFailure,
+    newerVersion,
+    corrupt,
+    cannotOpen,
+};
+
+// Fixed English message of each case.
+QString calendarStoreErrorMessage(CalendarStoreErrorCode code);
+
+// The value of an operation that returns nothing but may fail.
+struct Done
+{
+    bool operator==(const Done &) const = default;
+};
+
+struct CalendarStoreError
+{
+    CalendarStoreErrorCode code = CalendarStoreErrorCode::storageFailure;
+
+    QString localizedDescription() const { return calendarStoreErrorMessage(code); }
+    bool operator==(const CalendarStoreError &) const = default;
+};
+
+} // namespace brisvane

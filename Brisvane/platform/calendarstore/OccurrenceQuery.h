@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/calendarstore/StoreBackend.h"
+
+#include <QTimeZone>
+#include <functional>
+#include <stop_token>
+
+namespace brisvane {
+
+// The occurrences of a window, read through a backend: singles, the instances of series
+// (less removed ones and those replaced by detached occurrences) and detached occurrences.
+class OccurrenceQuery
+{
+public:
+    OccurrenceQuery(const StoreBackend &backend, QStringList userAddresses, QTimeZone floatingZone);
+
+    // Visits every occurrence overlapping [start, end) in window order (start, event
+    // identifier, occurrence date); false when the stop token ended the walk.
+    bool run(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds, std::stop_token stop,
+             const std::function<void(const StoreEvent &)> &visit) const;
+
+    // The same occurrences as values.
+    std::vector<StoreEvent> collect(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const;
+
+    // The event value of a single or master record at its own start.
+    StoreEvent event(const EventRecord &record) const;
+    // The occurrence of a series (or the single) whose original start is `occurrenceDate`;
+    // none when it does not exist.
+    std::optional<StoreEvent> occurrence(const QString &eventIdentifier, Instant occurrenceDate) const;
+
+private:
+    struct Item;
+    struct Items;
+    Items items(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const;
+    void fill(StoreEvent &event, const Item &item) const;
+
+    const StoreBackend &m_backend;
+    QStringList m_userAddresses;
+    QTimeZone m_floatingZone;
+};
+
+} // namespace brisvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/calendarstore/StoreBackend.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+
+namespace brisvane {
+
+// Records in the SQLite file through one connection, used on one thread. Decoded records
+// are kept by revision, so a repeated query decodes nothing.
+class SqliteBackend : public StoreBackend
+{
+public:
+    // Takes over the named connection and closes it when destroyed.
+    explicit SqliteBackend(QString connectionName);
+    ~SqliteBackend() override;
+
+    std::optional<QString> setting(const QString &key) const override;
+    std::vector<StoreCalendar> calendars() const override;
+    RecordPtr eventRecord(const QString &id) const override;
+    std::vector<RecordPtr> detachedOccurrences(const QString &seriesId) const override;
+    std::vector<RecordPtr> recordsInRange(double rangeStart, double rangeEnd,
+                                          const std::optional<QSet<QString>> &calendarIds) const override;
+    std::vector<StoreReminder> openDatedReminders(const std::optional<QSet<QString>> &calendarIds) const override;
+    std::optional<StoreReminder> reminder(const QString &id) const override;
+    Result<Done, CalendarStoreError> commit(const WriteBatch &batch) override;
+
+    // PRAGMA data_version: changes when another connection commits.
+    qint64 dataVersion() const;
+    QSqlDatabase database() const;
+
+private:
+    RecordPtr cached(const QString &id, qint64 revision) const;
+    bool write(const WriteBatch &batch);
+
+    QString m_connectionName;
+    mutable QHash<QString, RecordPtr> m_records;
+};
+
+} // namespace brisvane

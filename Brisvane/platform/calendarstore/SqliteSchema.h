@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Result.h"
+#include "platform/calendarstore/CalendarStoreError.h"
+
+#include <QSqlDatabase>
+
+namespace brisvane::sqliteschema {
+
+inline constexpr int kCurrentVersion = 1;
+
+// Opens the file on a new connection of the given name: refuses a file from a newer version
+// or one that is not a readable store before anything is written to it, then sets WAL and
+// upgrades an older schema step by step, each step in its own transaction.
+Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &connectionName);
+
+// Opens a second connection to a store already opened (no upgrades, no checks).
+Result<QSqlDatabase, CalendarStoreError> openReader(const QString &path, const QString &connectionName);
+
+// Closes and forgets a connection.
+void close(const QString &connectionName);
+
+// The version written in the file, 0 for a new file; none when the file can't be read.
+std::optional<int> storedVersion(QSqlDatabase &db, CalendarStoreError &error);
+
+} // namespace brisvane::sqliteschema

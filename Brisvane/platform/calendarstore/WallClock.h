@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Instant.h"
+
+#include <QTimeZone>
+#include <optional>
+#include <vector>
+
+namespace brisvane::wallclock {
+
+// Wall-clock time is kept as seconds since 2001-01-01 00:00 read on the clock of a zone, as
+// if that clock were UTC. Recurrence works on it, so a daily 09:00 stays at 09:00 over DST.
+
+// One zone's clock, with its offsets from 1900 to 2100 looked up in a table (asking the zone
+// itself for every occurrence of a year is too slow).
+class ZoneClock
+{
+public:
+    explicit ZoneClock(const QTimeZone &zone);
+
+    double fromInstant(Instant t) const;
+    // A time that a DST gap skips is read with the offset before the gap (02:30 becomes
+    // 03:30); a repeated time means its first pass.
+    Instant toInstant(double wall) const;
+    int offsetAt(double unixSeconds) const;
+
+private:
+    QTimeZone m_zone;
+    bool m_fixed = false;
+    int m_initial = 0;
+    double m_from = 0;
+    double m_to = 0;
+    std::vector<double> m_at;   // transition instants, Unix seconds
+    std::vector<int> m_offset;  // offset from each transition on
+};
+
+// The clock of an event: its zone's, or the floating zone's when it has none. Clocks are
+// made once per thread and zone and live as long as the thread.
+const ZoneClock &clock(const std::optional<QString> &identifier, const QTimeZone &floatingZone);
+const ZoneClock &clock(const QTimeZone &zone);
+
+inline double fromInstant(Instant t, const QTimeZone &zone) { return clock(zone).fromInstant(t); }
+inline Instant toInstant(double wall, const QTimeZone &zone) { return clock(zone).toInstant(wall); }
+
+// The zone of an event: its own, or the floating zone when none. An identifier that is not
+// in the zone database gives an invalid zone.
+QTimeZone zone(const std::optional<QString> &identifier, const QTimeZone &floatingZone);
+bool isKnownZone(const QString &identifier);
+
+// Largest distance between a wall clock and UTC: a floating time may fall this far either way.
+inline constexpr double kMaxZoneOffset = 14 * 3600.0 + 1800.0;
+
+} // namespace brisvane::wallclock

@@ -1,0 +1,207 @@
+// The calendar store's speed goals, on a file of 10,000 events in 12 calendars of which 500
+// repeat (counted rules from 1990, unbounded rules): a six-week window, one search page of a
+// calendar year with titles only, one committed save, and opening the store.
+#include "core/DayKeys.h"
+#include "platform/calendarstore/SqliteCalendarStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace brisvane;
+
+namespace {
+
+QTemporaryDir *g_dir = nullptr;
+std::unique_ptr<SqliteCalendarStore> g_store;
+
+QString storePath() { return g_dir->filePath(QStringLiteral("calendar.sqlite")); }
+
+long residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    f.open(QIODevice::ReadOnly);
+    const auto parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}
+
+void fill(CalendarStore &store)
+{
+    store.requestFullAccess(EntityType::event).waitForFinished();
+    std::vector<QString> calendars{store.defaultCalendarForNewEvents()->calendarIdentifier};
+    for (int i = 1; i < 12; ++i) {
+        StoreCalendar c;
+        c.title = QStringLiteral("Calendar %1").arg(i);
+        calendars.push_back(store.saveCalendar(c)->calendarIdentifier);
+    }
+    QRandomGenerator random(42);
+    const QStringList words{QStringLiteral("standup"), QStringLiteral("review"), QStringLiteral("lunch"), QStringLiteral("blót"),
+                            QStringLiteral("dentist"), QStringLiteral("training"), QStringLiteral("call"), QStringLiteral("planning")};
+    const Instant first = utc::instant(2015, 1, 1);
+    for (int i = 0; i < 10000; ++i) {
+        StoreEvent e;
+        e.calendarIdentifier = calendars[static_cast<std::size_t>(i % 12)];
+        e.title = words[i % words.size()] + QStringLiteral(" %1").arg(i);
+        e.timeZone = i % 3 == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("Europe/Oslo"));
+        e.location = i % 5 == 0 ? std::optional<QString>(QStringLiteral("Room %1").arg(i % 40)) : std::nullopt;
+        if (i % 10 == 0) {
+            e.attendees = {{QStringLiteral("Ann"), QUrl(QStringLiteral("mailto:ann@example.org")), ParticipantStatus::accepted, false},
+                           {QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending, false}};
+            e.alarms = {Alarm{-900, {}, {}, AlarmProximity::none, AlarmType::display, {}, {}}};
+        }
+        const bool repeating = i % 20 == 0; // 500 of them
+        if (!repeating) {
+            e.start = first + Seconds(std::floor(random.bounded(20 * 365 * 96)) * 900.0);
+        } else {
+            const int kind = (i / 20) % 10;
+            RecurrenceRule r;
+            const int startYear = kind < 3 ? 1990 : 1995 + (i / 20) % 30;
+            e.start = utc::instant(startYear, 1 + (i / 20) % 12, 1 + (i / 20) % 28, 8 + (i / 20) % 9);
+            switch (kind) {
+            case 0: r.frequency = RecurrenceFrequency::daily; r.recurrenceEnd = RecurrenceEnd{{}, 5000}; break;
+            case 1: r.frequency = RecurrenceFrequency::weekly; r.recurrenceEnd = RecurrenceEnd{{}, 2000}; break;
+            case 2: r.frequency = RecurrenceFrequency::monthly; r.recurrenceEnd = RecurrenceEnd{{}, 600}; break;
+            case 3: r.frequency = RecurrenceFrequency::daily; break;
+            case 4: case 5: case 6: r.frequency = RecurrenceFrequency::weekly; r.daysOfTheWeek = {{2, 0}, {4, 0}}; break;
+            case 7: r.frequency = RecurrenceFrequency::weekly; r.interval = 2; break;
+            case 8: r.frequency = RecurrenceFrequency::monthly; r.daysOfTheWeek = {{6, -1}}; break;
+            default: r.frequency = RecurrenceFrequency::yearly; break;
+            }
+            e.recurrenceRules = {r};
+        }
+        e.end = e.start + Seconds(3600.0 * (1 + i % 3));
+        if (!store.saveEvent(e, Span::thisEvent).ok())
+            qFatal("bench fill failed");
+    }
+}
+
+void BM_OccurrencesSixWeeks(benchmark::State &state)
+{
+    const Instant start = utc::instant(2025, 3, 1);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        auto found = g_store->events(start, start + Seconds(42 * kSecondsPerDay));
+        count = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(BM_OccurrencesSixWeeks)->Unit(benchmark::kMillisecond);
+
+// Every iteration a six-week window of a year not read before: nothing expanded is reused
+// and no expansion goes on from the last window.
+void BM_OccurrencesSixWeeksCold(benchmark::State &state)
+{
+    int step = 0;
+    for (auto _ : state) {
+        const int year = 2040 + (step * 37) % 60;
+        const Instant start = utc::instant(year, 1 + step++ % 12, 3);
+        benchmark::DoNotOptimize(g_store->events(start, start + Seconds(42 * kSecondsPerDay)));
+    }
+}
+BENCHMARK(BM_OccurrencesSixWeeksCold)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Paging forward one lunation at a time, as the month grid does: each window overlaps the last.
+void BM_OccurrencesNextLunation(benchmark::State &state)
+{
+    int step = 0;
+    for (auto _ : state) {
+        const Instant start = utc::instant(2032, 1, 1) + Seconds(29.53 * kSecondsPerDay * step++);
+        benchmark::DoNotOptimize(g_store->events(start, start + Seconds(42 * kSecondsPerDay)));
+    }
+}
+BENCHMARK(BM_OccurrencesNextLunation)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_SearchPageYearTitlesOnly(benchmark::State &state)
+{
+    auto reader = g_store->openReader();
+    QSet<QString> ids;
+    for (const auto &c : g_store->calendars(EntityType::event))
+        ids.insert(c.calendarIdentifier);
+    const Instant start = utc::instant(2025, 1, 1), end = utc::instant(2026, 1, 1);
+    int seen = 0;
+    for (auto _ : state) {
+        std::stop_source stop;
+        auto page = reader->run([&](const CalendarStoreConnection &c) {
+            QStringList titles;
+            int visited = 0;
+            c.enumerateEvents(start, end, ids, stop.get_token(), [&](const StoreEvent &e) {
+                ++visited;
+                if (e.start < end && e.status != EventStatus::canceled && e.title
+                    && e.title->contains(QLatin1String("review"), Qt::CaseInsensitive))
+                    titles << *e.title;
+            });
+            return std::make_pair(visited, titles.size());
+        });
+        page.waitForFinished();
+        seen = page.result().first;
+    }
+    state.counters["occurrences"] = seen;
+}
+BENCHMARK(BM_SearchPageYearTitlesOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SaveEventCommitted(benchmark::State &state)
+{
+    const QString calendar = g_store->defaultCalendarForNewEvents()->calendarIdentifier;
+    int n = 0;
+    for (auto _ : state) {
+        StoreEvent e;
+        e.calendarIdentifier = calendar;
+        e.title = QStringLiteral("saved %1").arg(n);
+        e.start = utc::instant(2026, 1, 1) + Seconds(3600.0 * n++);
+        e.end = e.start + Seconds(3600);
+        e.timeZone = QStringLiteral("Europe/Oslo");
+        if (!g_store->saveEvent(e, Span::thisEvent).ok())
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveEventCommitted)->Unit(benchmark::kMillisecond);
+
+void BM_OpenStore(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto opened = SqliteCalendarStore::open(storePath());
+        if (!opened.ok())
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(opened.value()->calendars(EntityType::event));
+    }
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+
+// Resident memory before and after many window queries: it must not grow with them.
+void BM_MemoryOverRepeatedQueries(benchmark::State &state)
+{
+    const Instant start = utc::instant(2025, 3, 1);
+    for (int i = 0; i < 20; ++i)
+        g_store->events(start, start + Seconds(42 * kSecondsPerDay));
+    const long before = residentKiB();
+    for (auto _ : state)
+        for (int i = 0; i < 500; ++i)
+            benchmark::DoNotOptimize(g_store->events(start, start + Seconds(42 * kSecondsPerDay)));
+    state.counters["rss_before_KiB"] = static_cast<double>(before);
+    state.counters["rss_after_KiB"] = static_cast<double>(residentKiB());
+}
+BENCHMARK(BM_MemoryOverRepeatedQueries)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    {
+        auto opened = SqliteCalendarStore::open(storePath());
+        if (!opened.ok())
+            return 1;
+        g_store = std::move(opened).value();
+        fill(*g_store);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_store.reset();
+    benchmark::Shutdown();
+    return 0;
+}

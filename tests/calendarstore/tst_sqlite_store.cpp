@@ -1,0 +1,174 @@
+#include "StoreFixture.h"
+
+#include "platform/calendarstore/SqliteSchema.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+using namespace brisvane;
+using namespace brisvane::test;
+
+// What only the file store does: its schema and journal, refusing files it must not touch,
+// remembering across opens, and noticing commits made through another connection.
+class SqliteStoreTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("calendar.sqlite")); }
+
+    static QByteArray digest(const QString &file)
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+
+    // Runs SQL on the file through a connection of its own.
+    void raw(const QStringList &statements)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            db.setDatabaseName(path());
+            QVERIFY(db.open());
+            for (const QString &sql : statements) {
+                QSqlQuery q(db);
+                QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+
+private slots:
+    void init() { m_dir = QTemporaryDir(); }
+
+    void defaultPathIsInTheDataFolder()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(SqliteCalendarStore::defaultPath().endsWith(QLatin1String("/calendar.sqlite")));
+        QVERIFY(SqliteCalendarStore::defaultPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    }
+
+    void newFileHasSchemaVersionAndWal()
+    {
+        auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+        QCOMPARE(SqliteCalendarStore::open(path()).ok(), true); // a second store on the same file
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        {
+            db.setDatabaseName(path());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT version FROM schema_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), sqliteschema::kCurrentVersion);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    }
+
+    void reopeningKeepsEverything()
+    {
+        QString id;
+        {
+            auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+            StoreEvent e = timedEvent(*store, QStringLiteral("kept"), at(2025, 5, 5, 5));
+            e.recurrenceRules = {rule(RecurrenceFrequency::monthly, 1, RecurrenceEnd{std::nullopt, 3})};
+            id = store->saveEvent(e, Span::thisEvent)->eventIdentifier;
+            QVERIFY(store->setUserAddresses({QStringLiteral("a@b.c")}).ok());
+        }
+        auto again = SqliteCalendarStore::open(path());
+        QVERIFY(again.ok());
+        auto &store = *again.value();
+        QCOMPARE(store.authorizationStatus(EntityType::event), AuthorizationStatus::fullAccess);
+        QCOMPARE(store.calendars(EntityType::event).size(), std::size_t(1));
+        QCOMPARE(store.userAddresses(), QStringList{QStringLiteral("a@b.c")});
+        QCOMPARE(store.eventWithIdentifier(id)->title, std::optional<QString>(QStringLiteral("kept")));
+        QCOMPARE(store.events(at(2025, 1, 1), at(2026, 1, 1)).size(), std::size_t(3));
+    }
+
+    void refusedFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("newer version") << 0 << int(CalendarStoreErrorCode::newerVersion);
+        QTest::newRow("not a database") << 1 << int(CalendarStoreErrorCode::corrupt);
+        QTest::newRow("someone else's database") << 2 << int(CalendarStoreErrorCode::corrupt);
+        QTest::newRow("damaged pages") << 3 << int(CalendarStoreErrorCode::corrupt);
+    }
+    void refusedFilesAreLeftAlone()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, expected);
+        if (kind == 0 || kind == 3) {
+            auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+            for (int i = 0; i < 120; ++i)
+                store->saveEvent(timedEvent(*store, QString(200, QLatin1Char('x')), at(2025, 1, 1 + i % 28, 9)), Span::thisEvent);
+        }
+        if (kind == 0) {
+            raw({QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("UPDATE schema_version SET version = 99")});
+        } else if (kind == 1) {
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'G'));
+        } else if (kind == 2) {
+            raw({QStringLiteral("CREATE TABLE notes (body TEXT)")});
+        } else {
+            raw({QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("PRAGMA journal_mode=DELETE")});
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 size = f.size();
+            QVERIFY(size > 8 * 4096);
+            f.seek(size - 3 * 4096); // scribble over data pages, keep the header
+            f.write(QByteArray(2 * 4096, '\x5a'));
+        }
+        const QByteArray before = digest(path());
+        const auto opened = SqliteCalendarStore::open(path());
+        QVERIFY(!opened.ok());
+        QCOMPARE(int(opened.error().code), expected);
+        QVERIFY(!opened.error().localizedDescription().isEmpty());
+        QCOMPARE(digest(path()), before);
+    }
+
+    void noticesCommitsOfAnotherConnection()
+    {
+        auto watcher = makeStore(QStringLiteral("sqlite"), m_dir);
+        auto writer = SqliteCalendarStore::open(path());
+        QVERIFY(writer.ok());
+        QTest::qWait(200); // the watcher's own commits have been announced
+        QSignalSpy spy(watcher.get(), &CalendarStore::changed);
+        QTest::qWait(50); // polling starts once someone listens
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(writer.value()->saveEvent(timedEvent(*writer.value(), QStringLiteral("elsewhere"), at(2025, 9, 9, 9)), Span::thisEvent).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 3000);
+        QTest::qWait(SqliteCalendarStore::kPollIntervalMs + 200);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(watcher->events(at(2025, 9, 9), at(2025, 9, 10)).size(), std::size_t(3));
+    }
+
+    void readerSeesLaterCommits()
+    {
+        auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+        auto reader = store->openReader();
+        const auto count = [&] {
+            auto f = reader->run([](const CalendarStoreConnection &c) {
+                int n = 0;
+                c.enumerateEvents(at(2025, 1, 1), at(2026, 1, 1), {}, {}, [&](const StoreEvent &) { ++n; });
+                return n;
+            });
+            f.waitForFinished();
+            return f.result();
+        };
+        QCOMPARE(count(), 0);
+        QVERIFY(store->saveEvent(timedEvent(*store, QStringLiteral("new"), at(2025, 3, 3, 3)), Span::thisEvent).ok());
+        QCOMPARE(count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(SqliteStoreTest)
+#include "tst_sqlite_store.moc"

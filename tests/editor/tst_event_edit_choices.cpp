@@ -1,0 +1,183 @@
+#include "core/DayKeys.h"
+#include "editor/MacAdvancedEventEdit.h"
+#include "editor/MacCalendarSaveError.h"
+#include "editor/MacEventEditChoices.h"
+
+#include <QTest>
+
+using namespace brisvane;
+
+namespace {
+
+template <typename Choice, std::size_t N>
+QStringList labels(const std::array<Choice, N> &all)
+{
+    QStringList result;
+    for (Choice choice : all)
+        result.append(label(choice));
+    return result;
+}
+
+} // namespace
+
+class EventEditChoicesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void labelsInCaseOrder()
+    {
+        QCOMPARE(labels(allMacRepeatChoices),
+                 QStringList({"Keep current repeat", "Never", "Daily", "Weekly", "Monthly", "Yearly"}));
+        QCOMPARE(labels(allMacRepeatEndChoices), QStringList({"Never", "On date", "After occurrences"}));
+        QCOMPARE(labels(allMacAlertChoices), QStringList({"Keep current alerts", "None", "Set alerts"}));
+        QCOMPARE(labels(allMacAlertTimings), QStringList({"Before", "After", "At date and time"}));
+        QCOMPARE(labels(allMacTimeZoneChoices),
+                 QStringList({"Keep current time zone", "Floating local time", "Choose time zone"}));
+        QCOMPARE(labels(allMacAvailabilityChoices),
+                 QStringList({"Keep current availability", "Busy", "Free", "Tentative", "Unavailable"}));
+        QCOMPARE(labels(allMacOccurrenceScopes), QStringList({"This event only", "This and future events"}));
+    }
+
+    void choicesFromLabelsAreExact()
+    {
+        for (MacRepeatChoice choice : allMacRepeatChoices)
+            QCOMPARE(repeatChoiceFromLabel(label(choice)), choice);
+        for (MacAvailabilityChoice choice : allMacAvailabilityChoices)
+            QCOMPARE(availabilityChoiceFromLabel(label(choice)), choice);
+        for (MacOccurrenceScope scope : allMacOccurrenceScopes)
+            QCOMPARE(occurrenceScopeFromLabel(label(scope)), scope);
+        QCOMPARE(alertTimingFromLabel(u"At date and time"), MacAlertTiming::absolute);
+        QCOMPARE(timeZoneChoiceFromLabel(u"Floating local time"), MacTimeZoneChoice::floating);
+        QCOMPARE(alertChoiceFromLabel(u"Set alerts"), MacAlertChoice::replace);
+        QCOMPARE(repeatEndChoiceFromLabel(u"On date"), MacRepeatEndChoice::onDate);
+
+        QCOMPARE(repeatChoiceFromLabel(u"daily"), std::nullopt);
+        QCOMPARE(repeatChoiceFromLabel(u"Daily "), std::nullopt);
+        QCOMPARE(repeatChoiceFromLabel(u"keep"), std::nullopt);
+        QCOMPARE(alertChoiceFromLabel(u""), std::nullopt);
+        // "Never" is a repeat choice and a repeat-end choice, each in its own type.
+        QCOMPARE(repeatChoiceFromLabel(u"Never"), MacRepeatChoice::none);
+        QCOMPARE(repeatEndChoiceFromLabel(u"Never"), MacRepeatEndChoice::never);
+    }
+
+    void storeMappings()
+    {
+        QCOMPARE(frequency(MacRepeatChoice::keep), std::nullopt);
+        QCOMPARE(frequency(MacRepeatChoice::none), std::nullopt);
+        QCOMPARE(frequency(MacRepeatChoice::daily), RecurrenceFrequency::daily);
+        QCOMPARE(frequency(MacRepeatChoice::weekly), RecurrenceFrequency::weekly);
+        QCOMPARE(frequency(MacRepeatChoice::monthly), RecurrenceFrequency::monthly);
+        QCOMPARE(frequency(MacRepeatChoice::yearly), RecurrenceFrequency::yearly);
+
+        QCOMPARE(value(MacAvailabilityChoice::keep), std::nullopt);
+        QCOMPARE(mask(MacAvailabilityChoice::keep), 0);
+        const std::array<std::pair<int, int>, 4> valueAndMask{{{0, 1}, {1, 2}, {2, 4}, {3, 8}}};
+        for (std::size_t i = 0; i < valueAndMask.size(); ++i) {
+            const MacAvailabilityChoice choice = allMacAvailabilityChoices[i + 1];
+            QCOMPARE(int(*value(choice)), valueAndMask[i].first);
+            QCOMPARE(mask(choice), valueAndMask[i].second);
+        }
+
+        QCOMPARE(int(span(MacOccurrenceScope::thisEvent)), 0);
+        QCOMPARE(int(span(MacOccurrenceScope::futureEvents)), 1);
+    }
+
+    void validatedSpan_data()
+    {
+        QTest::addColumn<bool>("existingRecurring");
+        QTest::addColumn<QString>("selection"); // label, or empty for none
+        QTest::addColumn<int>("expected");      // span, or -1 for occurrenceScopeRequired
+        QTest::newRow("repeating, not chosen") << true << "" << -1;
+        QTest::newRow("repeating, this event") << true << "This event only" << 0;
+        QTest::newRow("repeating, future") << true << "This and future events" << 1;
+        QTest::newRow("single, not chosen") << false << "" << 0;
+        QTest::newRow("single, future") << false << "This and future events" << 1;
+    }
+
+    void validatedSpan()
+    {
+        QFETCH(bool, existingRecurring);
+        QFETCH(QString, selection);
+        QFETCH(int, expected);
+        const auto result = brisvane::validatedSpan(existingRecurring, occurrenceScopeFromLabel(selection));
+        if (expected < 0) {
+            QVERIFY(!result);
+            QCOMPARE(result.error(), MacCalendarSaveError::occurrenceScopeRequired);
+        } else {
+            QVERIFY(result);
+            QCOMPARE(int(result.value()), expected);
+        }
+    }
+
+    void saveErrorMessagesInOrder()
+    {
+        QStringList messages;
+        for (MacCalendarSaveError error : allMacCalendarSaveErrors)
+            messages.append(message(error));
+        QCOMPARE(messages, QStringList({
+            "Calendar access is not authorized.",
+            "This calendar event is read-only.",
+            "The calendar event could not be found.",
+            "Enter a complete valid URL or leave the URL empty.",
+            "No writable calendar is available.",
+            "The end must be after the start.",
+            "Choose a positive repeat interval and at least one day for a weekly repeat.",
+            "Choose a repeat end on or after the first event, or a positive occurrence count.",
+            "Enter a valid alert date or a nonnegative number of minutes.",
+            "Choose a valid time zone.",
+            "The selected calendar does not support this availability.",
+            "Choose whether to change this event or this and future events.",
+            "This event changed while you were dragging it. Try again using its updated time.",
+        }));
+        QCOMPARE(int(MacCalendarSaveError::eventChanged), 12);
+    }
+
+    void alertEditsAreDistinctEvenWithEqualValues()
+    {
+        const Instant before = currentInstant();
+        const MacAlertEdit first;
+        const MacAlertEdit second;
+        QCOMPARE(first.timing, MacAlertTiming::before);
+        QCOMPARE(first.minutes, 15.0);
+        QVERIFY(first.date >= before && first.date <= currentInstant());
+        QVERIFY(!first.id.isNull());
+        QVERIFY(first.id != second.id);
+        QVERIFY(!(first == second));
+
+        MacAlertEdit copy = first;
+        QCOMPARE(copy, first);
+        copy.minutes = 30;
+        QVERIFY(!(copy == first));
+
+        const Instant at = utc::instant(2024, 3, 5, 9);
+        const MacAlertEdit absolute(MacAlertTiming::absolute, 0, at);
+        QCOMPARE(absolute.date, at);
+    }
+
+    void defaultAdvancedEditChangesNothing()
+    {
+        // The test runs in Europe/Oslo (see CMakeLists.txt).
+        const Instant before = currentInstant();
+        const MacAdvancedEventEdit edit;
+        QCOMPARE(edit.repeatChoice, MacRepeatChoice::keep);
+        QCOMPARE(edit.repeatInterval, 1);
+        QVERIFY(edit.repeatWeekdays.empty());
+        QCOMPARE(edit.repeatEnd, MacRepeatEndChoice::never);
+        QVERIFY(edit.repeatEndDate >= before && edit.repeatEndDate <= currentInstant());
+        QCOMPARE(edit.repeatCount, 10);
+        QCOMPARE(edit.alertChoice, MacAlertChoice::keep);
+        QVERIFY(edit.alerts.isEmpty());
+        QCOMPARE(edit.timeZoneChoice, MacTimeZoneChoice::keep);
+        QCOMPARE(edit.timeZoneIdentifier, QStringLiteral("Europe/Oslo"));
+        QCOMPARE(edit.availabilityChoice, MacAvailabilityChoice::keep);
+
+        const MacAdvancedEventEdit named{.repeatChoice = MacRepeatChoice::weekly, .repeatWeekdays = {2, 4}};
+        QCOMPARE(named.repeatInterval, 1);
+        QCOMPARE(named.repeatWeekdays, (std::set<int>{2, 4}));
+        QCOMPARE(named.timeZoneIdentifier, QStringLiteral("Europe/Oslo"));
+    }
+};
+
+QTEST_GUILESS_MAIN(EventEditChoicesTest)
+#include "tst_event_edit_choices.moc"
