@@ -1,6 +1,6 @@
 #include "schedule/MacScheduleLayout.h"
 
-#include "schedule/CivilDayArithmetic.h"
+
 
 #include <algorithm>
 
@@ -50,9 +50,9 @@ DateInterval queryInterval(Instant on, std::optional<Instant> cycleStart, std::o
 {
     const Instant civil = civilDay(on, calendar);
     const Instant lower = std::min(cycleStart.value_or(civil), civil);
-    const Instant dayEnd = addingDays(civil, 1, calendar).value_or(civil);
+    const Instant dayEnd = calendar.addingDays(civil, 1).value_or(civil);
     const Instant upper = std::max(cycleEnd.value_or(dayEnd), dayEnd);
-    return {addingDays(lower, -6, calendar).value_or(lower), addingDays(upper, 6, calendar).value_or(upper)};
+    return {calendar.addingDays(lower, -6).value_or(lower), calendar.addingDays(upper, 6).value_or(upper)};
 }
 
 } // namespace brisvane::MacScheduleLayout

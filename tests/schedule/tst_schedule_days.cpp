@@ -1,5 +1,5 @@
 #include "core/DayKeys.h"
-#include "schedule/CivilDayArithmetic.h"
+
 #include "schedule/MacScheduleLayout.h"
 
 #include <QTest>
@@ -206,19 +206,19 @@ private Q_SLOTS:
         QFETCH(Instant, from);
         QFETCH(int, days);
         QFETCH(Instant, expected);
-        QCOMPARE(brisvane::addingDays(from, days, CivilCalendar::current()), std::optional(expected));
+        QCOMPARE(CivilCalendar::current().addingDays(from, days), std::optional(expected));
     }
 
     void addingDaysInOtherZones()
     {
         const QTimeZone apia("Pacific/Apia");
         // Apia jumped from 29 to 31 December 2011: a day later than 29 December 12:00 is gone.
-        const std::optional<Instant> afterSkip = brisvane::addingDays(at(apia, 2011, 12, 29, 12), 2, CivilCalendar(apia));
+        const std::optional<Instant> afterSkip = CivilCalendar(apia).addingDays(at(apia, 2011, 12, 29, 12), 2);
         QCOMPARE(afterSkip, std::optional(at(apia, 2011, 12, 31, 12)));
         const QTimeZone kathmandu("Asia/Kathmandu");
-        QCOMPARE(brisvane::addingDays(at(kathmandu, 2024, 3, 9, 18, 15), 2, CivilCalendar(kathmandu)),
+        QCOMPARE(CivilCalendar(kathmandu).addingDays(at(kathmandu, 2024, 3, 9, 18, 15), 2),
                  std::optional(at(kathmandu, 2024, 3, 11, 18, 15)));
-        QCOMPARE(brisvane::addingDays(instantFromUnixSeconds(std::numeric_limits<double>::infinity()), 1, CivilCalendar::current()),
+        QCOMPARE(CivilCalendar::current().addingDays(instantFromUnixSeconds(std::numeric_limits<double>::infinity()), 1),
                  std::nullopt);
     }
 };

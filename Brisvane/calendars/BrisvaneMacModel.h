@@ -1,0 +1,280 @@
+#pragma once
+
+#include "calendars/MacCalendarEditDraft.h"
+#include "calendars/MacCalendarEvent.h"
+#include "calendars/MacCalendarInvitation.h"
+#include "calendars/MacEventDraft.h"
+#include "calendars/MacEventSearchResult.h"
+#include "calendars/MacReminderDraft.h"
+#include "core/BrisvaneCycle.h"
+#include "core/BrisvaneProjection.h"
+#include "core/BrisvaneProjectionModel.h"
+#include "core/CivilCalendar.h"
+#include "core/DateInterval.h"
+#include "core/LunarWeek.h"
+#include "editor/MacCalendarSaveError.h"
+#include "editor/MacEventEditChoices.h"
+#include "platform/calendarstore/CalendarStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <variant>
+
+namespace brisvane {
+
+class MacEventSearchReader;
+class UserDefaults;
+class Workspace;
+
+// What a model is built on. Tests give their own store, defaults, clock, calendar and
+// baseline; the application takes the defaults.
+struct BrisvaneMacModelEnvironment
+{
+    CalendarStore *store = nullptr; // required; lives longer than the model
+    UserDefaults *defaults = nullptr; // the standard defaults when none
+    Workspace *workspace = nullptr;   // the desktop's when none
+    BrisvaneProjectionDelivery *projectionDelivery = nullptr; // a new one when none
+    std::function<Instant()> now = currentInstant;
+    // The model calendar: follows the user's zone and locale as they change.
+    std::function<CivilCalendar()> calendar = CivilCalendar::current;
+    // The baseline projection centred on a day (the application's own resources).
+    std::function<std::optional<BrisvaneProjection>(Instant)> baseline;
+};
+
+// An error of an event or calendar write: one of the model's fixed cases, or the store's
+// own error passed through.
+struct MacWriteError
+{
+    std::variant<MacCalendarSaveError, MacCalendarPropertyError, MacReminderSaveError, CalendarStoreError> error;
+    QString localizedDescription() const;
+    bool operator==(const MacWriteError &) const = default;
+};
+
+// The calendar model of one main window: the selected day and its projection, the user's
+// events, reminders and invitations by local day, calendar visibility, drafts and writes,
+// and the paged event search. Main thread only.
+class BrisvaneMacModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY selectedDateChanged)
+    Q_PROPERTY(bool isLoadingProjection READ isLoadingProjection NOTIFY isLoadingProjectionChanged)
+    Q_PROPERTY(QString projectionError READ projectionErrorText NOTIFY projectionErrorChanged)
+    Q_PROPERTY(bool hasCalendarAccess READ hasCalendarAccess NOTIFY eventAuthorizationChanged)
+    Q_PROPERTY(bool hasReminderAccess READ hasReminderAccess NOTIFY reminderAuthorizationChanged)
+    Q_PROPERTY(QString authorizationLabel READ authorizationLabel NOTIFY eventAuthorizationChanged)
+    Q_PROPERTY(QString showingCalendarError READ showingCalendarErrorText WRITE clearShowingCalendarError NOTIFY showingCalendarErrorChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(int searchedPages READ searchedPages NOTIFY searchedPagesChanged)
+    Q_PROPERTY(int searchPageCount READ searchPageCount NOTIFY searchPageCountChanged)
+    Q_PROPERTY(QString searchError READ searchErrorText NOTIFY searchErrorChanged)
+
+public:
+    static inline const QString hiddenEventCalendarsKey = QStringLiteral("mac.hiddenEventCalendars");
+    static inline const QString hiddenReminderCalendarsKey = QStringLiteral("mac.hiddenReminderCalendars");
+
+    explicit BrisvaneMacModel(BrisvaneMacModelEnvironment environment, QObject *parent = nullptr);
+    ~BrisvaneMacModel() override;
+
+    // The baseline projection among the application's resources (or beside the program),
+    // accepted and centred on the day; none when no candidate is readable.
+    static std::optional<BrisvaneProjection> macBundled(Instant centeredOn);
+
+    // --- State and lifecycle -----------------------------------------------------------
+    const std::optional<BrisvaneProjection> &projection() const { return m_projection; }
+    Instant selectedDate() const { return m_selectedDate; }
+    // Every assignment, also of the same day, cancels the running selection task and starts
+    // a new one: ensure the projection, then fetch events and reminders.
+    void setSelectedDate(Instant date);
+    bool isLoadingProjection() const { return m_isLoadingProjection; }
+    const std::optional<QString> &projectionError() const { return m_projectionError; }
+    QString projectionErrorText() const { return m_projectionError.value_or(QString()); }
+    QCoro::Task<> ensureProjection(std::stop_token stop = {});
+    CivilCalendar calendar() const { return m_environment.calendar(); }
+    CalendarStore &eventStore() const { return *m_environment.store; }
+
+    // --- Lunation navigation and titles ------------------------------------------------
+    std::optional<BrisvaneCycle> cycle() const;
+    QString selectedDayKey() const;
+    QString todayKey() const;
+    QString moonTitle(bool showRunes) const;
+    QString weekdayTitle(LunarWeekday weekday, bool showRunes) const;
+    void goToToday();
+    void moveCycle(int by);
+    void moveYear(int by);
+    void moveDays(int by);
+    void selectScheduleDay(Instant date);
+    void select(const BrisvaneCycle::Day &day);
+
+    // --- Calendar access ---------------------------------------------------------------
+    AuthorizationStatus eventAuthorization() const { return m_eventAuthorization; }
+    AuthorizationStatus reminderAuthorization() const { return m_reminderAuthorization; }
+    bool hasCalendarAccess() const { return m_eventAuthorization == AuthorizationStatus::fullAccess; }
+    bool hasReminderAccess() const { return m_reminderAuthorization == AuthorizationStatus::fullAccess; }
+    QString authorizationLabel() const;
+    const std::optional<QString> &showingCalendarError() const { return m_showingCalendarError; }
+    QString showingCalendarErrorText() const { return m_showingCalendarError.value_or(QString()); }
+    void clearShowingCalendarError(const QString &ignored = {});
+    QCoro::Task<> requestCalendarAccessIfNeededOnStartup();
+    QCoro::Task<> requestReminderAccessIfNeededOnStartup();
+    QCoro::Task<> requestCalendarAccess();
+    QCoro::Task<> requestReminderAccess();
+
+    // --- Events and the day index ------------------------------------------------------
+    DateInterval eventQueryInterval() const;
+    QCoro::Task<> refreshCalendarEvents();
+    QString localDayString(Instant t) const;
+    const QList<MacCalendarEvent> &allCalendarEvents() const { return m_allCalendarEvents; }
+    const QHash<QString, QList<MacCalendarEvent>> &calendarEventsByDay() const { return m_calendarEventsByDay; }
+    QList<MacCalendarEvent> calendarEvents(const QString &dayKey) const;
+    QList<BrisvaneEvent> canonicalEvents(const QString &dayKey) const;
+
+    // --- Reminders ---------------------------------------------------------------------
+    QCoro::Task<> refreshReminders();
+    const QHash<QString, QList<MacReminder>> &remindersByDay() const { return m_remindersByDay; }
+    QList<MacReminder> reminders(const QString &dayKey) const;
+
+    // --- Calendar lists and visibility -------------------------------------------------
+    std::vector<StoreCalendar> eventCalendars() const;
+    std::vector<StoreCalendar> reminderCalendars() const;
+    std::vector<StoreCalendar> writableCalendars() const;
+    std::vector<StoreCalendar> writableReminderCalendars() const;
+    bool isEventCalendarVisible(const StoreCalendar &calendar) const;
+    bool isReminderCalendarVisible(const StoreCalendar &calendar) const;
+    void setEventCalendar(const StoreCalendar &calendar, bool isVisible);
+    void setReminderCalendar(const StoreCalendar &calendar, bool isVisible);
+
+    // --- Invitations -------------------------------------------------------------------
+    const QList<MacCalendarInvitation> &incomingInvitations() const { return m_incomingInvitations; }
+    void refreshInvitations();
+
+    // --- Drafts and event writes -------------------------------------------------------
+    MacEventDraft makeDraft(Instant projectionDay) const;
+    MacEventDraft makeDraft(const MacCalendarEvent &event) const;
+    Result<MacEventDraft, MacWriteError> prepareTimeChange(const MacCalendarEvent &event, DateInterval newInterval) const;
+    Result<Done, MacWriteError> save(const MacEventDraft &draft);
+    Result<Done, MacWriteError> remove(const MacEventDraft &draft, MacOccurrenceScope scope);
+
+    // --- Suggestions from earlier events -----------------------------------------------
+    // Cancellation ends the task with an empty failure (no error text).
+    QCoro::Task<Result<std::vector<MacEventSearchResult>, QString>> titleSuggestions(QString query, std::stop_token stop = {});
+    Result<MacEventDraft, MacWriteError> reuseSuggestion(const MacEventSearchResult &result, const MacEventDraft &draft) const;
+
+    // --- Calendar properties and the reminder hand-off ---------------------------------
+    Result<Done, MacWriteError> saveCalendarProperties(const MacCalendarEditDraft &draft);
+    void openReminder(const MacReminder &reminder);
+
+    // --- Event search ------------------------------------------------------------------
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+    Instant searchStart() const { return m_searchStart; }
+    Instant searchEnd() const { return m_searchEnd; }
+    void setSearchStart(Instant start);
+    void setSearchEnd(Instant end);
+    const QList<MacEventSearchResult> &searchResults() const { return m_searchResults; }
+    bool isSearching() const { return m_isSearching; }
+    int searchedPages() const { return m_searchedPages; }
+    int searchPageCount() const { return m_searchPageCount; }
+    const std::optional<QString> &searchError() const { return m_searchError; }
+    QString searchErrorText() const { return m_searchError.value_or(QString()); }
+    bool searchIsPresented() const { return m_searchIsPresented; }
+    void beginSearching();
+    void searchEvents();
+    void stopSearching();
+    MacCalendarEvent selectSearchResult(const MacEventSearchResult &result);
+
+    // --- Reminder creation -------------------------------------------------------------
+    MacReminderDraft makeReminderDraft(Instant projectionDay, bool hasTime = false) const;
+    Result<Done, MacWriteError> saveReminder(const MacReminderDraft &draft);
+
+Q_SIGNALS:
+    void projectionChanged();
+    void selectedDateChanged();
+    void isLoadingProjectionChanged();
+    void projectionErrorChanged();
+    void eventAuthorizationChanged();
+    void reminderAuthorizationChanged();
+    void allCalendarEventsChanged();
+    void calendarEventsByDayChanged();
+    void remindersByDayChanged();
+    void showingCalendarErrorChanged();
+    void searchQueryChanged();
+    void searchStartChanged();
+    void searchEndChanged();
+    void searchResultsChanged();
+    void isSearchingChanged();
+    void searchedPagesChanged();
+    void searchPageCountChanged();
+    void searchErrorChanged();
+    void incomingInvitationsChanged();
+    // Calendar properties changed: titles and colours of calendars may differ now.
+    void calendarsChanged();
+
+private:
+    // Published assignments announce every time, also when the value is the same.
+    void setProjection(std::optional<BrisvaneProjection> projection);
+    void setLoadingProjection(bool loading);
+    void setProjectionError(std::optional<QString> error);
+    void setEventAuthorization(AuthorizationStatus status);
+    void setReminderAuthorization(AuthorizationStatus status);
+    void setShowingCalendarError(std::optional<QString> error);
+    void setAllCalendarEvents(QList<MacCalendarEvent> events);
+    void setCalendarEventsByDay(QHash<QString, QList<MacCalendarEvent>> index);
+    void setRemindersByDay(QHash<QString, QList<MacReminder>> index);
+    void setIncomingInvitations(QList<MacCalendarInvitation> invitations);
+    void setSearchResults(QList<MacEventSearchResult> results);
+    void setSearching(bool searching);
+    void setSearchedPages(int pages);
+    void setSearchPageCount(int count);
+    void setSearchError(std::optional<QString> error);
+
+    QCoro::Task<> runSelection(std::stop_token stop);
+    QCoro::Task<> runStartup();
+    QSet<QString> hiddenCalendarIDs(const QString &key) const;
+    void setCalendar(const QString &identifier, bool isVisible, const QString &key);
+    // The stored occurrence with this identifier and exactly this start (looked for one
+    // second either side), or the stored event when no start is given.
+    std::optional<StoreEvent> existingEvent(const QString &identifier, std::optional<Instant> occurrenceStart) const;
+    void initializeAdvancedDraft(MacEventDraft &draft) const;
+    MacCalendarEvent eventValue(const StoreEvent &event, const StoreCalendar &calendar) const;
+    // Starts a main-thread task that is kept alive until it ends.
+    void startDetached(std::function<QCoro::Task<>()> work);
+
+    BrisvaneMacModelEnvironment m_environment;
+    std::optional<BrisvaneProjection> m_projection;
+    Instant m_selectedDate;
+    bool m_isLoadingProjection = false;
+    std::optional<QString> m_projectionError;
+    AuthorizationStatus m_eventAuthorization = AuthorizationStatus::notDetermined;
+    AuthorizationStatus m_reminderAuthorization = AuthorizationStatus::notDetermined;
+    QList<MacCalendarEvent> m_allCalendarEvents;
+    QHash<QString, QList<MacCalendarEvent>> m_calendarEventsByDay;
+    QHash<QString, QList<MacReminder>> m_remindersByDay;
+    std::optional<QString> m_showingCalendarError;
+    QString m_searchQuery;
+    Instant m_searchStart;
+    Instant m_searchEnd;
+    QList<MacEventSearchResult> m_searchResults;
+    bool m_isSearching = false;
+    int m_searchedPages = 0;
+    int m_searchPageCount = 0;
+    std::optional<QString> m_searchError;
+    QList<MacCalendarInvitation> m_incomingInvitations;
+    std::unique_ptr<MacEventSearchReader> m_searchReader;
+    std::optional<std::stop_source> m_searchTask;
+    std::optional<std::stop_source> m_projectionTask;
+    QUuid m_reminderRefreshGeneration = QUuid::createUuid();
+    BrisvaneProjectionModel *m_projectionLoader = nullptr;
+    bool m_searchIsPresented = false;
+    // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
+    std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
+};
+
+} // namespace brisvane

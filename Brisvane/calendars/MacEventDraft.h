@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/DateInterval.h"
+#include "core/Instant.h"
+#include "core/Result.h"
+#include "editor/MacAdvancedEventEdit.h"
+#include "editor/MacCalendarSaveError.h"
+#include "editor/MacEventAdvancedMetadata.h"
+#include "editor/MacEventEditChoices.h"
+#include "editor/MacEventPlace.h"
+#include "platform/calendarstore/StoreCalendar.h"
+#include "platform/calendarstore/StoreEvent.h"
+
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace brisvane {
+
+// The editable copy of one event. It never holds a store object: it names the stored
+// occurrence by `sourceEventID` and `sourceOccurrenceStart`.
+struct MacEventDraft
+{
+    QUuid id = QUuid::createUuid();
+    QString title;
+    Instant startDate;
+    Instant endDate;
+    bool isAllDay = false;
+    QString calendarIdentifier;
+    QString location;
+    std::optional<MacEventPlace> selectedPlace;
+    QString notes;
+    QString url;
+    std::optional<QString> sourceEventID;
+    std::optional<Instant> sourceOccurrenceStart;
+    QString sourceName;
+    bool isReadOnly = false;
+    MacEventAdvancedMetadata advancedMetadata{};
+    MacAdvancedEventEdit advancedEdit{};
+    std::optional<MacOccurrenceScope> occurrenceScope;
+
+    // The draft for a dragged occurrence: checks the stored event against what the view
+    // showed, then takes the new interval.
+    // `calendar` is the stored event's calendar, none when it has none.
+    static Result<MacEventDraft, MacCalendarSaveError> changingTime(const StoreEvent &event, const std::optional<StoreCalendar> &calendar,
+                                                                    DateInterval expected, DateInterval newInterval);
+    // This new draft filled from an earlier stored event.
+    MacEventDraft reusing(const StoreEvent &event, const QSet<QString> &writableCalendarIDs) const;
+
+    bool operator==(const MacEventDraft &) const = default;
+};
+
+} // namespace brisvane

@@ -1,0 +1,171 @@
+// Event search speed goals, on a store file of 10,000 events in 12 calendars of which 500
+// repeat: one calendar-year page with titles only, and the default search (five yearly
+// windows, every field) for a common word, to its first page and to its last.
+
+#include "calendars/MacEventSearch.h"
+#include "calendars/MacEventSearchReader.h"
+#include "core/DayKeys.h"
+#include "platform/calendarstore/SqliteCalendarStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace brisvane;
+
+namespace {
+
+using PageResult = Result<MacEventSearchReader::Page, MacEventSearchFailure>;
+
+std::unique_ptr<SqliteCalendarStore> g_store;
+QSet<QString> g_calendars;
+
+PageResult awaitPage(QCoro::Task<PageResult> task)
+{
+    std::optional<PageResult> out;
+    QEventLoop loop;
+    auto wait = [&]() -> QCoro::Task<> {
+        out.emplace(co_await task);
+        loop.quit();
+    };
+    auto running = wait();
+    if (!out)
+        loop.exec();
+    return std::move(*out);
+}
+
+void fill(CalendarStore &store)
+{
+    store.requestFullAccess(EntityType::event).waitForFinished();
+    std::vector<QString> calendars{store.defaultCalendarForNewEvents()->calendarIdentifier};
+    for (int i = 1; i < 12; ++i) {
+        StoreCalendar c;
+        c.title = QStringLiteral("Calendar %1").arg(i);
+        if (i % 2)
+            c.color = CalendarColor{0.1 * i / 2, 0.5, 0.3, 1};
+        calendars.push_back(store.saveCalendar(c)->calendarIdentifier);
+    }
+    QRandomGenerator random(42);
+    const QStringList words{QStringLiteral("standup"), QStringLiteral("review"), QStringLiteral("lunch"), QStringLiteral("blót"),
+                            QStringLiteral("dentist"), QStringLiteral("training"), QStringLiteral("call"), QStringLiteral("planning")};
+    const Instant first = utc::instant(2015, 1, 1);
+    for (int i = 0; i < 10000; ++i) {
+        StoreEvent e;
+        e.calendarIdentifier = calendars[static_cast<std::size_t>(i % 12)];
+        e.title = words[i % words.size()] + QStringLiteral(" %1").arg(i);
+        e.timeZone = i % 3 == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("Europe/Oslo"));
+        e.location = i % 5 == 0 ? std::optional<QString>(QStringLiteral("Møterom %1").arg(i % 40)) : std::nullopt;
+        if (i % 7 == 0)
+            e.notes = QStringLiteral("Agenda: status, risks and next steps for item %1").arg(i);
+        if (i % 10 == 0) {
+            e.url = QUrl(QStringLiteral("https://example.org/meetings/%1").arg(i));
+            e.attendees = {{QStringLiteral("Ann"), QUrl(QStringLiteral("mailto:ann@example.org")), ParticipantStatus::accepted, false},
+                           {QStringLiteral("Åse"), QUrl(QStringLiteral("mailto:ase@example.org")), ParticipantStatus::pending, false}};
+        }
+        const bool repeating = i % 20 == 0; // 500 of them
+        if (!repeating) {
+            e.start = first + Seconds(std::floor(random.bounded(20 * 365 * 96)) * 900.0);
+        } else {
+            const int kind = (i / 20) % 10;
+            RecurrenceRule r;
+            const int startYear = kind < 3 ? 1990 : 1995 + (i / 20) % 30;
+            e.start = utc::instant(startYear, 1 + (i / 20) % 12, 1 + (i / 20) % 28, 8 + (i / 20) % 9);
+            switch (kind) {
+            case 0: r.frequency = RecurrenceFrequency::daily; r.recurrenceEnd = RecurrenceEnd{{}, 5000}; break;
+            case 1: r.frequency = RecurrenceFrequency::weekly; r.recurrenceEnd = RecurrenceEnd{{}, 2000}; break;
+            case 2: r.frequency = RecurrenceFrequency::monthly; r.recurrenceEnd = RecurrenceEnd{{}, 600}; break;
+            case 3: r.frequency = RecurrenceFrequency::daily; break;
+            case 4: case 5: case 6: r.frequency = RecurrenceFrequency::weekly; r.daysOfTheWeek = {{2, 0}, {4, 0}}; break;
+            case 7: r.frequency = RecurrenceFrequency::weekly; r.interval = 2; break;
+            case 8: r.frequency = RecurrenceFrequency::monthly; r.daysOfTheWeek = {{6, -1}}; break;
+            default: r.frequency = RecurrenceFrequency::yearly; break;
+            }
+            e.recurrenceRules = {r};
+        }
+        e.end = e.start + Seconds(3600.0 * (1 + i % 3));
+        if (!store.saveEvent(e, Span::thisEvent).ok())
+            qFatal("bench fill failed");
+    }
+    for (const auto &c : store.calendars(EntityType::event))
+        g_calendars.insert(c.calendarIdentifier);
+}
+
+// (a) One calendar-year page with titles only, as title suggestions read it: the same window
+// again on the same reader (the store has kept what it expanded) ...
+void BM_PageYearTitlesOnly(benchmark::State &state)
+{
+    MacEventSearchReader reader(*g_store);
+    const DateInterval year{utc::instant(2025, 1, 1), utc::instant(2026, 1, 1)};
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        const PageResult page = awaitPage(reader.page(QStringLiteral("review"), year, g_calendars, true));
+        if (!page.ok())
+            state.SkipWithError("page failed");
+        hits = page->size();
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_PageYearTitlesOnly)->Unit(benchmark::kMillisecond);
+
+// ... and on a new reader, whose connection has read nothing yet.
+void BM_PageYearTitlesOnlyNewReader(benchmark::State &state)
+{
+    const DateInterval year{utc::instant(2025, 1, 1), utc::instant(2026, 1, 1)};
+    for (auto _ : state) {
+        MacEventSearchReader reader(*g_store);
+        if (!awaitPage(reader.page(QStringLiteral("review"), year, g_calendars, true)).ok())
+            state.SkipWithError("page failed");
+    }
+}
+BENCHMARK(BM_PageYearTitlesOnlyNewReader)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// (b) The default search: two calendar years back to two ahead, five windows read one after
+// the other with every field, on one reader as the calendar model keeps it. The iteration
+// time runs to the last page; first_page_ms is the time to the first.
+void BM_DefaultSearch(benchmark::State &state)
+{
+    MacEventSearchReader reader(*g_store);
+    const CivilCalendar calendar(QTimeZone("Europe/Oslo"));
+    const Instant now = utc::instant(2025, 6, 15, 12);
+    const auto windows = MacEventSearch::windows(*calendar.addingYears(now, -2), *calendar.addingYears(now, 2), calendar);
+    double firstPageMs = 0;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        hits = 0;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const PageResult page = awaitPage(reader.page(QStringLiteral("review"), windows[i], g_calendars));
+            if (!page.ok())
+                state.SkipWithError("page failed");
+            if (i == 0)
+                firstPageMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            hits += page->size();
+        }
+    }
+    state.counters["windows"] = static_cast<double>(windows.size());
+    state.counters["first_page_ms"] = benchmark::Counter(firstPageMs, benchmark::Counter::kAvgIterations);
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_DefaultSearch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite")));
+    if (!opened.ok())
+        return 1;
+    g_store = std::move(opened).value();
+    fill(*g_store);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_store.reset();
+    benchmark::Shutdown();
+    return 0;
+}
