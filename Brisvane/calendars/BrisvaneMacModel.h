@@ -29,6 +29,7 @@
 
 namespace brisvane {
 
+class MacEventMetadataCache;
 class MacEventSearchReader;
 class UserDefaults;
 class Workspace;
@@ -83,7 +84,7 @@ public:
     explicit BrisvaneMacModel(BrisvaneMacModelEnvironment environment, QObject *parent = nullptr);
     ~BrisvaneMacModel() override;
 
-    // The baseline projection among the application's resources (or beside the program),
+    // The baseline projection among the application's resources (or in its install folder),
     // accepted and centred on the day; none when no candidate is readable.
     static std::optional<BrisvaneProjection> macBundled(Instant centeredOn);
 
@@ -236,6 +237,8 @@ private:
     void setSearchError(std::optional<QString> error);
 
     QCoro::Task<> runSelection(std::stop_token stop);
+    // A reminder fetch whose waiting task may be cancelled: a cancelled one publishes nothing.
+    QCoro::Task<> refreshReminders(std::stop_token stop);
     QCoro::Task<> runStartup();
     QSet<QString> hiddenCalendarIDs(const QString &key) const;
     void setCalendar(const QString &identifier, bool isVisible, const QString &key);
@@ -243,8 +246,15 @@ private:
     // second either side), or the stored event when no start is given.
     std::optional<StoreEvent> existingEvent(const QString &identifier, std::optional<Instant> occurrenceStart) const;
     void initializeAdvancedDraft(MacEventDraft &draft) const;
+    // After a saved or removed event: the open search runs again and events are fetched.
+    void afterEventWrite();
+    // The identifiers of the event calendars the user has not hidden.
+    QSet<QString> visibleEventCalendarIDs() const;
+    QCoro::Task<> runSearch(QString query, std::vector<DateInterval> windows, QSet<QString> calendarIDs,
+                            std::stop_token stop);
     MacCalendarEvent eventValue(const StoreEvent &event, const StoreCalendar &calendar) const;
-    // Starts a main-thread task that is kept alive until it ends.
+    // Starts a main-thread task that is kept alive until it ends. It first runs on the next
+    // turn of the event loop, after the caller's own turn, as a task started there would.
     void startDetached(std::function<QCoro::Task<>()> work);
 
     BrisvaneMacModelEnvironment m_environment;
@@ -275,6 +285,8 @@ private:
     bool m_searchIsPresented = false;
     // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
     std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
+    // Summaries of the events' rules, alarms and people, kept from one refresh to the next.
+    std::unique_ptr<MacEventMetadataCache> m_metadataCache;
 };
 
 } // namespace brisvane

@@ -47,6 +47,8 @@ struct MacEventDraft
                                                                     DateInterval expected, DateInterval newInterval);
     // This new draft filled from an earlier stored event.
     MacEventDraft reusing(const StoreEvent &event, const QSet<QString> &writableCalendarIDs) const;
+    // The text a draft holds for a stored event's link: its absolute text, empty when none.
+    static QString storedLinkText(const StoreEvent &event);
 
     bool operator==(const MacEventDraft &) const = default;
 };

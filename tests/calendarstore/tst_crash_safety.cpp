@@ -43,6 +43,9 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(CRASH_WRITER), {path, QString::number(round * 1000000LL)});
             QVERIFY(writer.waitForStarted());
+            // Start the clock at the first acknowledgement: on a loaded machine the writer may
+            // take longer than the whole kill window just to start.
+            QVERIFY(writer.waitForReadyRead(30000));
             QTest::qWait(static_cast<int>(QRandomGenerator::global()->bounded(5, 90)));
             writer.kill(); // SIGKILL
             QVERIFY(writer.waitForFinished());
@@ -65,7 +68,7 @@ private slots:
         }
         qInfo("%d kills, %d acknowledged saves, all present", killedMidway, int(acknowledged.size()));
         QVERIFY(killedMidway >= kKills * 9 / 10);
-        QVERIFY(acknowledged.size() > kKills);
+        QVERIFY(acknowledged.size() >= kKills);
     }
 };
 

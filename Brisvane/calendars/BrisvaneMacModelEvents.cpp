@@ -1,0 +1,129 @@
+#include "calendars/BrisvaneMacModel.h"
+
+#include "calendars/MacCalendarColor.h"
+#include "calendars/MacDayIndex.h"
+#include "calendars/MacEventMetadataCache.h"
+#include "core/DayKeys.h"
+#include "schedule/MacScheduleLayout.h"
+
+namespace brisvane {
+
+DateInterval BrisvaneMacModel::eventQueryInterval() const
+{
+    const CivilCalendar modelCalendar = calendar();
+    // A lunation's day key names a civil date: its local midnight in the model calendar.
+    const auto localDate = [&](const QString &key) -> std::optional<Instant> {
+        const auto day = parseDay(key);
+        if (!day)
+            return std::nullopt;
+        return modelCalendar.startOfDay(utc::date(*day));
+    };
+    std::optional<Instant> cycleStart, cycleEnd;
+    if (const auto lunation = cycle()) {
+        cycleStart = localDate(lunation->startDate);
+        cycleEnd = localDate(lunation->nextNewMoonDate);
+    }
+    return MacScheduleLayout::queryInterval(m_selectedDate, cycleStart, cycleEnd, modelCalendar);
+}
+
+QString BrisvaneMacModel::localDayString(Instant t) const
+{
+    return MacDayIndex::dayKey(t, calendar());
+}
+
+namespace {
+
+// Everything but the advanced metadata, which costs more than the rest together.
+MacCalendarEvent basicValue(const StoreEvent &event, const StoreCalendar &calendar, const QColor &color)
+{
+    MacCalendarEvent value;
+    value.id = event.eventIdentifier;
+    value.title = event.title.value_or(QStringLiteral("Untitled"));
+    value.start = event.start;
+    value.end = event.end;
+    value.allDay = event.isAllDay;
+    value.color = color;
+    if (event.isAllDay)
+        value.systemSymbol = QStringLiteral("circle.fill");
+    value.sourceName = calendar.title;
+    value.calendarIdentifier = calendar.calendarIdentifier;
+    value.isEditable = calendar.allowsContentModifications;
+    value.location = event.location.value_or(QString());
+    value.notes = event.notes.value_or(QString());
+    value.url = event.url ? event.url->toString(QUrl::FullyEncoded) : QString();
+    return value;
+}
+
+} // namespace
+
+MacCalendarEvent BrisvaneMacModel::eventValue(const StoreEvent &event, const StoreCalendar &calendar) const
+{
+    MacCalendarEvent value = basicValue(event, calendar, calendarDisplayColor(calendar));
+    value.advancedMetadata = MacEventAdvancedMetadata::read(event);
+    return value;
+}
+
+QCoro::Task<> BrisvaneMacModel::refreshCalendarEvents()
+{
+    // No waiting from here on: the whole refresh publishes within one turn.
+    CalendarStore &store = eventStore();
+    setEventAuthorization(store.authorizationStatus(EntityType::event));
+    if (!hasCalendarAccess()) {
+        setIncomingInvitations({});
+        setAllCalendarEvents({});
+        setCalendarEventsByDay({});
+        co_return;
+    }
+
+    const DateInterval window = eventQueryInterval();
+    QHash<QString, StoreCalendar> visible;
+    for (const StoreCalendar &c : eventCalendars())
+        if (isEventCalendarVisible(c))
+            visible.insert(c.calendarIdentifier, c);
+    if (visible.isEmpty()) {
+        setAllCalendarEvents({});
+        setCalendarEventsByDay({});
+        refreshInvitations();
+        co_return;
+    }
+
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    const std::vector<StoreEvent> found = store.events(window.start, window.end, ids);
+    QHash<QString, QColor> colors;
+    for (const StoreCalendar &c : visible)
+        colors.insert(c.calendarIdentifier, calendarDisplayColor(c));
+    QList<MacCalendarEvent> events;
+    events.reserve(static_cast<qsizetype>(found.size()));
+    m_metadataCache->beginRefresh();
+    for (const StoreEvent &event : found) {
+        auto calendar = visible.constFind(event.calendarIdentifier);
+        if (calendar == visible.constEnd())
+            continue; // the store answered for a calendar it was not asked about
+        MacCalendarEvent value = basicValue(event, *calendar, colors.value(event.calendarIdentifier));
+        value.advancedMetadata = m_metadataCache->read(event);
+        events.append(std::move(value));
+    }
+    m_metadataCache->endRefresh();
+    auto index = MacDayIndex::events(events, window, calendar());
+    setAllCalendarEvents(std::move(events));
+    setCalendarEventsByDay(std::move(index));
+    refreshInvitations();
+}
+
+QList<MacCalendarEvent> BrisvaneMacModel::calendarEvents(const QString &dayKey) const
+{
+    return m_calendarEventsByDay.value(dayKey);
+}
+
+QList<BrisvaneEvent> BrisvaneMacModel::canonicalEvents(const QString &dayKey) const
+{
+    QList<BrisvaneEvent> found;
+    if (!m_projection)
+        return found;
+    for (const BrisvaneEvent &event : m_projection->events())
+        if (event.start.left(10) == dayKey)
+            found.append(event);
+    return found;
+}
+
+} // namespace brisvane

@@ -1,0 +1,46 @@
+#include "calendars/BrisvaneMacModel.h"
+
+#include "calendars/MacCalendarColor.h"
+#include "calendars/MacEventSearch.h"
+
+#include <algorithm>
+
+namespace brisvane {
+
+void BrisvaneMacModel::refreshInvitations()
+{
+    if (!hasCalendarAccess()) {
+        setIncomingInvitations({});
+        return;
+    }
+    // Fixed around today, whatever day is selected; hidden calendars count too.
+    const CivilCalendar modelCalendar = calendar();
+    const Instant today = modelCalendar.startOfDay(m_environment.now());
+    const Instant windowStart = modelCalendar.addingMonths(today, -1).value_or(today);
+    const Instant windowEnd = modelCalendar.addingYears(today, 1).value_or(today);
+
+    QHash<QString, StoreCalendar> calendars;
+    for (const StoreCalendar &c : eventCalendars())
+        calendars.insert(c.calendarIdentifier, c);
+    const QSet<QString> ids(calendars.keyBegin(), calendars.keyEnd());
+
+    QList<MacCalendarInvitation> invitations;
+    for (const StoreEvent &event : eventStore().events(windowStart, windowEnd, ids)) {
+        if (event.end < windowStart || event.status == EventStatus::canceled || event.attendees.isEmpty())
+            continue;
+        if (!MacCalendarInvitation::needsResponse({event.attendees.begin(), event.attendees.end()}))
+            continue;
+        const StoreCalendar calendar = calendars.value(event.calendarIdentifier);
+        QString organizer;
+        if (event.organizer)
+            organizer = event.organizer->name ? *event.organizer->name : event.organizer->url.toString(QUrl::FullyEncoded);
+        invitations.append(MacCalendarInvitation{MacEventSearch::occurrenceID(event.eventIdentifier, event.start),
+                                                 event.title.value_or(QStringLiteral("Untitled")), event.start, organizer,
+                                                 calendar.title, calendarDisplayColor(calendar)});
+    }
+    std::stable_sort(invitations.begin(), invitations.end(),
+                     [](const MacCalendarInvitation &a, const MacCalendarInvitation &b) { return a.start < b.start; });
+    setIncomingInvitations(std::move(invitations));
+}
+
+} // namespace brisvane

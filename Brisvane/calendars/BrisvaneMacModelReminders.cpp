@@ -1,0 +1,103 @@
+#include "calendars/BrisvaneMacModel.h"
+
+#include "calendars/MacCalendarColor.h"
+#include "calendars/MacDayIndex.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace brisvane {
+namespace {
+
+const QColor kSystemOrange(255, 149, 0);
+
+// Runs off the main thread: touches only the fetched values and the copies it was given.
+QList<MacReminder> convertReminders(const std::vector<StoreReminder> &fetched, const CivilCalendar &modelCalendar,
+                                    const QHash<QString, StoreCalendar> &lists)
+{
+    QList<MacReminder> converted;
+    converted.reserve(static_cast<qsizetype>(fetched.size()));
+    for (const StoreReminder &reminder : fetched) {
+        if (!reminder.dueDateComponents)
+            continue;
+        const DateComponents &due = *reminder.dueDateComponents;
+        const CivilCalendar dueCalendar = due.timeZone ? CivilCalendar(QTimeZone(due.timeZone->toUtf8())) : modelCalendar;
+        const auto dueDate = dueCalendar.instant(CivilDate{due.year, due.month, due.day}, due.hour.value_or(0),
+                                                 due.minute.value_or(0), due.second.value_or(0));
+        if (!dueDate)
+            continue;
+        const StoreCalendar list = lists.value(reminder.calendarIdentifier);
+        MacReminder value;
+        value.id = reminder.calendarItemIdentifier;
+        value.title = reminder.title.value_or(QStringLiteral("Untitled reminder"));
+        value.dueDate = *dueDate;
+        value.hasTime = due.hasTime();
+        value.calendarColor = list.color ? MacCalendarColor{list.color->red, list.color->green, list.color->blue, list.color->alpha}.color()
+                                         : kSystemOrange;
+        value.sourceName = list.title;
+        converted.append(value);
+    }
+    return converted;
+}
+
+} // namespace
+
+QCoro::Task<> BrisvaneMacModel::refreshReminders()
+{
+    return refreshReminders(std::stop_token());
+}
+
+QCoro::Task<> BrisvaneMacModel::refreshReminders(std::stop_token stop)
+{
+    const QUuid generation = QUuid::createUuid();
+    m_reminderRefreshGeneration = generation;
+    CalendarStore &store = eventStore();
+    setReminderAuthorization(store.authorizationStatus(EntityType::reminder));
+    if (!hasReminderAccess()) {
+        setRemindersByDay({});
+        co_return;
+    }
+
+    const DateInterval window = eventQueryInterval();
+    QHash<QString, StoreCalendar> visible;
+    for (const StoreCalendar &c : reminderCalendars())
+        if (isReminderCalendarVisible(c))
+            visible.insert(c.calendarIdentifier, c);
+    if (visible.isEmpty()) {
+        setRemindersByDay({});
+        co_return;
+    }
+
+    const CivilCalendar modelCalendar = calendar();
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    // The worker makes its own copy of the calendar from the zone's name: nothing of the
+    // model's is shared with it.
+    QFuture<QList<MacReminder>> converted =
+        store.incompleteReminders(window.start, window.end, ids)
+            .then(QtFuture::Launch::Async,
+                  [zone = modelCalendar.timeZone().id(), visible](QFuture<std::vector<StoreReminder>> fetched) {
+                      if (fetched.resultCount() == 0)
+                          return QList<MacReminder>();
+                      return convertReminders(fetched.result(), CivilCalendar(QTimeZone(zone)), visible);
+                  })
+            .onCanceled([] { return QList<MacReminder>(); });
+
+    QPointer<BrisvaneMacModel> self(this);
+    QList<MacReminder> reminders = co_await converted;
+    if (!self || m_reminderRefreshGeneration != generation || stop.stop_requested())
+        co_return;
+    const AuthorizationStatus status = store.authorizationStatus(EntityType::reminder);
+    if (status != AuthorizationStatus::fullAccess) {
+        // Access went away while the fetch waited: show that, not the reminders of before.
+        setReminderAuthorization(status);
+        setRemindersByDay({});
+        co_return;
+    }
+    setRemindersByDay(MacDayIndex::reminders(reminders, modelCalendar));
+}
+
+QList<MacReminder> BrisvaneMacModel::reminders(const QString &dayKey) const
+{
+    return m_remindersByDay.value(dayKey);
+}
+
+} // namespace brisvane

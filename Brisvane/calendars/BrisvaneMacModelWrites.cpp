@@ -1,0 +1,215 @@
+// Drafts and event writes of the calendar model.
+
+#include "calendars/BrisvaneMacModel.h"
+
+#include "editor/KnownTimeZone.h"
+#include "editor/MacPreparedEventEdit.h"
+#include "schedule/MacScheduleLayout.h"
+
+namespace brisvane {
+namespace {
+
+template <typename T>
+Result<T, MacWriteError> refused(MacCalendarSaveError error)
+{
+    return Result<T, MacWriteError>::failure(MacWriteError{error});
+}
+
+template <typename T>
+Result<T, MacWriteError> storeFailed(const CalendarStoreError &error)
+{
+    return Result<T, MacWriteError>::failure(MacWriteError{error});
+}
+
+QString zoneIdentifier(const CivilCalendar &calendar)
+{
+    return QString::fromUtf8(calendar.timeZone().id());
+}
+
+} // namespace
+
+std::optional<StoreEvent> BrisvaneMacModel::existingEvent(const QString &identifier, std::optional<Instant> occurrenceStart) const
+{
+    if (!occurrenceStart)
+        return eventStore().eventWithIdentifier(identifier);
+    // Every calendar, hidden and read-only ones too; only the exact start names the occurrence.
+    const Instant start = *occurrenceStart;
+    for (StoreEvent &event : eventStore().events(start - Seconds(1), start + Seconds(1)))
+        if (event.eventIdentifier == identifier && event.start == start)
+            return std::move(event);
+    return std::nullopt;
+}
+
+void BrisvaneMacModel::initializeAdvancedDraft(MacEventDraft &draft) const
+{
+    const CivilCalendar model = calendar();
+    const std::optional<QTimeZone> eventZone = knownTimeZone(draft.advancedMetadata.timeZoneIdentifier);
+    const CivilCalendar zoned(eventZone.value_or(model.timeZone()), model.locale());
+    draft.advancedEdit.repeatWeekdays = {zoned.weekday(draft.startDate)};
+    draft.advancedEdit.repeatEndDate = zoned.addingYears(draft.startDate, 1).value_or(draft.startDate);
+    draft.advancedEdit.timeZoneIdentifier = draft.advancedMetadata.timeZoneIdentifier.value_or(zoneIdentifier(model));
+}
+
+MacEventDraft BrisvaneMacModel::makeDraft(Instant projectionDay) const
+{
+    const CivilCalendar cal = calendar();
+    const Instant civil = MacScheduleLayout::civilDay(projectionDay, cal);
+    const Instant start = cal.instant(cal.date(civil), 9, 0, 0).value_or(civil);
+
+    QString calendarIdentifier;
+    if (const auto preferred = eventStore().defaultCalendarForNewEvents()) {
+        calendarIdentifier = preferred->calendarIdentifier;
+    } else {
+        const auto writable = writableCalendars();
+        if (!writable.empty())
+            calendarIdentifier = writable.front().calendarIdentifier;
+    }
+
+    MacEventDraft draft;
+    draft.startDate = start;
+    // An hour is elapsed time, also across a clock change.
+    draft.endDate = start + Seconds(3600);
+    draft.calendarIdentifier = calendarIdentifier;
+    initializeAdvancedDraft(draft);
+    return draft;
+}
+
+MacEventDraft BrisvaneMacModel::makeDraft(const MacCalendarEvent &event) const
+{
+    MacEventDraft draft;
+    draft.title = event.title;
+    draft.startDate = event.start;
+    draft.endDate = event.end;
+    draft.isAllDay = event.allDay;
+    draft.calendarIdentifier = event.calendarIdentifier;
+    draft.location = event.location;
+    draft.notes = event.notes;
+    draft.url = event.url;
+    draft.sourceName = event.sourceName;
+    draft.sourceEventID = event.id;
+    draft.sourceOccurrenceStart = event.start;
+    draft.isReadOnly = !event.isEditable;
+    draft.advancedMetadata = event.advancedMetadata;
+    if (hasCalendarAccess()) {
+        if (const auto stored = existingEvent(event.id, event.start)) {
+            draft.advancedMetadata = MacEventAdvancedMetadata::read(*stored);
+            draft.selectedPlace = MacEventPlace::read(*stored);
+        }
+    }
+    initializeAdvancedDraft(draft);
+    return draft;
+}
+
+Result<MacEventDraft, MacWriteError> BrisvaneMacModel::prepareTimeChange(const MacCalendarEvent &event,
+                                                                         DateInterval newInterval) const
+{
+    if (!hasCalendarAccess())
+        return refused<MacEventDraft>(MacCalendarSaveError::notAuthorized);
+    if (!event.isEditable)
+        return refused<MacEventDraft>(MacCalendarSaveError::missingEvent);
+    const auto stored = existingEvent(event.id, event.start);
+    if (!stored)
+        return refused<MacEventDraft>(MacCalendarSaveError::missingEvent);
+    const auto storedCalendar = eventStore().calendarWithIdentifier(stored->calendarIdentifier);
+    if (!storedCalendar || !storedCalendar->allowsContentModifications)
+        return refused<MacEventDraft>(MacCalendarSaveError::readOnly);
+    auto draft = MacEventDraft::changingTime(*stored, storedCalendar, {event.start, event.end}, newInterval);
+    if (!draft)
+        return refused<MacEventDraft>(draft.error());
+    return std::move(draft).value();
+}
+
+Result<Done, MacWriteError> BrisvaneMacModel::save(const MacEventDraft &draft)
+{
+    if (!hasCalendarAccess())
+        return refused<Done>(MacCalendarSaveError::notAuthorized);
+    if (draft.isReadOnly)
+        return refused<Done>(MacCalendarSaveError::readOnly);
+    std::optional<StoreCalendar> target;
+    for (auto &candidate : writableCalendars())
+        if (candidate.calendarIdentifier == draft.calendarIdentifier) {
+            target = std::move(candidate);
+            break;
+        }
+    if (!target)
+        return refused<Done>(MacCalendarSaveError::noWritableCalendar);
+
+    StoreEvent event;
+    if (draft.sourceEventID) {
+        auto stored = existingEvent(*draft.sourceEventID, draft.sourceOccurrenceStart);
+        if (!stored)
+            return refused<Done>(MacCalendarSaveError::missingEvent);
+        const auto storedCalendar = eventStore().calendarWithIdentifier(stored->calendarIdentifier);
+        if (!storedCalendar || !storedCalendar->allowsContentModifications)
+            return refused<Done>(MacCalendarSaveError::readOnly);
+        event = std::move(*stored);
+    } else {
+        // A new event starts in the user's zone, as the platform makes one; floating when
+        // the zone has no name the store knows.
+        const QString zone = zoneIdentifier(calendar());
+        if (isKnownTimeZone(zone))
+            event.timeZone = zone;
+    }
+
+    const bool repeating = draft.sourceEventID && (event.hasRecurrenceRules() || event.isDetached);
+    const auto span = validatedSpan(repeating, draft.occurrenceScope);
+    if (!span)
+        return refused<Done>(span.error());
+
+    // A link the draft carries over unchanged from the stored event is not judged again: a
+    // link some other program stored must not block moving the event.
+    const bool keepsStoredLink = draft.sourceEventID && draft.url == MacEventDraft::storedLinkText(event);
+    const auto prepared = MacPreparedEventEdit::prepare(draft.startDate, draft.endDate, draft.isAllDay,
+                                                        keepsStoredLink ? QString() : draft.url, draft.advancedEdit,
+                                                        event.timeZone, target->supportedEventAvailabilities);
+    if (!prepared)
+        return refused<Done>(prepared.error());
+
+    event.title = draft.title.trimmed().isEmpty() ? QStringLiteral("Untitled") : draft.title;
+    event.start = prepared->start;
+    event.end = prepared->end;
+    event.isAllDay = draft.isAllDay;
+    MacEventPlace::apply(draft.location, draft.selectedPlace, event);
+    event.notes = draft.notes.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(draft.notes);
+    if (!keepsStoredLink)
+        event.url = prepared->url;
+    event.calendarIdentifier = target->calendarIdentifier;
+    prepared->applyAdvanced(event);
+
+    // The event is a copy: when the store refuses it nothing was written, and the next
+    // lookup reads the stored values.
+    const auto saved = eventStore().saveEvent(event, span.value());
+    if (!saved)
+        return storeFailed<Done>(saved.error());
+    afterEventWrite();
+    return Done{};
+}
+
+Result<Done, MacWriteError> BrisvaneMacModel::remove(const MacEventDraft &draft, MacOccurrenceScope scope)
+{
+    if (!hasCalendarAccess())
+        return refused<Done>(MacCalendarSaveError::notAuthorized);
+    if (draft.isReadOnly)
+        return refused<Done>(MacCalendarSaveError::readOnly);
+    if (!draft.sourceEventID)
+        return refused<Done>(MacCalendarSaveError::missingEvent);
+    const auto stored = existingEvent(*draft.sourceEventID, draft.sourceOccurrenceStart);
+    if (!stored)
+        return refused<Done>(MacCalendarSaveError::missingEvent);
+    const auto storedCalendar = eventStore().calendarWithIdentifier(stored->calendarIdentifier);
+    if (!storedCalendar || !storedCalendar->allowsContentModifications)
+        return refused<Done>(MacCalendarSaveError::readOnly);
+    const auto removed = eventStore().removeEvent(*stored, span(scope));
+    if (!removed)
+        return storeFailed<Done>(removed.error());
+    afterEventWrite();
+    return Done{};
+}
+
+void BrisvaneMacModel::afterEventWrite()
+{
+    searchEvents();
+    startDetached([this] { return refreshCalendarEvents(); });
+}
+
+} // namespace brisvane

@@ -1,0 +1,239 @@
+#include "month/MacMonthMultidayLanes.h"
+
+#include "calendars/MacDayEventRange.h"
+#include "month/MonthGridLayout.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <vector>
+
+namespace brisvane {
+
+namespace {
+
+using Range = MacDayEventRange::Range;
+
+bool overlaps(const Range &a, const Range &b)
+{
+    return !(a.end < b.start || b.end < a.start);
+}
+
+bool holds(const Range &r, Instant day)
+{
+    return r.start <= day && day <= r.end;
+}
+
+QString localDayKey(Instant t, const CivilCalendar &calendar)
+{
+    const CivilDate date = calendar.date(t);
+    return dayKey(utc::daysFromCivil(date.year, date.month, date.day));
+}
+
+std::vector<std::optional<Instant>> civilDays(const QList<BrisvaneCycle::Day> &days, const CivilCalendar &calendar)
+{
+    std::vector<std::optional<Instant>> result;
+    result.reserve(days.size());
+    for (const BrisvaneCycle::Day &day : days)
+        result.push_back(monthGrid::civilDay(day.date, calendar));
+    return result;
+}
+
+// The starts of the civil days around the visible days. Most events begin and end within
+// one day, and such an event is never a bar, so they are set aside without asking the
+// time zone about each of them.
+class DayBoundaries
+{
+public:
+    DayBoundaries(const QList<BrisvaneCycle::Day> &days, const CivilCalendar &calendar)
+    {
+        const auto first = days.isEmpty() ? std::nullopt : parseDayNumber(days.first().date);
+        const auto last = days.isEmpty() ? std::nullopt : parseDayNumber(days.last().date);
+        if (!first || !last)
+            return;
+        for (qint64 day = *first - 1; day <= *last + 2; ++day) // a day the zone skips has no start
+            if (const auto start = calendar.startOfDay(utc::civilFromDays(day)))
+                m_starts.push_back(*start);
+    }
+
+    // Whether the event's first and last moments fall in one civil day this table knows.
+    bool withinOneDay(const MacCalendarEvent &event) const
+    {
+        const Instant lastMoment = std::max(event.start, event.end - Seconds(1));
+        const auto next = std::upper_bound(m_starts.cbegin(), m_starts.cend(), event.start);
+        return next != m_starts.cbegin() && next != m_starts.cend() && lastMoment < *next;
+    }
+
+private:
+    std::vector<Instant> m_starts;
+};
+
+struct Candidate
+{
+    qsizetype index; // in the model's list, which keeps ties in its order
+    Range range;
+    int span;
+};
+
+} // namespace
+
+int displayedSpanDays(const MacCalendarEvent &event, const CivilCalendar &calendar)
+{
+    const Range r = MacDayEventRange::displayed(event, calendar);
+    const CivilDate from = calendar.date(r.start);
+    const CivilDate to = calendar.date(r.end);
+    const qint64 days = utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day);
+    return static_cast<int>(days) + 1;
+}
+
+QList<MacMonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<BrisvaneCycle::Day> &days, int laneCount,
+                                                                   const QList<MacCalendarEvent> &allCalendarEvents,
+                                                                   const CanonicalEventsOf &canonicalEvents,
+                                                                   const MacMakerFeedCalendars &makerFeeds,
+                                                                   const CivilCalendar &calendar)
+{
+    const auto isInLunation = [](const BrisvaneCycle::Day &d) { return d.number > 0; };
+    const auto first = std::find_if(days.cbegin(), days.cend(), isInLunation);
+    const auto last = std::find_if(days.crbegin(), days.crend(), isInLunation);
+    if (first == days.cend() || last == days.crend())
+        return {};
+    const auto monthStart = monthGrid::civilDay(first->date, calendar);
+    const auto monthEnd = monthGrid::civilDay(last->date, calendar);
+    if (!monthStart || !monthEnd)
+        return {};
+    const Range month{*monthStart, *monthEnd};
+
+    const DayBoundaries boundaries(days, calendar);
+    std::vector<Candidate> candidates;
+    for (qsizetype i = 0; i < allCalendarEvents.size(); ++i) {
+        const MacCalendarEvent &event = allCalendarEvents[i];
+        if (boundaries.withinOneDay(event) || !MacDayEventRange::isQualifyingMultiday(event, calendar))
+            continue;
+        // The displayed days, not the event's own start, meet the month: an event that
+        // starts late on the lunation's last day still reaches that day.
+        const Range r = MacDayEventRange::displayed(event, calendar);
+        if (!overlaps(r, month))
+            continue;
+        if (macIsCanonicalCalendarEntry(event, canonicalEvents(localDayKey(r.start, calendar)), makerFeeds))
+            continue;
+        candidates.push_back({i, r, displayedSpanDays(event, calendar)});
+    }
+
+    QCollator collator(calendar.locale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate &a, const Candidate &b) {
+        if (a.span != b.span)
+            return a.span > b.span;
+        const MacCalendarEvent &ea = allCalendarEvents[a.index];
+        const MacCalendarEvent &eb = allCalendarEvents[b.index];
+        if (ea.allDay != eb.allDay)
+            return ea.allDay;
+        if (ea.start != eb.start)
+            return ea.start < eb.start;
+        return collator.compare(ea.title, eb.title) < 0;
+    });
+
+    // Lanes each day keeps for its week caption and its moon feast chips.
+    std::vector<std::pair<Instant, int>> reservations;
+    const auto civil = civilDays(days, calendar);
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        if (!civil[i])
+            continue;
+        const int rowStart = i % 7 == 0 ? 1 : 0;
+        int feast = 0;
+        const QList<BrisvaneEvent> canon = canonicalEvents(days[i].date);
+        if (macIsMoonFeastDay(canon))
+            feast = std::min<int>(std::max(0, laneCount - rowStart), static_cast<int>(macMonthCanonicalEntries(canon).size()));
+        reservations.emplace_back(*civil[i], rowStart + feast);
+    }
+
+    std::vector<std::vector<Range>> lanes(std::max(0, laneCount));
+    QList<MacMonthMultidayLaneAssignment> result;
+    for (const Candidate &candidate : candidates) {
+        const Range &r = candidate.range;
+        int reserved = 0;
+        for (const auto &[day, count] : reservations)
+            if (holds(r, day))
+                reserved = std::max(reserved, count);
+        for (int lane = reserved; lane < laneCount; ++lane) {
+            const auto &placed = lanes[lane];
+            const bool free = std::none_of(placed.cbegin(), placed.cend(), [&](const Range &p) { return overlaps(p, r); });
+            if (free) {
+                lanes[lane].push_back(r);
+                result.append({allCalendarEvents[candidate.index], lane});
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QList<MacMonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCycle::Day> &days,
+                                                             const QList<MacMonthMultidayLaneAssignment> &assignments,
+                                                             const CanonicalEventsOf &canonicalEvents,
+                                                             const MacMakerFeedCalendars &makerFeeds,
+                                                             const CivilCalendar &calendar)
+{
+    const auto civil = civilDays(days, calendar);
+    QList<MacMonthMultidayLaneSegment> result;
+    for (const MacMonthMultidayLaneAssignment &assignment : assignments) {
+        const Range r = MacDayEventRange::displayed(assignment.event, calendar);
+        std::optional<MacMonthMultidayLaneSegment> open;
+        qsizetype openRow = -1;
+        Instant openLastDay{};
+        const auto close = [&] {
+            if (!open)
+                return;
+            open->continuesAfter = openLastDay < r.end;
+            result.append(*open);
+            open.reset();
+        };
+        // Visible days run row by row, left to right, so one pass groups the covered days.
+        for (qsizetype i = 0; i < days.size(); ++i) {
+            if (days[i].number <= 0 || !civil[i] || !holds(r, *civil[i]))
+                continue;
+            const QList<BrisvaneEvent> canon = canonicalEvents(days[i].date);
+            const double opacity =
+                macIsMoonFeastDay(canon) && !macIsCanonicalCalendarEntry(assignment.event, canon, makerFeeds) ? 0.5 : 1.0;
+            const qsizetype row = i / 7;
+            const bool extends = open && openRow == row && open->opacity == opacity;
+            if (!extends) {
+                close();
+                open = MacMonthMultidayLaneSegment{assignment.event, assignment.lane, days[i].date, days[i].date,
+                                                   r.start < *civil[i], false, opacity};
+                openRow = row;
+            }
+            open->lastDayKey = days[i].date;
+            openLastDay = *civil[i];
+        }
+        close();
+    }
+    return result;
+}
+
+QList<MacMonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days,
+                                                      const QList<MacMonthMultidayLaneAssignment> &assignments,
+                                                      const CivilCalendar &calendar)
+{
+    std::vector<Range> ranges;
+    ranges.reserve(assignments.size());
+    for (const MacMonthMultidayLaneAssignment &assignment : assignments)
+        ranges.push_back(MacDayEventRange::displayed(assignment.event, calendar));
+
+    QList<MacMonthMultidayCoverage> result;
+    result.reserve(days.size());
+    for (const BrisvaneCycle::Day &day : days) {
+        MacMonthMultidayCoverage coverage;
+        if (const auto civil = monthGrid::civilDay(day.date, calendar)) {
+            for (qsizetype a = 0; a < assignments.size(); ++a) {
+                if (holds(ranges[a], *civil)) {
+                    coverage.eventIDs.insert(assignments[a].event.id);
+                    coverage.lanes.insert(assignments[a].lane);
+                }
+            }
+        }
+        result.append(coverage);
+    }
+    return result;
+}
+
+} // namespace brisvane

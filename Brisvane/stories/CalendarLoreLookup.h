@@ -1,0 +1,36 @@
+#pragma once
+
+#include "stories/CalendarLoreTopic.h"
+
+#include <QString>
+#include <optional>
+
+namespace brisvane {
+
+// The headline of a stored story, as calendar views show it beside a topic.
+struct CalendarLoreStoryHeading
+{
+    QString key;
+    QString title;
+    std::optional<QString> subtitle;
+    QString category;
+    bool operator==(const CalendarLoreStoryHeading &) const = default;
+};
+
+// Which topics have a story. The views ask it before offering a story; a topic without one
+// behaves as a missing story.
+class CalendarLoreLookup
+{
+public:
+    virtual ~CalendarLoreLookup();
+    virtual std::optional<CalendarLoreStoryHeading> story(const CalendarLoreTopic &topic) const = 0;
+};
+
+// Knows no stories: every topic is a missing story.
+class EmptyCalendarLoreLookup final : public CalendarLoreLookup
+{
+public:
+    std::optional<CalendarLoreStoryHeading> story(const CalendarLoreTopic &topic) const override;
+};
+
+} // namespace brisvane

@@ -1,0 +1,240 @@
+// The calendar model's refresh for a lunation, on a store file of 10,000 events in 12
+// calendars of which 500 repeat, and 500 dated reminders: fetching the events, rebuilding
+// the day index and the invitations, then fetching the reminders. Goal: under 15 ms for the
+// lunation (events, index, reminders); the parts are measured on their own below.
+
+#include "calendars/BrisvaneMacModel.h"
+#include "calendars/MacDayIndex.h"
+#include "core/BrisvaneProjectionDelivery.h"
+#include "core/DayKeys.h"
+#include "platform/calendarstore/SqliteCalendarStore.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/workspace/Workspace.h"
+#include "support/ProjectionFixtures.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace brisvane;
+
+namespace {
+
+BrisvaneMacModel *g_model = nullptr;
+
+void fill(CalendarStore &store)
+{
+    store.requestFullAccess(EntityType::event).waitForFinished();
+    store.requestFullAccess(EntityType::reminder).waitForFinished();
+    std::vector<QString> calendars{store.defaultCalendarForNewEvents()->calendarIdentifier};
+    for (int i = 1; i < 12; ++i) {
+        StoreCalendar c;
+        c.title = QStringLiteral("Calendar %1").arg(i);
+        calendars.push_back(store.saveCalendar(c)->calendarIdentifier);
+    }
+    QRandomGenerator random(42);
+    const QStringList words{QStringLiteral("standup"), QStringLiteral("review"), QStringLiteral("lunch"), QStringLiteral("blót"),
+                            QStringLiteral("dentist"), QStringLiteral("training"), QStringLiteral("call"), QStringLiteral("planning")};
+    const Instant first = utc::instant(2015, 1, 1);
+    for (int i = 0; i < 10000; ++i) {
+        StoreEvent e;
+        e.calendarIdentifier = calendars[static_cast<std::size_t>(i % 12)];
+        e.title = words[i % words.size()] + QStringLiteral(" %1").arg(i);
+        e.timeZone = i % 3 == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("Europe/Oslo"));
+        e.location = i % 5 == 0 ? std::optional<QString>(QStringLiteral("Room %1").arg(i % 40)) : std::nullopt;
+        if (i % 10 == 0) {
+            e.attendees = {{QStringLiteral("Ann"), QUrl(QStringLiteral("mailto:ann@example.org")), ParticipantStatus::accepted, false},
+                           {QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending, false}};
+            e.alarms = {Alarm{-900, {}, {}, AlarmProximity::none, AlarmType::display, {}, {}}};
+        }
+        const bool repeating = i % 20 == 0; // 500 of them
+        if (!repeating) {
+            e.start = first + Seconds(std::floor(random.bounded(20 * 365 * 96)) * 900.0);
+        } else {
+            const int kind = (i / 20) % 10;
+            RecurrenceRule r;
+            const int startYear = kind < 3 ? 1990 : 1995 + (i / 20) % 30;
+            e.start = utc::instant(startYear, 1 + (i / 20) % 12, 1 + (i / 20) % 28, 8 + (i / 20) % 9);
+            switch (kind) {
+            case 0: r.frequency = RecurrenceFrequency::daily; r.recurrenceEnd = RecurrenceEnd{{}, 5000}; break;
+            case 1: r.frequency = RecurrenceFrequency::weekly; r.recurrenceEnd = RecurrenceEnd{{}, 2000}; break;
+            case 2: r.frequency = RecurrenceFrequency::monthly; r.recurrenceEnd = RecurrenceEnd{{}, 600}; break;
+            case 3: r.frequency = RecurrenceFrequency::daily; break;
+            case 4: case 5: case 6: r.frequency = RecurrenceFrequency::weekly; r.daysOfTheWeek = {{2, 0}, {4, 0}}; break;
+            case 7: r.frequency = RecurrenceFrequency::weekly; r.interval = 2; break;
+            case 8: r.frequency = RecurrenceFrequency::monthly; r.daysOfTheWeek = {{6, -1}}; break;
+            default: r.frequency = RecurrenceFrequency::yearly; break;
+            }
+            e.recurrenceRules = {r};
+        }
+        e.end = e.start + Seconds(3600.0 * (1 + i % 3));
+        if (i % 97 == 0) { // a few all-day and multi-day events
+            e.isAllDay = true;
+            e.end = e.start + Seconds(kSecondsPerDay * (1 + i % 4));
+        }
+        if (!store.saveEvent(e, Span::thisEvent).ok())
+            qFatal("bench fill failed");
+    }
+    const QString list = store.defaultCalendarForNewReminders()->calendarIdentifier;
+    for (int i = 0; i < 500; ++i) {
+        StoreReminder r;
+        r.calendarIdentifier = list;
+        r.title = words[i % words.size()] + QStringLiteral(" reminder %1").arg(i);
+        const CivilDate date = utc::date(first + Seconds(std::floor(random.bounded(12 * 365)) * kSecondsPerDay));
+        r.dueDateComponents = DateComponents{int(date.year), date.month, date.day};
+        if (i % 2 == 0) {
+            r.dueDateComponents->hour = 8 + i % 10;
+            r.dueDateComponents->minute = 0;
+        }
+        if (!store.saveReminder(r).ok())
+            qFatal("bench fill failed");
+    }
+}
+
+void await(QCoro::Task<> task)
+{
+    bool done = false;
+    QEventLoop loop;
+    auto wait = [&]() -> QCoro::Task<> {
+        co_await task;
+        done = true;
+        loop.quit();
+    };
+    auto running = wait();
+    if (!done)
+        loop.exec();
+}
+
+// What the selection task does once the projection covers the day.
+void BM_RefreshLunation(benchmark::State &state)
+{
+    for (auto _ : state) {
+        await(g_model->refreshCalendarEvents());
+        await(g_model->refreshReminders());
+    }
+    state.counters["occurrences"] = static_cast<double>(g_model->allCalendarEvents().size());
+    state.counters["days"] = static_cast<double>(g_model->calendarEventsByDay().size());
+    state.counters["reminders"] = static_cast<double>(g_model->remindersByDay().size());
+}
+BENCHMARK(BM_RefreshLunation)->Unit(benchmark::kMillisecond);
+
+// The same, less the invitation scan that ends every event refresh (thirteen months of all
+// calendars, whatever lunation is shown): each iteration times the scan on its own and takes
+// it off.
+void BM_RefreshLunationLessInvitations(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        await(g_model->refreshCalendarEvents());
+        await(g_model->refreshReminders());
+        const auto refreshed = Clock::now();
+        g_model->refreshInvitations();
+        const auto scanned = Clock::now();
+        const std::chrono::duration<double> lunation = (refreshed - start) - (scanned - refreshed);
+        state.SetIterationTime(std::max(0.0, lunation.count()));
+    }
+}
+BENCHMARK(BM_RefreshLunationLessInvitations)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_RefreshEvents(benchmark::State &state)
+{
+    for (auto _ : state)
+        await(g_model->refreshCalendarEvents());
+}
+BENCHMARK(BM_RefreshEvents)->Unit(benchmark::kMillisecond);
+
+// The parts of a refresh: the store's answers for the lunation and for the invitations'
+// thirteen months, and the invitation list on its own.
+void BM_StoreLunationWindow(benchmark::State &state)
+{
+    const auto window = g_model->eventQueryInterval();
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto found = g_model->eventStore().events(window.start, window.end);
+        count = found.size();
+    }
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(BM_StoreLunationWindow)->Unit(benchmark::kMillisecond);
+
+void BM_StoreInvitationWindow(benchmark::State &state)
+{
+    const Instant today = utc::instant(2025, 3, 12);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto found = g_model->eventStore().events(today - Seconds(31 * kSecondsPerDay), today + Seconds(365 * kSecondsPerDay));
+        count = found.size();
+    }
+    state.counters["occurrences"] = static_cast<double>(count);
+}
+BENCHMARK(BM_StoreInvitationWindow)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshReminders(benchmark::State &state)
+{
+    for (auto _ : state)
+        await(g_model->refreshReminders());
+}
+BENCHMARK(BM_RefreshReminders)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshInvitations(benchmark::State &state)
+{
+    for (auto _ : state)
+        g_model->refreshInvitations();
+    state.counters["invitations"] = static_cast<double>(g_model->incomingInvitations().size());
+}
+BENCHMARK(BM_RefreshInvitations)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildDayIndex(benchmark::State &state)
+{
+    const auto events = g_model->allCalendarEvents();
+    const auto window = g_model->eventQueryInterval();
+    const CivilCalendar calendar = g_model->calendar();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MacDayIndex::events(events, window, calendar));
+}
+BENCHMARK(BM_RebuildDayIndex)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
+    QTemporaryDir dir;
+    auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite")));
+    if (!opened.ok())
+        return 1;
+    std::unique_ptr<SqliteCalendarStore> store = std::move(opened).value();
+    fill(*store);
+
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    RecordingWorkspace workspace;
+    BrisvaneProjectionDelivery delivery(nullptr, std::nullopt);
+    BrisvaneMacModelEnvironment environment;
+    environment.store = store.get();
+    environment.defaults = &defaults;
+    environment.workspace = &workspace;
+    environment.projectionDelivery = &delivery;
+    environment.now = [] { return utc::instant(2025, 3, 12, 12); };
+    environment.calendar = [] { return CivilCalendar(QTimeZone("Europe/Oslo")); };
+    environment.baseline = [](Instant on) {
+        return std::optional(testing::syntheticSky(QStringLiteral("2024-12-01"), 16).recentered(on));
+    };
+    BrisvaneMacModel model(environment);
+    g_model = &model;
+    // Let the start-up and first selection tasks finish before measuring.
+    await(model.refreshCalendarEvents());
+    await(model.refreshReminders());
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

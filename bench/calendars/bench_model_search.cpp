@@ -1,0 +1,235 @@
+// The calendar model's default event search (two calendar years back to two ahead: five
+// windows, every field) for a common word, on a store file of 10,000 events in 12
+// calendars of which 500 repeat. Times run from the end of the 250 ms pause to the first
+// page the model publishes (first_page_ms) and to the last (the iteration time).
+
+#include "calendars/BrisvaneMacModel.h"
+#include "core/BrisvaneProjectionDelivery.h"
+#include "core/DayKeys.h"
+#include "platform/calendarstore/SqliteCalendarStore.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/workspace/Workspace.h"
+#include "support/ProjectionFixtures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace brisvane;
+
+namespace {
+
+constexpr double kPauseMs = 250;
+
+std::unique_ptr<SqliteCalendarStore> g_store;
+QTemporaryDir *g_dir = nullptr;
+
+// The data set of the store's and the search reader's benchmarks.
+void fill(CalendarStore &store)
+{
+    store.requestFullAccess(EntityType::event).waitForFinished();
+    std::vector<QString> calendars{store.defaultCalendarForNewEvents()->calendarIdentifier};
+    for (int i = 1; i < 12; ++i) {
+        StoreCalendar c;
+        c.title = QStringLiteral("Calendar %1").arg(i);
+        if (i % 2)
+            c.color = CalendarColor{0.1 * i / 2, 0.5, 0.3, 1};
+        calendars.push_back(store.saveCalendar(c)->calendarIdentifier);
+    }
+    QRandomGenerator random(42);
+    const QStringList words{QStringLiteral("standup"), QStringLiteral("review"), QStringLiteral("lunch"), QStringLiteral("blót"),
+                            QStringLiteral("dentist"), QStringLiteral("training"), QStringLiteral("call"), QStringLiteral("planning")};
+    const Instant first = utc::instant(2015, 1, 1);
+    for (int i = 0; i < 10000; ++i) {
+        StoreEvent e;
+        e.calendarIdentifier = calendars[static_cast<std::size_t>(i % 12)];
+        e.title = words[i % words.size()] + QStringLiteral(" %1").arg(i);
+        e.timeZone = i % 3 == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("Europe/Oslo"));
+        e.location = i % 5 == 0 ? std::optional<QString>(QStringLiteral("Møterom %1").arg(i % 40)) : std::nullopt;
+        if (i % 7 == 0)
+            e.notes = QStringLiteral("Agenda: status, risks and next steps for item %1").arg(i);
+        if (i % 10 == 0) {
+            e.url = QUrl(QStringLiteral("https://example.org/meetings/%1").arg(i));
+            e.attendees = {{QStringLiteral("Ann"), QUrl(QStringLiteral("mailto:ann@example.org")), ParticipantStatus::accepted, false},
+                           {QStringLiteral("Åse"), QUrl(QStringLiteral("mailto:ase@example.org")), ParticipantStatus::pending, false}};
+        }
+        const bool repeating = i % 20 == 0; // 500 of them
+        if (!repeating) {
+            e.start = first + Seconds(std::floor(random.bounded(20 * 365 * 96)) * 900.0);
+        } else {
+            const int kind = (i / 20) % 10;
+            RecurrenceRule r;
+            const int startYear = kind < 3 ? 1990 : 1995 + (i / 20) % 30;
+            e.start = utc::instant(startYear, 1 + (i / 20) % 12, 1 + (i / 20) % 28, 8 + (i / 20) % 9);
+            switch (kind) {
+            case 0: r.frequency = RecurrenceFrequency::daily; r.recurrenceEnd = RecurrenceEnd{{}, 5000}; break;
+            case 1: r.frequency = RecurrenceFrequency::weekly; r.recurrenceEnd = RecurrenceEnd{{}, 2000}; break;
+            case 2: r.frequency = RecurrenceFrequency::monthly; r.recurrenceEnd = RecurrenceEnd{{}, 600}; break;
+            case 3: r.frequency = RecurrenceFrequency::daily; break;
+            case 4: case 5: case 6: r.frequency = RecurrenceFrequency::weekly; r.daysOfTheWeek = {{2, 0}, {4, 0}}; break;
+            case 7: r.frequency = RecurrenceFrequency::weekly; r.interval = 2; break;
+            case 8: r.frequency = RecurrenceFrequency::monthly; r.daysOfTheWeek = {{6, -1}}; break;
+            default: r.frequency = RecurrenceFrequency::yearly; break;
+            }
+            e.recurrenceRules = {r};
+        }
+        e.end = e.start + Seconds(3600.0 * (1 + i % 3));
+        if (!store.saveEvent(e, Span::thisEvent).ok())
+            qFatal("bench fill failed");
+    }
+}
+
+// A model as a window holds it, at noon on 15 June 2025 in Oslo.
+struct Window
+{
+    UserDefaults defaults{g_dir->filePath(QStringLiteral("defaults.json"))};
+    RecordingWorkspace workspace;
+    BrisvaneProjectionDelivery delivery{nullptr, std::nullopt};
+    std::unique_ptr<BrisvaneMacModel> model;
+
+    Window()
+    {
+        BrisvaneMacModelEnvironment environment;
+        environment.store = g_store.get();
+        environment.defaults = &defaults;
+        environment.workspace = &workspace;
+        environment.projectionDelivery = &delivery;
+        environment.now = [] { return utc::instant(2025, 6, 15, 10); };
+        environment.calendar = [] { return CivilCalendar(QTimeZone("Europe/Oslo")); };
+        // A baseline that holds the month: nothing is downloaded.
+        environment.baseline = [](Instant) {
+            return std::optional(testing::syntheticSky(QStringLiteral("2024-12-01"), 16, QStringLiteral("2025-06-15")));
+        };
+        model = std::make_unique<BrisvaneMacModel>(std::move(environment));
+        model->setSearchQuery(QStringLiteral("review"));
+        settle();
+    }
+
+    // Lets the start-up and selection tasks (projection, events, reminders) finish, so that
+    // their store reads do not fall into a measured search.
+    void settle()
+    {
+        bool fetched = false;
+        QElapsedTimer quiet;
+        quiet.start();
+        const auto busy = [&] { quiet.restart(); };
+        auto a = QObject::connect(model.get(), &BrisvaneMacModel::allCalendarEventsChanged, [&] { fetched = true; busy(); });
+        auto b = QObject::connect(model.get(), &BrisvaneMacModel::remindersByDayChanged, busy);
+        while (!fetched || quiet.elapsed() < 300) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+    }
+};
+
+struct SearchTimes
+{
+    double firstPageMs = 0;
+    double lastPageMs = 0;
+    std::vector<double> pageMs; // each window's page, from the one before
+    int results = 0;
+};
+
+// One search as the panel starts it, run to its end.
+SearchTimes search(BrisvaneMacModel &model)
+{
+    SearchTimes times;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    double previous = kPauseMs;
+    auto pages = QObject::connect(&model, &BrisvaneMacModel::searchedPagesChanged, &loop, [&] {
+        if (model.searchedPages() == 0)
+            return;
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        times.pageMs.push_back(now - previous);
+        previous = now;
+    });
+    auto done = QObject::connect(&model, &BrisvaneMacModel::isSearchingChanged, &loop, [&] {
+        if (!model.isSearching())
+            loop.quit();
+    });
+    clock.start();
+    model.beginSearching();
+    if (model.isSearching())
+        loop.exec();
+    const double endMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    QObject::disconnect(pages);
+    QObject::disconnect(done);
+    if (model.searchError() || model.searchedPages() != model.searchPageCount() || times.pageMs.empty())
+        qFatal("search failed");
+    times.firstPageMs = times.pageMs.front();
+    times.lastPageMs = endMs - kPauseMs;
+    times.results = static_cast<int>(model.searchResults().size());
+    return times;
+}
+
+void report(benchmark::State &state, const std::vector<SearchTimes> &runs)
+{
+    double first = 0;
+    std::vector<double> perPage(5, 0.0);
+    for (const auto &run : runs) {
+        first += run.firstPageMs;
+        for (std::size_t i = 0; i < run.pageMs.size() && i < perPage.size(); ++i)
+            perPage[i] += run.pageMs[i];
+    }
+    const double n = static_cast<double>(runs.size());
+    state.counters["first_page_ms"] = first / n;
+    for (std::size_t i = 0; i < perPage.size(); ++i)
+        state.counters["page" + std::to_string(i + 1) + "_ms"] = perPage[i] / n;
+    state.counters["results"] = runs.back().results;
+}
+
+// The same search again in one window: the reader's connection has read these years before.
+void BM_ModelDefaultSearch(benchmark::State &state)
+{
+    Window window;
+    search(*window.model); // warm up
+    std::vector<SearchTimes> runs;
+    for (auto _ : state) {
+        runs.push_back(search(*window.model));
+        state.SetIterationTime(runs.back().lastPageMs / 1000.0);
+    }
+    report(state, runs);
+}
+BENCHMARK(BM_ModelDefaultSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first search of a new window, whose reader opens its connection for it.
+void BM_ModelDefaultSearchNewWindow(benchmark::State &state)
+{
+    std::vector<SearchTimes> runs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window window;
+        state.ResumeTiming();
+        runs.push_back(search(*window.model));
+        state.SetIterationTime(runs.back().lastPageMs / 1000.0);
+    }
+    report(state, runs);
+}
+BENCHMARK(BM_ModelDefaultSearchNewWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite")));
+    if (!opened.ok())
+        return 1;
+    g_store = std::move(opened).value();
+    fill(*g_store);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_store.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// Loads one calendar view of the QML module into an offscreen window and finds its parts by
+// object name, popups and delegates included.
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace brisvane::testing {
+
+class ViewHarness
+{
+public:
+    ViewHarness() = default;
+    ~ViewHarness()
+    {
+        // The view goes before the objects its properties point at.
+        m_root.reset();
+    }
+
+    // Creates the view with its required properties and shows it.
+    QQuickItem *load(const QString &file, const QVariantMap &properties, QSize size)
+    {
+        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/calendars/views/") + file));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        m_root.reset(qobject_cast<QQuickItem *>(object.release()));
+        m_root->setParentItem(m_window.contentItem());
+        m_window.resize(size);
+        m_window.show();
+        if (!QTest::qWaitForWindowExposed(&m_window))
+            return nullptr;
+        m_window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&m_window))
+            return nullptr;
+        return m_root.get();
+    }
+
+    QQuickWindow &window() { return m_window; }
+    QQuickItem *root() const { return m_root.get(); }
+
+    // The first object with this name anywhere in the window (the overlay of popups too).
+    QObject *find(const QString &name, QObject *from = nullptr)
+    {
+        QSet<QObject *> seen;
+        return findIn(from ? from : m_window.contentItem(), name, seen);
+    }
+    QQuickItem *item(const QString &name, QObject *from = nullptr) { return qobject_cast<QQuickItem *>(find(name, from)); }
+
+    QString text(const QString &name, QObject *from = nullptr)
+    {
+        QObject *o = find(name, from);
+        return o ? o->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+    // Present and drawn: visible up to the window.
+    bool shows(const QString &name, QObject *from = nullptr)
+    {
+        QQuickItem *i = item(name, from);
+        return i && i->isVisible() && i->window();
+    }
+    bool enabled(const QString &name, QObject *from = nullptr)
+    {
+        QQuickItem *i = item(name, from);
+        return i && i->isEnabled();
+    }
+
+    void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&m_window, button, {}, centre.toPoint());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&m_window, k, modifiers); }
+    // Types into the focused field, one key at a time.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&m_window, c.toLatin1());
+    }
+
+private:
+    static QObject *findIn(QObject *at, const QString &name, QSet<QObject *> &seen)
+    {
+        if (!at || seen.contains(at))
+            return nullptr;
+        seen.insert(at);
+        if (at->objectName() == name)
+            return at;
+        for (QObject *child : at->children())
+            if (QObject *found = findIn(child, name, seen))
+                return found;
+        if (auto *asItem = qobject_cast<QQuickItem *>(at))
+            for (QQuickItem *child : asItem->childItems())
+                if (QObject *found = findIn(child, name, seen))
+                    return found;
+        return nullptr;
+    }
+
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+} // namespace brisvane::testing
