@@ -35,6 +35,9 @@ public:
         }
         m_root.reset(qobject_cast<QQuickItem *>(object.release()));
         m_root->setParentItem(m_window.contentItem());
+        // As its host would place it: a view without a size of its own fills the window.
+        if (m_root->width() <= 0 || m_root->height() <= 0)
+            m_root->setSize(size);
         m_window.resize(size);
         m_window.show();
         if (!QTest::qWaitForWindowExposed(&m_window))
@@ -73,8 +76,17 @@ public:
         return i && i->isEnabled();
     }
 
+    // Lets the window lay out and draw what changed, so positions are current.
+    void settle()
+    {
+        QSignalSpy frame(&m_window, &QQuickWindow::frameSwapped);
+        m_window.update();
+        frame.wait(500);
+    }
+
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
+        settle();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&m_window, button, {}, centre.toPoint());
     }

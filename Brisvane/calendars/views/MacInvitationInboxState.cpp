@@ -1,0 +1,84 @@
+#include "calendars/views/MacInvitationInboxState.h"
+
+using namespace brisvane;
+
+MacInvitationInboxState::MacInvitationInboxState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void MacInvitationInboxState::setModel(QObject *model)
+{
+    auto *calendarModel = qobject_cast<BrisvaneMacModel *>(model);
+    if (calendarModel == m_model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = calendarModel;
+    if (m_model) {
+        connect(m_model, &BrisvaneMacModel::incomingInvitationsChanged, this, &MacInvitationInboxState::updateInvitations);
+        connect(m_model, &BrisvaneMacModel::eventAuthorizationChanged, this, &MacInvitationInboxState::accessChanged);
+    }
+    updateInvitations();
+    Q_EMIT accessChanged();
+    Q_EMIT modelChanged();
+}
+
+QObject *MacInvitationInboxState::workspace() const
+{
+    return m_workspace ? m_workspace.data() : &Workspace::shared();
+}
+
+void MacInvitationInboxState::setWorkspace(QObject *workspace)
+{
+    auto *w = qobject_cast<Workspace *>(workspace);
+    if (w == m_workspace)
+        return;
+    m_workspace = w;
+    Q_EMIT workspaceChanged();
+}
+
+void MacInvitationInboxState::updateInvitations()
+{
+    if (m_model)
+        m_invitations.setInvitations(m_model->incomingInvitations(), m_model->calendar());
+    else
+        m_invitations.setInvitations({}, CivilCalendar::current());
+}
+
+void MacInvitationInboxState::refresh()
+{
+    if (m_model)
+        m_model->refreshInvitations();
+}
+
+void MacInvitationInboxState::connectCalendars()
+{
+    QPointer<BrisvaneMacModel> model = m_model;
+    m_tasks.start([model]() -> QCoro::Task<> {
+        if (!model)
+            co_return;
+        co_await model->requestCalendarAccess();
+        if (model)
+            model->refreshInvitations();
+    });
+}
+
+void MacInvitationInboxState::openAppleCalendar()
+{
+    auto *target = qobject_cast<Workspace *>(workspace());
+    // The workspace answers at once: false when no application stands in for the calendar.
+    if (!target->openApplication(QStringLiteral("com.apple.iCal"))) {
+        setHandoffError(QStringLiteral("Apple Calendar could not be found."));
+        return;
+    }
+    setHandoffError(std::nullopt);
+}
+
+void MacInvitationInboxState::setHandoffError(std::optional<QString> error)
+{
+    if (error == m_handoffError)
+        return;
+    m_handoffError = std::move(error);
+    Q_EMIT handoffErrorChanged();
+}

@@ -1,0 +1,253 @@
+// The event search panel over a model on an in-memory store (New York time), and its date line.
+#include "CalendarViewFixture.h"
+#include "ModelCoreFixture.h"
+
+#include "calendars/views/MacSearchPanelState.h"
+#include "calendars/views/MacSearchPanelTexts.h"
+#include "core/BrisvaneMoonMilestones.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
+
+using namespace brisvane;
+using namespace brisvane::testing;
+
+Q_DECLARE_METATYPE(brisvane::MacEventSearchResult)
+
+namespace {
+
+// A full moon on Wednesday 11 June 2025, the next new moon on 25 June.
+BrisvaneProjection juneSky()
+{
+    return ProjectionBuilder()
+        .centerDate(QStringLiteral("2025-06-10"))
+        .newMoon(QStringLiteral("2025-05-27"), 6, QStringLiteral("Moon 6"))
+        .fullMoon(QStringLiteral("2025-06-11"), 6, QStringLiteral("Moon 6"))
+        .newMoon(QStringLiteral("2025-06-25"), 7, QStringLiteral("Moon 7"))
+        .moonDays(QStringLiteral("2025-05-27"), QStringLiteral("2025-07-24"))
+        .build();
+}
+
+MacEventSearchResult resultAt(Instant start, bool allDay = false)
+{
+    MacEventSearchResult r;
+    r.eventID = QStringLiteral("e");
+    r.title = QStringLiteral("Late call");
+    r.start = start;
+    r.end = start + Seconds(1800);
+    r.allDay = allDay;
+    return r;
+}
+
+} // namespace
+
+class SearchPanelViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CoreHarness> m_h;
+    std::unique_ptr<MacSearchPanelState> m_search;
+    std::unique_ptr<ViewHarness> m_view;
+    QString m_home;
+
+    void show()
+    {
+        m_h->make();
+        m_search = std::make_unique<MacSearchPanelState>();
+        m_search->setModel(&m_h->model());
+        const Instant now = m_h->now;
+        m_search->setClock([now] { return now; });
+        m_view = std::make_unique<ViewHarness>();
+        QVERIFY(m_view->load(QStringLiteral("MacEventSearchPanel.qml"),
+                             {{QStringLiteral("search"), QVariant::fromValue(m_search.get())}}, QSize(470, 580)));
+    }
+
+    void typeInto(const QString &field, const QString &text)
+    {
+        m_view->item(field)->forceActiveFocus();
+        m_view->key(Qt::Key_A, Qt::ControlModifier);
+        m_view->key(Qt::Key_Backspace);
+        m_view->type(text);
+    }
+
+    QQuickItem *resultRow(int index) { return m_view->item(QStringLiteral("result-") + m_h->model().searchResults().at(index).id()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_h = std::make_unique<CoreHarness>();
+        m_h->grantAll();
+        m_home = m_h->memory.defaultCalendarForNewEvents()->calendarIdentifier;
+        StoreCalendar holidays = calendarNamed(QStringLiteral("holidays"), QStringLiteral("Holidays"));
+        holidays.allowsContentModifications = false;
+        m_h->memory.putCalendar(holidays);
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_search.reset();
+        m_h.reset();
+    }
+
+    // The day line names the result's own civil date, also late in the evening west of UTC.
+    void resultDateTitle_data()
+    {
+        QTest::addColumn<Instant>("start");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<bool>("gregorian");
+        QTest::addColumn<QString>("relation");
+        QTest::addColumn<int>("civilDay"); // of June 2025
+        const QTimeZone ny("America/New_York");
+        auto at = [&](int day, int hour, int minute) { return *CivilCalendar(ny).instant(CivilDate{2025, 6, day}, hour, minute); };
+        // 23:30 on Tuesday 10 June is already Wednesday 11 June, the full moon, in UTC.
+        QTest::newRow("evening before the full moon") << at(10, 23, 30) << false << false << QStringLiteral("Same week as Full Moon") << 10;
+        QTest::newRow("on the full moon, with the date") << at(11, 9, 0) << false << true << QStringLiteral("Full Moon") << 11;
+        QTest::newRow("all day") << at(11, 0, 0) << true << false << QStringLiteral("Full Moon") << 11;
+        QTest::newRow("week before the next") << at(17, 20, 0) << false << false << QStringLiteral("Week before New Moon") << 17;
+    }
+
+    void resultDateTitle()
+    {
+        QFETCH(Instant, start);
+        QFETCH(bool, allDay);
+        QFETCH(bool, gregorian);
+        QFETCH(QString, relation);
+        QFETCH(int, civilDay);
+        const QLocale locale(QLocale::English, QLocale::UnitedStates);
+        const CivilCalendar calendar(QTimeZone("America/New_York"), locale);
+        const Instant day = utc::instant(2025, 6, civilDay);
+        QStringList parts{BrisvaneDayIdentity{lunarWeekday::forDate(day), std::nullopt, std::nullopt}.accessibilityTitle(), relation};
+        if (gregorian)
+            parts << gregorianDateText(day, CivilCalendar(QTimeZone::utc(), locale));
+        QString expected = parts.join(QStringLiteral(", "));
+        if (!allDay)
+            expected += QStringLiteral(" \u00B7 ") + locale.toString(calendar.toLocal(start).time(), QLocale::ShortFormat);
+        QCOMPARE(brisvane::resultDateTitle(resultAt(start, allDay), juneSky(), LunarWeekStart::monday, calendar, gregorian), expected);
+    }
+
+    void withoutAProjectionOnlyTheWeekday()
+    {
+        const CivilCalendar calendar(QTimeZone("America/New_York"), QLocale::c());
+        const Instant tuesdayEvening = *calendar.instant(CivilDate{2025, 6, 10}, 23, 30);
+        QCOMPARE(brisvane::resultDateTitle(resultAt(tuesdayEvening), std::nullopt, LunarWeekStart::monday, calendar, true),
+                 QStringLiteral("Týsdagr \u00B7 ") + QLocale::c().toString(QTime(23, 30), QLocale::ShortFormat));
+    }
+
+    void statusTexts()
+    {
+        QCOMPARE((QStringList{searchCountText(0), searchCountText(1), searchCountText(12)}), (QStringList{"0 events", "1 event", "12 events"}));
+        QCOMPARE(searchProgressText(2, 5), QStringLiteral("2/5"));
+        QCOMPARE(searchProgressAccessibleName(2, 5), QStringLiteral("Searched 2 of 5 date ranges"));
+    }
+
+    void findsEventsAndShowsTheirRows()
+    {
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review draft"), local(2025, 6, 1, 10), local(2025, 6, 1, 11)));
+        StoreEvent holiday = eventAt(QStringLiteral("holidays"), QStringLiteral("Review day"), local(2025, 6, 20), local(2025, 6, 21), true);
+        holiday.location = QStringLiteral("Town hall");
+        m_h->memory.seedEvent(holiday);
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Dentist"), local(2025, 6, 3, 8), local(2025, 6, 3, 9)));
+        show();
+
+        // Shown with an empty query: the hint, and the query field has the focus.
+        QCOMPARE(m_view->text(QStringLiteral("heading")), QStringLiteral("Search results"));
+        QVERIFY(m_view->shows(QStringLiteral("hintText")));
+        QCOMPARE(m_view->text(QStringLiteral("hintText")), QStringLiteral("Find events in your visible calendars."));
+        QVERIFY(m_view->item(QStringLiteral("queryField"))->hasActiveFocus());
+        QCOMPARE(m_view->item(QStringLiteral("queryField"))->property("placeholderText").toString(), QStringLiteral("Search calendar events"));
+        QVERIFY(m_h->model().searchIsPresented());
+
+        m_view->type(QStringLiteral("review"));
+        QCOMPARE(m_h->model().searchQuery(), QStringLiteral("review"));
+        QVERIFY(m_view->shows(QStringLiteral("statusLine")));
+        QCOMPARE(m_view->text(QStringLiteral("countText")), QStringLiteral("0 events"));
+        QVERIFY(m_view->shows(QStringLiteral("progressText")));
+        QCOMPARE(m_view->text(QStringLiteral("progressText")), QStringLiteral("0/5"));
+        QVERIFY(!m_view->shows(QStringLiteral("noMatchesText")));
+
+        QTRY_VERIFY(!m_search->isSearching());
+        QCOMPARE(m_view->text(QStringLiteral("countText")), QStringLiteral("2 events"));
+        QVERIFY(!m_view->shows(QStringLiteral("progressText")));
+        QTRY_VERIFY(resultRow(0) && resultRow(1));
+        QCOMPARE(m_view->text(QStringLiteral("title"), resultRow(0)), QStringLiteral("Review draft"));
+        const QString tenOClock = m_h->model().calendar().locale().toString(QTime(10, 0), QLocale::ShortFormat);
+        QVERIFY(m_view->text(QStringLiteral("dateLine"), resultRow(0)).endsWith(QStringLiteral(" \u00B7 ") + tenOClock));
+        QCOMPARE(m_view->text(QStringLiteral("calendarLine"), resultRow(0)), QStringLiteral("Calendar"));
+        QVERIFY(!m_view->shows(QStringLiteral("lock"), resultRow(0)));
+        // All day: no time; a location joins the calendar line; a read-only calendar's lock.
+        QVERIFY(!m_view->text(QStringLiteral("dateLine"), resultRow(1)).contains(QStringLiteral(" \u00B7 ")));
+        QCOMPARE(m_view->text(QStringLiteral("calendarLine"), resultRow(1)), QStringLiteral("Holidays \u00B7 Town hall"));
+        QVERIFY(m_view->shows(QStringLiteral("lock"), resultRow(1)));
+        // The first occurrence not yet ended comes to the top.
+        QCOMPARE(m_search->scrollTarget(), 1);
+
+        QSignalSpy chosen(m_search.get(), &MacSearchPanelState::resultSelected);
+        m_view->click(resultRow(1));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).value<MacEventSearchResult>().title, QStringLiteral("Review day"));
+
+        typeInto(QStringLiteral("queryField"), QStringLiteral("nothing like it"));
+        QTRY_VERIFY(!m_search->isSearching());
+        QVERIFY(m_view->shows(QStringLiteral("noMatchesText")));
+        QCOMPARE(m_view->text(QStringLiteral("noMatchesText")), QStringLiteral("No matching events between these dates."));
+    }
+
+    void theRangeCanBeInvertedAndWidened()
+    {
+        show();
+        QCOMPARE(m_view->text(QStringLiteral("fromField")), QStringLiteral("2023-06-10"));
+        QCOMPARE(m_view->text(QStringLiteral("throughField")), QStringLiteral("2027-06-10"));
+        m_search->setQuery(QStringLiteral("review"));
+
+        typeInto(QStringLiteral("throughField"), QStringLiteral("2023-06-09"));
+        m_view->key(Qt::Key_Return);
+        QVERIFY(m_view->shows(QStringLiteral("errorText")));
+        QCOMPARE(m_view->text(QStringLiteral("errorText")), QStringLiteral("Choose an end date on or after the start date."));
+        QVERIFY(!m_view->shows(QStringLiteral("statusLine")));
+        QVERIFY(!m_view->shows(QStringLiteral("resultList")));
+        // The time of day is kept; only the day moved.
+        QCOMPARE(m_h->model().searchEnd(), local(2023, 6, 9, 12));
+
+        // Not a day: the field shows the kept one again.
+        typeInto(QStringLiteral("throughField"), QStringLiteral("2027-02-30"));
+        m_view->key(Qt::Key_Return);
+        QCOMPARE(m_view->text(QStringLiteral("throughField")), QStringLiteral("2023-06-09"));
+
+        typeInto(QStringLiteral("throughField"), QStringLiteral("2027-06-10"));
+        m_view->key(Qt::Key_Return);
+        QVERIFY(!m_view->shows(QStringLiteral("errorText")));
+        m_view->click(m_view->item(QStringLiteral("earlierButton")));
+        QCOMPARE(m_view->text(QStringLiteral("fromField")), QStringLiteral("2019-06-10"));
+        QCOMPARE(m_h->model().searchPageCount(), 9);
+        m_view->click(m_view->item(QStringLiteral("laterButton")));
+        QCOMPARE(m_view->text(QStringLiteral("throughField")), QStringLiteral("2031-06-10"));
+        QCOMPARE(m_h->model().searchPageCount(), 13);
+        QTRY_VERIFY(!m_search->isSearching());
+    }
+
+    void escapeClosesAndAccessIsAskedFor()
+    {
+        m_h->memory.setAuthorizationStatus(EntityType::event, AuthorizationStatus::notDetermined);
+        m_h->memory.setAccessAnswer(EntityType::event, AccessAnswer{false, std::nullopt}, AuthorizationStatus::denied);
+        show();
+        QCOMPARE(m_view->text(QStringLiteral("authorizationLabel")), QStringLiteral("Mac calendars not connected"));
+        QCOMPARE(m_view->text(QStringLiteral("connectButton")), QStringLiteral("Connect Mac calendars"));
+        QVERIFY(!m_view->shows(QStringLiteral("hintText")));
+
+        // A refused request leaves the prompt, with the new state.
+        m_view->click(m_view->item(QStringLiteral("connectButton")));
+        QTRY_COMPARE(m_view->text(QStringLiteral("authorizationLabel")), QStringLiteral("Mac calendar access denied"));
+        QVERIFY(m_view->shows(QStringLiteral("connectButton")));
+
+        QSignalSpy closed(m_search.get(), &MacSearchPanelState::closeRequested);
+        m_view->key(Qt::Key_Escape);
+        QCOMPARE(closed.size(), 1);
+        m_view->click(m_view->item(QStringLiteral("closeButton")));
+        QCOMPARE(closed.size(), 2);
+    }
+};
+
+QTEST_MAIN(SearchPanelViewTest)
+#include "tst_search_panel_view.moc"
