@@ -1,14 +1,9 @@
-#include "LunationPlaceholder.h"
-#include "core/BrisvaneProjection.h"
-#include "core/BrisvaneProjectionModel.h"
-#include "core/DayKeys.h"
-#include "core/ResourceBundle.h"
+#include "app/shell/BrisvaneMacApp.h"
 
 #include <QCommandLineParser>
-#include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -45,6 +40,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brisvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    // Ties the windows to the launcher entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.fenwarden.brisvane"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -55,22 +52,13 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     parser.process(app);
 
-    // The lunar frame counts in UTC days.
-    const Instant today = utc::startOfDay(currentInstant());
-    auto *projections = new BrisvaneProjectionModel(BrisvaneProjection::bundled(ResourceBundle::main(), today), nullptr, &app);
-    auto *lunation = new LunationPlaceholder(projections, today, &app);
-    auto ensuring = projections->ensure(today);
-
-    QQmlApplicationEngine engine;
-    engine.setInitialProperties(QVariantMap{{QStringLiteral("lunation"), QVariant::fromValue<QObject *>(lunation)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    // The engine outlives the scene, whose windows it made.
+    QQmlEngine engine;
+    BrisvaneMacApp scene(engine);
+    QQuickWindow *window = scene.openWindow();
+    if (!window)
         return 1;
-    if (parser.isSet(screenshot)) {
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        if (!window)
-            return 1;
+    if (parser.isSet(screenshot))
         saveScreenshotWhenDrawn(window, parser.value(screenshot));
-    }
     return app.exec();
 }

@@ -103,6 +103,7 @@ public:
 
     // --- Lunation navigation and titles ------------------------------------------------
     std::optional<BrisvaneCycle> cycle() const;
+    std::optional<BrisvaneMoonDay> moonSample(const QString &dayKey) const;
     QString selectedDayKey() const;
     QString todayKey() const;
     QString moonTitle(bool showRunes) const;

@@ -165,7 +165,8 @@ Result<Done, MacWriteError> BrisvaneMacModel::save(const MacEventDraft &draft)
     if (!prepared)
         return refused<Done>(prepared.error());
 
-    event.title = draft.title.trimmed().isEmpty() ? QStringLiteral("Untitled") : draft.title;
+    if (!(draft.keepsStoredTitle && draft.sourceEventID))
+        event.title = draft.title.trimmed().isEmpty() ? QStringLiteral("Untitled") : draft.title;
     event.start = prepared->start;
     event.end = prepared->end;
     event.isAllDay = draft.isAllDay;

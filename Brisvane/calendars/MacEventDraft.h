@@ -39,6 +39,9 @@ struct MacEventDraft
     MacEventAdvancedMetadata advancedMetadata{};
     MacAdvancedEventEdit advancedEdit{};
     std::optional<MacOccurrenceScope> occurrenceScope;
+    // Saving an existing event leaves its stored title as it is (a time change must not
+    // turn an event without a title into "Untitled").
+    bool keepsStoredTitle = false;
 
     // The draft for a dragged occurrence: checks the stored event against what the view
     // showed, then takes the new interval.

@@ -1,6 +1,7 @@
 // The calendar store's speed goals, on a file of 10,000 events in 12 calendars of which 500
-// repeat (counted rules from 1990, unbounded rules): a six-week window, one search page of a
-// calendar year with titles only, one committed save, and opening the store.
+// repeat (counted rules from 1990, unbounded rules): a six-week window (read before, in a year
+// never read, paging by a lunation), search pages of a calendar year (on a reader that read it
+// before, on a new reader, five years in a row), one committed save, and opening the store.
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace brisvane;
 
@@ -141,6 +143,57 @@ void BM_SearchPageYearTitlesOnly(benchmark::State &state)
     state.counters["occurrences"] = seen;
 }
 BENCHMARK(BM_SearchPageYearTitlesOnly)->Unit(benchmark::kMillisecond);
+
+// A calendar year read on a reader that has read nothing yet: a new connection, so nothing
+// decoded or expanded is reused.
+void BM_SearchPageYearNewReader(benchmark::State &state)
+{
+    QSet<QString> ids;
+    for (const auto &c : g_store->calendars(EntityType::event))
+        ids.insert(c.calendarIdentifier);
+    const Instant start = utc::instant(2025, 1, 1), end = utc::instant(2026, 1, 1);
+    int seen = 0;
+    for (auto _ : state) {
+        auto reader = g_store->openReader();
+        auto page = reader->run([&](const CalendarStoreConnection &c) {
+            int visited = 0;
+            c.enumerateEvents(start, end, ids, {}, [&](const StoreEvent &) { ++visited; });
+            return visited;
+        });
+        page.waitForFinished();
+        seen = page.result();
+    }
+    state.counters["occurrences"] = seen;
+}
+BENCHMARK(BM_SearchPageYearNewReader)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Five calendar years one after the other on one reader, every occurrence visited, as a
+// search from two years back to two ahead reads them; first_page_ms is the first year's.
+void BM_SearchFiveYears(benchmark::State &state)
+{
+    auto reader = g_store->openReader();
+    double firstMs = 0;
+    int seen = 0;
+    for (auto _ : state) {
+        seen = 0;
+        for (int year = 2023; year <= 2027; ++year) {
+            const auto began = std::chrono::steady_clock::now();
+            const Instant start = utc::instant(year, 1, 1), end = utc::instant(year + 1, 1, 1);
+            auto page = reader->run([&](const CalendarStoreConnection &c) {
+                int visited = 0;
+                c.enumerateEvents(start, end, {}, {}, [&](const StoreEvent &) { ++visited; });
+                return visited;
+            });
+            page.waitForFinished();
+            seen += page.result();
+            if (year == 2023)
+                firstMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        }
+    }
+    state.counters["occurrences"] = seen;
+    state.counters["first_page_ms"] = benchmark::Counter(firstMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SearchFiveYears)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEventCommitted(benchmark::State &state)
 {

@@ -1,15 +1,20 @@
-#include "LunationPlaceholder.h"
-#include "core/DayKeys.h"
+// The main window offscreen, driven by keys and the mouse: the toolbar's navigation and
+// surface picker, the sidebar and the search panel, the held Space key and the Gregorian
+// capsule, the creation chooser, new windows and the settings command; and the real
+// application's first frame.
+#include "RootFixture.h"
 
-#include "support/ProjectionFixtures.h"
+#include "app/shell/BrisvaneMacApp.h"
+#include "support/TaskRunner.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QProcess>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QSet>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
@@ -17,46 +22,301 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 using namespace brisvane;
 using namespace brisvane::testing;
 
+namespace {
+
+QObject *findIn(QObject *at, const QString &name, QSet<QObject *> &seen)
+{
+    if (!at || seen.contains(at))
+        return nullptr;
+    seen.insert(at);
+    if (at->objectName() == name)
+        return at;
+    for (QObject *child : at->children())
+        if (QObject *found = findIn(child, name, seen))
+            return found;
+    if (auto *item = qobject_cast<QQuickItem *>(at))
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = findIn(child, name, seen))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
 class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    QString textOf(QObject *root, const char *name)
+    std::unique_ptr<RootHarness> m_h;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<BrisvaneMacApp> m_app;
+    QQuickWindow *m_window = nullptr;
+
+    BrisvaneMacRootState &root() const { return *m_app->rootOf(m_window); }
+
+    QQuickItem *item(const QString &name, QQuickWindow *window = nullptr)
     {
-        auto *item = root->findChild<QQuickItem *>(QLatin1String(name));
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+        QSet<QObject *> seen;
+        return qobject_cast<QQuickItem *>(findIn((window ? window : m_window)->contentItem(), name, seen));
+    }
+    bool shows(const QString &name)
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible() && i->window();
+    }
+    QString title() { return item(QStringLiteral("headerTitle"))->property("text").toString(); }
+
+    void settle()
+    {
+        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        frame.wait(500);
+    }
+    QPoint centreOf(const QString &name)
+    {
+        settle();
+        QQuickItem *target = item(name);
+        if (!target)
+            return {};
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+    void click(const QString &name)
+    {
+        const QPoint at = centreOf(name);
+        QVERIFY2(!at.isNull(), qPrintable(name));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+    }
+    void space(QEvent::Type type, bool repeat = false, Qt::KeyboardModifiers modifiers = {})
+    {
+        QKeyEvent event(type, Qt::Key_Space, modifiers, QStringLiteral(" "), repeat);
+        QCoreApplication::sendEvent(m_window, &event);
+    }
+
+    void open(bool countingSettings = true)
+    {
+        m_h = std::make_unique<RootHarness>();
+        m_h->store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::fullAccess);
+        m_h->store.setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::fullAccess);
+        m_h->store.putCalendar(calendarNamed(QStringLiteral("home"), QStringLiteral("Home")));
+        m_h->store.setDefaultCalendar(EntityType::event, QStringLiteral("home"));
+        BrisvaneMacRootEnvironment base = m_h->environment();
+        if (!countingSettings)
+            base.makeSettingsWindow = {};
+        m_engine = std::make_unique<QQmlEngine>();
+        m_app = std::make_unique<BrisvaneMacApp>(*m_engine, base);
+        m_window = m_app->openWindow();
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTRY_COMPARE(root().scenePhase(), MacScenePhase::active);
+        CoreHarness::settle();
     }
 
 private Q_SLOTS:
-    void showsTheLunationOfTheSelectedDay()
+    void cleanup()
     {
-        // New moons every 30 and 29 days from 2025-01-01; 2025-02-10 is day 11 of "Moon 2".
-        BrisvaneProjectionModel projections(syntheticSky(QStringLiteral("2025-01-01"), 4), nullptr);
-        LunationPlaceholder lunation(&projections, utc::instant(2025, 2, 10));
-        QQmlApplicationEngine engine;
-        engine.setInitialProperties(QVariantMap{{QStringLiteral("lunation"), QVariant::fromValue<QObject *>(&lunation)}});
-        engine.load(QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/app/Main.qml")));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        QVERIFY(window);
-        QCOMPARE(window->title(), QStringLiteral("Brisvane"));
-        QCOMPARE(window->minimumSize(), QSize(1120, 760));
-        QCOMPARE(textOf(window, "moonName"), QStringLiteral("Moon 2"));
-        QCOMPARE(textOf(window, "lunationLine"), QStringLiteral("Moon 2 · day 11 of 29"));
-        QVERIFY(!textOf(window, "phaseEmoji").isEmpty());
+        m_app.reset();
+        m_engine.reset();
+        m_h.reset();
+        m_window = nullptr;
     }
 
-    void withoutALunationItSaysSo()
+    void opensOnTheMonthOfTheCurrentLunation()
     {
-        BrisvaneProjectionModel projections(std::nullopt, nullptr);
-        LunationPlaceholder lunation(&projections, utc::instant(2025, 2, 10));
-        QQmlApplicationEngine engine;
-        engine.setInitialProperties(QVariantMap{{QStringLiteral("lunation"), QVariant::fromValue<QObject *>(&lunation)}});
-        engine.load(QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/app/Main.qml")));
-        QCOMPARE(textOf(engine.rootObjects().first(), "moonName"), QStringLiteral("No lunation for this day"));
+        open();
+        QCOMPARE(m_window->title(), QStringLiteral("Brisvane"));
+        QCOMPARE(m_window->minimumSize(), QSize(1120, 760));
+        QCOMPARE(title(), QStringLiteral("Moon 6"));
+        QVERIFY(shows(QStringLiteral("monthView")));
+        QVERIFY(!shows(QStringLiteral("calendarSidebar")));
+        QVERIFY(!shows(QStringLiteral("searchPanel")));
     }
 
-    // The real application on its embedded baseline, as the README runs it.
+    void toolbarNavigation()
+    {
+        open();
+        click(QStringLiteral("nextButton"));
+        QTRY_COMPARE(title(), QStringLiteral("Moon 7"));
+        QCOMPARE(root().selectedDayKey(), QStringLiteral("2025-06-27"));
+        click(QStringLiteral("previousButton"));
+        QTRY_COMPARE(title(), QStringLiteral("Moon 6"));
+        click(QStringLiteral("previousButton"));
+        QTRY_COMPARE(title(), QStringLiteral("Moon 5"));
+        click(QStringLiteral("todayButton"));
+        QTRY_COMPARE(title(), QStringLiteral("Moon 6"));
+        QCOMPARE(root().selectedDayKey(), QStringLiteral("2025-06-10"));
+    }
+
+    void surfacePicker()
+    {
+        open();
+        click(QStringLiteral("surface-Day"));
+        QTRY_VERIFY(shows(QStringLiteral("dayView")));
+        QVERIFY(!item(QStringLiteral("monthView")));
+        click(QStringLiteral("nextButton"));
+        QCOMPARE(root().selectedDayKey(), QStringLiteral("2025-06-11"));
+        click(QStringLiteral("surface-Year"));
+        QTRY_COMPARE(title(), QStringLiteral("Year"));
+        click(QStringLiteral("surface-Month"));
+        QTRY_VERIFY(shows(QStringLiteral("monthView")));
+    }
+
+    void sidebarAndSearchPanelOpenAndClose()
+    {
+        open();
+        click(QStringLiteral("calendarsButton"));
+        QTRY_VERIFY(shows(QStringLiteral("calendarSidebar")));
+        click(QStringLiteral("calendarsButton"));
+        QTRY_VERIFY(!shows(QStringLiteral("calendarSidebar")));
+
+        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(shows(QStringLiteral("searchPanel")));
+        QVERIFY(root().model().searchIsPresented());
+        click(QStringLiteral("closeButton"));
+        QTRY_VERIFY(!shows(QStringLiteral("searchPanel")));
+        QVERIFY(!root().model().searchIsPresented());
+
+        click(QStringLiteral("searchButton"));
+        QTRY_VERIFY(shows(QStringLiteral("searchPanel")));
+    }
+
+    void heldSpaceShowsTheGregorianMonths()
+    {
+        open();
+        space(QEvent::KeyPress);
+        QTRY_COMPARE(title(), QStringLiteral("May to Jun"));
+        // The desktop's repeats keep the hold.
+        space(QEvent::KeyRelease, true);
+        space(QEvent::KeyPress, true);
+        QCOMPARE(title(), QStringLiteral("May to Jun"));
+        space(QEvent::KeyRelease);
+        QTRY_COMPARE(title(), QStringLiteral("Moon 6"));
+
+        // Shift-Space is not a hold; nor is Space while the search field has the keyboard.
+        space(QEvent::KeyPress, false, Qt::ShiftModifier);
+        QCOMPARE(title(), QStringLiteral("Moon 6"));
+        space(QEvent::KeyRelease, false, Qt::ShiftModifier);
+        click(QStringLiteral("searchButton"));
+        QTRY_VERIFY(shows(QStringLiteral("searchPanel")));
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QCOMPARE(title(), QStringLiteral("Moon 6"));
+        QCOMPARE(item(QStringLiteral("queryField"))->property("text").toString(), QStringLiteral(" "));
+    }
+
+    void spaceHoldEndsWhenTheCaptureIsDisabled()
+    {
+        open();
+        space(QEvent::KeyPress);
+        QTRY_VERIFY(root().isGregorianKeyboardPressed());
+        QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(shows(QStringLiteral("newEventChoice")));
+        QVERIFY(!root().isGregorianKeyboardPressed());
+        QCOMPARE(title(), QStringLiteral("Moon 6"));
+    }
+
+    void gregorianCapsuleHoldsWhilePressed()
+    {
+        open();
+        const QPoint at = centreOf(QStringLiteral("gregorianButton"));
+        QTest::mousePress(m_window, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(title(), QStringLiteral("May to Jun"));
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(title(), QStringLiteral("Moon 6"));
+        QVERIFY(!root().isGregorianMousePressed());
+    }
+
+    void newEventFromTheChooser()
+    {
+        open();
+        QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(shows(QStringLiteral("newEventChoice")));
+        click(QStringLiteral("newEventChoice"));
+        QTRY_VERIFY(shows(QStringLiteral("eventDraftTitle")));
+        QVERIFY(!root().showingCreationChoices());
+        QCOMPARE(item(QStringLiteral("eventDraftTitle"))->property("text").toString(), QStringLiteral("New Event"));
+        QVERIFY(shows(QStringLiteral("kindSwitcher")));
+        click(QStringLiteral("eventDraftCancel"));
+        QTRY_VERIFY(!root().creation().isPresented());
+    }
+
+    // A failed access request: the "Calendar access" alert with the store's own text, no
+    // Space preview while it is up, and "OK" clears it.
+    void calendarAccessAlert()
+    {
+        open();
+        m_h->store.setAccessAnswer(EntityType::event, AccessAnswer{false, CalendarStoreError{CalendarStoreErrorCode::storageFailure}},
+                                   AuthorizationStatus::denied);
+        runTask(root().model().requestCalendarAccess());
+        QTRY_VERIFY(shows(QStringLiteral("calendarAccessOK")));
+        QCOMPARE(item(QStringLiteral("calendarAccessMessage"))->property("text").toString(),
+                 calendarStoreErrorMessage(CalendarStoreErrorCode::storageFailure));
+        QVERIFY(!root().canPreviewGregorianWithKeyboard());
+        space(QEvent::KeyPress);
+        QCOMPARE(title(), QStringLiteral("Moon 6"));
+        space(QEvent::KeyRelease);
+        click(QStringLiteral("calendarAccessOK"));
+        QTRY_VERIFY(!root().calendarErrorShown());
+        QTRY_VERIFY(!shows(QStringLiteral("calendarAccessOK")));
+    }
+
+    void appearanceButtonCycles()
+    {
+        open();
+        click(QStringLiteral("appearanceButton"));
+        QCOMPARE(root().calendarAppearance(), QStringLiteral("light"));
+        click(QStringLiteral("appearanceButton"));
+        QCOMPARE(root().calendarAppearance(), QStringLiteral("dark"));
+        QTRY_COMPARE(m_window->color(), calendarTheme::background(BrisvaneColorScheme::dark));
+    }
+
+    void settingsCommandRunsTheOpener()
+    {
+        open();
+        QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(m_h->settingsWindowsMade, 1);
+        QCOMPARE(m_h->settingsShows, 1);
+        QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(m_h->settingsWindowsMade, 1);
+        QCOMPARE(m_h->settingsShows, 2);
+    }
+
+    void settingsPlaceholderPanel()
+    {
+        open(false);
+        QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+        QQuickWindow *panel = nullptr;
+        QTRY_VERIFY((panel = [] {
+            for (QWindow *w : QGuiApplication::topLevelWindows())
+                if (w->objectName() == QLatin1String("settingsPlaceholder") && w->isVisible())
+                    return qobject_cast<QQuickWindow *>(w);
+            return static_cast<QQuickWindow *>(nullptr);
+        }()));
+        QCOMPARE(panel->title(), QStringLiteral("Settings"));
+        QVERIFY(panel->flags().testFlag(Qt::Tool));
+        QCOMPARE(panel->transientParent(), m_window);
+    }
+
+    void newWindowHasItsOwnRoot()
+    {
+        open();
+        QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(m_app->windows().size(), 2);
+        QQuickWindow *second = m_app->windows().at(1);
+        BrisvaneMacRootState *other = m_app->rootOf(second);
+        QVERIFY(other && other != &root());
+        QVERIFY(&other->model() != &root().model());
+        QCOMPARE(other->surfaceRaw(), QStringLiteral("Month"));
+        // A stored setting changed in one window is seen in the other.
+        root().settings().setShowGregorianButton(false);
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QTRY_VERIFY(!item(QStringLiteral("gregorianButton"), second)->isVisible());
+        second->close();
+        QTRY_COMPARE(m_app->windows().size(), 1);
+    }
+
+    // The real application on its embedded baseline, as the README runs it, with its data,
+    // settings and caches in a folder of the test's own.
     void screenshotOfTheApplication()
     {
         QTemporaryDir folder;
@@ -64,6 +324,8 @@ private Q_SLOTS:
         QProcess app;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
         // Nothing reachable: the baseline alone must show the current lunation.
         env.insert(QStringLiteral("BRISVANE_CALENDAR_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
         app.setProcessEnvironment(env);
@@ -73,8 +335,7 @@ private Q_SLOTS:
         const QImage shot(path);
         QVERIFY(!shot.isNull());
         QVERIFY(shot.width() >= 1120 && shot.height() >= 760);
-        // Something is drawn besides the background.
-        const QColor background = shot.pixelColor(5, 5);
+        const QColor background = shot.pixelColor(5, shot.height() - 5);
         int different = 0;
         for (int y = 0; y < shot.height(); y += 7)
             for (int x = 0; x < shot.width(); x += 7)

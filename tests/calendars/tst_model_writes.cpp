@@ -567,12 +567,13 @@ private slots:
         QFETCH(MacCalendarSaveError, expected);
 
         MemoryCalendars calendars;
-        if (name == u"no access")
-            calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::notDetermined);
         const QString in = name == u"read-only calendar" ? calendars.holidays : calendars.home;
         const StoreEvent stored = calendars.seed(timedEvent(in, QStringLiteral("Dentist"), kMorning));
+        const StoreCalendar calendar = *calendars.store.calendarWithIdentifier(in);
+        if (name == u"no access")
+            calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::notDetermined);
         ModelHarness harness(calendars.store);
-        MacEventDraft draft = harness.model().makeDraft(valueOf(stored, *calendars.store.calendarWithIdentifier(in)));
+        MacEventDraft draft = harness.model().makeDraft(valueOf(stored, calendar));
         draft.isReadOnly = name == u"read-only draft";
         if (name == u"new event")
             draft = harness.model().makeDraft(kMorning);

@@ -1,10 +1,10 @@
 #include "platform/calendarstore/OccurrenceQuery.h"
 
+#include "platform/calendarstore/OccurrenceOrder.h"
 #include "platform/calendarstore/WallClock.h"
 
 #include <QHash>
 #include <algorithm>
-#include <unordered_map>
 
 namespace brisvane {
 namespace {
@@ -21,19 +21,16 @@ bool overlaps(double s, double e, double ws, double we)
 
 } // namespace
 
-struct OccurrenceQuery::Item
-{
-    double start;
-    double end;
-    double occurrenceDate;
-    const EventRecord *record;
-    const EventRecord *series; // of a detached occurrence
-};
-
 struct OccurrenceQuery::Items
 {
-    std::vector<RecordPtr> records; // keeps every record the items point at
-    std::vector<Item> items;
+    std::vector<RecordPtr> records;         // the window's records, then masters read for detached ones
+    std::vector<const EventRecord *> series; // per window record: the master of a detached occurrence
+    std::vector<Item> items = occurrenceorder::takeBuffer();
+
+    Items() = default;
+    ~Items() { occurrenceorder::keepBuffer(items); }
+    Items(const Items &) = delete;
+    Items &operator=(const Items &) = delete;
 };
 
 OccurrenceQuery::OccurrenceQuery(const StoreBackend &backend, QStringList userAddresses, QTimeZone floatingZone)
@@ -43,23 +40,25 @@ OccurrenceQuery::OccurrenceQuery(const StoreBackend &backend, QStringList userAd
 {
 }
 
-OccurrenceQuery::Items OccurrenceQuery::items(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const
+void OccurrenceQuery::items(Items &result, Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const
 {
-    Items result;
     std::vector<Item> &items = result.items;
     const double ws = referenceSeconds(start);
     const double we = referenceSeconds(end);
     if (!(ws < we))
-        return result;
+        return;
     result.records = m_backend.recordsInRange(ws, we, calendarIds);
-    const std::vector<RecordPtr> &found = result.records;
+    const std::size_t count = result.records.size();
+    result.series.assign(count, nullptr);
+    std::vector<std::pair<std::uint32_t, std::vector<double>>> expanded; // series and their instance walls
+    std::size_t expandedCount = 0;
     QHash<QString, RecordPtr> masters;
-    for (const auto &r : found)
+    for (const auto &r : result.records)
         if (r->isSeries())
             masters.insert(r->id, r);
-    std::vector<RecordPtr> extra; // masters read only for their detached occurrences
-    for (const auto &ptr : found) {
-        const EventRecord &r = *ptr;
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const EventRecord &r = *result.records[slot];
+        const auto place = static_cast<std::uint32_t>(slot);
         if (r.isDetached()) {
             RecordPtr series = masters.value(r.seriesId);
             if (!series) {
@@ -67,14 +66,15 @@ OccurrenceQuery::Items OccurrenceQuery::items(Instant start, Instant end, const 
                 if (!series)
                     continue;
                 masters.insert(series->id, series);
-                extra.push_back(series);
+                result.records.push_back(series); // kept alive with the window's records
             }
+            result.series[slot] = series.get();
             const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, m_floatingZone);
             const double s = referenceSeconds(zone.toInstant(r.startWall));
             const double e = referenceSeconds(zone.toInstant(r.endWall));
             if (overlaps(s, e, ws, we)) {
                 const wallclock::ZoneClock &seriesZone = wallclock::clock(series->timeZone, m_floatingZone);
-                items.push_back({s, e, referenceSeconds(seriesZone.toInstant(r.recurrenceWall)), &r, series.get()});
+                items.push_back({s, e, referenceSeconds(seriesZone.toInstant(r.recurrenceWall)), place, 0});
             }
             continue;
         }
@@ -83,32 +83,50 @@ OccurrenceQuery::Items OccurrenceQuery::items(Instant start, Instant end, const 
         const double e0 = referenceSeconds(zone.toInstant(r.endWall));
         if (!r.isSeries()) {
             if (overlaps(s0, e0, ws, we))
-                items.push_back({s0, e0, s0, &r, nullptr});
+                items.push_back({s0, e0, s0, place, 0});
             continue;
         }
-        const double exact = e0 - s0;
         const double wallLength = r.endWall - r.startWall;
         const double from = zone.fromInstant(start) - std::max(0.0, wallLength) - kSecondsPerDay;
         const double to = zone.fromInstant(end) + kSecondsPerDay;
-        for (double w : r.expansion->instances(from, to)) {
+        expanded.push_back({place, r.expansion->instances(from, to)});
+        expandedCount += expanded.back().second.size();
+    }
+    // The series' instances, once their number is known.
+    items.reserve(items.size() + expandedCount);
+    for (const auto &[place, walls] : expanded) {
+        const EventRecord &r = *result.records[place];
+        const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, m_floatingZone);
+        const double exact = referenceSeconds(zone.toInstant(r.endWall)) - referenceSeconds(zone.toInstant(r.startWall));
+        const double wallLength = r.endWall - r.startWall;
+        for (double w : walls) {
             if (contains(r.exceptionWalls, w) || contains(r.detachedWalls, w))
                 continue;
             const double s = referenceSeconds(zone.toInstant(w));
             const double e = r.allDay ? referenceSeconds(zone.toInstant(w + wallLength)) : s + exact;
             if (overlaps(s, e, ws, we))
-                items.push_back({s, e, s, &r, nullptr});
+                items.push_back({s, e, s, place, 0});
         }
     }
-    const auto identifier = [](const Item &i) -> const QString & { return i.series ? i.series->id : i.record->id; };
-    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-        if (a.start != b.start)
-            return a.start < b.start;
-        if (const int c = identifier(a).compare(identifier(b)); c != 0)
-            return c < 0;
-        return a.occurrenceDate < b.occurrenceDate;
-    });
-    result.records.insert(result.records.end(), extra.begin(), extra.end());
-    return result;
+    // Many occurrences share a start: rank the identifiers once rather than compare texts in the sort.
+    const auto identifier = [&](std::uint32_t slot) -> const QString & {
+        const EventRecord &r = *result.records[slot];
+        return r.isDetached() ? r.seriesId : r.id;
+    };
+    std::vector<std::uint32_t> byIdentifier(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        byIdentifier[i] = i;
+    std::sort(byIdentifier.begin(), byIdentifier.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return identifier(a).compare(identifier(b)) < 0; });
+    std::vector<std::uint32_t> rank(count);
+    for (std::size_t i = 0, r = 0; i < count; ++i) {
+        if (i > 0 && identifier(byIdentifier[i - 1]) != identifier(byIdentifier[i]))
+            ++r;
+        rank[byIdentifier[i]] = static_cast<std::uint32_t>(r);
+    }
+    for (Item &item : items)
+        item.rank = rank[item.slot];
+    occurrenceorder::order(items, ws, we);
 }
 
 void OccurrenceQuery::fill(StoreEvent &event, const Item &item) const
@@ -121,32 +139,34 @@ void OccurrenceQuery::fill(StoreEvent &event, const Item &item) const
 bool OccurrenceQuery::run(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds, std::stop_token stop,
                           const std::function<void(const StoreEvent &)> &visit) const
 {
+    Items found;
+    items(found, start, end, calendarIds);
     // One value per record, its times set for each occurrence in turn.
-    std::unordered_map<const EventRecord *, StoreEvent> bases;
-    const Items found = items(start, end, calendarIds);
+    std::vector<std::optional<StoreEvent>> bases(found.series.size());
     for (const Item &item : found.items) {
         if (stop.stop_requested())
             return false;
-        auto it = bases.find(item.record);
-        if (it == bases.end())
-            it = bases.emplace(item.record, records::toEvent(*item.record, item.series, m_userAddresses, m_floatingZone)).first;
-        fill(it->second, item);
-        visit(it->second);
+        std::optional<StoreEvent> &base = bases[item.slot];
+        if (!base)
+            base = records::toEvent(*found.records[item.slot], found.series[item.slot], m_userAddresses, m_floatingZone);
+        fill(*base, item);
+        visit(*base);
     }
     return true;
 }
 
 std::vector<StoreEvent> OccurrenceQuery::collect(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const
 {
-    const Items found = items(start, end, calendarIds);
-    std::unordered_map<const EventRecord *, StoreEvent> bases;
+    Items found;
+    items(found, start, end, calendarIds);
+    std::vector<std::optional<StoreEvent>> bases(found.series.size());
     std::vector<StoreEvent> out;
     out.reserve(found.items.size());
     for (const Item &item : found.items) {
-        auto it = bases.find(item.record);
-        if (it == bases.end())
-            it = bases.emplace(item.record, records::toEvent(*item.record, item.series, m_userAddresses, m_floatingZone)).first;
-        out.push_back(it->second);
+        std::optional<StoreEvent> &base = bases[item.slot];
+        if (!base)
+            base = records::toEvent(*found.records[item.slot], found.series[item.slot], m_userAddresses, m_floatingZone);
+        out.push_back(*base);
         fill(out.back(), item);
     }
     return out;

@@ -3,6 +3,7 @@
 #include "platform/calendarstore/StoreBackend.h"
 
 #include <QTimeZone>
+#include <cstdint>
 #include <functional>
 #include <stop_token>
 
@@ -29,10 +30,19 @@ public:
     // none when it does not exist.
     std::optional<StoreEvent> occurrence(const QString &eventIdentifier, Instant occurrenceDate) const;
 
+    // One occurrence of a window while the query collects them.
+    struct Item
+    {
+        double start;
+        double end;
+        double occurrenceDate;
+        std::uint32_t slot; // its record's place among the window's records
+        std::uint32_t rank; // the place of its event identifier among the window's
+    };
+
 private:
-    struct Item;
     struct Items;
-    Items items(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const;
+    void items(Items &found, Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const;
     void fill(StoreEvent &event, const Item &item) const;
 
     const StoreBackend &m_backend;

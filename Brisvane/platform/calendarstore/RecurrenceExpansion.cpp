@@ -65,14 +65,18 @@ struct Iterator
 } // namespace
 
 RecurrenceExpansion::RecurrenceExpansion(QList<RecurrenceRule> rules, double startWall,
-                                         std::vector<std::optional<double>> ends)
+                                         std::vector<std::optional<double>> ends, Method method)
     : m_rules(std::move(rules))
     , m_startWall(startWall)
     , m_ends(std::move(ends))
 {
     m_ends.resize(m_rules.size());
-    for (const auto &rule : m_rules)
+    for (std::size_t i = 0; i < m_ends.size(); ++i) {
+        const RecurrenceRule &rule = m_rules[static_cast<qsizetype>(i)];
         m_texts.push_back(recurrence::rruleText(rule, false).toUtf8());
+        m_arithmetic.push_back(method == Method::arithmetic ? ArithmeticRule::make(rule, startWall, m_ends[i]) : std::nullopt);
+        (m_arithmetic.back() ? m_arithmeticRules : m_libicalRules).push_back(i);
+    }
 }
 
 RecurrenceExpansion::~RecurrenceExpansion()
@@ -89,16 +93,17 @@ void RecurrenceExpansion::dropCursors() const
     m_cursorsAt = -1;
 }
 
-std::vector<double> RecurrenceExpansion::walk(double from, double to, bool resume) const
+std::vector<double> RecurrenceExpansion::walk(double from, double to, const std::vector<std::size_t> &rules, bool resume) const
 {
     // Instances fall on whole seconds of the start's clock; its fraction rides along.
     const double fraction = m_startWall - std::floor(m_startWall);
     std::vector<double> out;
-    const bool goOn = resume && m_cursorsAt == from && m_cursors.size() == m_texts.size();
-    std::vector<Cursor> fresh(goOn ? 0 : m_texts.size());
+    const bool goOn = resume && m_cursorsAt == from && m_cursors.size() == rules.size();
+    std::vector<Cursor> fresh(goOn ? 0 : rules.size());
     std::vector<Cursor> &cursors = goOn ? m_cursors : fresh;
-    for (std::size_t i = 0; i < m_texts.size(); ++i) {
-        Cursor &c = cursors[i];
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+        const std::size_t i = rules[k];
+        Cursor &c = cursors[k];
         if (!goOn) {
             if (m_ends[i] && *m_ends[i] < from)
                 continue;
@@ -136,27 +141,54 @@ std::vector<double> RecurrenceExpansion::walk(double from, double to, bool resum
             if (c.iterator)
                 icalrecur_iterator_free(c.iterator);
     }
-    if (m_startWall >= from && m_startWall < to)
-        out.push_back(m_startWall);
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-std::vector<double> RecurrenceExpansion::instances(double from, double to) const
+void RecurrenceExpansion::arithmetic(double from, double to, std::vector<double> &out) const
 {
-    std::vector<double> out;
-    if (!(from < to) || m_rules.empty())
-        return out;
-    from = std::max(from, m_startWall);
-    if (!(from < to))
-        return out;
+    if (m_arithmeticRules.empty())
+        return;
+    if (!ArithmeticRule::covers(to)) {
+        const std::vector<double> walked = walk(from, to, m_arithmeticRules);
+        out.insert(out.end(), walked.begin(), walked.end());
+        return;
+    }
+    for (std::size_t i : m_arithmeticRules)
+        m_arithmetic[i]->instances(from, to, out);
+}
+
+bool RecurrenceExpansion::arithmeticOnly(double to) const
+{
+    // Date arithmetic gives one rule's instances in order, each once.
+    return m_rules.size() == 1 && m_libicalRules.empty() && ArithmeticRule::covers(to);
+}
+
+void RecurrenceExpansion::finish(double from, double to, std::vector<double> &out, bool ordered) const
+{
+    if (!ordered) {
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    if (m_startWall >= from && m_startWall < to) {
+        const auto at = std::lower_bound(out.begin(), out.end(), m_startWall);
+        if (at == out.end() || *at != m_startWall)
+            out.insert(at, m_startWall);
+    }
+}
+
+void RecurrenceExpansion::cachedWalk(double from, double to, std::vector<double> &out) const
+{
     const auto chunkOf = [](double wall) { return static_cast<int>(std::floor(monthIndex(wall) / double(kMonthsPerChunk))); };
     const auto chunkStart = [](int chunk) { return monthStart(chunk * kMonthsPerChunk); };
     const int first = chunkOf(from);
     const int last = chunkOf(std::nextafter(to, -1e300));
-    if (last - first >= static_cast<int>(kChunksKept) / 2)
-        return walk(from, to); // a long window: walk it once rather than churn the cache
+    if (last - first >= static_cast<int>(kChunksKept) / 2) {
+        // A long window: walk it once rather than churn the cache.
+        const std::vector<double> walked = walk(from, to, m_libicalRules);
+        out.insert(out.end(), walked.begin(), walked.end());
+        return;
+    }
     std::lock_guard lock(m_mutex);
     if (m_chunks.size() + static_cast<std::size_t>(last - first + 1) > kChunksKept)
         m_chunks.clear();
@@ -169,7 +201,7 @@ std::vector<double> RecurrenceExpansion::instances(double from, double to) const
         int end = c;
         while (end + 1 <= last && !m_chunks.count(end + 1))
             ++end;
-        const std::vector<double> walked = walk(chunkStart(c), chunkStart(end + 1), true);
+        const std::vector<double> walked = walk(chunkStart(c), chunkStart(end + 1), m_libicalRules, true);
         auto it = walked.begin();
         for (int k = c; k <= end; ++k) {
             auto &chunk = m_chunks[k];
@@ -183,16 +215,39 @@ std::vector<double> RecurrenceExpansion::instances(double from, double to) const
         for (double w : m_chunks[c])
             if (w >= from && w < to)
                 out.push_back(w);
+}
+
+std::vector<double> RecurrenceExpansion::instances(double from, double to) const
+{
+    std::vector<double> out;
+    if (!(from < to) || m_rules.empty())
+        return out;
+    from = std::max(from, m_startWall);
+    if (!(from < to))
+        return out;
+    arithmetic(from, to, out);
+    if (!m_libicalRules.empty())
+        cachedWalk(from, to, out);
+    finish(from, to, out, arithmeticOnly(to));
     return out;
 }
 
 int RecurrenceExpansion::countBefore(double before) const
 {
-    return static_cast<int>(walk(m_startWall, before).size());
+    std::vector<double> out;
+    if (!(m_startWall < before) || m_rules.empty())
+        return 0;
+    arithmetic(m_startWall, before, out);
+    if (!m_libicalRules.empty()) {
+        const std::vector<double> walked = walk(m_startWall, before, m_libicalRules);
+        out.insert(out.end(), walked.begin(), walked.end());
+    }
+    finish(m_startWall, before, out, arithmeticOnly(before));
+    return static_cast<int>(out.size());
 }
 
-std::vector<std::optional<double>> RecurrenceExpansion::ruleEnds(const QList<RecurrenceRule> &rules,
-                                                                 double startWall, const QTimeZone &zone)
+std::vector<std::optional<double>> RecurrenceExpansion::ruleEnds(const QList<RecurrenceRule> &rules, double startWall,
+                                                                 const QTimeZone &zone, Method method)
 {
     std::vector<std::optional<double>> ends;
     for (const auto &rule : rules) {
@@ -201,6 +256,13 @@ std::vector<std::optional<double>> RecurrenceExpansion::ruleEnds(const QList<Rec
         } else if (rule.recurrenceEnd->endDate) {
             ends.push_back(std::floor(wallclock::fromInstant(*rule.recurrenceEnd->endDate, zone)));
         } else {
+            if (method == Method::arithmetic) {
+                const auto counted = ArithmeticRule::make(rule, startWall, std::nullopt);
+                if (const auto last = counted ? counted->lastOfCount(rule.recurrenceEnd->occurrenceCount) : std::nullopt) {
+                    ends.push_back(*last);
+                    continue;
+                }
+            }
             const QByteArray text = recurrence::rruleText(rule, true).toUtf8();
             Iterator iter{icalrecur_iterator_new(icalrecurrencetype_from_string(text.constData()), icalTime(startWall))};
             double lastWall = std::floor(startWall);

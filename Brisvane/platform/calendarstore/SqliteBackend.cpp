@@ -94,17 +94,9 @@ std::vector<StoreCalendar> SqliteBackend::calendars() const
     return out;
 }
 
-RecordPtr SqliteBackend::cached(const QString &id, qint64 revision) const
+RecordPtr SqliteBackend::keep(const QString &id, qint64 revision, const QByteArray &body) const
 {
-    const RecordPtr hit = m_records.value(id);
-    if (hit && hit->revision == revision)
-        return hit;
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("SELECT body FROM events WHERE id = ?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next())
-        return nullptr;
-    auto decoded = codec::decodeRecord(q.value(0).toByteArray());
+    auto decoded = codec::decodeRecord(body);
     if (!decoded)
         return nullptr;
     decoded->id = id;
@@ -112,6 +104,38 @@ RecordPtr SqliteBackend::cached(const QString &id, qint64 revision) const
     RecordPtr record = records::seal(std::move(*decoded));
     m_records.insert(id, record);
     return record;
+}
+
+RecordPtr SqliteBackend::decoded(QSqlQuery &body, const QString &id, qint64 revision) const
+{
+    body.bindValue(0, id);
+    if (!body.exec() || !body.next())
+        return nullptr;
+    const QByteArray text = body.value(0).toByteArray();
+    body.finish();
+    return keep(id, revision, text);
+}
+
+std::vector<RecordPtr> SqliteBackend::cached(const std::vector<std::pair<QString, qint64>> &rows) const
+{
+    std::vector<RecordPtr> out;
+    out.reserve(rows.size());
+    // Records not decoded yet, or changed since, are read through one statement.
+    std::optional<QSqlQuery> body;
+    for (const auto &[id, revision] : rows) {
+        RecordPtr record = m_records.value(id);
+        if (!record || record->revision != revision) {
+            if (!body) {
+                body.emplace(database());
+                body->setForwardOnly(true);
+                body->prepare(QStringLiteral("SELECT body FROM events WHERE id = ?"));
+            }
+            record = decoded(*body, id, revision);
+        }
+        if (record)
+            out.push_back(std::move(record));
+    }
+    return out;
 }
 
 RecordPtr SqliteBackend::eventRecord(const QString &id) const
@@ -123,43 +147,60 @@ RecordPtr SqliteBackend::eventRecord(const QString &id) const
         m_records.remove(id);
         return nullptr;
     }
-    return cached(id, q.value(0).toLongLong());
+    const std::vector<RecordPtr> found = cached({{id, q.value(0).toLongLong()}});
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<RecordPtr> SqliteBackend::detachedOccurrences(const QString &seriesId) const
 {
-    std::vector<RecordPtr> out;
     QSqlQuery q(database());
     q.prepare(QStringLiteral("SELECT id, revision FROM events WHERE series_id = ?"));
     q.addBindValue(seriesId);
     if (!q.exec())
-        return out;
+        return {};
+    std::vector<std::pair<QString, qint64>> rows;
     while (q.next())
-        if (RecordPtr r = cached(q.value(0).toString(), q.value(1).toLongLong()))
-            out.push_back(r);
-    return out;
+        rows.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
+    q.finish();
+    return cached(rows);
 }
 
 std::vector<RecordPtr> SqliteBackend::recordsInRange(double rangeStart, double rangeEnd,
                                                      const std::optional<QSet<QString>> &calendarIds) const
 {
-    std::vector<RecordPtr> out;
+    const QString filter = QStringLiteral(" FROM events WHERE range_start < ? AND range_end >= ?") + calendarFilter(calendarIds);
+    const auto select = [&](const QString &columns, QSqlQuery &q) {
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT ") + columns + filter);
+        q.addBindValue(rangeEnd);
+        q.addBindValue(rangeStart);
+        bindCalendars(q, calendarIds);
+        return q.exec();
+    };
     QSqlQuery q(database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, revision FROM events WHERE range_start < ? AND range_end >= ?") + calendarFilter(calendarIds));
-    q.addBindValue(rangeEnd);
-    q.addBindValue(rangeStart);
-    bindCalendars(q, calendarIds);
-    if (!q.exec())
-        return out;
+    if (!select(QStringLiteral("id, revision"), q))
+        return {};
     std::vector<std::pair<QString, qint64>> rows;
-    while (q.next())
+    std::size_t missing = 0;
+    while (q.next()) {
         rows.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
+        const RecordPtr kept = m_records.value(rows.back().first);
+        missing += !kept || kept->revision != rows.back().second;
+    }
     q.finish();
-    for (const auto &[id, revision] : rows)
-        if (RecordPtr r = cached(id, revision))
-            out.push_back(r);
-    return out;
+    // Mostly records not decoded yet (a new connection): read their bodies in one pass rather
+    // than one statement each.
+    if (missing > 32 && missing * 2 > rows.size() && select(QStringLiteral("id, revision, body"), q)) {
+        while (q.next()) {
+            const QString id = q.value(0).toString();
+            const qint64 revision = q.value(1).toLongLong();
+            const RecordPtr kept = m_records.value(id);
+            if (!kept || kept->revision != revision)
+                keep(id, revision, q.value(2).toByteArray());
+        }
+        q.finish();
+    }
+    return cached(rows);
 }
 
 std::vector<StoreReminder> SqliteBackend::openDatedReminders(const std::optional<QSet<QString>> &calendarIds) const

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSqlDatabase>
 
+class QSqlQuery;
+
 namespace brisvane {
 
 // Records in the SQLite file through one connection, used on one thread. Decoded records
@@ -31,7 +33,11 @@ public:
     QSqlDatabase database() const;
 
 private:
-    RecordPtr cached(const QString &id, qint64 revision) const;
+    // The records of (id, revision) rows, decoding those not kept yet.
+    std::vector<RecordPtr> cached(const std::vector<std::pair<QString, qint64>> &rows) const;
+    RecordPtr decoded(QSqlQuery &body, const QString &id, qint64 revision) const;
+    // Decodes a stored body and keeps the record.
+    RecordPtr keep(const QString &id, qint64 revision, const QByteArray &body) const;
     bool write(const WriteBatch &batch);
 
     QString m_connectionName;

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/SqliteSchema.h"
 
 #include <QFileInfo>
+#include <iterator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -26,7 +27,13 @@ const QStringList kSteps[] = {
                        "has_due INTEGER NOT NULL, body TEXT NOT NULL)"),
         QStringLiteral("CREATE INDEX reminders_open ON reminders (completed, has_due)"),
     },
+    {
+        // Window queries read only this index, not the rows.
+        QStringLiteral("CREATE INDEX events_window ON events (range_start, range_end, calendar_id, id, revision)"),
+        QStringLiteral("DROP INDEX events_range"),
+    },
 };
+static_assert(std::size(kSteps) == kCurrentVersion);
 
 CalendarStoreError errorOf(const QSqlError &e, Code otherwise)
 {

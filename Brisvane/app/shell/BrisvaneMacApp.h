@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/shell/BrisvaneMacRootState.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace brisvane {
+
+class CalendarStore;
+
+// The application scene: a group of main windows titled "Brisvane", each with its own root
+// (models and view state) over the one calendar store of the process. Windows share only the
+// appearance holder and the stored settings.
+class BrisvaneMacApp : public QObject
+{
+    Q_OBJECT
+    // Why the calendar store could not be opened, when it could not.
+    Q_PROPERTY(QString storeError READ storeError CONSTANT)
+
+public:
+    static constexpr int kMinimumWidth = 1120;
+    static constexpr int kMinimumHeight = 760;
+
+    // Opens the user's calendar store unless `base` names one; every window is built on a
+    // copy of `base`.
+    explicit BrisvaneMacApp(QQmlEngine &engine, BrisvaneMacRootEnvironment base = {}, QObject *parent = nullptr);
+    ~BrisvaneMacApp() override;
+
+    // Opens a new main window on the month surface; none when the window cannot be made.
+    Q_INVOKABLE QQuickWindow *openWindow();
+    QList<QQuickWindow *> windows() const;
+    BrisvaneMacRootState *rootOf(QQuickWindow *window) const;
+    QString storeError() const { return m_storeError; }
+
+private:
+    struct Entry
+    {
+        QPointer<QQuickWindow> window;
+        std::unique_ptr<BrisvaneMacRootState> root;
+    };
+    void closed(QQuickWindow *window);
+
+    QQmlEngine *m_engine;
+    BrisvaneMacRootEnvironment m_base;
+    std::unique_ptr<CalendarStore> m_ownedStore;
+    QString m_storeError;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace brisvane

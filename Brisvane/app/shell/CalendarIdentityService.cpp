@@ -1,0 +1,16 @@
+#include "app/shell/CalendarIdentityService.h"
+
+namespace brisvane {
+
+CalendarIdentityService::~CalendarIdentityService() = default;
+
+void NoCalendarAccount::configure(Read, Apply) {}
+
+void NoCalendarAccount::localSettingsChanged() {}
+
+QCoro::Task<> NoCalendarAccount::synchronize()
+{
+    co_return;
+}
+
+} // namespace brisvane

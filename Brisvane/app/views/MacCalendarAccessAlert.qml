@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+
+// "Calendar access": the text of a failed access request, shown until it is acknowledged.
+Dialog {
+    id: alert
+    required property QtObject root
+
+    objectName: "calendarAccessAlert"
+    title: "Calendar access"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    visible: root.calendarErrorShown
+    closePolicy: Popup.CloseOnEscape
+    onClosed: if (root.calendarErrorShown) root.dismissCalendarError()
+
+    Label {
+        objectName: "calendarAccessMessage"
+        text: alert.root.calendarErrorText
+        wrapMode: Text.WordWrap
+        width: 360
+    }
+    footer: DialogButtonBox {
+        Button {
+            objectName: "calendarAccessOK"
+            text: "OK"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+    onAccepted: root.dismissCalendarError()
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// Until the event editor arrives: the draft's name and time, its error, and Cancel.
+ColumnLayout {
+    id: editor
+    required property QtObject creation
+    property color primary: "black"
+
+    spacing: 10
+
+    Text {
+        objectName: "eventDraftTitle"
+        Layout.fillWidth: true
+        text: editor.creation.eventTitle
+        font.pixelSize: 17
+        font.bold: true
+        elide: Text.ElideRight
+        color: editor.primary
+    }
+    Text {
+        objectName: "eventDraftTime"
+        Layout.fillWidth: true
+        text: editor.creation.eventTimeText
+        font.pixelSize: 13
+        wrapMode: Text.WordWrap
+        color: editor.primary
+        opacity: 0.7
+    }
+    Text {
+        Layout.fillWidth: true
+        text: "The event editor will be shown here."
+        font.pixelSize: 12
+        color: editor.primary
+        opacity: 0.5
+    }
+    Text {
+        objectName: "eventDraftError"
+        Layout.fillWidth: true
+        visible: editor.creation.hasAddEventError
+        text: editor.creation.addEventError
+        wrapMode: Text.WordWrap
+        font.pixelSize: 12
+        color: "#d70015"
+    }
+    Button {
+        objectName: "eventDraftCancel"
+        Layout.alignment: Qt.AlignRight
+        text: "Cancel"
+        onClicked: editor.creation.dismissAddEvent()
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Window
+
+// Until the settings window arrives: a floating panel that says what it will hold.
+Window {
+    objectName: "settingsPlaceholder"
+    title: "Settings"
+    width: 460
+    height: 260
+    flags: Qt.Tool
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 10
+        width: parent.width - 48
+        Text {
+            text: "Settings"
+            font.pixelSize: 20
+            font.bold: true
+        }
+        Text {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: "Calendar, icon, year, sky, weather and account settings will be changed here."
+            font.pixelSize: 13
+            opacity: 0.7
+        }
+    }
+}

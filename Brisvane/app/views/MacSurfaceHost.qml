@@ -1,0 +1,56 @@
+import QtQuick
+import Brisvane
+
+// The current surface of a main window: the day schedule, the lunar month grid or the year
+// wheel. The surface that is left is dropped, so it starts afresh when the user returns.
+Item {
+    id: host
+    required property QtObject root
+    required property MacRootViewBindings bindings
+    required property BrisvaneThemeColors theme
+
+    Loader {
+        id: surface
+        objectName: "surfaceLoader"
+        anchors.fill: parent
+        sourceComponent: host.root.surface === "Month" ? month : host.root.surface === "Day" ? day : year
+    }
+
+    Component {
+        id: month
+        MoonDesktopView {
+            id: monthView
+            objectName: "monthView"
+            dark: host.theme.dark
+            grid: MacMonthGridModel {
+                model: host.root.model
+                showGregorianDates: host.root.isGregorianPressed
+                showRunes: false
+                showWeather: host.root.settings.showWeather
+                weekStart: host.root.settings.parsedWeekStart
+                fullMoonHue: host.root.settings.fullMoonHueRaw
+            }
+            Component.onCompleted: host.bindings.monthGrid = grid
+        }
+    }
+
+    Component {
+        id: day
+        MacSurfacePlaceholder {
+            objectName: "dayView"
+            title: host.root.selectedDayKey
+            detail: "The three-day schedule will be drawn here."
+            primary: host.theme.primary
+        }
+    }
+
+    Component {
+        id: year
+        MacSurfacePlaceholder {
+            objectName: "yearView"
+            title: "Year"
+            detail: "The sun wheel of the year will be drawn here."
+            primary: host.theme.primary
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+
+// The segmented control of the three surfaces, "Day", "Month" and "Year" in that order.
+Rectangle {
+    id: picker
+    property var surfaces: []
+    property string current
+    property color primary: "black"
+    property color controlBackground: "transparent"
+    signal chosen(string surface)
+
+    implicitWidth: segments.implicitWidth + 4
+    implicitHeight: 24
+    radius: 6
+    color: controlBackground
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: "Calendar view"
+
+    Row {
+        id: segments
+        anchors.centerIn: parent
+        spacing: 0
+        Repeater {
+            model: picker.surfaces
+            delegate: AbstractButton {
+                required property string modelData
+                objectName: "surface-" + modelData
+                focusPolicy: Qt.NoFocus
+                checkable: true
+                checked: picker.current === modelData
+                implicitWidth: label.implicitWidth + 22
+                implicitHeight: 20
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData
+                onClicked: picker.chosen(modelData)
+                contentItem: Text {
+                    id: label
+                    text: parent.modelData
+                    font.pixelSize: 12
+                    font.weight: parent.checked ? Font.DemiBold : Font.Normal
+                    color: picker.primary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: 5
+                    color: parent.checked ? Qt.rgba(picker.primary.r, picker.primary.g, picker.primary.b, 0.14) : "transparent"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+
+// One lane of a day cell and the chip it holds, if any: a colour bar and the title on the
+// marker's tinted ground (clear for timed events), dimmed as the cell's values say. Takes no
+// clicks of its own: a click on a chip is a click on its cell.
+Item {
+    id: chip
+    required property bool hasChip
+    required property string markerId
+    required property string dayKey
+    required property string title
+    required property color color
+    required property color background
+    required property real frameX
+    required property real frameY
+    required property real frameWidth
+    required property real frameHeight
+    required property real chipOpacity
+    required property color textColor
+
+    objectName: hasChip ? markerId : "emptyLane"
+    visible: hasChip
+    x: frameX
+    y: frameY
+    width: frameWidth
+    height: frameHeight
+    opacity: chipOpacity
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 5
+        color: chip.background
+    }
+    Rectangle {
+        id: colourBar
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 2 }
+        width: 4
+        radius: 2
+        color: chip.color
+    }
+    Text {
+        objectName: "chipTitle"
+        textFormat: Text.PlainText
+        anchors { left: colourBar.right; right: parent.right; top: parent.top; bottom: parent.bottom }
+        anchors.leftMargin: 4
+        anchors.rightMargin: 2
+        verticalAlignment: Text.AlignVCenter
+        text: chip.title
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: chip.textColor
+    }
+}

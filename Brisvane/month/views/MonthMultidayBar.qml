@@ -1,0 +1,56 @@
+import QtQuick
+
+// One piece of a multi-day bar: a capsule in the event's colour with a soft halo of the
+// same colour, titled when wide enough. Takes no pointer input.
+Item {
+    id: bar
+    required property string barId
+    required property real frameX
+    required property real frameY
+    required property real frameWidth
+    required property real frameHeight
+    required property real barOpacity
+    required property color capsuleColor
+    required property color shadowColor
+    required property string title
+    required property bool showsTitle
+    required property real titleWidth
+
+    objectName: "bar-" + barId
+    x: frameX
+    y: frameY
+    width: frameWidth
+    height: frameHeight
+    opacity: barOpacity
+
+    Rectangle {
+        anchors.fill: capsule
+        anchors.margins: -2
+        radius: 8
+        color: bar.shadowColor
+    }
+    Rectangle {
+        id: capsule
+        objectName: "capsule"
+        anchors.verticalCenter: parent.verticalCenter
+        width: parent.width
+        height: 12
+        radius: 6
+        color: bar.capsuleColor
+    }
+    Text {
+        objectName: "barTitle"
+        visible: bar.showsTitle
+        width: bar.titleWidth
+        height: parent.height
+        leftPadding: 2
+        rightPadding: 2
+        verticalAlignment: Text.AlignVCenter
+        text: bar.title
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.pixelSize: 12
+        font.bold: true
+        color: "white"
+    }
+}

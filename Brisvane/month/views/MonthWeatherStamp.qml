@@ -1,0 +1,39 @@
+import QtQuick
+
+// The weather mark of one lunation day near its cell's bottom-trailing corner: the rounded
+// temperature above the hour's sky icon. Takes no pointer input.
+Item {
+    id: stamp
+    required property string identifier
+    required property real frameX
+    required property real frameY
+    required property real frameWidth
+    required property real frameHeight
+    required property string temperatureText
+    required property string accessibilityLabel
+    required property color textColor
+
+    objectName: identifier
+    x: frameX
+    y: frameY
+    width: frameWidth
+    height: frameHeight
+    Accessible.role: Accessible.StaticText
+    Accessible.name: accessibilityLabel
+
+    Text {
+        objectName: "temperature"
+        anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
+        text: stamp.temperatureText
+        font.pixelSize: 9
+        font.weight: Font.DemiBold
+        color: stamp.textColor
+    }
+    // The hourly sky icon comes with the weather.
+    Item {
+        objectName: "skyIcon"
+        anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+        width: 40
+        height: 40
+    }
+}

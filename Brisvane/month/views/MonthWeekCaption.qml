@@ -1,0 +1,44 @@
+import QtQuick
+import Brisvane
+
+// The caption over the first cell of a week row: the row's moon relation (or its ISO week
+// under the Gregorian preview) on a raised tab. Takes no pointer input; hidden from
+// accessibility.
+MacCornerTab {
+    id: caption
+    required property BrisvaneThemeColors theme
+    required property color secondaryColor
+    required property int row
+    required property string text
+    required property real frameX
+    required property real frameY
+    required property real frameWidth
+    required property real frameHeight
+
+    objectName: "caption-" + row
+    x: frameX
+    y: frameY
+    width: frameWidth
+    height: frameHeight
+    roundsBottomLeading: false
+    radius: 12
+    fillColor: theme.background
+    strokeColor: theme.gridLine
+    strokeWidth: 0.5
+    Accessible.ignored: true
+
+    Text {
+        objectName: "captionText"
+        anchors.fill: parent
+        leftPadding: 8
+        rightPadding: 8
+        verticalAlignment: Text.AlignVCenter
+        text: caption.text
+        maximumLineCount: 1
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: caption.secondaryColor
+    }
+}

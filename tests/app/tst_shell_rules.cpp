@@ -1,0 +1,202 @@
+// The window's pure rules: surfaces, when Space may preview, the header title and the
+// Gregorian month range, the toolbar's appearance cycle and labels, the scene phase and the
+// hover preview's place.
+#include "app/shell/DesktopSurface.h"
+#include "app/shell/MacGregorianPreview.h"
+#include "app/shell/MacHeaderIdentity.h"
+#include "app/shell/MacLoreArt.h"
+#include "app/shell/MacScenePhase.h"
+#include "app/shell/MacToolbarRules.h"
+
+#include <QTest>
+
+using namespace brisvane;
+
+Q_DECLARE_METATYPE(brisvane::MacKeyboardPreviewInputs)
+
+namespace {
+BrisvaneCycle lunation(const QString &start, const QString &next)
+{
+    BrisvaneCycle c;
+    c.moonNumber = 2;
+    c.moonName = QStringLiteral("Moon 2");
+    c.startDate = start;
+    c.nextNewMoonDate = next;
+    return c;
+}
+} // namespace
+
+class ShellRulesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void surfacesFromTheirRawValues()
+    {
+        QCOMPARE(desktopSurface::fromRawValue(QStringLiteral("Month")), DesktopSurface::moon);
+        QCOMPARE(desktopSurface::fromRawValue(QStringLiteral("Day")), DesktopSurface::day);
+        QVERIFY(!desktopSurface::fromRawValue(QStringLiteral("month")));
+        QVERIFY(!desktopSurface::fromRawValue(QString()));
+        QStringList labels;
+        for (DesktopSurface s : desktopSurface::allCases())
+            labels << desktopSurface::rawValue(s);
+        QCOMPARE(labels, QStringList({"Day", "Month", "Year"}));
+    }
+
+    void keyboardPreview_data()
+    {
+        QTest::addColumn<MacKeyboardPreviewInputs>("inputs");
+        QTest::addColumn<bool>("allowed");
+        const MacKeyboardPreviewInputs open;
+        auto with = [&](auto change) {
+            MacKeyboardPreviewInputs in = open;
+            change(in);
+            return in;
+        };
+        QTest::newRow("month, nothing open") << open << true;
+        QTest::newRow("day") << with([](auto &in) { in.surface = DesktopSurface::day; }) << true;
+        QTest::newRow("year") << with([](auto &in) { in.surface = DesktopSurface::year; }) << false;
+        QTest::newRow("inactive") << with([](auto &in) { in.scenePhase = MacScenePhase::inactive; }) << false;
+        QTest::newRow("background") << with([](auto &in) { in.scenePhase = MacScenePhase::background; }) << false;
+        QTest::newRow("story") << with([](auto &in) { in.storyIsOpen = true; }) << false;
+        QTest::newRow("search") << with([](auto &in) { in.showingSearch = true; }) << false;
+        QTest::newRow("inbox") << with([](auto &in) { in.showingInvitations = true; }) << false;
+        QTest::newRow("chooser") << with([](auto &in) { in.showingCreationChoices = true; }) << false;
+        QTest::newRow("event draft") << with([](auto &in) { in.eventDraftIsOpen = true; }) << false;
+        QTest::newRow("reminder draft") << with([](auto &in) { in.reminderDraftIsOpen = true; }) << false;
+        QTest::newRow("access alert") << with([](auto &in) { in.calendarErrorIsShown = true; }) << false;
+    }
+
+    void keyboardPreview()
+    {
+        QFETCH(MacKeyboardPreviewInputs, inputs);
+        QFETCH(bool, allowed);
+        QCOMPARE(canPreviewGregorianWithKeyboard(inputs), allowed);
+    }
+
+    void gregorianMonthRange_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("two months") << "2025-01-29" << "2025-02-28" << "Jan to Feb";
+        QTest::newRow("one month") << "2025-03-01" << "2025-03-30" << "Mar";
+        // The last day is the day before the next new moon.
+        QTest::newRow("ends on the last of a month") << "2025-03-02" << "2025-04-01" << "Mar";
+        QTest::newRow("over the new year") << "2024-12-20" << "2025-01-19" << "Dec to Jan";
+        QTest::newRow("unreadable start") << "someday" << "2025-02-28" << "";
+        QTest::newRow("unreadable next") << "2025-01-29" << "" << "";
+    }
+
+    void gregorianMonthRange()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, next);
+        QFETCH(QString, range);
+        QCOMPARE(brisvane::gregorianMonthRange(lunation(start, next)), range);
+    }
+
+    void headerTitle_data()
+    {
+        QTest::addColumn<int>("surface");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("hasCycle");
+        QTest::addColumn<QString>("title");
+        const int day = int(DesktopSurface::day), moon = int(DesktopSurface::moon), year = int(DesktopSurface::year);
+        QTest::newRow("month") << moon << false << true << "Moon 2";
+        QTest::newRow("month, preview") << moon << true << true << "Jan to Feb";
+        QTest::newRow("day, preview") << day << true << true << "Jan to Feb";
+        QTest::newRow("year") << year << false << true << "Year";
+        QTest::newRow("year, preview") << year << true << true << "Year";
+        QTest::newRow("preview, no lunation") << moon << true << false << "Calendar";
+        QTest::newRow("no lunation") << moon << false << false << "Brisvane";
+    }
+
+    void headerTitle()
+    {
+        QFETCH(int, surface);
+        QFETCH(bool, pressed);
+        QFETCH(bool, hasCycle);
+        QFETCH(QString, title);
+        const std::optional<BrisvaneCycle> cycle = hasCycle ? std::optional(lunation("2025-01-29", "2025-02-28")) : std::nullopt;
+        const QString moonTitle = hasCycle ? QStringLiteral("Moon 2") : QStringLiteral("Brisvane");
+        QCOMPARE(brisvane::headerTitle(DesktopSurface(surface), pressed, cycle, moonTitle), title);
+        QCOMPARE(headerOpensStory(DesktopSurface(surface)), DesktopSurface(surface) != DesktopSurface::year);
+    }
+
+    void appearanceButton_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("system") << "system" << "light" << "circle.lefthalf.filled" << "Appearance: System";
+        QTest::newRow("light") << "light" << "dark" << "sun.max" << "Appearance: Light";
+        QTest::newRow("dark") << "dark" << "system" << "moon.fill" << "Appearance: Dark";
+        QTest::newRow("unknown") << "Dark" << "light" << "circle.lefthalf.filled" << "Appearance: System";
+    }
+
+    void appearanceButton()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        QFETCH(QString, symbol);
+        QFETCH(QString, tooltip);
+        QCOMPARE(calendarAppearance::rawValue(macToolbar::nextAppearance(current)), next);
+        QCOMPARE(macToolbar::appearanceSymbol(current), symbol);
+        QCOMPARE(macToolbar::appearanceTooltip(current), tooltip);
+    }
+
+    void invitationsLabel()
+    {
+        QCOMPARE(macToolbar::invitationsAccessibilityLabel(0), QStringLiteral("Incoming invitations"));
+        QCOMPARE(macToolbar::invitationsAccessibilityLabel(3), QStringLiteral("Incoming invitations: 3"));
+    }
+
+    void scenePhase_data()
+    {
+        QTest::addColumn<bool>("windowActive");
+        QTest::addColumn<bool>("exposed");
+        QTest::addColumn<bool>("appActive");
+        QTest::addColumn<bool>("appHidden");
+        QTest::addColumn<int>("phase");
+        QTest::newRow("key window") << true << true << true << false << int(MacScenePhase::active);
+        QTest::newRow("other window has the keyboard") << false << true << true << false << int(MacScenePhase::inactive);
+        QTest::newRow("another application") << true << true << false << false << int(MacScenePhase::inactive);
+        QTest::newRow("minimised") << true << false << true << false << int(MacScenePhase::background);
+        QTest::newRow("application hidden") << true << true << false << true << int(MacScenePhase::background);
+    }
+
+    void scenePhase()
+    {
+        QFETCH(bool, windowActive);
+        QFETCH(bool, exposed);
+        QFETCH(bool, appActive);
+        QFETCH(bool, appHidden);
+        QFETCH(int, phase);
+        QCOMPARE(int(macScenePhase(windowActive, exposed, appActive, appHidden)), phase);
+    }
+
+    void hoverPreviewStaysInside_data()
+    {
+        QTest::addColumn<QPointF>("pointer");
+        QTest::addColumn<QRectF>("frame");
+        // A 1400-wide area: side 200; 16 right of the pointer, 8 - 30 below it.
+        QTest::newRow("free") << QPointF(300, 300) << QRectF(316, 278, 200, 200);
+        QTest::newRow("right edge") << QPointF(1350, 300) << QRectF(1200, 278, 200, 200);
+        QTest::newRow("top edge") << QPointF(300, 5) << QRectF(316, 0, 200, 200);
+        QTest::newRow("bottom edge") << QPointF(300, 880) << QRectF(316, 700, 200, 200);
+    }
+
+    void hoverPreviewStaysInside()
+    {
+        QFETCH(QPointF, pointer);
+        QFETCH(QRectF, frame);
+        QCOMPARE(macLoreHoverPreviewFrame(pointer, QSizeF(1400, 900)), frame);
+        // Small areas keep the 120-point minimum.
+        QCOMPARE(macLoreHoverPreviewFrame(QPointF(0, 0), QSizeF(500, 500)).width(), 120.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ShellRulesTest)
+#include "tst_shell_rules.moc"

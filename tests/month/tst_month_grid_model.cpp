@@ -1,0 +1,327 @@
+// The grid model over a calendar model, without a window: coalesced rebuilds, rows updated
+// in place, the rows' ready values, the clicks' and headers' hand-offs, the weather
+// preparation and stamps, and the calendar model's moon sample.
+#include "MonthViewFixture.h"
+
+#include "month/views/MacMonthGridRows.h"
+
+#include <QAbstractItemModelTester>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
+
+using namespace brisvane;
+using namespace brisvane::testing;
+
+namespace {
+
+// Answers a forecast hour at noon for the civil days it is given and records what the grid
+// asks it to prepare.
+class ScriptedWeather final : public AmbientWeatherSource
+{
+public:
+    QList<BrisvaneWeatherForecastPoint> points;
+    QList<QList<Instant>> prepared;
+
+    QList<BrisvaneWeatherForecastPoint> forecast() const override { return points; }
+    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day, const CivilCalendar &calendar) const override
+    {
+        for (const BrisvaneWeatherForecastPoint &p : points)
+            if (calendar.startOfDay(p.time) == day)
+                return p;
+        return std::nullopt;
+    }
+    std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return std::nullopt; }
+    void ensureCelestialContexts(const QList<Instant> &days) override { prepared.append(days); }
+
+    void addNoon(int year, int month, int day, double temperature)
+    {
+        BrisvaneWeatherForecastPoint p;
+        p.time = local(year, month, day, 12);
+        p.temperature = temperature;
+        points.append(p);
+    }
+};
+
+class RecordingOpener final : public CalendarLoreOpener
+{
+public:
+    QStringList opened;
+    QList<CalendarLoreHoverPhase> hovers;
+    void openLore(const CalendarLoreTopic &topic) override { opened.append(topic.id()); }
+    void hoverLore(const CalendarLoreTopic &, const CalendarLoreHoverPhase &phase) override { hovers.append(phase); }
+};
+
+QVariant role(const MacMonthRowsModel &rows, int row, const char *name)
+{
+    return rows.value(row, QString::fromLatin1(name));
+}
+
+} // namespace
+
+class MonthGridModelTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MonthScene> m_scene;
+
+    MacMonthGridModel &grid() { return *m_scene->grid; }
+
+    // The grid model over the scene's calendar model at a fixed size, without a view.
+    void makeGrid()
+    {
+        m_scene->harness.make();
+        m_scene->grid = std::make_unique<MacMonthGridModel>();
+        grid().setModel(&m_scene->model());
+        grid().setGridSize(QSizeF(700, 600));
+        grid().rebuildNow();
+    }
+
+    int rowOf(const MacMonthRowsModel &rows, const char *name, const QVariant &value)
+    {
+        for (int i = 0; i < rows.count(); ++i)
+            if (role(rows, i, name) == value)
+                return i;
+        return -1;
+    }
+
+private Q_SLOTS:
+    void init() { m_scene = std::make_unique<MonthScene>(); }
+    void cleanup()
+    {
+        m_scene.reset();
+        qunsetenv("BRISVANE_CALENDAR_SERVICE_URL");
+    }
+
+    void aBurstOfChangesRebuildsOnce()
+    {
+        makeGrid();
+        CoreHarness::settle();
+        const int before = grid().revision();
+        grid().setShowRunes(true);
+        grid().setWeekStart(QStringLiteral("sunday"));
+        QMetaObject::invokeMethod(&m_scene->model(), "calendarEventsByDayChanged");
+        QMetaObject::invokeMethod(&m_scene->model(), "remindersByDayChanged");
+        QCOMPARE(grid().revision(), before);
+        QTRY_COMPARE(grid().revision(), before + 1);
+        QTest::qWait(20);
+        QCOMPARE(grid().revision(), before + 1);
+        // The Sunday week now begins the header row.
+        QCOMPARE(role(*grid().headers(), 0, "weekday").toInt(), lunarWeekday::rawValue(LunarWeekday::sunday));
+    }
+
+    // A redraw of the same lunation changes only the rows that differ; the views keep their
+    // delegates. A lunation of another length adds or removes rows at the end.
+    void rowsUpdateInPlace()
+    {
+        MacMonthRowsModel rows({"a", "b"});
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        rows.setRows({{1, "x"}, {2, "y"}, {3, "z"}});
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+
+        rows.setRows({{1, "x"}, {2, "changed"}, {3, "z"}});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        // Only the role that changed.
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{Qt::UserRole + 2});
+        rows.setRows({{1, "x"}});
+        QCOMPARE(removed.size(), 1);
+        rows.setRows({{1, "x"}, {5, "new"}});
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(rows.data(rows.index(1), Qt::UserRole + 2).toString(), QStringLiteral("new"));
+        QCOMPARE(rows.value(1, QStringLiteral("a")).toInt(), 5);
+        QVERIFY(!rows.value(1, QStringLiteral("missing")).isValid());
+    }
+
+    void readyValues()
+    {
+        // Three stops become four (the last repeated); no band, no stops.
+        const QVariantList stops = monthRows::bandStops({{0.45, Qt::transparent}, {0.72, Qt::red}, {1.0, Qt::blue}});
+        QCOMPARE(stops.size(), 4);
+        QCOMPARE(stops[3].toMap().value("position").toDouble(), 1.0);
+        QCOMPARE(stops[3].toMap().value("color").value<QColor>(), QColor(Qt::blue));
+        QVERIFY(monthRows::bandStops({}).isEmpty());
+
+        // Rules are thin rectangles centred on their lines.
+        monthGrid::Rules rules;
+        rules.lines = {QLineF(100, 0, 100, 600), QLineF(0, 120, 700, 120)};
+        const auto rects = monthRows::ruleRows(rules);
+        QCOMPARE(rects[0], (monthRows::Row{99.75, 0.0, 0.5, 600.0}));
+        QCOMPARE(rects[1], (monthRows::Row{0.0, 119.75, 700.0, 0.5}));
+
+        // Headers share the cells' column edges.
+        makeGrid();
+        const MacMonthRowsModel &headers = *grid().headers();
+        QCOMPARE(headers.count(), 7);
+        QCOMPARE(role(headers, 3, "frameX").toDouble(), grid().values().cells[3].frame.x());
+        QCOMPARE(role(headers, 6, "frameWidth").toDouble(), grid().values().cells[6].frame.width());
+        QCOMPARE(role(headers, 0, "title").toString(), QStringLiteral("Mánadagr"));
+        QCOMPARE(role(headers, 0, "helpText").toString(), QStringLiteral("Read the story of Mánadagr"));
+    }
+
+    void cellRowsCarryTheCellValues()
+    {
+        m_scene->seedEvent(QStringLiteral("Lunch"), local(2025, 6, 10, 12), local(2025, 6, 10, 13));
+        makeGrid();
+        const MacMonthRowsModel &cells = *grid().cells();
+        QCOMPARE(cells.count(), 35);
+        QCOMPARE(grid().rowCount(), 5);
+        const int first = rowOf(cells, "dayKey", QStringLiteral("2025-05-29"));
+        QCOMPARE(first, 3);
+        QVERIFY(role(cells, 2, "isOutsideCycle").toBool());
+        QVERIFY(!role(cells, first, "isOutsideCycle").toBool());
+        // The opening new moon: its band and the middle of its disc, 1.8 cells across and
+        // centred on the cell.
+        QVERIFY(role(cells, first, "hasBand").toBool());
+        QCOMPARE(role(cells, first, "bandStops").toList().size(), 4);
+        const MacMonthRowsModel &discs = *grid().newMoonDiscs();
+        const int disc = rowOf(discs, "dayKey", QStringLiteral("2025-05-29"));
+        QVERIFY(disc >= 0);
+        QCOMPARE(role(discs, disc, "discSize").toDouble(), 180.0);
+        QCOMPARE(role(discs, disc, "discX").toDouble(), -40.0);
+        QCOMPARE(role(discs, disc, "frameX").toDouble(), role(cells, first, "frameX").toDouble());
+        // Its neighbours show the outer slices; the full moon's discs are kept apart.
+        QCOMPARE(role(discs, rowOf(discs, "dayKey", QStringLiteral("2025-05-30")), "discX").toDouble(), -140.0);
+        QCOMPARE(rowOf(discs, "dayKey", QStringLiteral("2025-06-13")), -1);
+        QVERIFY(rowOf(*grid().fullMoonDiscs(), "dayKey", QStringLiteral("2025-06-13")) >= 0);
+        const int today = rowOf(cells, "dayKey", QStringLiteral("2025-06-10"));
+        QVERIFY(role(cells, today, "isToday").toBool());
+        // Its one chip, framed in the grid: in lane 0 of its cell, inset 2 points.
+        // Besides the projection's own chips (the feast day's two, the solstice), today's one
+        // chip, framed in the grid: in lane 0 of its cell, inset 2 points.
+        const MacMonthRowsModel &chips = *grid().chips();
+        QCOMPARE(chips.count(), 35 * grid().laneCount());
+        QList<int> held;
+        for (int i = 0; i < chips.count(); ++i)
+            if (role(chips, i, "hasChip").toBool())
+                held.append(i);
+        QCOMPARE(held.size(), 4);
+        const int lunch = rowOf(chips, "dayKey", QStringLiteral("2025-06-10"));
+        QVERIFY(role(chips, lunch, "hasChip").toBool());
+        QCOMPARE(role(chips, lunch, "lane").toInt(), 0);
+        QCOMPARE(role(chips, lunch, "title").toString(), QStringLiteral("Lunch"));
+        QVERIFY(role(chips, lunch, "markerId").toString().startsWith(QStringLiteral("event-")));
+        QCOMPARE(role(chips, lunch, "frameX").toDouble(), role(cells, today, "frameX").toDouble() + 2);
+        QCOMPARE(role(chips, lunch, "frameY").toDouble(), role(cells, today, "frameY").toDouble() + 8);
+        QCOMPARE(role(chips, lunch, "frameWidth").toDouble(), 96.0);
+    }
+
+    void clicksSelectAndHandUp()
+    {
+        makeGrid();
+        QSignalSpy open(&grid(), &MacMonthGridModel::openDayRequested);
+        QSignalSpy add(&grid(), &MacMonthGridModel::addEventRequested);
+
+        grid().openDay(QStringLiteral("2025-06-03"));
+        QCOMPARE(m_scene->model().selectedDayKey(), QStringLiteral("2025-06-03"));
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(fromDateTime(open.at(0).at(0).toDateTime()), utc::instant(2025, 6, 3));
+
+        grid().addEvent(QStringLiteral("2025-06-04"));
+        QCOMPARE(m_scene->model().selectedDayKey(), QStringLiteral("2025-06-04"));
+        QCOMPARE(add.size(), 1);
+        QCOMPARE(fromDateTime(add.at(0).at(0).toDateTime()), utc::instant(2025, 6, 4));
+
+        // Placeholder cells and days no longer shown do nothing.
+        grid().openDay(QStringLiteral("2025-05-27"));
+        grid().addEvent(QStringLiteral("2025-05-27"));
+        grid().openDay(QStringLiteral("2025-08-01"));
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(add.size(), 1);
+        QCOMPARE(m_scene->model().selectedDayKey(), QStringLiteral("2025-06-04"));
+    }
+
+    void weekdayHeadersHandUpStories()
+    {
+        makeGrid();
+        RecordingOpener opener;
+        grid().setLoreOpener(&opener);
+        QSignalSpy hovered(&grid(), &MacMonthGridModel::weekdayLoreHovered);
+
+        grid().openWeekdayLore(lunarWeekday::rawValue(LunarWeekday::wednesday));
+        QCOMPARE(opener.opened, QStringList{CalendarLoreTopic::weekday(LunarWeekday::wednesday).id()});
+
+        grid().hoverWeekdayLore(2, true, QPointF(40, 12));
+        grid().hoverWeekdayLore(2, false, {});
+        QCOMPARE(opener.hovers.size(), 2);
+        QCOMPARE(opener.hovers[0].activeAt, std::optional(QPointF(40, 12)));
+        QVERIFY(!opener.hovers[1].activeAt);
+        QCOMPARE(hovered.size(), 2);
+        QCOMPARE(hovered.at(0).at(0).toString(), CalendarLoreTopic::weekday(LunarWeekday::wednesday).id());
+
+        // A late leave of the previous header keeps the newer highlight.
+        grid().hoverWeekday(2, true);
+        grid().hoverWeekday(3, true);
+        grid().hoverWeekday(2, false);
+        QCOMPARE(grid().hoveredWeekday(), 3);
+        grid().hoverWeekday(3, false);
+        QCOMPARE(grid().hoveredWeekday(), -1);
+        grid().setLoreOpener(nullptr);
+    }
+
+    void weatherStampsAndPreparation()
+    {
+        ScriptedWeather weather;
+        weather.addNoon(2025, 6, 10, 12.5);
+        weather.addNoon(2025, 6, 27, 20); // a placeholder day: no stamp, nothing to prepare
+        makeGrid();
+        grid().setWeatherSource(&weather);
+        grid().rebuildNow();
+
+        QCOMPARE(weather.prepared.size(), 1);
+        QCOMPARE(weather.prepared[0], QList<Instant>{local(2025, 6, 10)});
+        const MacMonthRowsModel &stamps = *grid().stamps();
+        QCOMPARE(stamps.count(), 1);
+        QCOMPARE(role(stamps, 0, "identifier").toString(), QStringLiteral("calendar-month-weather-2025-06-10"));
+        QCOMPARE(role(stamps, 0, "temperatureText").toString(), QStringLiteral("13°"));
+        const QRectF cell = grid().values().dayFrames.value(QStringLiteral("2025-06-10"));
+        QCOMPARE(role(stamps, 0, "frameX").toDouble(), cell.right() - 41);
+        QCOMPARE(role(stamps, 0, "frameY").toDouble(), cell.bottom() - 55);
+
+        // The same forecast hours prepare nothing again; new hours do.
+        grid().rebuildNow();
+        QCOMPARE(weather.prepared.size(), 1);
+        weather.addNoon(2025, 6, 11, 14);
+        grid().rebuildNow();
+        QCOMPARE(weather.prepared.size(), 2);
+        QCOMPARE(weather.prepared[1].size(), 2);
+
+        // Without weather: no stamps and nothing asked.
+        grid().setShowWeather(false);
+        grid().rebuildNow();
+        QCOMPARE(stamps.count(), 0);
+        weather.addNoon(2025, 6, 12, 14);
+        grid().rebuildNow();
+        QCOMPARE(weather.prepared.size(), 2);
+        grid().setWeatherSource(nullptr);
+    }
+
+    void moonSampleOfTheModel()
+    {
+        // Two records for one day: the first is the sample.
+        m_scene->harness.baseline = [](Instant on) {
+            const BrisvaneProjection sky = monthSky(on);
+            QList<BrisvaneMoonDay> days = sky.moonDays();
+            days.append({QStringLiteral("2025-06-10"), 0.99, 0.01});
+            return std::optional(BrisvaneProjection(sky.schema(), sky.generatedAt(), sky.centerDate(), sky.source(),
+                                                    sky.window(), sky.events(), days, sky.runicScript()));
+        };
+        m_scene->harness.make();
+        const auto sample = m_scene->model().moonSample(QStringLiteral("2025-06-10"));
+        QVERIFY(sample);
+        QCOMPARE(sample->phaseFraction, 10.0 / 30.0);
+        QVERIFY(!m_scene->model().moonSample(QStringLiteral("1999-01-01")));
+        m_scene->harness.destroyModel();
+
+        m_scene->harness.baseline = [](Instant) { return std::optional<BrisvaneProjection>(); };
+        m_scene->harness.make(false);
+        QVERIFY(!m_scene->model().moonSample(QStringLiteral("2025-06-10")));
+    }
+};
+
+QTEST_MAIN(MonthGridModelTest)
+#include "tst_month_grid_model.moc"

@@ -1,0 +1,300 @@
+// The day surface offscreen over a model on the in-memory store, in New York on Tuesday
+// 10 June 2025: what it shows, and moves, resizes, the repeating-event question, paging and
+// creation driven by synthetic mouse and wheel input.
+#include "ScheduleViewFixture.h"
+
+#include "calendars/MacEventSearch.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
+
+using namespace brisvane;
+using namespace brisvane::testing;
+
+namespace {
+
+// Weather that only records which days were prepared.
+class RecordingWeather final : public AmbientWeatherSource
+{
+public:
+    QList<QList<Instant>> prepared;
+    QList<BrisvaneWeatherForecastPoint> forecast() const override { return {}; }
+    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override { return {}; }
+    std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return {}; }
+    void ensureCelestialContexts(const QList<Instant> &days) override { prepared.append(days); }
+};
+
+} // namespace
+
+class ScheduleViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CoreHarness> m_h;
+    std::unique_ptr<ScheduleViewHarness> m_view;
+    QString m_calendar;
+    StoreEvent m_standup, m_review, m_daily, m_holiday;
+
+    StoreEvent seed(StoreEvent e)
+    {
+        auto saved = m_h->memory.seedEvent(e);
+        if (!saved.ok())
+            qFatal("seeding failed");
+        return saved.value();
+    }
+
+    void seedReminder(const QString &title, DateComponents due)
+    {
+        StoreReminder r;
+        r.calendarIdentifier = m_h->memory.defaultCalendarForNewReminders()->calendarIdentifier;
+        r.title = title;
+        r.dueDateComponents = due;
+        m_h->memory.seedReminder(r);
+    }
+
+    QQuickItem *block(const StoreEvent &e, Instant start)
+    {
+        return m_view->item(QStringLiteral("eventBlock-") + MacEventSearch::occurrenceID(e.eventIdentifier, start));
+    }
+
+    // The stored occurrence of an event within twelve hours of `near`.
+    StoreEvent stored(const QString &id, Instant near)
+    {
+        for (StoreEvent &e : m_h->memory.events(near - Seconds(86400), near + Seconds(86400)))
+            if (e.eventIdentifier == id && std::abs((e.start - near).count()) < 12 * 3600)
+                return e;
+        return {};
+    }
+
+    static QString hm(Instant t) { return toDateTime(t).toLocalTime().toString(QStringLiteral("MM-dd HH:mm")); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_h = std::make_unique<CoreHarness>();
+        m_h->grantAll();
+        m_calendar = m_h->memory.defaultCalendarForNewEvents()->calendarIdentifier;
+        m_standup = seed(eventAt(m_calendar, QStringLiteral("Standup"), local(2025, 6, 10, 9), local(2025, 6, 10, 10)));
+        m_review = seed(eventAt(m_calendar, QStringLiteral("Review"), local(2025, 6, 10, 9, 30), local(2025, 6, 10, 10, 30)));
+        StoreEvent daily = eventAt(m_calendar, QStringLiteral("Daily"), local(2025, 6, 9, 14), local(2025, 6, 9, 15));
+        daily.recurrenceRules = {RecurrenceRule{}};
+        m_daily = seed(daily);
+        m_holiday = seed(eventAt(m_calendar, QStringLiteral("Holiday"), local(2025, 6, 10), local(2025, 6, 11), true));
+        DateComponents untimed;
+        untimed.year = 2025;
+        untimed.month = 6;
+        untimed.day = 10;
+        seedReminder(QStringLiteral("Buy milk"), untimed);
+        DateComponents timed = untimed;
+        timed.hour = 16;
+        timed.minute = 30;
+        seedReminder(QStringLiteral("Call"), timed);
+        m_h->make();
+        m_view = std::make_unique<ScheduleViewHarness>();
+        QVERIFY(m_view->load(&m_h->model()));
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_h.reset();
+    }
+
+    void showsThreeDaysWithEventsInLanes()
+    {
+        MacScheduleSurface *surface = m_view->surface();
+        QCOMPARE(surface->dayWidth(), 300.0);
+        for (const char *day : {"2025-06-09", "2025-06-10", "2025-06-11"})
+            QVERIFY2(m_view->shows(m_view->item(QStringLiteral("calendar-schedule-day-") + day)), day);
+        // The outer two are laid out just outside the frame.
+        QQuickItem *outer = m_view->item(QStringLiteral("calendar-schedule-day-2025-06-08"));
+        QVERIFY(outer);
+        QVERIFY(outer->mapToScene({}).x() + outer->width() <= 46.5);
+        QCOMPARE(m_view->item(QStringLiteral("calendar-schedule-day-2025-06-10"))->findChild<QQuickItem *>(QStringLiteral("weekdayTitle"))
+                     ->property("text").toString(),
+                 m_h->model().weekdayTitle(LunarWeekday::tuesday, false));
+
+        // Standup and Review overlap: two lanes of the middle column.
+        QQuickItem *standup = block(m_standup, m_standup.start);
+        QQuickItem *review = block(m_review, m_review.start);
+        QVERIFY(standup && review);
+        QCOMPARE(standup->width(), 146.0);
+        QCOMPARE(review->x(), 152.0);
+        QCOMPARE(standup->y(), 9 * 64.0);
+        QCOMPARE(standup->height(), 62.0);
+        QVERIFY(m_view->shows(standup));
+        QCOMPARE(standup->findChild<QQuickItem *>(QStringLiteral("eventTime"))->property("text").toString(), QStringLiteral("09:00 - 10:00"));
+
+        // The timeline opens at 08:00.
+        QCOMPARE(m_view->item(QStringLiteral("timeline"))->property("contentY").toDouble(), 8 * 64.0);
+        QCOMPARE(m_view->item(QStringLiteral("hourGutter"))->childItems().first()->property("text").toString(), QStringLiteral("00:00"));
+
+        // The all-day row: the all-day event and the reminder without a time; the timed one in the timeline.
+        QStringList allDay;
+        for (QQuickItem *i : m_view->items(QStringLiteral("allDayEvent")))
+            allDay << i->findChild<QQuickItem *>(QStringLiteral("eventTitle"))->property("text").toString();
+        QVERIFY(allDay.contains(QStringLiteral("Holiday")));
+        QStringList reminders;
+        for (QQuickItem *i : m_view->items(QStringLiteral("allDayReminder")))
+            reminders << i->findChild<QQuickItem *>(QStringLiteral("reminderText"))->property("text").toString();
+        QCOMPARE(reminders, QStringList{QStringLiteral("\u25CB Buy milk")});
+        const auto timed = m_view->items(QStringLiteral("timedReminder"));
+        QCOMPARE(timed.size(), 1);
+        QCOMPARE(timed.first()->y(), 16.5 * 64);
+        QCOMPARE(m_view->item(QStringLiteral("allDayLabel"))->property("text").toString(), QStringLiteral("All day"));
+    }
+
+    void pressAndHoldMovesAnEvent()
+    {
+        QQuickItem *standup = block(m_standup, m_standup.start);
+        const QPoint from = m_view->at(standup, QPointF(standup->width() / 2, standup->height() / 2));
+        m_view->press(from);
+        QTest::qWait(100);
+        QVERIFY(m_view->surface()->draggedId().isEmpty());
+        QTRY_COMPARE(standup->opacity(), 0.15); // held: the preview begins at the shown times
+        const QPoint to = from + QPoint(0, 64);
+        m_view->moveTo(from, to);
+        QQuickItem *preview = m_view->surface()->columns()[2] ? m_view->items(QStringLiteral("dragPreview"))[2] : nullptr;
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(preview->y(), 10 * 64.0);
+        QCOMPARE(preview->findChild<QQuickItem *>(QStringLiteral("eventTime"))->property("text").toString(), QStringLiteral("10:00 - 11:00"));
+        m_view->release(to);
+        QCOMPARE(hm(stored(m_standup.eventIdentifier, m_standup.start).start), QStringLiteral("06-10 10:00"));
+        QCOMPARE(hm(stored(m_standup.eventIdentifier, m_standup.start).end), QStringLiteral("06-10 11:00"));
+        QVERIFY(!preview->isVisible());
+        QTRY_VERIFY(block(m_standup, local(2025, 6, 10, 10)) != nullptr); // redrawn from the model
+    }
+
+    void edgeResizesAtOnce()
+    {
+        QQuickItem *review = block(m_review, m_review.start);
+        const QPoint from = m_view->at(review, QPointF(review->width() / 2, review->height() - 5));
+        m_view->press(from);
+        m_view->moveTo(from, from + QPoint(0, 32), 4);
+        m_view->release(from + QPoint(0, 32));
+        const StoreEvent after = stored(m_review.eventIdentifier, m_review.start);
+        QCOMPARE(hm(after.start), QStringLiteral("06-10 09:30"));
+        QCOMPARE(hm(after.end), QStringLiteral("06-10 11:00"));
+    }
+
+    void quickClickOpensTheEvent()
+    {
+        QSignalSpy opened(m_view->root(), SIGNAL(openEvent(QVariant, QString)));
+        QQuickItem *standup = block(m_standup, m_standup.start);
+        QTest::mouseClick(&m_view->window(), Qt::LeftButton, {}, m_view->at(standup, QPointF(20, 30)));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(qvariant_cast<MacCalendarEvent>(opened.first().at(0)).title, QStringLiteral("Standup"));
+        QCOMPARE(stored(m_standup.eventIdentifier, m_standup.start).start, m_standup.start);
+    }
+
+    void repeatingEventAsksBeforeSaving()
+    {
+        QQuickItem *timeline = m_view->item(QStringLiteral("timeline"));
+        timeline->setProperty("contentY", 12 * 64.0);
+        m_view->settle();
+        const Instant tuesday = local(2025, 6, 10, 14);
+        QQuickItem *daily = block(m_daily, tuesday);
+        QVERIFY(daily);
+        const QPoint from = m_view->at(daily, QPointF(daily->width() / 2, daily->height() - 4));
+        m_view->press(from);
+        m_view->moveTo(from, from + QPoint(0, 64), 4);
+        m_view->release(from + QPoint(0, 64));
+        QVERIFY(m_view->surface()->showingTimeChangeScope());
+        QObject *dialog = m_view->root()->findChild<QObject *>(QStringLiteral("timeChangeScopeDialog"));
+        QTRY_VERIFY(dialog && dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Change repeating event?"));
+        QCOMPARE(stored(m_daily.eventIdentifier, tuesday).end, local(2025, 6, 10, 15)); // not yet
+
+        QQuickItem *onlyThis = m_view->item(QStringLiteral("changeThisEventOnly"));
+        QVERIFY(onlyThis);
+        QCOMPARE(onlyThis->property("text").toString(), QStringLiteral("Change this event only"));
+        QTRY_VERIFY(onlyThis->isVisible() && onlyThis->width() > 0);
+        m_view->settle();
+        QTest::mouseClick(&m_view->window(), Qt::LeftButton, {}, m_view->at(onlyThis, QPointF(onlyThis->width() / 2, onlyThis->height() / 2)));
+        QVERIFY(!m_view->surface()->showingTimeChangeScope());
+        QCOMPARE(hm(stored(m_daily.eventIdentifier, tuesday).end), QStringLiteral("06-10 16:00"));
+        QCOMPARE(hm(stored(m_daily.eventIdentifier, local(2025, 6, 11, 14)).end), QStringLiteral("06-11 15:00"));
+    }
+
+    void sidewaysWheelPagesByADay()
+    {
+        const QString before = m_h->model().selectedDayKey();
+        QCOMPARE(before, QStringLiteral("2025-06-10"));
+        const QPoint over(500, 400);
+        m_view->wheel(over, QPoint(-120, 0));
+        QCOMPARE(m_view->surface()->stripX(), -340.0); // one line of 40 points
+        QTRY_COMPARE(m_h->model().selectedDayKey(), QStringLiteral("2025-06-11"));
+        QTRY_COMPARE(m_view->surface()->stripX(), -300.0);
+        QVERIFY(m_view->shows(m_view->item(QStringLiteral("calendar-schedule-day-2025-06-12"))));
+        // A vertical wheel scrolls the timeline instead.
+        QQuickItem *timeline = m_view->item(QStringLiteral("timeline"));
+        const double y = timeline->property("contentY").toDouble();
+        m_view->wheel(over, QPoint(0, -120));
+        QTRY_VERIFY(timeline->property("contentY").toDouble() > y);
+        QCOMPARE(m_h->model().selectedDayKey(), QStringLiteral("2025-06-11"));
+    }
+
+    // A sideways trackpad scroll cut off by the window losing focus settles instead of
+    // staying half-slid.
+    void interruptedScrollSettles()
+    {
+        const QPoint over(500, 400);
+        m_view->wheel(over, {}, QPoint(-10, 0), Qt::ScrollBegin);
+        m_view->wheel(over, {}, QPoint(-20, 0), Qt::ScrollUpdate);
+        QCOMPARE(m_view->surface()->stripX(), -330.0);
+        QWindow other;
+        other.resize(100, 100);
+        other.show();
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!m_view->surface()->pager().isSettling() && m_view->surface()->stripX() == -300.0);
+        // The flick was fast enough to page.
+        QCOMPARE(m_h->model().selectedDayKey(), QStringLiteral("2025-06-11"));
+    }
+
+    void currentTimeLineAndWeatherPreparation()
+    {
+        MacScheduleSurface *surface = m_view->surface();
+        surface->setNow([] { return local(2025, 6, 10, 14, 30); });
+        const auto lines = m_view->items(QStringLiteral("currentTimeLine"));
+        QCOMPARE(lines.size(), 5);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(lines[i]->isVisible(), i == 2);
+        QCOMPARE(lines[2]->y(), 14.5 * 64);
+
+        // As the window hands its weather model over.
+        RecordingWeather weather;
+        m_view->root()->setProperty("weatherSource", QVariant::fromValue<AmbientWeatherSource *>(&weather));
+        QCOMPARE(surface->weatherSourceValue().value<AmbientWeatherSource *>(), &weather);
+        surface->rebuildNow();
+        QCOMPARE(weather.prepared.size(), 1);
+        QCOMPARE(weather.prepared[0], (QList<Instant>{local(2025, 6, 8), local(2025, 6, 9), local(2025, 6, 10), local(2025, 6, 11),
+                                                      local(2025, 6, 12)}));
+        surface->rebuildNow(); // the same days: not asked again
+        QCOMPARE(weather.prepared.size(), 1);
+        m_h->model().moveDays(1);
+        QCOMPARE(weather.prepared.size(), 2);
+        QCOMPARE(weather.prepared[1].last(), local(2025, 6, 13));
+        surface->setShowWeather(false);
+        m_h->model().moveDays(1);
+        QCOMPARE(weather.prepared.size(), 2);
+        surface->setShowWeather(true);
+        surface->rebuildNow();
+        QCOMPARE(weather.prepared.size(), 3);
+        m_view->root()->setProperty("weatherSource", QVariant());
+        QCOMPARE(surface->weatherSourceValue().value<AmbientWeatherSource *>(), nullptr);
+    }
+
+    void doubleClickOnEmptyTimeCreates()
+    {
+        QSignalSpy added(m_view->root(), SIGNAL(addEvent(QDateTime)));
+        QQuickItem *row = m_view->items(QStringLiteral("hourRow-11"))[3]; // Wednesday
+        QTest::mouseDClick(&m_view->window(), Qt::LeftButton, {}, m_view->at(row, QPointF(100, 20)));
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(fromDateTime(added.first().at(0).toDateTime()), local(2025, 6, 11, 11, 30));
+    }
+};
+
+QTEST_MAIN(ScheduleViewTest)
+#include "tst_schedule_view.moc"
