@@ -80,6 +80,8 @@ bool MacScheduleScrollCapture::handle(const MacScrollWheelEvent &event)
     }
 
     if (event.phase & P::began) {
+        // A sideways gesture that never saw its end settles before the new one is judged.
+        interrupt();
         cancelPendingEnd();
         resetAxis();
         m_ignoresMomentum = false;

@@ -61,7 +61,8 @@ public:
     // True swallows the event; false lets it through to the timeline.
     bool handle(const MacScrollWheelEvent &event);
     // A horizontal gesture that can no longer end by itself (the window lost focus, the
-    // capture went away) ends now, so the strip settles instead of staying half-slid.
+    // capture went away, a new gesture began without its end) ends now, so the strip settles
+    // instead of staying half-slid.
     void interrupt();
     // The capture leaves its window.
     void removeMonitor();

@@ -55,22 +55,37 @@ const Window &window()
     return w;
 }
 
-QList<MacScheduleColumn> columns(const Window &w, const QList<Instant> &days, const MacScheduleTimeText *text)
+QList<MacScheduleColumn> columns(const Window &w, const QList<MacCalendarEvent> &events, const QList<Instant> &days,
+                                 const MacScheduleTimeText *text)
 {
-    const MacScheduleTimedEvents timed = MacScheduleTimedEvents::from(w.events);
+    const MacScheduleTimedEvents timed = MacScheduleTimedEvents::from(events);
     QList<MacScheduleColumn> built;
     for (const Instant day : days)
         built.append(buildScheduleColumn({day, 300, w.calendar, &timed, {}, nullptr, nullptr, text}));
     return built;
 }
 
-// The goal itself: lanes and frames of the three visible days.
+QList<MacScheduleColumn> columns(const Window &w, const QList<Instant> &days, const MacScheduleTimeText *text)
+{
+    return columns(w, w.events, days, text);
+}
+
+// The goal itself: one event of the middle day moves a quarter hour (as a drop does), then
+// the lanes and frames of the three visible days are laid out afresh.
 void BM_RelayoutThreeDays(benchmark::State &state)
 {
     const Window &w = window();
     const QList<Instant> days = MacScheduleLayout::days(w.selected);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(columns(w, days, nullptr));
+    QList<MacCalendarEvent> events = w.events;
+    int step = 0;
+    for (auto _ : state) {
+        MacCalendarEvent &moved = events[25];
+        const auto interval = MacScheduleLayout::draggedInterval(moved.start, moved.end, MacScheduleLayout::EventDrag::move,
+                                                                 (++step % 8 < 4) ? 15 : -15, 0, w.calendar);
+        moved.start = interval->start;
+        moved.end = interval->end;
+        benchmark::DoNotOptimize(columns(w, events, days, nullptr));
+    }
 }
 BENCHMARK(BM_RelayoutThreeDays)->Unit(benchmark::kMicrosecond);
 

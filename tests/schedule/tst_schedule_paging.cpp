@@ -215,6 +215,7 @@ private Q_SLOTS:
         QTest::newRow("events go elsewhere") << 1;
         QTest::newRow("capture switched off") << 2;
         QTest::newRow("capture leaves the window") << 3;
+        QTest::newRow("a new gesture begins without the end") << 4;
     }
 
     void interruptedGestureStillEnds()
@@ -239,9 +240,12 @@ private Q_SLOTS:
         case 3:
             c.capture.removeMonitor();
             break;
+        case 4:
+            QVERIFY(!c.capture.handle(trackpad(P::began, 0, 5))); // a vertical one, for the timeline
+            break;
         }
         QCOMPARE(c.ends, 1);
-        QVERIFY(!c.capture.axis().has_value());
+        QVERIFY(c.capture.axis() != ScrollAxis::horizontal);
         c.capture.interrupt(); // nothing left to end
         QCOMPARE(c.ends, 1);
     }

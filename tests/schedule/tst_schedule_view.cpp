@@ -19,7 +19,8 @@ class RecordingWeather final : public AmbientWeatherSource
 {
 public:
     QList<QList<Instant>> prepared;
-    QList<BrisvaneWeatherForecastPoint> forecast() const override { return {}; }
+    QList<BrisvaneWeatherForecastPoint> points;
+    QList<BrisvaneWeatherForecastPoint> forecast() const override { return points; }
     std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override { return {}; }
     std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return {}; }
     void ensureCelestialContexts(const QList<Instant> &days) override { prepared.append(days); }
@@ -178,6 +179,32 @@ private Q_SLOTS:
         QCOMPARE(hm(after.end), QStringLiteral("06-10 11:00"));
     }
 
+    // Dragging past the bottom of the timeline scrolls it by hand, and the scrolled distance
+    // counts toward the move.
+    void draggingPastTheEdgeScrollsTheTimeline()
+    {
+        // The surface ends above the window's bottom, so the pointer can go past it.
+        m_view->root()->setHeight(700);
+        m_view->settle();
+        QQuickItem *timeline = m_view->item(QStringLiteral("timeline"));
+        const double before = timeline->property("contentY").toDouble();
+        QQuickItem *standup = block(m_standup, m_standup.start);
+        const QPoint from = m_view->at(standup, QPointF(20, standup->height() / 2));
+        m_view->press(from);
+        QTRY_COMPARE(standup->opacity(), 0.15);
+        const int bottom = m_view->at(timeline, QPointF(0, timeline->height())).y();
+        const QPoint to(from.x(), bottom + 30);
+        m_view->moveTo(from, to, 4);
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseMove(&m_view->window(), to + QPoint(i, 0)); // held past the edge: scrolls on
+        const double scrolled = timeline->property("contentY").toDouble() - before;
+        QCOMPARE(scrolled, 4 * 30.0); // the last step and the three that followed
+        m_view->release(to + QPoint(3, 0));
+        const double minutes = (to.y() - from.y() + scrolled) / 64.0 * 60.0;
+        const Instant expected = local(2025, 6, 10) + Seconds(std::round((9 * 60 + minutes) / 15) * 15 * 60);
+        QCOMPARE(hm(stored(m_standup.eventIdentifier, expected).start), hm(expected));
+    }
+
     void quickClickOpensTheEvent()
     {
         QSignalSpy opened(m_view->root(), SIGNAL(openEvent(QVariant, QString)));
@@ -282,6 +309,26 @@ private Q_SLOTS:
         surface->setShowWeather(true);
         surface->rebuildNow();
         QCOMPARE(weather.prepared.size(), 3);
+
+        // One forecast hour on the selected day: its stamp, and the day's events make room.
+        m_h->model().moveDays(-2);
+        BrisvaneWeatherForecastPoint rain;
+        rain.time = local(2025, 6, 10, 15);
+        rain.condition = BrisvaneAmbientSnapshot::Condition::rain;
+        rain.temperature = -2.5;
+        weather.points = {rain};
+        surface->weatherForecastChanged();
+        surface->rebuildNow();
+        m_view->settle();
+        const auto stamps = m_view->items(QStringLiteral("weatherStamp"));
+        QCOMPARE(stamps.size(), 1);
+        QCOMPARE(stamps.first()->y(), 15 * 64.0);
+        QCOMPARE(stamps.first()->findChild<QQuickItem *>(QStringLiteral("temperature"))->property("text").toString(),
+                 QStringLiteral("-3°"));
+        QCOMPARE(stamps.first()->property("accessibleName").toString(), QStringLiteral("Rain, -3 degrees"));
+        QQuickItem *standup = block(m_standup, m_standup.start);
+        QCOMPARE(standup->x(), 42.0);
+        QCOMPARE(standup->width(), 126.0);
         m_view->root()->setProperty("weatherSource", QVariant());
         QCOMPARE(surface->weatherSourceValue().value<AmbientWeatherSource *>(), nullptr);
     }

@@ -43,10 +43,11 @@ Item {
         model: columnView.values.stamps
         delegate: MacWeatherStamp {
             required property real frameY
-            required property string temperatureText
-            required property string accessibleName
+            required temperatureText
+            required accessibleName
             objectName: "weatherStamp"
             y: frameY
+            textColor: columnView.secondaryColor
         }
     }
 

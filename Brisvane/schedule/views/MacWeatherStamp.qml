@@ -6,6 +6,7 @@ Item {
     id: stamp
     property string temperatureText
     property string accessibleName
+    property color textColor: "gray"
     // The hourly sky art; empty until the weather views provide it.
     property alias icon: iconSlot.data
 
@@ -23,7 +24,7 @@ Item {
             text: stamp.temperatureText
             font.pixelSize: 9
             font.bold: true
-            opacity: 0.6
+            color: stamp.textColor
         }
         Item {
             id: iconSlot
