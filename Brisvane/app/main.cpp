@@ -1,4 +1,5 @@
 #include "app/shell/BrisvaneMacApp.h"
+#include "app/shell/MacBaselineCache.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
                                         QStringLiteral("path"));
     parser.addOption(screenshot);
     parser.process(app);
+    // The baseline takes longest to read: it starts before anything else is built.
+    MacBaselineCache::prefetch();
 
     // The engine outlives the scene, whose windows it made.
     QQmlEngine engine;

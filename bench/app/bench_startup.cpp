@@ -5,6 +5,7 @@
 //
 // - ColdStartScreenshot: the whole program run as a new process, from exec to its exit;
 //   this includes the 200 ms the screenshot waits after the first frame and the PNG save.
+//   Its counter first_frame_ms is the time from exec to the first drawn frame.
 // - FirstWindowInProcess: this process's own start, measured once from before the
 //   application object to the first frame: platform, QML engine, calendar store, the
 //   window's models (the baseline read), the views and the first frame.
@@ -89,6 +90,7 @@ double openWindowUntilDrawn(BrisvaneMacApp &scene)
 
 void ColdStartScreenshot(benchmark::State &state)
 {
+    double firstFrameMs = 0;
     for (auto _ : state) {
         QProcess app;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -96,14 +98,26 @@ void ColdStartScreenshot(benchmark::State &state)
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), homePath("cache"));
         env.insert(QStringLiteral("BRISVANE_CALENDAR_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
+        // The render loop's own timing line marks each drawn frame on stderr.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
         app.setProcessEnvironment(env);
+        app.setReadChannel(QProcess::StandardError);
         QElapsedTimer timer;
         timer.start();
         app.start(QStringLiteral(BRISVANE_BUILD_DIR "/bin/brisvane"), {QStringLiteral("--screenshot"), homePath("shot.png")});
-        if (!app.waitForFinished(30000) || app.exitCode() != 0)
+        double frameMs = -1;
+        QByteArray seen;
+        while (frameMs < 0 && app.waitForReadyRead(30000)) {
+            seen += app.readAllStandardError();
+            if (seen.contains("Frame rendered"))
+                frameMs = timer.nsecsElapsed() / 1e6;
+        }
+        if (frameMs < 0 || !app.waitForFinished(30000) || app.exitCode() != 0)
             qFatal("the application did not draw its window");
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        firstFrameMs += frameMs;
     }
+    state.counters["first_frame_ms"] = benchmark::Counter(firstFrameMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ColdStartScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

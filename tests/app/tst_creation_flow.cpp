@@ -249,6 +249,23 @@ private Q_SLOTS:
         QVERIFY(!m_flow->addReminderDraft());
     }
 
+    // The kind left at "Reminder" by an earlier creation changes with the next event's draft;
+    // the switcher only appears with that draft, so its reaction does not run.
+    void theSwitcherReactsOnlyWhileShown()
+    {
+        make();
+        m_flow->beginAddingReminder(june10);
+        settle();
+        m_flow->dismissAddEvent();
+        QCOMPARE(m_flow->creationKind(), QStringLiteral("Reminder"));
+        m_flow->beginAddingEvent(june10);
+        const QUuid token = m_flow->creationRequest();
+        settle();
+        QCOMPARE(m_flow->creationKind(), QStringLiteral("Event"));
+        QCOMPARE(m_flow->creationRequest(), token);
+        QCOMPARE(localText(m_flow->addEventDraft()->startDate), QStringLiteral("2025-06-10 09:00"));
+    }
+
     void openingAnEventEditsIt()
     {
         make();

@@ -204,6 +204,26 @@ private Q_SLOTS:
         QCOMPARE(item(QStringLiteral("queryField"))->property("text").toString(), QStringLiteral(" "));
     }
 
+    // Another window takes the keyboard while Space is held: its key-up will not come here,
+    // so the hold ends at once.
+    void focusLossEndsTheSpaceHold()
+    {
+        open();
+        auto *capture = m_window->findChild<QObject *>(QStringLiteral("gregorianKeyCapture"));
+        QVERIFY(capture);
+        space(QEvent::KeyPress);
+        QTRY_COMPARE(title(), QStringLiteral("May to Jun"));
+        QVERIFY(capture->property("ownsSpace").toBool());
+        QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(m_app->windows().size(), 2);
+        QQuickWindow *second = m_app->windows().at(1);
+        second->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        QTRY_VERIFY(!capture->property("ownsSpace").toBool());
+        QVERIFY(!root().isGregorianKeyboardPressed());
+        QTRY_COMPARE(title(), QStringLiteral("Moon 6"));
+    }
+
     void spaceHoldEndsWhenTheCaptureIsDisabled()
     {
         open();

@@ -112,6 +112,25 @@ private Q_SLOTS:
         QCOMPARE(m_defaults->value(key), stored);
     }
 
+    // A year count the account would refuse (an era starting on 30 February) is left out of
+    // what is sent rather than holding back every other setting.
+    void aYearCountTheAccountWouldRefuseIsLeftOut()
+    {
+        YearCountEra bad;
+        bad.id = QStringLiteral("custom-bad");
+        bad.label = QStringLiteral("Bad");
+        bad.startYear = 1990;
+        bad.startMonth = 2;
+        bad.startDay = 30;
+        m_year->setCustomEras({bad});
+        m_settings->setWeekStart(QStringLiteral("sunday"));
+        const CalendarPortablePreferences p = read();
+        QVERIFY(!p.year);
+        QVERIFY(p.sky);
+        QCOMPARE(p.weekStart, QStringLiteral("sunday"));
+        QVERIFY(!p.validate());
+    }
+
     void storedTextReadsWithFallbacks()
     {
         m_settings->setWeekStart(QStringLiteral("friday"));

@@ -306,6 +306,25 @@ private Q_SLOTS:
         QCOMPARE(changesAfter([&] { QVERIFY(!root.applyAccountPreferences(incoming)); }), 1);
     }
 
+    // Until the window is first shown its settings are only read: no reaction runs, and the
+    // first one compares with what the window then shows.
+    void noReactionBeforeTheWindowIsShown()
+    {
+        BrisvaneMacRootState &root = make();
+        root.settings().setShowWeather(false);
+        root.settings().setShowWeather(true);
+        root.settings().setWeekStart(QStringLiteral("sunday"));
+        CoreHarness::settle();
+        QCOMPARE(m_h->weather->starts, 0);
+        QCOMPARE(m_h->account->changes, 0);
+        root.windowAppeared();
+        CoreHarness::settle();
+        QCOMPARE(m_h->account->changes, 0);
+        root.settings().setWeekStart(QStringLiteral("monday"));
+        CoreHarness::settle();
+        QCOMPARE(m_h->account->changes, 1);
+    }
+
     // A setting written in another window of the same store is seen here too.
     void twoWindowsShareTheStoredSettings()
     {

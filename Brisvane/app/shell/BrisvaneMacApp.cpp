@@ -1,5 +1,6 @@
 #include "app/shell/BrisvaneMacApp.h"
 
+#include "app/shell/MacBaselineCache.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 
@@ -31,6 +32,11 @@ BrisvaneMacApp::BrisvaneMacApp(QQmlEngine &engine, BrisvaneMacRootEnvironment ba
 {
     // The views of every folder are one module whose qmldir lies at the resources' root.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // The baseline parses on a worker while the store opens and the views load.
+    if (!m_base.model.baseline) {
+        MacBaselineCache::prefetch();
+        m_base.model.baseline = &MacBaselineCache::centeredOn;
+    }
     if (!m_base.model.store) {
         auto opened = SqliteCalendarStore::open();
         if (opened.ok()) {
@@ -53,12 +59,16 @@ BrisvaneMacApp::~BrisvaneMacApp()
 
 QQuickWindow *BrisvaneMacApp::openWindow()
 {
-    auto root = std::make_unique<BrisvaneMacRootState>(m_base);
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/app/views/BrisvaneMacRootView.qml")));
+    // The views load before the models are built, so a baseline still parsing has time.
+    if (!m_component)
+        m_component = std::make_unique<QQmlComponent>(
+            m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/app/views/BrisvaneMacRootView.qml")));
+    QQmlComponent &component = *m_component;
     if (!component.isReady()) {
         qWarning().noquote() << component.errorString();
         return nullptr;
     }
+    auto root = std::make_unique<BrisvaneMacRootState>(m_base);
     const QVariantMap properties{{QStringLiteral("root"), QVariant::fromValue<QObject *>(root.get())},
                                  {QStringLiteral("app"), QVariant::fromValue<QObject *>(this)}};
     std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
@@ -69,6 +79,10 @@ QQuickWindow *BrisvaneMacApp::openWindow()
     }
     object.release();
     root->setWindow(window);
+    // The window's start-up work begins once its content is on screen, so the first frame
+    // does not wait for it.
+    connect(window, &QQuickWindow::frameSwapped, root.get(), &BrisvaneMacRootState::windowAppeared,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
         if (!visible)
             closed(window);

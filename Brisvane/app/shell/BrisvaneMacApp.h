@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -47,6 +48,8 @@ private:
     void closed(QQuickWindow *window);
 
     QQmlEngine *m_engine;
+    // The window's view, loaded once for every window of the process.
+    std::unique_ptr<QQmlComponent> m_component;
     BrisvaneMacRootEnvironment m_base;
     std::unique_ptr<CalendarStore> m_ownedStore;
     QString m_storeError;

@@ -37,7 +37,6 @@ BrisvaneMacRootState::BrisvaneMacRootState(BrisvaneMacRootEnvironment environmen
     m_story = new MacStoryOverlay(*m_loreArt, this);
     m_creation = new MacCreationFlow(*m_model, this);
     m_weatherLoop = new MacWeatherLoop(*m_ambient, this);
-    m_lastPreferences = accountPreferences();
 
     BrisvaneMacModel *model = m_model.get();
     for (auto signal : {&BrisvaneMacModel::selectedDateChanged, &BrisvaneMacModel::projectionChanged,

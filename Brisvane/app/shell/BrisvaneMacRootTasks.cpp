@@ -20,6 +20,8 @@ void BrisvaneMacRootState::windowAppeared()
     if (m_appeared)
         return;
     m_appeared = true;
+    // Changes are reactions from here on, measured from what the window first showed.
+    m_lastPreferences = accountPreferences();
     startDetached([this] { return startUpAccount(); });
     startDetached([this] { return startUpApplication(); });
     m_weatherLoop->restart(m_scenePhase == MacScenePhase::active);
@@ -119,14 +121,14 @@ void BrisvaneMacRootState::scenePhaseChanged(MacScenePhase phase)
 
 void BrisvaneMacRootState::showWeatherChanged()
 {
-    if (m_settings->showWeather())
+    if (m_appeared && m_settings->showWeather())
         m_ambient->start();
 }
 
 void BrisvaneMacRootState::portableSettingsMaybeChanged()
 {
     // Several settings written in one turn (an account's settings applied) count once.
-    if (m_preferencesCheckQueued)
+    if (!m_appeared || m_preferencesCheckQueued)
         return;
     m_preferencesCheckQueued = true;
     QTimer::singleShot(0, this, [this] {

@@ -10,17 +10,25 @@ namespace brisvane {
 class MacCreationFlow::KindWatch
 {
 public:
-    explicit KindWatch(MacCreationFlow &flow) : m_flow(flow), m_before(flow.m_creationKind) {}
+    explicit KindWatch(MacCreationFlow &flow)
+        : m_flow(flow)
+        , m_before(flow.m_creationKind)
+        , m_switcherWasShown(flow.showsKindSwitcher())
+    {
+    }
     ~KindWatch()
     {
         Q_EMIT m_flow.stateChanged();
-        if (m_flow.m_creationKind != m_before && m_flow.showsKindSwitcher())
+        // A switcher that appears together with the new kind shows it; it reacts only to
+        // later changes.
+        if (m_flow.m_creationKind != m_before && m_switcherWasShown && m_flow.showsKindSwitcher())
             m_flow.kindChanged(m_flow.m_creationKind);
     }
 
 private:
     MacCreationFlow &m_flow;
     QString m_before;
+    bool m_switcherWasShown;
 };
 
 MacCreationFlow::MacCreationFlow(BrisvaneMacModel &model, QObject *parent)

@@ -29,13 +29,12 @@ Window {
     }
     onActiveChanged: reportState()
     onVisibilityChanged: reportState()
-    Component.onCompleted: {
-        reportState()
-        root.windowAppeared()
-    }
+    // The start-up work begins with the first frame (see the application scene).
+    Component.onCompleted: reportState()
 
     // Holding Space shows Gregorian dates while nothing else owns the window.
     MacGregorianKeyHoldCapture {
+        objectName: "gregorianKeyCapture"
         window: window
         isEnabled: window.root.canPreviewGregorianWithKeyboard
         sheetOpen: sidebarLoader.item !== null && sidebarLoader.item.sidebar.editingCalendar !== null
