@@ -8,6 +8,7 @@
 #include "support/TaskRunner.h"
 
 #include <QImage>
+#include <functional>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QQmlEngine>
@@ -65,6 +66,26 @@ class MainWindowTest : public QObject
         return i && i->isVisible() && i->window();
     }
     QString title() { return item(QStringLiteral("headerTitle"))->property("text").toString(); }
+    // The texts of every item of that name (delegates repeat their names).
+    QStringList textsOf(const QString &name)
+    {
+        QStringList texts;
+        QSet<QObject *> seen;
+        std::function<void(QObject *)> walk = [&](QObject *at) {
+            if (!at || seen.contains(at))
+                return;
+            seen.insert(at);
+            if (at->objectName() == name)
+                texts << at->property("text").toString();
+            for (QObject *child : at->children())
+                walk(child);
+            if (auto *i = qobject_cast<QQuickItem *>(at))
+                for (QQuickItem *child : i->childItems())
+                    walk(child);
+        };
+        walk(m_window->contentItem());
+        return texts;
+    }
 
     void settle()
     {
@@ -160,6 +181,33 @@ private Q_SLOTS:
         QTRY_COMPARE(title(), QStringLiteral("Year"));
         click(QStringLiteral("surface-Month"));
         QTRY_VERIFY(shows(QStringLiteral("monthView")));
+    }
+
+    // The Day surface is the schedule over the window's own model: the selected day's events
+    // show, and a double click on empty time begins a new event there.
+    void daySurfaceShowsTheSchedule()
+    {
+        open();
+        StoreEvent dentist;
+        dentist.calendarIdentifier = QStringLiteral("home");
+        dentist.title = QStringLiteral("Dentist");
+        dentist.timeZone = QStringLiteral("Europe/Oslo");
+        dentist.start = utc::instant(2025, 6, 10, 8); // 10:00 in Oslo
+        dentist.end = dentist.start + Seconds(3600.0);
+        QVERIFY(m_h->store.saveEvent(dentist, Span::thisEvent).ok());
+
+        click(QStringLiteral("surface-Day"));
+        QTRY_VERIFY(shows(QStringLiteral("dayView")));
+        QTRY_VERIFY(textsOf(QStringLiteral("eventTitle")).contains(QStringLiteral("Dentist")));
+
+        QVERIFY(!root().creation().isPresented());
+        QQuickItem *column = item(QStringLiteral("timelineColumn-2"));
+        QVERIFY(column);
+        settle();
+        // Near the window's foot the visible timeline is hours after the event.
+        const QPoint empty(qRound(column->mapToScene(QPointF(column->width() / 2, 0)).x()), m_window->height() - 40);
+        QTest::mouseDClick(m_window, Qt::LeftButton, {}, empty);
+        QTRY_VERIFY(root().creation().isPresented());
     }
 
     void sidebarAndSearchPanelOpenAndClose()

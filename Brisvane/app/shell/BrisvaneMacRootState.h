@@ -67,6 +67,7 @@ class BrisvaneMacRootState : public QObject
     Q_PROPERTY(int settingsTab READ settingsTab WRITE setSettingsTab NOTIFY stateChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY stateChanged)
     Q_PROPERTY(bool headerOpensStory READ headerOpensStory NOTIFY stateChanged)
+    Q_PROPERTY(bool dayInteractionEnabled READ isDayInteractionEnabled NOTIFY stateChanged)
     Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY stateChanged)
     Q_PROPERTY(QString calendarAppearance READ calendarAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(QString appearanceSymbol READ appearanceSymbol NOTIFY appearanceChanged)

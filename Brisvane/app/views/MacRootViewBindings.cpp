@@ -4,6 +4,7 @@
 #include "calendars/views/MacReminderEditorState.h"
 #include "calendars/views/MacSearchPanelState.h"
 #include "month/views/MacMonthGridModel.h"
+#include "schedule/views/MacScheduleSurface.h"
 
 using namespace brisvane;
 
@@ -18,6 +19,7 @@ void dropAll(QList<QMetaObject::Connection> &connections)
 
 QObject *MacRootViewBindings::root() const { return m_root; }
 QObject *MacRootViewBindings::monthGrid() const { return m_grid; }
+QObject *MacRootViewBindings::scheduleSurface() const { return m_schedule; }
 QObject *MacRootViewBindings::searchPanel() const { return m_search; }
 QObject *MacRootViewBindings::reminderEditor() const { return m_editor; }
 
@@ -28,6 +30,7 @@ void MacRootViewBindings::setRoot(QObject *root)
         return;
     m_root = state;
     wireMonthGrid();
+    wireScheduleSurface();
     wireSearchPanel();
     wireReminderEditor();
     Q_EMIT rootChanged();
@@ -41,6 +44,16 @@ void MacRootViewBindings::setMonthGrid(QObject *grid)
     m_grid = model;
     wireMonthGrid();
     Q_EMIT monthGridChanged();
+}
+
+void MacRootViewBindings::setScheduleSurface(QObject *surface)
+{
+    auto *schedule = qobject_cast<MacScheduleSurface *>(surface);
+    if (m_schedule == schedule)
+        return;
+    m_schedule = schedule;
+    wireScheduleSurface();
+    Q_EMIT scheduleSurfaceChanged();
 }
 
 void MacRootViewBindings::setSearchPanel(QObject *panel)
@@ -75,6 +88,23 @@ void MacRootViewBindings::wireMonthGrid()
                                  [root](const QDateTime &day) { root->openDay(fromDateTime(day)); });
     m_gridConnections << connect(m_grid, &MacMonthGridModel::addEventRequested, root,
                                  [root](const QDateTime &day) { root->addEventOnDay(fromDateTime(day)); });
+}
+
+void MacRootViewBindings::wireScheduleSurface()
+{
+    dropAll(m_scheduleConnections);
+    if (!m_schedule || !m_root)
+        return;
+    m_schedule->setWeatherSource(&m_root->ambientModel());
+    m_schedule->setLoreOpener(&m_root->story());
+    BrisvaneMacRootState *root = m_root;
+    m_scheduleConnections << connect(m_schedule, &MacScheduleSurface::openEventRequested, root,
+                                     [root](const QVariant &event, const QString &) {
+                                         if (event.canConvert<MacCalendarEvent>())
+                                             root->creation().openEvent(qvariant_cast<MacCalendarEvent>(event));
+                                     });
+    m_scheduleConnections << connect(m_schedule, &MacScheduleSurface::addEventRequested, root,
+                                     [root](const QDateTime &start) { root->addEventAt(fromDateTime(start)); });
 }
 
 void MacRootViewBindings::wireSearchPanel()

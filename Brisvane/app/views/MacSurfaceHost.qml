@@ -36,11 +36,17 @@ Item {
 
     Component {
         id: day
-        MacSurfacePlaceholder {
+        MacScheduleView {
             objectName: "dayView"
-            title: host.root.selectedDayKey
-            detail: "The three-day schedule will be drawn here."
-            primary: host.theme.primary
+            model: host.root.model
+            weekStart: host.root.settings.parsedWeekStart
+            showGregorianDates: host.root.isGregorianPressed
+            showRunes: false
+            showWeather: host.root.settings.showWeather
+            interactionEnabled: host.root.dayInteractionEnabled
+            sceneActive: host.root.scenePhase === "active"
+            dark: host.theme.dark
+            Component.onCompleted: host.bindings.scheduleSurface = surface
         }
     }
 
