@@ -156,6 +156,9 @@ public:
     // --- Invitations -------------------------------------------------------------------
     const QList<MacCalendarInvitation> &incomingInvitations() const { return m_incomingInvitations; }
     void refreshInvitations();
+    // The scan covers a year around today whatever day is selected, so moving between
+    // lunations repeats it only when the store, the calendars or today changed.
+    void refreshInvitationsIfStale();
 
     // --- Drafts and event writes -------------------------------------------------------
     MacEventDraft makeDraft(Instant projectionDay) const;
@@ -278,6 +281,7 @@ private:
     int m_searchPageCount = 0;
     std::optional<QString> m_searchError;
     QList<MacCalendarInvitation> m_incomingInvitations;
+    std::optional<std::pair<quint64, Instant>> m_invitationsScanned; // store's change count, today
     std::unique_ptr<MacEventSearchReader> m_searchReader;
     std::optional<std::stop_source> m_searchTask;
     std::optional<std::stop_source> m_projectionTask;

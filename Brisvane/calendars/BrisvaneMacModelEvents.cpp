@@ -69,7 +69,7 @@ QCoro::Task<> BrisvaneMacModel::refreshCalendarEvents()
     CalendarStore &store = eventStore();
     setEventAuthorization(store.authorizationStatus(EntityType::event));
     if (!hasCalendarAccess()) {
-        setIncomingInvitations({});
+        refreshInvitations(); // empties them, and rescans once access returns
         setAllCalendarEvents({});
         setCalendarEventsByDay({});
         co_return;
@@ -83,7 +83,7 @@ QCoro::Task<> BrisvaneMacModel::refreshCalendarEvents()
     if (visible.isEmpty()) {
         setAllCalendarEvents({});
         setCalendarEventsByDay({});
-        refreshInvitations();
+        refreshInvitationsIfStale();
         co_return;
     }
 
@@ -107,7 +107,7 @@ QCoro::Task<> BrisvaneMacModel::refreshCalendarEvents()
     auto index = MacDayIndex::events(events, window, calendar());
     setAllCalendarEvents(std::move(events));
     setCalendarEventsByDay(std::move(index));
-    refreshInvitations();
+    refreshInvitationsIfStale();
 }
 
 QList<MacCalendarEvent> BrisvaneMacModel::calendarEvents(const QString &dayKey) const

@@ -7,8 +7,17 @@
 
 namespace brisvane {
 
+void BrisvaneMacModel::refreshInvitationsIfStale()
+{
+    const Instant today = calendar().startOfDay(m_environment.now());
+    if (hasCalendarAccess() && m_invitationsScanned == std::pair(eventStore().changeCount(), today))
+        return;
+    refreshInvitations();
+}
+
 void BrisvaneMacModel::refreshInvitations()
 {
+    m_invitationsScanned.reset();
     if (!hasCalendarAccess()) {
         setIncomingInvitations({});
         return;
@@ -16,6 +25,7 @@ void BrisvaneMacModel::refreshInvitations()
     // Fixed around today, whatever day is selected; hidden calendars count too.
     const CivilCalendar modelCalendar = calendar();
     const Instant today = modelCalendar.startOfDay(m_environment.now());
+    m_invitationsScanned = std::pair(eventStore().changeCount(), today);
     const Instant windowStart = modelCalendar.addingMonths(today, -1).value_or(today);
     const Instant windowEnd = modelCalendar.addingYears(today, 1).value_or(today);
 

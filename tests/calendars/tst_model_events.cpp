@@ -300,6 +300,29 @@ private Q_SLOTS:
         QVERIFY(model().allCalendarEvents().isEmpty());
         QVERIFY(model().calendarEventsByDay().isEmpty());
         QVERIFY(model().incomingInvitations().isEmpty());
+
+        // Access back with nothing else changed: the invitations come back too.
+        m_h->memory.setAuthorizationStatus(EntityType::event, AuthorizationStatus::fullAccess);
+        refresh();
+        QCOMPARE(model().incomingInvitations().size(), 1);
+    }
+
+    // Moving between lunations reuses the year-round invitations scan until the store changes.
+    void invitationsFollowTheStoreAcrossLunations()
+    {
+        m_h->memory.setUserAddresses({QStringLiteral("me@example.org")});
+        refresh();
+        QVERIFY(model().incomingInvitations().isEmpty());
+        model().moveCycle(1);
+        refresh();
+        StoreEvent invite = eventAt(m_calendar, QStringLiteral("Review"), local(2025, 6, 13, 9), local(2025, 6, 13, 10));
+        invite.attendees = {Participant{std::nullopt, QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending}};
+        seed(invite);
+        refresh(); // at once, before the store's coalesced notice
+        QCOMPARE(model().incomingInvitations().size(), 1);
+        model().moveCycle(-1);
+        refresh();
+        QCOMPARE(model().incomingInvitations().size(), 1);
     }
 
     void canonicalEventsOfADay()

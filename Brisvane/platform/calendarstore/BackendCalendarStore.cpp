@@ -35,6 +35,7 @@ BackendCalendarStore::BackendCalendarStore(QObject *parent)
 
 void BackendCalendarStore::scheduleChanged()
 {
+    countChange();
     if (!m_changeTimer.isActive())
         m_changeTimer.start();
 }

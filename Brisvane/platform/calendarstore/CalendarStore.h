@@ -70,10 +70,21 @@ public:
     // A second connection on its own thread.
     virtual std::unique_ptr<CalendarStoreReader> openReader() = 0;
 
+    // Counts the commits seen so far (this store's at once, others' when noticed), so a
+    // reader can tell whether what it read earlier may be out of date without waiting for
+    // the coalesced signal.
+    quint64 changeCount() const { return m_changeCount; }
+
 signals:
     // After every commit of this store and, while someone listens, after commits made
     // elsewhere; a burst of commits gives one signal.
     void changed();
+
+protected:
+    void countChange() { ++m_changeCount; }
+
+private:
+    quint64 m_changeCount = 0;
 };
 
 } // namespace brisvane
