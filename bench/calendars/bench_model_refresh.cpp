@@ -1,7 +1,8 @@
 // The calendar model's refresh for a lunation, on a store file of 10,000 events in 12
 // calendars of which 500 repeat, and 500 dated reminders: fetching the events, rebuilding
-// the day index and the invitations, then fetching the reminders. Goal: under 15 ms for the
-// lunation (events, index, reminders); the parts are measured on their own below.
+// the day index (and the invitations when the store changed), then fetching the reminders.
+// Goal: under 15 ms for the lunation (events, index, reminders); the parts are measured on
+// their own below.
 
 #include "calendars/BrisvaneMacModel.h"
 #include "calendars/MacDayIndex.h"
@@ -108,7 +109,8 @@ void await(QCoro::Task<> task)
         loop.exec();
 }
 
-// What the selection task does once the projection covers the day.
+// What the selection task does once the projection covers the day: moving between
+// lunations, where the year-round invitations scan is reused.
 void BM_RefreshLunation(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -121,24 +123,17 @@ void BM_RefreshLunation(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshLunation)->Unit(benchmark::kMillisecond);
 
-// The same, less the invitation scan that ends every event refresh (thirteen months of all
-// calendars, whatever lunation is shown): each iteration times the scan on its own and takes
-// it off.
-void BM_RefreshLunationLessInvitations(benchmark::State &state)
+// The same after the store changed: the invitations (thirteen months of all calendars)
+// are scanned again.
+void BM_RefreshLunationAfterStoreChange(benchmark::State &state)
 {
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const auto start = Clock::now();
         await(g_model->refreshCalendarEvents());
         await(g_model->refreshReminders());
-        const auto refreshed = Clock::now();
         g_model->refreshInvitations();
-        const auto scanned = Clock::now();
-        const std::chrono::duration<double> lunation = (refreshed - start) - (scanned - refreshed);
-        state.SetIterationTime(std::max(0.0, lunation.count()));
     }
 }
-BENCHMARK(BM_RefreshLunationLessInvitations)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RefreshLunationAfterStoreChange)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshEvents(benchmark::State &state)
 {
