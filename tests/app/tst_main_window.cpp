@@ -5,10 +5,10 @@
 #include "RootFixture.h"
 
 #include "app/shell/BrisvaneMacApp.h"
+#include "support/QuickItems.h"
 #include "support/TaskRunner.h"
 
 #include <QImage>
-#include <functional>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QQmlEngine>
@@ -23,26 +23,6 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 using namespace brisvane;
 using namespace brisvane::testing;
 
-namespace {
-
-QObject *findIn(QObject *at, const QString &name, QSet<QObject *> &seen)
-{
-    if (!at || seen.contains(at))
-        return nullptr;
-    seen.insert(at);
-    if (at->objectName() == name)
-        return at;
-    for (QObject *child : at->children())
-        if (QObject *found = findIn(child, name, seen))
-            return found;
-    if (auto *item = qobject_cast<QQuickItem *>(at))
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findIn(child, name, seen))
-                return found;
-    return nullptr;
-}
-
-} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -57,8 +37,7 @@ class MainWindowTest : public QObject
 
     QQuickItem *item(const QString &name, QQuickWindow *window = nullptr)
     {
-        QSet<QObject *> seen;
-        return qobject_cast<QQuickItem *>(findIn((window ? window : m_window)->contentItem(), name, seen));
+        return qobject_cast<QQuickItem *>(firstNamed((window ? window : m_window)->contentItem(), name));
     }
     bool shows(const QString &name)
     {
@@ -70,29 +49,12 @@ class MainWindowTest : public QObject
     QStringList textsOf(const QString &name)
     {
         QStringList texts;
-        QSet<QObject *> seen;
-        std::function<void(QObject *)> walk = [&](QObject *at) {
-            if (!at || seen.contains(at))
-                return;
-            seen.insert(at);
-            if (at->objectName() == name)
-                texts << at->property("text").toString();
-            for (QObject *child : at->children())
-                walk(child);
-            if (auto *i = qobject_cast<QQuickItem *>(at))
-                for (QQuickItem *child : i->childItems())
-                    walk(child);
-        };
-        walk(m_window->contentItem());
+        for (QObject *o : objectsNamed(m_window->contentItem(), name))
+            texts << o->property("text").toString();
         return texts;
     }
 
-    void settle()
-    {
-        QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        frame.wait(500);
-    }
+    void settle() { waitForFrame(*m_window); }
     QPoint centreOf(const QString &name)
     {
         settle();

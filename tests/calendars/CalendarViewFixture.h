@@ -3,6 +3,8 @@
 // Loads one calendar view of the QML module into an offscreen window and finds its parts by
 // object name, popups and delegates included.
 
+#include "support/QuickItems.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -52,11 +54,7 @@ public:
     QQuickItem *root() const { return m_root.get(); }
 
     // The first object with this name anywhere in the window (the overlay of popups too).
-    QObject *find(const QString &name, QObject *from = nullptr)
-    {
-        QSet<QObject *> seen;
-        return findIn(from ? from : m_window.contentItem(), name, seen);
-    }
+    QObject *find(const QString &name, QObject *from = nullptr) { return firstNamed(from ? from : m_window.contentItem(), name); }
     QQuickItem *item(const QString &name, QObject *from = nullptr) { return qobject_cast<QQuickItem *>(find(name, from)); }
 
     QString text(const QString &name, QObject *from = nullptr)
@@ -77,12 +75,7 @@ public:
     }
 
     // Lets the window lay out and draw what changed, so positions are current.
-    void settle()
-    {
-        QSignalSpy frame(&m_window, &QQuickWindow::frameSwapped);
-        m_window.update();
-        frame.wait(500);
-    }
+    void settle() { waitForFrame(m_window); }
 
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -99,23 +92,6 @@ public:
     }
 
 private:
-    static QObject *findIn(QObject *at, const QString &name, QSet<QObject *> &seen)
-    {
-        if (!at || seen.contains(at))
-            return nullptr;
-        seen.insert(at);
-        if (at->objectName() == name)
-            return at;
-        for (QObject *child : at->children())
-            if (QObject *found = findIn(child, name, seen))
-                return found;
-        if (auto *asItem = qobject_cast<QQuickItem *>(at))
-            for (QQuickItem *child : asItem->childItems())
-                if (QObject *found = findIn(child, name, seen))
-                    return found;
-        return nullptr;
-    }
-
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -6,6 +6,7 @@
 #include "calendars/ModelCoreFixture.h"
 
 #include "schedule/views/MacScheduleSurface.h"
+#include "support/QuickItems.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -54,11 +55,13 @@ public:
     QQuickItem *root() const { return m_root.get(); }
     MacScheduleSurface *surface() const { return qvariant_cast<MacScheduleSurface *>(m_root->property("surface")); }
 
-    QQuickItem *item(const QString &name) { return find(m_window.contentItem(), name); }
+    QQuickItem *item(const QString &name) { return qobject_cast<QQuickItem *>(firstNamed(m_window.contentItem(), name)); }
     QList<QQuickItem *> items(const QString &name)
     {
         QList<QQuickItem *> found;
-        collect(m_window.contentItem(), name, found);
+        for (QObject *o : objectsNamed(m_window.contentItem(), name))
+            if (auto *i = qobject_cast<QQuickItem *>(o))
+                found.append(i);
         return found;
     }
     // Drawn and inside the window.
@@ -70,12 +73,7 @@ public:
         return r.intersects(QRectF(QPointF(0, 0), m_window.size()));
     }
 
-    void settle()
-    {
-        QSignalSpy frame(&m_window, &QQuickWindow::frameSwapped);
-        m_window.update();
-        frame.wait(500);
-    }
+    void settle() { waitForFrame(m_window); }
 
     QPoint at(QQuickItem *i, QPointF local) const { return i->mapToScene(local).toPoint(); }
 
@@ -96,25 +94,6 @@ public:
     }
 
 private:
-    static QQuickItem *find(QQuickItem *at, const QString &name)
-    {
-        if (!at)
-            return nullptr;
-        if (at->objectName() == name)
-            return at;
-        for (QQuickItem *child : at->childItems())
-            if (QQuickItem *found = find(child, name))
-                return found;
-        return nullptr;
-    }
-    static void collect(QQuickItem *at, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (at->objectName() == name)
-            found.append(at);
-        for (QQuickItem *child : at->childItems())
-            collect(child, name, found);
-    }
-
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;
