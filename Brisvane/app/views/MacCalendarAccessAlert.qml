@@ -10,6 +10,7 @@ Dialog {
     title: "Calendar access"
     modal: true
     anchors.centerIn: Overlay.overlay
+    width: 400
     visible: root.calendarErrorShown
     closePolicy: Popup.CloseOnEscape
     onClosed: if (root.calendarErrorShown) root.dismissCalendarError()
@@ -18,7 +19,7 @@ Dialog {
         objectName: "calendarAccessMessage"
         text: alert.root.calendarErrorText
         wrapMode: Text.WordWrap
-        width: 360
+        width: alert.availableWidth
     }
     footer: DialogButtonBox {
         Button {
