@@ -389,8 +389,6 @@ private slots:
         QFETCH(MacCalendarSaveError, expected);
 
         MemoryCalendars calendars;
-        if (name == u"no access")
-            calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         StoreEvent seeded = timedEvent(name == u"read-only calendar" ? calendars.holidays : calendars.home,
                                        QStringLiteral("Workshop"), kMorning);
         if (name == u"all day") {
@@ -399,8 +397,11 @@ private slots:
             seeded.end = utc::instant(2025, 6, 11, 22);
         }
         const StoreEvent stored = calendars.seed(seeded);
+        const StoreCalendar calendar = *calendars.store.calendarWithIdentifier(stored.calendarIdentifier);
+        if (name == u"no access")
+            calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         ModelHarness harness(calendars.store);
-        MacCalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(stored.calendarIdentifier));
+        MacCalendarEvent value = valueOf(stored, calendar);
         value.isEditable = name != u"not editable";
         if (name == u"occurrence gone")
             value.start += Seconds(1);
