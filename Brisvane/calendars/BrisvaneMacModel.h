@@ -152,6 +152,9 @@ public:
     bool isReminderCalendarVisible(const StoreCalendar &calendar) const;
     void setEventCalendar(const StoreCalendar &calendar, bool isVisible);
     void setReminderCalendar(const StoreCalendar &calendar, bool isVisible);
+    // The event calendars that are read-only subscriptions to the maker's feed of the lunar
+    // calendar (makerFeed::isMakerFeedCalendar): their events copy the projection's own.
+    QSet<QString> makerFeedCalendarIDs() const;
 
     // --- Invitations -------------------------------------------------------------------
     const QList<MacCalendarInvitation> &incomingInvitations() const { return m_incomingInvitations; }

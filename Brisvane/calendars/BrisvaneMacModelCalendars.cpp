@@ -1,5 +1,6 @@
 #include "calendars/BrisvaneMacModel.h"
 
+#include "calendars/MacMakerFeed.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QCollator>
@@ -85,6 +86,17 @@ void BrisvaneMacModel::setReminderCalendar(const StoreCalendar &calendar, bool i
 {
     setCalendar(calendar.calendarIdentifier, isVisible, hiddenReminderCalendarsKey);
     startDetached([this] { return refreshReminders(); });
+}
+
+QSet<QString> BrisvaneMacModel::makerFeedCalendarIDs() const
+{
+    QSet<QString> feeds;
+    if (!hasCalendarAccess())
+        return feeds;
+    for (const StoreCalendar &c : eventStore().calendars(EntityType::event))
+        if (makerFeed::isMakerFeedCalendar(c.allowsContentModifications, c.subscriptionUrl))
+            feeds.insert(c.calendarIdentifier);
+    return feeds;
 }
 
 } // namespace brisvane

@@ -1,8 +1,5 @@
 #include "month/MacMonthMultidayLanes.h"
 
-#include "calendars/MacDayEventRange.h"
-#include "month/MonthGridLayout.h"
-
 #include <QCollator>
 #include <algorithm>
 #include <vector>
@@ -27,15 +24,6 @@ QString localDayKey(Instant t, const CivilCalendar &calendar)
 {
     const CivilDate date = calendar.date(t);
     return dayKey(utc::daysFromCivil(date.year, date.month, date.day));
-}
-
-std::vector<std::optional<Instant>> civilDays(const QList<BrisvaneCycle::Day> &days, const CivilCalendar &calendar)
-{
-    std::vector<std::optional<Instant>> result;
-    result.reserve(days.size());
-    for (const BrisvaneCycle::Day &day : days)
-        result.push_back(monthGrid::civilDay(day.date, calendar));
-    return result;
 }
 
 // The starts of the civil days around the visible days. Most events begin and end within
@@ -67,6 +55,15 @@ private:
     std::vector<Instant> m_starts;
 };
 
+// Whole days from the first to the last displayed day, plus one.
+int spanDays(const Range &r, const CivilCalendar &calendar)
+{
+    const CivilDate from = calendar.date(r.start);
+    const CivilDate to = calendar.date(r.end);
+    const qint64 days = utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day);
+    return static_cast<int>(days) + 1;
+}
+
 struct Candidate
 {
     qsizetype index; // in the model's list, which keeps ties in its order
@@ -74,30 +71,18 @@ struct Candidate
     int span;
 };
 
-} // namespace
-
-int displayedSpanDays(const MacCalendarEvent &event, const CivilCalendar &calendar)
-{
-    const Range r = MacDayEventRange::displayed(event, calendar);
-    const CivilDate from = calendar.date(r.start);
-    const CivilDate to = calendar.date(r.end);
-    const qint64 days = utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day);
-    return static_cast<int>(days) + 1;
-}
-
-QList<MacMonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<BrisvaneCycle::Day> &days, int laneCount,
-                                                                   const QList<MacCalendarEvent> &allCalendarEvents,
-                                                                   const CanonicalEventsOf &canonicalEvents,
-                                                                   const MacMakerFeedCalendars &makerFeeds,
-                                                                   const CivilCalendar &calendar)
+QList<MacMonthMultidayLaneAssignment> assign(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
+                                             int laneCount, const QList<MacCalendarEvent> &allCalendarEvents,
+                                             const CanonicalEventsOf &canonicalEvents, const MacMakerFeedCalendars &makerFeeds,
+                                             const CivilCalendar &calendar)
 {
     const auto isInLunation = [](const BrisvaneCycle::Day &d) { return d.number > 0; };
     const auto first = std::find_if(days.cbegin(), days.cend(), isInLunation);
     const auto last = std::find_if(days.crbegin(), days.crend(), isInLunation);
     if (first == days.cend() || last == days.crend())
         return {};
-    const auto monthStart = monthGrid::civilDay(first->date, calendar);
-    const auto monthEnd = monthGrid::civilDay(last->date, calendar);
+    const auto monthStart = civil[std::distance(days.cbegin(), first)];
+    const auto monthEnd = civil[days.size() - 1 - std::distance(days.crbegin(), last)];
     if (!monthStart || !monthEnd)
         return {};
     const Range month{*monthStart, *monthEnd};
@@ -106,16 +91,16 @@ QList<MacMonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<B
     std::vector<Candidate> candidates;
     for (qsizetype i = 0; i < allCalendarEvents.size(); ++i) {
         const MacCalendarEvent &event = allCalendarEvents[i];
-        if (boundaries.withinOneDay(event) || !MacDayEventRange::isQualifyingMultiday(event, calendar))
+        if (boundaries.withinOneDay(event))
             continue;
         // The displayed days, not the event's own start, meet the month: an event that
         // starts late on the lunation's last day still reaches that day.
         const Range r = MacDayEventRange::displayed(event, calendar);
-        if (!overlaps(r, month))
+        if (!overlaps(r, month) || !MacDayEventRange::isQualifyingMultiday(event, calendar))
             continue;
         if (macIsCanonicalCalendarEntry(event, canonicalEvents(localDayKey(r.start, calendar)), makerFeeds))
             continue;
-        candidates.push_back({i, r, displayedSpanDays(event, calendar)});
+        candidates.push_back({i, r, spanDays(r, calendar)});
     }
 
     QCollator collator(calendar.locale());
@@ -134,7 +119,6 @@ QList<MacMonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<B
 
     // Lanes each day keeps for its week caption and its moon feast chips.
     std::vector<std::pair<Instant, int>> reservations;
-    const auto civil = civilDays(days, calendar);
     for (qsizetype i = 0; i < days.size(); ++i) {
         if (!civil[i])
             continue;
@@ -159,7 +143,7 @@ QList<MacMonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<B
             const bool free = std::none_of(placed.cbegin(), placed.cend(), [&](const Range &p) { return overlaps(p, r); });
             if (free) {
                 lanes[lane].push_back(r);
-                result.append({allCalendarEvents[candidate.index], lane});
+                result.append({allCalendarEvents[candidate.index], lane, r});
                 break;
             }
         }
@@ -167,73 +151,33 @@ QList<MacMonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<B
     return result;
 }
 
-QList<MacMonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCycle::Day> &days,
-                                                             const QList<MacMonthMultidayLaneAssignment> &assignments,
-                                                             const CanonicalEventsOf &canonicalEvents,
-                                                             const MacMakerFeedCalendars &makerFeeds,
-                                                             const CivilCalendar &calendar)
+} // namespace
+
+int displayedSpanDays(const MacCalendarEvent &event, const CivilCalendar &calendar)
 {
-    const auto civil = civilDays(days, calendar);
-    QList<MacMonthMultidayLaneSegment> result;
-    for (const MacMonthMultidayLaneAssignment &assignment : assignments) {
-        const Range r = MacDayEventRange::displayed(assignment.event, calendar);
-        std::optional<MacMonthMultidayLaneSegment> open;
-        qsizetype openRow = -1;
-        Instant openLastDay{};
-        const auto close = [&] {
-            if (!open)
-                return;
-            open->continuesAfter = openLastDay < r.end;
-            result.append(*open);
-            open.reset();
-        };
-        // Visible days run row by row, left to right, so one pass groups the covered days.
-        for (qsizetype i = 0; i < days.size(); ++i) {
-            if (days[i].number <= 0 || !civil[i] || !holds(r, *civil[i]))
-                continue;
-            const QList<BrisvaneEvent> canon = canonicalEvents(days[i].date);
-            const double opacity =
-                macIsMoonFeastDay(canon) && !macIsCanonicalCalendarEntry(assignment.event, canon, makerFeeds) ? 0.5 : 1.0;
-            const qsizetype row = i / 7;
-            const bool extends = open && openRow == row && open->opacity == opacity;
-            if (!extends) {
-                close();
-                open = MacMonthMultidayLaneSegment{assignment.event, assignment.lane, days[i].date, days[i].date,
-                                                   r.start < *civil[i], false, opacity};
-                openRow = row;
-            }
-            open->lastDayKey = days[i].date;
-            openLastDay = *civil[i];
-        }
-        close();
-    }
-    return result;
+    return spanDays(MacDayEventRange::displayed(event, calendar), calendar);
 }
 
-QList<MacMonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days,
-                                                      const QList<MacMonthMultidayLaneAssignment> &assignments,
-                                                      const CivilCalendar &calendar)
+QList<MacMonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<BrisvaneCycle::Day> &days, int laneCount,
+                                                                   const QList<MacCalendarEvent> &allCalendarEvents,
+                                                                   const CanonicalEventsOf &canonicalEvents,
+                                                                   const MacMakerFeedCalendars &makerFeeds,
+                                                                   const CivilCalendar &calendar)
 {
-    std::vector<Range> ranges;
-    ranges.reserve(assignments.size());
-    for (const MacMonthMultidayLaneAssignment &assignment : assignments)
-        ranges.push_back(MacDayEventRange::displayed(assignment.event, calendar));
+    return assign(days, monthGrid::civilDays(days, calendar), laneCount, allCalendarEvents, canonicalEvents, makerFeeds,
+                  calendar);
+}
 
-    QList<MacMonthMultidayCoverage> result;
-    result.reserve(days.size());
-    for (const BrisvaneCycle::Day &day : days) {
-        MacMonthMultidayCoverage coverage;
-        if (const auto civil = monthGrid::civilDay(day.date, calendar)) {
-            for (qsizetype a = 0; a < assignments.size(); ++a) {
-                if (holds(ranges[a], *civil)) {
-                    coverage.eventIDs.insert(assignments[a].event.id);
-                    coverage.lanes.insert(assignments[a].lane);
-                }
-            }
-        }
-        result.append(coverage);
-    }
-    return result;
+MacMonthMultidayLayout monthMultidayLayout(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
+                                           int laneCount, const QList<MacCalendarEvent> &allCalendarEvents,
+                                           const CanonicalEventsOf &canonicalEvents, const MacMakerFeedCalendars &makerFeeds,
+                                           const CivilCalendar &calendar)
+{
+    MacMonthMultidayLayout layout;
+    layout.assignments = assign(days, civil, laneCount, allCalendarEvents, canonicalEvents, makerFeeds, calendar);
+    layout.segments = monthMultidayLaneSegments(days, civil, layout.assignments, canonicalEvents, makerFeeds, calendar);
+    layout.coverage = monthMultidayCoverage(days, civil, layout.assignments, calendar);
+    return layout;
 }
 
 } // namespace brisvane

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "calendars/MacCalendarEvent.h"
+#include "calendars/MacDayEventRange.h"
 #include "core/BrisvaneCycle.h"
 #include "core/CivilCalendar.h"
 #include "month/MacMonthEventMarkers.h"
 #include "month/MacMoonBand.h"
+#include "month/MonthGridLayout.h"
 
 #include <QList>
 #include <QSet>
@@ -18,6 +20,8 @@ struct MacMonthMultidayLaneAssignment
 {
     MacCalendarEvent event;
     int lane = 0; // 0 = top lane
+    // The event's displayed days as they were placed; worked out again when not given.
+    std::optional<MacDayEventRange::Range> range;
     const QString &id() const { return event.id; }
     bool operator==(const MacMonthMultidayLaneAssignment &) const = default;
 };
@@ -64,10 +68,31 @@ QList<MacMonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<Brisvan
                                                              const CanonicalEventsOf &canonicalEvents,
                                                              const MacMakerFeedCalendars &makerFeeds,
                                                              const CivilCalendar &calendar);
+QList<MacMonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCycle::Day> &days,
+                                                             const monthGrid::CivilDays &civil,
+                                                             const QList<MacMonthMultidayLaneAssignment> &assignments,
+                                                             const CanonicalEventsOf &canonicalEvents,
+                                                             const MacMakerFeedCalendars &makerFeeds,
+                                                             const CivilCalendar &calendar);
 
 // For every visible day, in order, the assignments whose displayed days hold its civil day.
 QList<MacMonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days,
                                                       const QList<MacMonthMultidayLaneAssignment> &assignments,
                                                       const CivilCalendar &calendar);
+QList<MacMonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
+                                                      const QList<MacMonthMultidayLaneAssignment> &assignments,
+                                                      const CivilCalendar &calendar);
+
+// The three of one layout, over the visible days' civil days (monthGrid::civilDays).
+struct MacMonthMultidayLayout
+{
+    QList<MacMonthMultidayLaneAssignment> assignments;
+    QList<MacMonthMultidayLaneSegment> segments;
+    QList<MacMonthMultidayCoverage> coverage;
+};
+MacMonthMultidayLayout monthMultidayLayout(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
+                                           int laneCount, const QList<MacCalendarEvent> &allCalendarEvents,
+                                           const CanonicalEventsOf &canonicalEvents, const MacMakerFeedCalendars &makerFeeds,
+                                           const CivilCalendar &calendar);
 
 } // namespace brisvane

@@ -93,17 +93,28 @@ QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days
                                            const std::optional<BrisvaneProjection> &projection,
                                            const CanonicalEventsOf &canonicalEvents, const CivilCalendar &calendar)
 {
+    if (!showWeather)
+        return {};
+    return weatherStamps(days, monthGrid::civilDays(days, calendar), frames, showWeather, weather, projection,
+                         canonicalEvents, calendar);
+}
+
+QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
+                                           const DayFrames &frames, bool showWeather, const AmbientWeatherSource &weather,
+                                           const std::optional<BrisvaneProjection> &projection,
+                                           const CanonicalEventsOf &canonicalEvents, const CivilCalendar &calendar)
+{
     QList<WeatherStampPlacement> stamps;
     if (!showWeather)
         return stamps;
-    for (const BrisvaneCycle::Day &day : days) {
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const BrisvaneCycle::Day &day = days[i];
         if (day.number <= 0)
             continue;
-        const auto civil = monthGrid::civilDay(day.date, calendar);
         const auto frame = frames.constFind(day.date);
-        if (!civil || frame == frames.cend())
+        if (!civil[i] || frame == frames.cend())
             continue;
-        const auto hour = weather.representativeWeather(*civil, calendar);
+        const auto hour = weather.representativeWeather(*civil[i], calendar);
         if (!hour)
             continue;
         std::optional<BrisvaneEvent> milestone;
@@ -113,7 +124,8 @@ QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days
                 break;
             }
         }
-        MacWeatherStamp stamp{*hour, weather.celestialContext(*civil), moonSample(projection, day.date), milestone, calendar, false};
+        MacWeatherStamp stamp{*hour, weather.celestialContext(*civil[i]), moonSample(projection, day.date), milestone, calendar,
+                              false};
         const QRectF placed(frame->right() - 41, frame->bottom() - 55, MacWeatherStamp::width, MacWeatherStamp::height);
         stamps.append({day.date, QStringLiteral("calendar-month-weather-") + day.date, placed, std::move(stamp)});
     }

@@ -74,6 +74,11 @@ QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days
                                            const AmbientWeatherSource &weather,
                                            const std::optional<BrisvaneProjection> &projection,
                                            const CanonicalEventsOf &canonicalEvents, const CivilCalendar &calendar);
+// The same over the visible days' civil days (monthGrid::civilDays).
+QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
+                                           const DayFrames &frames, bool showWeather, const AmbientWeatherSource &weather,
+                                           const std::optional<BrisvaneProjection> &projection,
+                                           const CanonicalEventsOf &canonicalEvents, const CivilCalendar &calendar);
 
 // The civil days of the lunation that have a forecast hour, whose sun and moon times the
 // weather model should make sure of; none while weather is off.

@@ -61,6 +61,15 @@ std::optional<Instant> civilDay(const QString &dayKey, const CivilCalendar &cale
     return MacScheduleLayout::civilDay(*day, calendar);
 }
 
+CivilDays civilDays(const QList<BrisvaneCycle::Day> &days, const CivilCalendar &calendar)
+{
+    CivilDays result;
+    result.reserve(days.size());
+    for (const BrisvaneCycle::Day &day : days)
+        result.append(civilDay(day.date, calendar));
+    return result;
+}
+
 QList<QRectF> cellFrames(qsizetype visibleDayCount, const QSizeF &gridSize)
 {
     const int rows = rowCount(visibleDayCount);

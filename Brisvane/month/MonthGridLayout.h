@@ -29,6 +29,11 @@ int laneCount(double rowHeight);
 // the user's events of that date. None when the key does not parse.
 std::optional<Instant> civilDay(const QString &dayKey, const CivilCalendar &calendar);
 
+// The civil day of each visible day, in order. Each one costs the time zone several
+// look-ups, so a layout works them out once and hands them to every layer.
+using CivilDays = QList<std::optional<Instant>>;
+CivilDays civilDays(const QList<BrisvaneCycle::Day> &days, const CivilCalendar &calendar);
+
 // The frame of every visible cell in the grid's own coordinates: seven equal columns,
 // rows of equal height.
 QList<QRectF> cellFrames(qsizetype visibleDayCount, const QSizeF &gridSize);

@@ -23,10 +23,12 @@ MonthGridValues buildMonthGridValues(const MonthGridInputs &inputs)
     grid.rows = monthGrid::rowCount(grid.days.size());
     grid.rowHeight = inputs.gridSize.height() / grid.rows;
     grid.laneCount = monthGrid::laneCount(grid.rowHeight);
-    grid.assignments = monthMultidayLaneAssignments(grid.days, grid.laneCount, reads.allCalendarEvents, canonical,
-                                                    reads.makerFeeds, calendar);
-    grid.segments = monthMultidayLaneSegments(grid.days, grid.assignments, canonical, reads.makerFeeds, calendar);
-    const QList<MacMonthMultidayCoverage> coverage = monthMultidayCoverage(grid.days, grid.assignments, calendar);
+    const monthGrid::CivilDays civil = monthGrid::civilDays(grid.days, calendar);
+    MacMonthMultidayLayout multiday = monthMultidayLayout(grid.days, civil, grid.laneCount, reads.allCalendarEvents, canonical,
+                                                          reads.makerFeeds, calendar);
+    grid.assignments = std::move(multiday.assignments);
+    grid.segments = std::move(multiday.segments);
+    const QList<MacMonthMultidayCoverage> &coverage = multiday.coverage;
 
     const QList<QRectF> frames = monthGrid::cellFrames(grid.days.size(), inputs.gridSize);
     for (qsizetype i = 0; i < grid.days.size(); ++i) {
@@ -68,7 +70,7 @@ MonthGridValues buildMonthGridValues(const MonthGridInputs &inputs)
     grid.captions = monthOverlay::weekCaptions(grid.days, grid.dayFrames, inputs.weekStart, inputs.showGregorianDates,
                                                inputs.projection);
     if (inputs.weather)
-        grid.stamps = monthOverlay::weatherStamps(grid.days, grid.dayFrames, inputs.showWeather, *inputs.weather,
+        grid.stamps = monthOverlay::weatherStamps(grid.days, civil, grid.dayFrames, inputs.showWeather, *inputs.weather,
                                                   inputs.projection, canonical, calendar);
     return grid;
 }

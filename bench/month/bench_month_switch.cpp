@@ -3,10 +3,11 @@
 // frames (frameSwapped) of an offscreen window on the software renderer, over the real
 // baseline projection and 500 events around today in an in-memory store.
 //
-// The time reported is the mean over the switches; "median_ms" and "min_ms" are the median
-// and the fastest switch, which a busy machine disturbs less. "settled_ms" is the mean time
-// to the last frame of a switch, after the model has fetched the new lunation's events and
-// reminders and the grid has drawn them.
+// The time reported is the mean over the switches; the counters are medians, which a busy
+// machine disturbs less: "median_ms" to the first frame, "values_ms" to the grid's new
+// values, "sync_ms" and "render_ms" the first frame's scene graph sync and render, and
+// "settled_ms" to the last frame of a switch, once the model has fetched the new lunation's
+// events and reminders and the grid has drawn them.
 
 #include "calendars/BrisvaneMacModel.h"
 #include "core/BrisvaneProjectionDelivery.h"
@@ -123,6 +124,14 @@ struct Window
     }
 };
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_MonthSwitch(benchmark::State &state)
 {
     Window w;
@@ -131,20 +140,37 @@ void BM_MonthSwitch(benchmark::State &state)
         return;
     }
     int direction = 1;
-    double settledTotal = 0;
-    std::vector<double> firstFrames;
+    // Per switch, in ms: to the first frame, to the grid's new values, the first frame's
+    // scene graph sync and render, and to the last frame once the events have arrived.
+    std::vector<double> firstFrames, values, syncs, renders, settled;
     for (auto _ : state) {
         QElapsedTimer clock;
+        const auto elapsed = [&] { return static_cast<double>(clock.nsecsElapsed()) / 1e6; };
         bool rebuilt = false;
-        double firstFrame = -1;
-        double lastFrame = -1;
+        double firstFrame = -1, lastFrame = -1, valuesAt = -1;
+        double syncFrom = -1, syncTo = -1, renderFrom = -1, renderTo = -1;
         QEventLoop loop;
-        const auto onValues = QObject::connect(&w.grid, &MacMonthGridModel::valuesChanged, [&] { rebuilt = true; });
-        const auto onFrame = QObject::connect(&w.window, &QQuickWindow::frameSwapped, [&] {
+        QList<QMetaObject::Connection> connections;
+        connections << QObject::connect(&w.grid, &MacMonthGridModel::valuesChanged, [&] {
+            rebuilt = true;
+            if (valuesAt < 0)
+                valuesAt = elapsed();
+        });
+        const auto mark = [&](double &at) {
+            return [&] {
+                if (rebuilt && firstFrame < 0 && at < 0)
+                    at = elapsed();
+            };
+        };
+        connections << QObject::connect(&w.window, &QQuickWindow::beforeSynchronizing, &w.window, mark(syncFrom), Qt::DirectConnection);
+        connections << QObject::connect(&w.window, &QQuickWindow::afterSynchronizing, &w.window, mark(syncTo), Qt::DirectConnection);
+        connections << QObject::connect(&w.window, &QQuickWindow::beforeRendering, &w.window, mark(renderFrom), Qt::DirectConnection);
+        connections << QObject::connect(&w.window, &QQuickWindow::afterRendering, &w.window, mark(renderTo), Qt::DirectConnection);
+        connections << QObject::connect(&w.window, &QQuickWindow::frameSwapped, [&] {
             if (!rebuilt)
                 return;
             rebuilt = false;
-            lastFrame = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            lastFrame = elapsed();
             if (firstFrame < 0)
                 firstFrame = lastFrame;
         });
@@ -153,25 +179,27 @@ void BM_MonthSwitch(benchmark::State &state)
         clock.start();
         w.model->moveCycle(direction);
         loop.exec();
-        QObject::disconnect(onValues);
-        QObject::disconnect(onFrame);
+        for (const auto &connection : connections)
+            QObject::disconnect(connection);
         if (firstFrame < 0) {
             state.SkipWithError("no frame drawn");
             return;
         }
-        state.SetIterationTime(firstFrame);
+        state.SetIterationTime(firstFrame / 1000);
         firstFrames.push_back(firstFrame);
-        settledTotal += lastFrame;
+        values.push_back(valuesAt);
+        syncs.push_back(syncTo - syncFrom);
+        renders.push_back(renderTo - renderFrom);
+        settled.push_back(lastFrame);
         direction = -direction;
     }
-    state.counters["settled_ms"] = benchmark::Counter(settledTotal * 1000, benchmark::Counter::kAvgIterations);
-    std::sort(firstFrames.begin(), firstFrames.end());
-    if (!firstFrames.empty()) {
-        state.counters["median_ms"] = firstFrames[firstFrames.size() / 2] * 1000;
-        state.counters["min_ms"] = firstFrames.front() * 1000;
-    }
+    state.counters["median_ms"] = median(firstFrames);
+    state.counters["values_ms"] = median(values);
+    state.counters["sync_ms"] = median(syncs);
+    state.counters["render_ms"] = median(renders);
+    state.counters["settled_ms"] = median(settled);
 }
-BENCHMARK(BM_MonthSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_MonthSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/calendarstore/RecurrenceExpansion.h"
 #include "platform/calendarstore/RecurrenceText.h"
+#include "platform/calendarstore/SqliteSchema.h"
 #include "platform/calendarstore/WallClock.h"
 
 #include <QRandomGenerator>
@@ -406,7 +407,8 @@ private slots:
         };
         QVERIFY(sql({QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
                      QStringLiteral("CREATE INDEX events_range ON events (range_start, range_end)"),
-                     QStringLiteral("DROP INDEX events_window"), QStringLiteral("UPDATE schema_version SET version = 1")})
+                     QStringLiteral("DROP INDEX events_window"), QStringLiteral("ALTER TABLE calendars DROP COLUMN subscription_url"),
+                     QStringLiteral("UPDATE schema_version SET version = 1")})
                     .filter(QStringLiteral("failed")).isEmpty());
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
         {
@@ -417,7 +419,8 @@ private slots:
         const QStringList schema = sql({QStringLiteral("SELECT version FROM schema_version"),
                                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'events_%' ORDER BY name")});
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-        QCOMPARE(schema, (QStringList{QStringLiteral("2"), QStringLiteral("events_series"), QStringLiteral("events_window")}));
+        QCOMPARE(schema, (QStringList{QString::number(sqliteschema::kCurrentVersion), QStringLiteral("events_series"),
+                                      QStringLiteral("events_window")}));
     }
 };
 

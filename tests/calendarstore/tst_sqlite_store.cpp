@@ -92,6 +92,49 @@ private slots:
         QCOMPARE(store.events(at(2025, 1, 1), at(2026, 1, 1)).size(), std::size_t(3));
     }
 
+    // A store written before calendars kept their subscription address opens, keeps what it
+    // held and gains the address, none for the calendars it had.
+    void storeWithoutAddressesUpgrades()
+    {
+        QString eventID;
+        QString calendarID;
+        {
+            auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+            calendarID = store->defaultCalendarForNewEvents()->calendarIdentifier;
+            eventID = store->saveEvent(timedEvent(*store, QStringLiteral("kept"), at(2025, 5, 5, 5)), Span::thisEvent)->eventIdentifier;
+        }
+        raw({QStringLiteral("ALTER TABLE calendars DROP COLUMN subscription_url"), QStringLiteral("UPDATE schema_version SET version = 2")});
+
+        StoreCalendar feed;
+        feed.title = QStringLiteral("Lunar feed");
+        feed.isSubscribed = true;
+        feed.allowsContentModifications = false;
+        feed.subscriptionUrl = QUrl(QStringLiteral("https://feeds.example.org/lunar.ics"));
+        QString feedID;
+        {
+            auto opened = SqliteCalendarStore::open(path());
+            QVERIFY(opened.ok());
+            auto &store = *opened.value();
+            QCOMPARE(store.eventWithIdentifier(eventID)->title, std::optional<QString>(QStringLiteral("kept")));
+            QCOMPARE(store.calendarWithIdentifier(calendarID)->subscriptionUrl, std::nullopt);
+            feedID = store.saveCalendar(feed)->calendarIdentifier;
+        }
+        auto reopened = SqliteCalendarStore::open(path());
+        QVERIFY(reopened.ok());
+        QCOMPARE(reopened.value()->calendarWithIdentifier(feedID)->subscriptionUrl, feed.subscriptionUrl);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version"));
+        {
+            db.setDatabaseName(path());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT version FROM schema_version")) && q.next());
+            QCOMPARE(q.value(0).toInt(), sqliteschema::kCurrentVersion);
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("version"));
+    }
+
     void refusedFilesAreLeftAlone_data()
     {
         QTest::addColumn<int>("kind");

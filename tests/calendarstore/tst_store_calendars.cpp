@@ -93,6 +93,26 @@ private slots:
         QCOMPARE(m_store->saveCalendar(missing).error().code, CalendarStoreErrorCode::calendarNotFound);
     }
 
+    // A subscribed calendar keeps the address it is read from; renaming it keeps it too.
+    void subscriptionAddressKept()
+    {
+        StoreCalendar feed;
+        feed.title = QStringLiteral("Lunar feed");
+        feed.type = CalendarType::subscription;
+        feed.isSubscribed = true;
+        feed.allowsContentModifications = false;
+        feed.subscriptionUrl = QUrl(QStringLiteral("webcal://feeds.example.org/lunar calendar.ics?lang=nb&x=%C3%A6"));
+        const auto made = m_store->saveCalendar(feed);
+        QVERIFY(made.ok());
+        QCOMPARE(m_store->calendarWithIdentifier(made->calendarIdentifier)->subscriptionUrl, feed.subscriptionUrl);
+        StoreCalendar renamed = *made;
+        renamed.title = QStringLiteral("Moons");
+        renamed.subscriptionUrl.reset();
+        QVERIFY(m_store->saveCalendar(renamed).ok());
+        QCOMPARE(m_store->calendarWithIdentifier(made->calendarIdentifier)->subscriptionUrl, feed.subscriptionUrl);
+        QCOMPARE(m_store->defaultCalendarForNewEvents()->subscriptionUrl, std::nullopt);
+    }
+
     void remindersByDueWindow()
     {
         const QString list = m_store->defaultCalendarForNewReminders()->calendarIdentifier;

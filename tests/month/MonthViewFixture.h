@@ -136,6 +136,34 @@ public:
     static QRect sceneRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect(); }
 };
 
+// Answers a forecast hour at noon for the civil days it is given and records what the grid
+// asks it to prepare.
+class ScriptedWeather final : public AmbientWeatherSource
+{
+public:
+    QList<BrisvaneWeatherForecastPoint> points;
+    QList<QList<Instant>> prepared;
+
+    QList<BrisvaneWeatherForecastPoint> forecast() const override { return points; }
+    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day, const CivilCalendar &calendar) const override
+    {
+        for (const BrisvaneWeatherForecastPoint &p : points)
+            if (calendar.startOfDay(p.time) == day)
+                return p;
+        return std::nullopt;
+    }
+    std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return std::nullopt; }
+    void ensureCelestialContexts(const QList<Instant> &days) override { prepared.append(days); }
+
+    void addNoon(int year, int month, int day, double temperature)
+    {
+        BrisvaneWeatherForecastPoint p;
+        p.time = local(year, month, day, 12);
+        p.temperature = temperature;
+        points.append(p);
+    }
+};
+
 // A click clock that moves only when the test says so.
 struct ManualClickClock
 {

@@ -15,34 +15,6 @@ using namespace brisvane::testing;
 
 namespace {
 
-// Answers a forecast hour at noon for the civil days it is given and records what the grid
-// asks it to prepare.
-class ScriptedWeather final : public AmbientWeatherSource
-{
-public:
-    QList<BrisvaneWeatherForecastPoint> points;
-    QList<QList<Instant>> prepared;
-
-    QList<BrisvaneWeatherForecastPoint> forecast() const override { return points; }
-    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day, const CivilCalendar &calendar) const override
-    {
-        for (const BrisvaneWeatherForecastPoint &p : points)
-            if (calendar.startOfDay(p.time) == day)
-                return p;
-        return std::nullopt;
-    }
-    std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return std::nullopt; }
-    void ensureCelestialContexts(const QList<Instant> &days) override { prepared.append(days); }
-
-    void addNoon(int year, int month, int day, double temperature)
-    {
-        BrisvaneWeatherForecastPoint p;
-        p.time = local(year, month, day, 12);
-        p.temperature = temperature;
-        points.append(p);
-    }
-};
-
 class RecordingOpener final : public CalendarLoreOpener
 {
 public:
@@ -127,6 +99,17 @@ private Q_SLOTS:
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
         // Only the role that changed.
         QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{Qt::UserRole + 2});
+        // Neighbouring changed rows go out together with every role that changed among them;
+        // an unchanged row between ends the run.
+        rows.setRows({{9, "x"}, {2, "again"}, {3, "z"}});
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.at(1).at(1).toModelIndex().row(), 1);
+        QCOMPARE(changed.at(1).at(2).value<QList<int>>(), (QList<int>{Qt::UserRole + 1, Qt::UserRole + 2}));
+        rows.setRows({{1, "x"}, {2, "again"}, {4, "z"}});
+        QCOMPARE(changed.size(), 4);
+        QCOMPARE(changed.at(2).at(1).toModelIndex().row(), 0);
+        QCOMPARE(changed.at(3).at(0).toModelIndex().row(), 2);
         rows.setRows({{1, "x"}});
         QCOMPARE(removed.size(), 1);
         rows.setRows({{1, "x"}, {5, "new"}});
@@ -135,6 +118,32 @@ private Q_SLOTS:
         QCOMPARE(rows.data(rows.index(1), Qt::UserRole + 2).toString(), QStringLiteral("new"));
         QCOMPARE(rows.value(1, QStringLiteral("a")).toInt(), 5);
         QVERIFY(!rows.value(1, QStringLiteral("missing")).isValid());
+    }
+
+    // Rows a smaller set leaves over stay as spares that draw nothing, and a larger set
+    // takes them back: no delegate is made or dropped.
+    void spareRowsKeepTheirDelegates()
+    {
+        MacMonthRowsModel rows({"a", "frameWidth"});
+        rows.setSpareValues({{QStringLiteral("frameWidth"), 0.0}});
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        rows.setRows({{1, 10.0}, {2, 10.0}, {3, 10.0}});
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy counted(&rows, &MacMonthRowsModel::countChanged);
+
+        rows.setRows({{7, 10.0}});
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(rows.data(rows.index(2), Qt::UserRole + 1).toInt(), 3);
+        QCOMPARE(rows.data(rows.index(2), Qt::UserRole + 2).toDouble(), 0.0);
+        QVERIFY(!rows.value(2, QStringLiteral("a")).isValid());
+        rows.setRows({{7, 10.0}, {8, 12.0}, {9, 12.0}, {10, 12.0}});
+        QCOMPARE(rows.count(), 4);
+        QCOMPARE(rows.data(rows.index(2), Qt::UserRole + 2).toDouble(), 12.0);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(inserted.size(), 1); // only the fourth row is new
+        QCOMPARE(counted.size(), 2);
     }
 
     void readyValues()
@@ -146,12 +155,15 @@ private Q_SLOTS:
         QCOMPARE(stops[3].toMap().value("color").value<QColor>(), QColor(Qt::blue));
         QVERIFY(monthRows::bandStops({}).isEmpty());
 
-        // Rules are thin rectangles centred on their lines.
+        // Rules are thin rectangles centred on their lines; a long vertical one comes in
+        // equal pieces that meet without a gap.
         monthGrid::Rules rules;
         rules.lines = {QLineF(100, 0, 100, 600), QLineF(0, 120, 700, 120)};
         const auto rects = monthRows::ruleRows(rules);
-        QCOMPARE(rects[0], (monthRows::Row{99.75, 0.0, 0.5, 600.0}));
-        QCOMPARE(rects[1], (monthRows::Row{0.0, 119.75, 700.0, 0.5}));
+        QCOMPARE(rects.size(), 10 + 1);
+        QCOMPARE(rects[0], (monthRows::Row{99.75, 0.0, 0.5, 60.0}));
+        QCOMPARE(rects[9], (monthRows::Row{99.75, 540.0, 0.5, 60.0}));
+        QCOMPARE(rects[10], (monthRows::Row{0.0, 119.75, 700.0, 0.5}));
 
         // Headers share the cells' column edges.
         makeGrid();
@@ -176,8 +188,16 @@ private Q_SLOTS:
         QVERIFY(!role(cells, first, "isOutsideCycle").toBool());
         // The opening new moon: its band and the middle of its disc, 1.8 cells across and
         // centred on the cell.
-        QVERIFY(role(cells, first, "hasBand").toBool());
-        QCOMPARE(role(cells, first, "bandStops").toList().size(), 4);
+        // Grid 600 high, five rows: a band 120 high, drawn in two pieces of 60.
+        const MacMonthRowsModel &bands = *grid().bands();
+        const int band = rowOf(bands, "dayKey", QStringLiteral("2025-05-29"));
+        QVERIFY(band >= 0);
+        QCOMPARE(role(bands, band + 1, "dayKey").toString(), QStringLiteral("2025-05-29"));
+        QCOMPARE(role(bands, band, "frameY").toDouble(), role(cells, first, "frameY").toDouble());
+        QCOMPARE(role(bands, band, "frameHeight").toDouble(), 60.0);
+        QCOMPARE(role(bands, band + 1, "frameY").toDouble(), role(cells, first, "frameY").toDouble() + 60.0);
+        QCOMPARE(role(bands, band, "position1").toDouble(), 0.5); // the moon's own day: strongest in the middle
+        QCOMPARE(rowOf(bands, "dayKey", QStringLiteral("2025-06-05")), -1);
         const MacMonthRowsModel &discs = *grid().newMoonDiscs();
         const int disc = rowOf(discs, "dayKey", QStringLiteral("2025-05-29"));
         QVERIFY(disc >= 0);
@@ -298,6 +318,41 @@ private Q_SLOTS:
         grid().rebuildNow();
         QCOMPARE(weather.prepared.size(), 2);
         grid().setWeatherSource(nullptr);
+    }
+
+    // A read-only calendar copies the projection only when it subscribes to the maker's feed,
+    // told by its address's host (BRISVANE_FEED_HOST here), whatever its title says.
+    void makerFeedCopiesHideByAddress()
+    {
+        StoreCalendar feed = calendarNamed(QStringLiteral("feed"), QStringLiteral("Brisvane"));
+        feed.type = CalendarType::subscription;
+        feed.isSubscribed = true;
+        feed.allowsContentModifications = false;
+        feed.subscriptionUrl = QUrl(QStringLiteral("webcal://calendar-feed.test/lunar.ics"));
+        StoreCalendar lookalike = feed;
+        lookalike.calendarIdentifier = QStringLiteral("lookalike");
+        lookalike.subscriptionUrl = QUrl(QStringLiteral("webcal://calendars.example.org/lunar.ics"));
+        m_scene->harness.memory.putCalendar(feed);
+        m_scene->harness.memory.putCalendar(lookalike);
+        for (const QString &calendar : {feed.calendarIdentifier, lookalike.calendarIdentifier})
+            QVERIFY(m_scene->harness.memory
+                        .seedEvent(eventAt(calendar, QStringLiteral("Norse Summer Solstice"), local(2025, 6, 21), local(2025, 6, 22), true))
+                        .ok());
+        makeGrid();
+        QTRY_COMPARE(m_scene->model().calendarEvents(QStringLiteral("2025-06-21")).size(), 2);
+        grid().rebuildNow();
+
+        QCOMPARE(m_scene->model().makerFeedCalendarIDs(), QSet<QString>{feed.calendarIdentifier});
+        QStringList shown;
+        for (const MonthGridCell &cell : grid().values().cells)
+            if (cell.values.dayKey == QLatin1String("2025-06-21"))
+                for (const MacMonthEventMarker &marker : cell.values.markers)
+                    shown.append(marker.id);
+        QString lookalikeEvent;
+        for (const MacCalendarEvent &e : m_scene->model().calendarEvents(QStringLiteral("2025-06-21")))
+            if (e.calendarIdentifier == lookalike.calendarIdentifier)
+                lookalikeEvent = QStringLiteral("event-") + e.id;
+        QCOMPARE(shown, (QStringList{QStringLiteral("canonical-solstice-2025"), lookalikeEvent}));
     }
 
     void moonSampleOfTheModel()

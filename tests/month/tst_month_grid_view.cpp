@@ -220,6 +220,24 @@ private Q_SLOTS:
         QVERIFY(near(pixel(QPointF(chip.right() - 3, chip.center().y())), over(listColour, 0.28, ground), 24));
     }
 
+    void weatherStamps()
+    {
+        QVERIFY(scene().show());
+        ScriptedWeather weather;
+        weather.addNoon(2025, 6, 10, 13.4);
+        scene().grid->setWeatherSource(&weather);
+        scene().settle();
+        QQuickItem *stamp = scene().item(QStringLiteral("calendar-month-weather-2025-06-10"));
+        QVERIFY(MonthScene::shows(stamp));
+        QCOMPARE(scene().item(QStringLiteral("temperature"), stamp)->property("text").toString(), QStringLiteral("13°"));
+        // Near the cell's bottom-trailing corner.
+        const QRect cell = MonthScene::sceneRect(scene().cell(QStringLiteral("2025-06-10")));
+        const QRect placed = MonthScene::sceneRect(stamp);
+        QCOMPARE(placed.topLeft(), QPoint(cell.x() + cell.width() - 41, cell.y() + cell.height() - 55));
+        QCOMPARE(scene().grid->stamps()->count(), 1);
+        scene().grid->setWeatherSource(nullptr);
+    }
+
     void gregorianPreview()
     {
         QVERIFY(scene().show());
@@ -355,6 +373,26 @@ private Q_SLOTS:
         // The same delegate now draws the new first cell.
         QCOMPARE(first->objectName(), QStringLiteral("cell-2025-06-23"));
         QVERIFY(!scene().cell(QStringLiteral("2025-06-10")));
+
+        // A lunation of six rows after five: back in the five-row lunation the last row's
+        // cells stay as spares that draw nothing, and serve the six rows again.
+        for (int step = 0; step < 8 && scene().grid->values().days.size() != 42; ++step) {
+            scene().model().moveCycle(1);
+            scene().settle();
+        }
+        QCOMPARE(scene().grid->values().days.size(), 42);
+        QQuickItem *last = scene().cell(scene().grid->values().days.last().date);
+        QVERIFY(MonthScene::shows(last));
+        scene().model().moveCycle(-1);
+        scene().settle();
+        QCOMPARE(scene().grid->cells()->count(), 35);
+        QVERIFY(last->objectName().isEmpty());
+        QCOMPARE(last->size(), QSizeF(0, 0));
+        QVERIFY(!MonthScene::shows(scene().item(QStringLiteral("clickLayer"), last)));
+        scene().model().moveCycle(1);
+        scene().settle();
+        QCOMPARE(scene().cell(scene().grid->values().days.last().date), last);
+        QVERIFY(MonthScene::shows(last));
     }
 };
 

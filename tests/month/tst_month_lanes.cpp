@@ -161,7 +161,7 @@ private Q_SLOTS:
         const auto days = march();
         const CivilCalendar calendar(kNewYork);
         const MacCalendarEvent event = allDay("trip", 3, 13, 3, 22);
-        const QList<MacMonthMultidayLaneAssignment> assignments{{event, 3}};
+        const QList<MacMonthMultidayLaneAssignment> assignments{{event, 3, std::nullopt}};
         QCOMPARE(pieces(monthMultidayLaneSegments(days, assignments, canonicalFrom({}), {}, calendar)),
                  QStringList({"trip-2025-03-13 03-13..03-16 > 1", "trip-2025-03-17 03-17..03-22 < 1"}));
 

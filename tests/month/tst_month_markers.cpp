@@ -1,6 +1,6 @@
 #include "MonthFixtures.h"
 
-#include "month/MacMakerFeed.h"
+#include "calendars/MacMakerFeed.h"
 #include "month/MacMonthEventMarkers.h"
 #include "support/ProjectionFixtures.h"
 

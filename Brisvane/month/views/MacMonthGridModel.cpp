@@ -24,6 +24,7 @@ MacMonthGridModel::MacMonthGridModel(QObject *parent)
     , m_noOpener(std::make_unique<NoLoreOpener>())
     , m_opener(m_noOpener.get())
     , m_cells(monthRows::cellRoles())
+    , m_bands(monthRows::bandRoles())
     , m_chips(monthRows::chipRoles())
     , m_bars(monthRows::barRoles())
     , m_captions(monthRows::captionRoles())
@@ -33,9 +34,33 @@ MacMonthGridModel::MacMonthGridModel(QObject *parent)
     , m_fullMoonDiscs(monthRows::discRoles())
     , m_newMoonDiscs(monthRows::discRoles())
 {
+    // Delegates left over by a smaller lunation stay for the next larger one, drawn as
+    // nothing: empty frames, no names, no clicks.
+    const QVariantMap noFrame{{QStringLiteral("frameWidth"), 0.0}, {QStringLiteral("frameHeight"), 0.0}};
+    const auto spare = [&](QVariantMap values) {
+        values.insert(noFrame);
+        return values;
+    };
+    m_cells.setSpareValues(spare({{QStringLiteral("dayKey"), QString()},
+                                  {QStringLiteral("cellName"), QString()},
+                                  {QStringLiteral("isOutsideCycle"), true},
+                                  {QStringLiteral("isToday"), false},
+                                  {QStringLiteral("showsGregorianTab"), false},
+                                  {QStringLiteral("accessibilityLabel"), QString()}}));
+    m_chips.setSpareValues(spare({{QStringLiteral("hasChip"), false},
+                                  {QStringLiteral("markerId"), QString()},
+                                  {QStringLiteral("itemName"), QStringLiteral("emptyLane")},
+                                  {QStringLiteral("dayKey"), QString()}}));
+    m_bands.setSpareValues(spare({{QStringLiteral("itemName"), QString()}, {QStringLiteral("dayKey"), QString()}}));
+    m_bars.setSpareValues(spare({{QStringLiteral("barId"), QString()}, {QStringLiteral("showsTitle"), false}}));
+    m_captions.setSpareValues(spare({{QStringLiteral("row"), -1}, {QStringLiteral("text"), QString()}}));
+    m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()}, {QStringLiteral("identifier"), QString()}}));
+    m_rules.setSpareValues(noFrame);
+    // A spare disc keeps its picture's size, which a new slice would have to draw again.
+    for (MacMonthRowsModel *discs : {&m_fullMoonDiscs, &m_newMoonDiscs})
+        discs->setSpareValues(spare({{QStringLiteral("dayKey"), QString()}}));
     m_unavailable = monthUnavailableState(false, false, std::nullopt);
     m_rebuildTimer.setSingleShot(true);
-    m_rebuildTimer.setInterval(0);
     connect(&m_rebuildTimer, &QTimer::timeout, this, &MacMonthGridModel::rebuild);
     scheduleRebuild();
 }
@@ -148,6 +173,15 @@ void MacMonthGridModel::setLoreOpener(CalendarLoreOpener *opener)
     m_opener = opener ? opener : m_noOpener.get();
 }
 
+void MacMonthGridModel::scheduleRebuild()
+{
+    if (m_rebuildTimer.isActive())
+        return;
+    constexpr qint64 frameMs = 16;
+    const qint64 since = m_sinceRebuild.isValid() ? m_sinceRebuild.elapsed() : frameMs;
+    m_rebuildTimer.start(static_cast<int>(std::max<qint64>(0, frameMs - since)));
+}
+
 void MacMonthGridModel::refresh()
 {
     m_built.reset();
@@ -173,7 +207,7 @@ bool MacMonthGridModel::Inputs::sameAs(const Inputs &other) const
         && isLoadingProjection == other.isLoadingProjection && projectionError == other.projectionError
         && allCalendarEvents.isSharedWith(other.allCalendarEvents)
         && calendarEventsByDay.isSharedWith(other.calendarEventsByDay) && remindersByDay.isSharedWith(other.remindersByDay)
-        && forecast == other.forecast;
+        && forecast == other.forecast && makerFeeds == other.makerFeeds;
 }
 
 const MacMonthGridModel::CanonicalIndex &MacMonthGridModel::canonicalIndex(const BrisvaneProjection &projection)
@@ -192,7 +226,8 @@ void MacMonthGridModel::rebuild()
     if (m_model) {
         Inputs now{m_model->projection(),       m_model->selectedDate(),        m_model->todayKey(),
                    m_model->isLoadingProjection(), m_model->projectionError(), m_model->allCalendarEvents(),
-                   m_model->calendarEventsByDay(), m_model->remindersByDay(),   m_weather->forecast()};
+                   m_model->calendarEventsByDay(), m_model->remindersByDay(),   m_weather->forecast(),
+                   m_model->makerFeedCalendarIDs()};
         if (m_built && m_built->sameAs(now))
             return;
         m_built = std::move(now);
@@ -212,9 +247,7 @@ void MacMonthGridModel::rebuild()
         in.reads.calendarEvents = [model](const QString &key) { return model->calendarEvents(key); };
         in.reads.canonicalEvents = [index = &canonicalIndex(*in.projection)](const QString &key) { return index->byDay.value(key); };
         in.reads.reminders = [model](const QString &key) { return model->reminders(key); };
-        // The store does not yet keep subscription addresses, so no calendar is known to be
-        // the maker's feed and nothing is hidden as a copy.
-        in.reads.makerFeeds = {};
+        in.reads.makerFeeds = m_built->makerFeeds;
         in.weekStart = m_weekStart;
         in.showWeather = m_showWeather;
         in.showGregorianDates = m_showGregorianDates;
@@ -230,6 +263,7 @@ void MacMonthGridModel::rebuild()
     }
 
     m_cells.setRows(monthRows::cellRows(m_values));
+    m_bands.setRows(monthRows::bandRows(m_values));
     m_chips.setRows(monthRows::chipRows(m_values));
     m_bars.setRows(monthRows::barRows(m_values));
     m_captions.setRows(monthRows::captionRows(m_values));
@@ -245,6 +279,7 @@ void MacMonthGridModel::rebuild()
     if (m_hasCycle)
         prepareWeather();
     ++m_revision;
+    m_sinceRebuild.start();
     Q_EMIT valuesChanged();
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -43,6 +44,7 @@ class MacMonthGridModel : public QObject
     Q_PROPERTY(QColor todayColor READ todayColor CONSTANT)
     Q_PROPERTY(int hoveredWeekday READ hoveredWeekday NOTIFY hoveredWeekdayChanged)
     Q_PROPERTY(MacMonthRowsModel *cells READ cells CONSTANT)
+    Q_PROPERTY(MacMonthRowsModel *bands READ bands CONSTANT)
     Q_PROPERTY(MacMonthRowsModel *chips READ chips CONSTANT)
     Q_PROPERTY(MacMonthRowsModel *bars READ bars CONSTANT)
     Q_PROPERTY(MacMonthRowsModel *captions READ captions CONSTANT)
@@ -89,6 +91,7 @@ public:
     const brisvane::MonthGridValues &values() const { return m_values; }
 
     MacMonthRowsModel *cells() { return &m_cells; }
+    MacMonthRowsModel *bands() { return &m_bands; }
     MacMonthRowsModel *chips() { return &m_chips; }
     MacMonthRowsModel *bars() { return &m_bars; }
     MacMonthRowsModel *captions() { return &m_captions; }
@@ -142,6 +145,7 @@ private:
         QHash<QString, QList<brisvane::MacCalendarEvent>> calendarEventsByDay;
         QHash<QString, QList<brisvane::MacReminder>> remindersByDay;
         QList<brisvane::BrisvaneWeatherForecastPoint> forecast;
+        brisvane::MacMakerFeedCalendars makerFeeds;
         bool sameAs(const Inputs &other) const;
     };
     // The projection's events by their first day, as the model's per-day read gives them,
@@ -152,7 +156,11 @@ private:
         QHash<QString, QList<brisvane::BrisvaneEvent>> byDay;
     };
 
-    void scheduleRebuild() { m_rebuildTimer.start(); }
+    // At the next turn of the event loop, or one frame after the last rebuild when that was
+    // more recent: the window draws each set of values before the next one is made, so a
+    // lunation shows as soon as it is built and what the model publishes just after (its
+    // reminders) follows in the next frame.
+    void scheduleRebuild();
     void rebuild();
     const CanonicalIndex &canonicalIndex(const brisvane::BrisvaneProjection &projection);
     const brisvane::MonthGridCell *cellFor(const QString &dayKey) const;
@@ -182,6 +190,7 @@ private:
     std::optional<QList<brisvane::Instant>> m_preparedForecast;
 
     MacMonthRowsModel m_cells;
+    MacMonthRowsModel m_bands;
     MacMonthRowsModel m_chips;
     MacMonthRowsModel m_bars;
     MacMonthRowsModel m_captions;
@@ -191,5 +200,6 @@ private:
     MacMonthRowsModel m_fullMoonDiscs;
     MacMonthRowsModel m_newMoonDiscs;
     QTimer m_rebuildTimer;
+    QElapsedTimer m_sinceRebuild;
     brisvane::MacViewTasks m_tasks;
 };

@@ -3,6 +3,7 @@
 #include "month/MonthGridConstants.h"
 
 #include <QVariantMap>
+#include <cmath>
 
 namespace brisvane::monthRows {
 
@@ -24,8 +25,15 @@ QList<QByteArray> names(std::initializer_list<const char *> list)
 const QList<QByteArray> &cellRoles()
 {
     static const QList<QByteArray> roles =
-        names({"cellIndex", "dayKey", "frameX", "frameY", "frameWidth", "frameHeight", "isOutsideCycle", "isToday", "isMoonFeastDay", "hasBand",
-               "bandStops", "showsGregorianTab", "gregorianDay", "accessibilityLabel"});
+        names({"cellIndex", "dayKey", "cellName", "frameX", "frameY", "frameWidth", "frameHeight", "isOutsideCycle", "isToday",
+               "isMoonFeastDay", "showsGregorianTab", "gregorianDay", "accessibilityLabel"});
+    return roles;
+}
+
+const QList<QByteArray> &bandRoles()
+{
+    static const QList<QByteArray> roles = names({"itemName", "dayKey", "frameX", "frameY", "frameWidth", "frameHeight", "position0",
+                                                  "color0", "position1", "color1", "position2", "color2", "position3", "color3"});
     return roles;
 }
 
@@ -64,8 +72,8 @@ const QList<QByteArray> &discRoles()
 
 const QList<QByteArray> &chipRoles()
 {
-    static const QList<QByteArray> roles = names({"hasChip", "markerId", "dayKey", "lane", "title", "color", "background",
-                                                  "frameX", "frameY", "frameWidth", "frameHeight", "chipOpacity"});
+    static const QList<QByteArray> roles = names({"hasChip", "markerId", "itemName", "dayKey", "lane", "title", "markerColor",
+                                                  "background", "frameX", "frameY", "frameWidth", "frameHeight", "chipOpacity"});
     return roles;
 }
 
@@ -93,9 +101,34 @@ QList<Row> cellRows(const MonthGridValues &grid)
     rows.reserve(grid.cells.size());
     for (const MonthGridCell &cell : grid.cells) {
         const MacMonthDayCellValues &v = cell.values;
-        rows.append(Row{cell.index, v.dayKey, cell.frame.x(), cell.frame.y(), cell.frame.width(), cell.frame.height(),
-                        v.isOutsideCycle, v.isToday, v.isMoonFeastDay, v.moonBand.has_value(), bandStops(v.bandFill),
-                        v.showsGregorianTab, v.gregorianDay, v.accessibilityLabel});
+        // Item names come ready: a name put together in a binding costs a script run per cell.
+        rows.append(Row{cell.index, v.dayKey, QStringLiteral("cell-") + v.dayKey, cell.frame.x(), cell.frame.y(),
+                        cell.frame.width(), cell.frame.height(), v.isOutsideCycle, v.isToday, v.isMoonFeastDay,
+                        // A hidden tab's text would still be laid out at every change.
+                        v.showsGregorianTab, v.showsGregorianTab ? v.gregorianDay : QString(), v.accessibilityLabel});
+    }
+    return rows;
+}
+
+QList<Row> bandRows(const MonthGridValues &grid)
+{
+    QList<Row> rows;
+    for (const MonthGridCell &cell : grid.cells) {
+        const QVariantList stops = bandStops(cell.values.bandFill);
+        if (stops.isEmpty())
+            continue;
+        const int pieces = std::max(1, static_cast<int>(std::ceil(cell.frame.height() / 90.0)));
+        for (int i = 0; i < pieces; ++i) {
+            const double top = cell.frame.y() + cell.frame.height() * i / pieces;
+            const double bottom = cell.frame.y() + cell.frame.height() * (i + 1) / pieces;
+            Row row{QStringLiteral("band-") + cell.values.dayKey, cell.values.dayKey, cell.frame.x(), top, cell.frame.width(),
+                    bottom - top};
+            for (const QVariant &stop : stops) {
+                const QVariantMap values = stop.toMap();
+                row << values.value(QStringLiteral("position")) << values.value(QStringLiteral("color"));
+            }
+            rows.append(row);
+        }
     }
     return rows;
 }
@@ -113,16 +146,17 @@ QList<Row> chipRows(const MonthGridValues &grid)
         for (int lane = 0; lane < grid.laneCount; ++lane) {
             const MacMonthChip *chip = inLane[lane];
             if (!chip) {
-                // Where a chip of this lane would stand, so a lane that fills keeps its frame.
+                // Where a chip of this lane would stand, so a lane that fills keeps its frame; no
+                // day, so a lane that stays empty stays unchanged from one lunation to the next.
                 const QRectF frame(cell.frame.x() + kChipInset, cell.frame.y() + macMonthEventLaneTop + macMonthEventLaneHeight * lane,
                                    std::max(0.0, cell.frame.width() - 2 * kChipInset), macMonthEventLaneHeight);
-                rows.append(Row{false, QString(), cell.values.dayKey, lane, QString(), clear, clear, frame.x(), frame.y(),
-                                frame.width(), frame.height(), 1.0});
+                rows.append(Row{false, QString(), QStringLiteral("emptyLane"), QString(), lane, QString(), clear, clear,
+                                frame.x(), frame.y(), frame.width(), frame.height(), 1.0});
                 continue;
             }
             const QRectF frame = chip->frame.translated(cell.frame.topLeft());
             const MacMonthEventMarker &marker = chip->placement.marker;
-            rows.append(Row{true, marker.id, cell.values.dayKey, lane, marker.title, marker.color, chip->background,
+            rows.append(Row{true, marker.id, marker.id, cell.values.dayKey, lane, marker.title, marker.color, chip->background,
                             frame.x(), frame.y(), frame.width(), frame.height(), chip->opacity});
         }
     }
@@ -187,9 +221,19 @@ QList<Row> ruleRows(const monthGrid::Rules &rules)
     QList<Row> rows;
     for (const QLineF &line : rules.lines) {
         const bool vertical = line.x1() == line.x2();
-        const QRectF r = vertical ? QRectF(line.x1() - ruleWidth / 2, std::min(line.y1(), line.y2()), ruleWidth, std::abs(line.dy()))
-                                  : QRectF(std::min(line.x1(), line.x2()), line.y1() - ruleWidth / 2, std::abs(line.dx()), ruleWidth);
-        rows.append(Row{r.x(), r.y(), r.width(), r.height()});
+        if (!vertical) {
+            rows.append(Row{std::min(line.x1(), line.x2()), line.y1() - ruleWidth / 2, std::abs(line.dx()), ruleWidth});
+            continue;
+        }
+        // In short pieces (see maximumFillPiece).
+        const double top = std::min(line.y1(), line.y2());
+        const double length = std::abs(line.dy());
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / maximumFillPiece)));
+        for (int i = 0; i < pieces; ++i) {
+            const double from = top + length * i / pieces;
+            const double to = top + length * (i + 1) / pieces;
+            rows.append(Row{line.x1() - ruleWidth / 2, from, ruleWidth, to - from});
+        }
     }
     return rows;
 }

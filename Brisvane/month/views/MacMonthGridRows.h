@@ -15,8 +15,13 @@ using Row = QVariantList;
 
 // Thickness of the grid rules.
 inline constexpr double ruleWidth = 0.5;
+// The tallest translucent fill drawn in one piece. The software renderer hands a fill taller
+// than about a hundred pixel rows to a thread pool, and waking the pool costs far more than
+// filling a rule or a band; taller ones are drawn as a stack of pieces that look the same.
+inline constexpr double maximumFillPiece = 64;
 
 const QList<QByteArray> &cellRoles();
+const QList<QByteArray> &bandRoles();
 const QList<QByteArray> &barRoles();
 const QList<QByteArray> &captionRoles();
 const QList<QByteArray> &stampRoles();
@@ -30,6 +35,9 @@ const QList<QByteArray> &chipRoles();
 QVariantList bandStops(const QList<MacGradientStop> &stops);
 
 QList<Row> cellRows(const MonthGridValues &grid);
+// The moon bands of the cells that have one, each in pieces (see maximumFillPiece) with the
+// band's four gradient stops.
+QList<Row> bandRows(const MonthGridValues &grid);
 // One row per lane of every cell, cell by cell and lane by lane, framed in the grid: the
 // lane's chip, or an empty lane. A redraw of the same size keeps every frame, so a new
 // lunation changes only what the lanes hold.
@@ -42,7 +50,7 @@ QList<Row> headerRows(const QList<MonthWeekdayHeader> &headers, double gridWidth
 // The moon-disc slices of one kind: each band cell's frame, which clips its slice, and the
 // disc's frame inside it. Kept apart by kind so a view's disc never changes its picture.
 QList<Row> discRows(const MonthGridValues &grid, bool fullMoon);
-// The inner rules as thin rectangles centred on their lines.
+// The inner rules as thin rectangles centred on their lines, the vertical ones in pieces.
 QList<Row> ruleRows(const monthGrid::Rules &rules);
 
 } // namespace brisvane::monthRows

@@ -6,22 +6,64 @@ MacMonthRowsModel::MacMonthRowsModel(QList<QByteArray> roleNames, QObject *paren
 {
 }
 
+void MacMonthRowsModel::setSpareValues(const QVariantMap &values)
+{
+    m_spareValues.clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const qsizetype column = m_roleNames.indexOf(it.key().toUtf8());
+        Q_ASSERT(column >= 0);
+        if (column >= 0)
+            m_spareValues.append({column, it.value()});
+    }
+}
+
 void MacMonthRowsModel::setRows(QList<Row> rows)
 {
-    const qsizetype kept = std::min(rows.size(), m_rows.size());
-    for (qsizetype i = 0; i < kept; ++i) {
-        // Only the roles that changed, so the views re-evaluate only what depends on them.
-        QList<int> changed;
-        const qsizetype columns = std::max(rows[i].size(), m_rows[i].size());
-        for (qsizetype c = 0; c < columns; ++c)
-            if (rows[i].value(c) != m_rows[i].value(c))
-                changed.append(Qt::UserRole + 1 + static_cast<int>(c));
-        if (changed.isEmpty())
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        const QModelIndex at = index(static_cast<int>(i));
-        Q_EMIT dataChanged(at, at, changed);
+    const qsizetype count = rows.size();
+    if (!m_spareValues.isEmpty()) {
+        while (rows.size() < m_rows.size()) {
+            Row spare = m_rows[rows.size()];
+            for (const auto &[column, value] : m_spareValues)
+                if (column < spare.size())
+                    spare[column] = value;
+            rows.append(std::move(spare));
+        }
     }
+
+    // Changed rows are announced in runs, each with the roles that changed anywhere in it:
+    // one announcement costs the views far more than a role that turns out unchanged.
+    const qsizetype kept = std::min(rows.size(), m_rows.size());
+    qsizetype runStart = -1;
+    QList<int> runRoles;
+    const auto announce = [&](qsizetype end) {
+        if (runStart < 0)
+            return;
+        std::sort(runRoles.begin(), runRoles.end());
+        Q_EMIT dataChanged(index(static_cast<int>(runStart)), index(static_cast<int>(end - 1)), runRoles);
+        runStart = -1;
+        runRoles.clear();
+    };
+    for (qsizetype i = 0; i < kept; ++i) {
+        bool changed = false;
+        const qsizetype columns = std::max(rows[i].size(), m_rows[i].size());
+        for (qsizetype c = 0; c < columns; ++c) {
+            if (rows[i].value(c) == m_rows[i].value(c))
+                continue;
+            changed = true;
+            const int role = Qt::UserRole + 1 + static_cast<int>(c);
+            if (!runRoles.contains(role))
+                runRoles.append(role);
+        }
+        if (!changed) {
+            announce(i);
+            continue;
+        }
+        if (runStart < 0)
+            runStart = i;
+        m_rows[i] = std::move(rows[i]);
+    }
+    announce(kept);
+
     if (rows.size() < m_rows.size()) {
         beginRemoveRows({}, static_cast<int>(rows.size()), static_cast<int>(m_rows.size() - 1));
         m_rows.resize(rows.size());
@@ -31,23 +73,24 @@ void MacMonthRowsModel::setRows(QList<Row> rows)
         for (qsizetype i = m_rows.size(); i < rows.size(); ++i)
             m_rows.append(std::move(rows[i]));
         endInsertRows();
-    } else {
-        return;
     }
-    Q_EMIT countChanged();
+    if (m_count != count) {
+        m_count = count;
+        Q_EMIT countChanged();
+    }
 }
 
 QVariant MacMonthRowsModel::value(int row, const QString &role) const
 {
     const qsizetype column = m_roleNames.indexOf(role.toUtf8());
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
+    if (row < 0 || row >= m_count || column < 0 || column >= m_rows[row].size())
         return {};
     return m_rows[row][column];
 }
 
 int MacMonthRowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant MacMonthRowsModel::data(const QModelIndex &index, int role) const

@@ -3,13 +3,14 @@ import QtQuick
 // One lane of a day cell and the chip it holds, if any: a colour bar and the title on the
 // marker's tinted ground (clear for timed events), dimmed as the cell's values say. Takes no
 // clicks of its own: a click on a chip is a click on its cell.
-Item {
+Rectangle {
     id: chip
     required property bool hasChip
     required property string markerId
+    required property string itemName
     required property string dayKey
     required property string title
-    required property color color
+    required property color markerColor
     required property color background
     required property real frameX
     required property real frameY
@@ -18,25 +19,22 @@ Item {
     required property real chipOpacity
     required property color textColor
 
-    objectName: hasChip ? markerId : "emptyLane"
+    objectName: itemName
     visible: hasChip
     x: frameX
     y: frameY
     width: frameWidth
     height: frameHeight
     opacity: chipOpacity
+    radius: 5
+    color: background
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 5
-        color: chip.background
-    }
     Rectangle {
         id: colourBar
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 2 }
         width: 4
         radius: 2
-        color: chip.color
+        color: chip.markerColor
     }
     Text {
         objectName: "chipTitle"

@@ -12,6 +12,7 @@ Item {
     required property BrisvaneThemeColors theme
     required property color secondaryColor
     required property string dayKey
+    required property string cellName
     required property real frameX
     required property real frameY
     required property real frameWidth
@@ -22,7 +23,7 @@ Item {
     required property string gregorianDay
     required property string accessibilityLabel
 
-    objectName: "cell-" + dayKey
+    objectName: cellName
     x: frameX
     y: frameY
     width: frameWidth

@@ -1,41 +1,35 @@
 import QtQuick
-import Brisvane
 
-// The moon band at the back of a day cell, over the cells' common ground; it grows towards
-// the moon's own day from both sides. The moon disc's slice and the rest of the cell lie
-// over it.
-Item {
-    id: ground
+// One piece of a cell's moon band, at the back of the cell over the cells' common ground: a
+// gradient that grows towards the moon's own day from both sides. The moon disc's slice and
+// the rest of the cell lie over it.
+Rectangle {
+    required property string itemName
     required property string dayKey
     required property real frameX
     required property real frameY
     required property real frameWidth
     required property real frameHeight
-    required property bool hasBand
-    required property var bandStops
+    required property real position0
+    required property color color0
+    required property real position1
+    required property color color1
+    required property real position2
+    required property color color2
+    required property real position3
+    required property color color3
 
-    objectName: "ground-" + dayKey
-    visible: hasBand
+    objectName: itemName
     x: frameX
     y: frameY
     width: frameWidth
     height: frameHeight
     Accessible.ignored: true
-
-    // The band's four gradient stops; clear while a cell has none.
-    function bandStop(i) {
-        return i < bandStops.length ? bandStops[i] : { position: 0, color: "transparent" }
-    }
-
-    Rectangle {
-        objectName: "moonBand"
-        anchors.fill: parent
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: ground.bandStop(0).position; color: ground.bandStop(0).color }
-            GradientStop { position: ground.bandStop(1).position; color: ground.bandStop(1).color }
-            GradientStop { position: ground.bandStop(2).position; color: ground.bandStop(2).color }
-            GradientStop { position: ground.bandStop(3).position; color: ground.bandStop(3).color }
-        }
+    gradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: position0; color: color0 }
+        GradientStop { position: position1; color: color1 }
+        GradientStop { position: position2; color: color2 }
+        GradientStop { position: position3; color: color3 }
     }
 }

@@ -52,7 +52,7 @@ Item {
             color: themeColors.cellBackground
         }
         Repeater {
-            model: root.grid.cells
+            model: root.grid.bands
             delegate: MoonDayCellGround {}
         }
         Repeater {

@@ -43,6 +43,8 @@ StoreCalendar calendarFromRow(const QSqlQuery &q)
     c.isSubscribed = q.value(7).toBool();
     c.allowsContentModifications = q.value(8).toBool();
     c.supportedEventAvailabilities = q.value(9).toInt();
+    if (!q.value(10).isNull())
+        c.subscriptionUrl = QUrl(q.value(10).toString());
     return c;
 }
 
@@ -87,7 +89,7 @@ std::vector<StoreCalendar> SqliteBackend::calendars() const
     std::vector<StoreCalendar> out;
     QSqlQuery q(database());
     if (!q.exec(QStringLiteral("SELECT id, entity, title, color, type, source_title, immutable, subscribed, "
-                               "allows_modifications, availabilities FROM calendars ORDER BY position")))
+                               "allows_modifications, availabilities, subscription_url FROM calendars ORDER BY position")))
         return out;
     while (q.next())
         out.push_back(calendarFromRow(q));
@@ -259,7 +261,7 @@ bool SqliteBackend::write(const WriteBatch &batch)
     }
     for (const auto &c : batch.putCalendars) {
         q.prepare(QStringLiteral("INSERT INTO calendars (id, entity, title, color, type, source_title, immutable, subscribed, "
-                                 "allows_modifications, availabilities) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                 "allows_modifications, availabilities, subscription_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                                  "ON CONFLICT (id) DO UPDATE SET title = excluded.title, color = excluded.color"));
         q.addBindValue(c.calendarIdentifier);
         q.addBindValue(static_cast<int>(c.entityType));
@@ -271,6 +273,7 @@ bool SqliteBackend::write(const WriteBatch &batch)
         q.addBindValue(c.isSubscribed);
         q.addBindValue(c.allowsContentModifications);
         q.addBindValue(c.supportedEventAvailabilities);
+        q.addBindValue(c.subscriptionUrl ? QVariant(c.subscriptionUrl->toString(QUrl::FullyEncoded)) : QVariant());
         if (!q.exec())
             return false;
     }

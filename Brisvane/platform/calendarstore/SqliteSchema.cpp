@@ -32,6 +32,10 @@ const QStringList kSteps[] = {
         QStringLiteral("CREATE INDEX events_window ON events (range_start, range_end, calendar_id, id, revision)"),
         QStringLiteral("DROP INDEX events_range"),
     },
+    {
+        // Calendars kept before this step have no address: none is known for them.
+        QStringLiteral("ALTER TABLE calendars ADD COLUMN subscription_url TEXT"),
+    },
 };
 static_assert(std::size(kSteps) == kCurrentVersion);
 

@@ -2,6 +2,8 @@
 
 #include "platform/calendarstore/StoreTypes.h"
 
+#include <QUrl>
+
 namespace brisvane {
 
 // One event calendar or reminder list.
@@ -17,6 +19,7 @@ struct StoreCalendar
     bool isSubscribed = false;
     bool allowsContentModifications = true;
     int supportedEventAvailabilities = availabilityMask::all;
+    std::optional<QUrl> subscriptionUrl; // where a subscribed calendar is read from
 
     bool operator==(const StoreCalendar &) const = default;
 };

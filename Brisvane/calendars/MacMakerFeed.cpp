@@ -1,4 +1,4 @@
-#include "month/MacMakerFeed.h"
+#include "calendars/MacMakerFeed.h"
 
 #include <QMutex>
 
