@@ -188,16 +188,12 @@ private Q_SLOTS:
         QVERIFY(!role(cells, first, "isOutsideCycle").toBool());
         // The opening new moon: its band and the middle of its disc, 1.8 cells across and
         // centred on the cell.
-        // Grid 600 high, five rows: a band 120 high, drawn in two pieces of 60.
-        const MacMonthRowsModel &bands = *grid().bands();
-        const int band = rowOf(bands, "dayKey", QStringLiteral("2025-05-29"));
-        QVERIFY(band >= 0);
-        QCOMPARE(role(bands, band + 1, "dayKey").toString(), QStringLiteral("2025-05-29"));
-        QCOMPARE(role(bands, band, "frameY").toDouble(), role(cells, first, "frameY").toDouble());
-        QCOMPARE(role(bands, band, "frameHeight").toDouble(), 60.0);
-        QCOMPARE(role(bands, band + 1, "frameY").toDouble(), role(cells, first, "frameY").toDouble() + 60.0);
-        QCOMPARE(role(bands, band, "position1").toDouble(), 0.5); // the moon's own day: strongest in the middle
-        QCOMPARE(rowOf(bands, "dayKey", QStringLiteral("2025-06-05")), -1);
+        // Its band: the moon's own day is strongest in the middle; the band is drawn in two
+        // halves of the 120-point cell.
+        QVERIFY(role(cells, first, "hasBand").toBool());
+        QCOMPARE(role(cells, first, "position1").toDouble(), 0.5);
+        QCOMPARE(role(cells, first, "bandPieceHeight").toDouble(), 60.0);
+        QVERIFY(!role(cells, rowOf(cells, "dayKey", QStringLiteral("2025-06-05")), "hasBand").toBool());
         const MacMonthRowsModel &discs = *grid().newMoonDiscs();
         const int disc = rowOf(discs, "dayKey", QStringLiteral("2025-05-29"));
         QVERIFY(disc >= 0);

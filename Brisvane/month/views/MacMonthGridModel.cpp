@@ -24,7 +24,6 @@ MacMonthGridModel::MacMonthGridModel(QObject *parent)
     , m_noOpener(std::make_unique<NoLoreOpener>())
     , m_opener(m_noOpener.get())
     , m_cells(monthRows::cellRoles())
-    , m_bands(monthRows::bandRoles())
     , m_chips(monthRows::chipRoles())
     , m_bars(monthRows::barRoles())
     , m_captions(monthRows::captionRoles())
@@ -43,15 +42,16 @@ MacMonthGridModel::MacMonthGridModel(QObject *parent)
     };
     m_cells.setSpareValues(spare({{QStringLiteral("dayKey"), QString()},
                                   {QStringLiteral("cellName"), QString()},
+                                  {QStringLiteral("groundName"), QString()},
                                   {QStringLiteral("isOutsideCycle"), true},
                                   {QStringLiteral("isToday"), false},
+                                  {QStringLiteral("hasBand"), false},
                                   {QStringLiteral("showsGregorianTab"), false},
                                   {QStringLiteral("accessibilityLabel"), QString()}}));
     m_chips.setSpareValues(spare({{QStringLiteral("hasChip"), false},
                                   {QStringLiteral("markerId"), QString()},
                                   {QStringLiteral("itemName"), QStringLiteral("emptyLane")},
                                   {QStringLiteral("dayKey"), QString()}}));
-    m_bands.setSpareValues(spare({{QStringLiteral("itemName"), QString()}, {QStringLiteral("dayKey"), QString()}}));
     m_bars.setSpareValues(spare({{QStringLiteral("barId"), QString()}, {QStringLiteral("showsTitle"), false}}));
     m_captions.setSpareValues(spare({{QStringLiteral("row"), -1}, {QStringLiteral("text"), QString()}}));
     m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()}, {QStringLiteral("identifier"), QString()}}));
@@ -263,7 +263,6 @@ void MacMonthGridModel::rebuild()
     }
 
     m_cells.setRows(monthRows::cellRows(m_values));
-    m_bands.setRows(monthRows::bandRows(m_values));
     m_chips.setRows(monthRows::chipRows(m_values));
     m_bars.setRows(monthRows::barRows(m_values));
     m_captions.setRows(monthRows::captionRows(m_values));

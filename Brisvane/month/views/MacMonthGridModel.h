@@ -44,7 +44,6 @@ class MacMonthGridModel : public QObject
     Q_PROPERTY(QColor todayColor READ todayColor CONSTANT)
     Q_PROPERTY(int hoveredWeekday READ hoveredWeekday NOTIFY hoveredWeekdayChanged)
     Q_PROPERTY(MacMonthRowsModel *cells READ cells CONSTANT)
-    Q_PROPERTY(MacMonthRowsModel *bands READ bands CONSTANT)
     Q_PROPERTY(MacMonthRowsModel *chips READ chips CONSTANT)
     Q_PROPERTY(MacMonthRowsModel *bars READ bars CONSTANT)
     Q_PROPERTY(MacMonthRowsModel *captions READ captions CONSTANT)
@@ -91,7 +90,6 @@ public:
     const brisvane::MonthGridValues &values() const { return m_values; }
 
     MacMonthRowsModel *cells() { return &m_cells; }
-    MacMonthRowsModel *bands() { return &m_bands; }
     MacMonthRowsModel *chips() { return &m_chips; }
     MacMonthRowsModel *bars() { return &m_bars; }
     MacMonthRowsModel *captions() { return &m_captions; }
@@ -190,7 +188,6 @@ private:
     std::optional<QList<brisvane::Instant>> m_preparedForecast;
 
     MacMonthRowsModel m_cells;
-    MacMonthRowsModel m_bands;
     MacMonthRowsModel m_chips;
     MacMonthRowsModel m_bars;
     MacMonthRowsModel m_captions;

@@ -25,15 +25,9 @@ QList<QByteArray> names(std::initializer_list<const char *> list)
 const QList<QByteArray> &cellRoles()
 {
     static const QList<QByteArray> roles =
-        names({"cellIndex", "dayKey", "cellName", "frameX", "frameY", "frameWidth", "frameHeight", "isOutsideCycle", "isToday",
-               "isMoonFeastDay", "showsGregorianTab", "gregorianDay", "accessibilityLabel"});
-    return roles;
-}
-
-const QList<QByteArray> &bandRoles()
-{
-    static const QList<QByteArray> roles = names({"itemName", "dayKey", "frameX", "frameY", "frameWidth", "frameHeight", "position0",
-                                                  "color0", "position1", "color1", "position2", "color2", "position3", "color3"});
+        names({"cellIndex", "dayKey", "cellName", "groundName", "frameX", "frameY", "frameWidth", "frameHeight", "isOutsideCycle",
+               "isToday", "isMoonFeastDay", "hasBand", "bandPieceHeight", "position0", "color0", "position1", "color1", "position2",
+               "color2", "position3", "color3", "showsGregorianTab", "gregorianDay", "accessibilityLabel"});
     return roles;
 }
 
@@ -102,33 +96,18 @@ QList<Row> cellRows(const MonthGridValues &grid)
     for (const MonthGridCell &cell : grid.cells) {
         const MacMonthDayCellValues &v = cell.values;
         // Item names come ready: a name put together in a binding costs a script run per cell.
-        rows.append(Row{cell.index, v.dayKey, QStringLiteral("cell-") + v.dayKey, cell.frame.x(), cell.frame.y(),
-                        cell.frame.width(), cell.frame.height(), v.isOutsideCycle, v.isToday, v.isMoonFeastDay,
-                        // A hidden tab's text would still be laid out at every change.
-                        v.showsGregorianTab, v.showsGregorianTab ? v.gregorianDay : QString(), v.accessibilityLabel});
-    }
-    return rows;
-}
-
-QList<Row> bandRows(const MonthGridValues &grid)
-{
-    QList<Row> rows;
-    for (const MonthGridCell &cell : grid.cells) {
-        const QVariantList stops = bandStops(cell.values.bandFill);
-        if (stops.isEmpty())
-            continue;
-        const int pieces = std::max(1, static_cast<int>(std::ceil(cell.frame.height() / 90.0)));
-        for (int i = 0; i < pieces; ++i) {
-            const double top = cell.frame.y() + cell.frame.height() * i / pieces;
-            const double bottom = cell.frame.y() + cell.frame.height() * (i + 1) / pieces;
-            Row row{QStringLiteral("band-") + cell.values.dayKey, cell.values.dayKey, cell.frame.x(), top, cell.frame.width(),
-                    bottom - top};
-            for (const QVariant &stop : stops) {
-                const QVariantMap values = stop.toMap();
-                row << values.value(QStringLiteral("position")) << values.value(QStringLiteral("color"));
-            }
-            rows.append(row);
+        Row row{cell.index, v.dayKey, QStringLiteral("cell-") + v.dayKey, QStringLiteral("ground-") + v.dayKey,
+                cell.frame.x(), cell.frame.y(), cell.frame.width(), cell.frame.height(), v.isOutsideCycle, v.isToday,
+                v.isMoonFeastDay, v.moonBand.has_value(), cell.frame.height() / 2};
+        // The band's stops, clear without a band.
+        const QVariantList stops = bandStops(v.bandFill);
+        for (int i = 0; i < 4; ++i) {
+            const QVariantMap stop = stops.value(i).toMap();
+            row << stop.value(QStringLiteral("position"), 0.0) << stop.value(QStringLiteral("color"), QColor(Qt::transparent));
         }
+        // A hidden tab's text would still be laid out at every change.
+        row << v.showsGregorianTab << (v.showsGregorianTab ? v.gregorianDay : QString()) << v.accessibilityLabel;
+        rows.append(row);
     }
     return rows;
 }

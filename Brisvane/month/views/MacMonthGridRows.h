@@ -21,7 +21,6 @@ inline constexpr double ruleWidth = 0.5;
 inline constexpr double maximumFillPiece = 64;
 
 const QList<QByteArray> &cellRoles();
-const QList<QByteArray> &bandRoles();
 const QList<QByteArray> &barRoles();
 const QList<QByteArray> &captionRoles();
 const QList<QByteArray> &stampRoles();
@@ -34,10 +33,10 @@ const QList<QByteArray> &chipRoles();
 // bind a fixed set of gradient stops; empty without a band.
 QVariantList bandStops(const QList<MacGradientStop> &stops);
 
+// The cells with their moon band's four gradient stops. The band is drawn as two halves,
+// which keeps each under the renderer's threshold (see maximumFillPiece) for rows up to
+// about 190 points high; it is otherwise one piece per cell, so the cells' delegates stay.
 QList<Row> cellRows(const MonthGridValues &grid);
-// The moon bands of the cells that have one, each in pieces (see maximumFillPiece) with the
-// band's four gradient stops.
-QList<Row> bandRows(const MonthGridValues &grid);
 // One row per lane of every cell, cell by cell and lane by lane, framed in the grid: the
 // lane's chip, or an empty lane. A redraw of the same size keeps every frame, so a new
 // lunation changes only what the lanes hold.

@@ -6,7 +6,6 @@ import QtQuick
 Rectangle {
     id: chip
     required property bool hasChip
-    required property string markerId
     required property string itemName
     required property string dayKey
     required property string title

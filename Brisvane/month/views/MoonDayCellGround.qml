@@ -1,15 +1,18 @@
 import QtQuick
 
-// One piece of a cell's moon band, at the back of the cell over the cells' common ground: a
-// gradient that grows towards the moon's own day from both sides. The moon disc's slice and
-// the rest of the cell lie over it.
-Rectangle {
-    required property string itemName
-    required property string dayKey
+// The moon band at the back of a day cell, over the cells' common ground; it grows towards
+// the moon's own day from both sides. The moon disc's slice and the rest of the cell lie
+// over it. Drawn as two halves of the same gradient, each a smaller fill for the software
+// renderer (see MacMonthGridRows.h).
+Item {
+    id: ground
+    required property string groundName
     required property real frameX
     required property real frameY
     required property real frameWidth
     required property real frameHeight
+    required property bool hasBand
+    required property real bandPieceHeight
     required property real position0
     required property color color0
     required property real position1
@@ -19,17 +22,32 @@ Rectangle {
     required property real position3
     required property color color3
 
-    objectName: itemName
+    objectName: groundName
+    visible: hasBand
     x: frameX
     y: frameY
     width: frameWidth
     height: frameHeight
     Accessible.ignored: true
-    gradient: Gradient {
+
+    Gradient {
+        id: band
         orientation: Gradient.Horizontal
-        GradientStop { position: position0; color: color0 }
-        GradientStop { position: position1; color: color1 }
-        GradientStop { position: position2; color: color2 }
-        GradientStop { position: position3; color: color3 }
+        GradientStop { position: ground.position0; color: ground.color0 }
+        GradientStop { position: ground.position1; color: ground.color1 }
+        GradientStop { position: ground.position2; color: ground.color2 }
+        GradientStop { position: ground.position3; color: ground.color3 }
+    }
+    Rectangle {
+        objectName: "moonBand"
+        width: ground.width
+        height: ground.bandPieceHeight
+        gradient: band
+    }
+    Rectangle {
+        y: ground.bandPieceHeight
+        width: ground.width
+        height: ground.bandPieceHeight
+        gradient: band
     }
 }

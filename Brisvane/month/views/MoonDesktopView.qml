@@ -52,7 +52,7 @@ Item {
             color: themeColors.cellBackground
         }
         Repeater {
-            model: root.grid.bands
+            model: root.grid.cells
             delegate: MoonDayCellGround {}
         }
         Repeater {
