@@ -1,4 +1,5 @@
 #include "calendars/views/MacCalendarSidebarModel.h"
+#include "calendars/views/MacModelBinding.h"
 
 #include "calendars/views/MacSidebarRows.h"
 
@@ -14,12 +15,8 @@ MacCalendarSidebarModel::MacCalendarSidebarModel(QObject *parent)
 
 void MacCalendarSidebarModel::setModel(QObject *model)
 {
-    auto *calendarModel = qobject_cast<BrisvaneMacModel *>(model);
-    if (calendarModel == m_model)
+    if (!rebindCalendarModel(m_model, model, this))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = calendarModel;
     if (m_model) {
         for (auto signal : {&BrisvaneMacModel::eventAuthorizationChanged, &BrisvaneMacModel::reminderAuthorizationChanged,
                             &BrisvaneMacModel::calendarsChanged, &BrisvaneMacModel::allCalendarEventsChanged,

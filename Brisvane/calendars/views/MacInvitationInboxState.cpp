@@ -1,4 +1,5 @@
 #include "calendars/views/MacInvitationInboxState.h"
+#include "calendars/views/MacModelBinding.h"
 
 using namespace brisvane;
 
@@ -9,12 +10,8 @@ MacInvitationInboxState::MacInvitationInboxState(QObject *parent)
 
 void MacInvitationInboxState::setModel(QObject *model)
 {
-    auto *calendarModel = qobject_cast<BrisvaneMacModel *>(model);
-    if (calendarModel == m_model)
+    if (!rebindCalendarModel(m_model, model, this))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = calendarModel;
     if (m_model) {
         connect(m_model, &BrisvaneMacModel::incomingInvitationsChanged, this, &MacInvitationInboxState::updateInvitations);
         connect(m_model, &BrisvaneMacModel::eventAuthorizationChanged, this, &MacInvitationInboxState::accessChanged);

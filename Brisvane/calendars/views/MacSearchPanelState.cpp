@@ -1,4 +1,5 @@
 #include "calendars/views/MacSearchPanelState.h"
+#include "calendars/views/MacModelBinding.h"
 
 #include "app/style/MacGlassStyle.h"
 #include "calendars/views/MacDateFieldText.h"
@@ -13,12 +14,8 @@ MacSearchPanelState::MacSearchPanelState(QObject *parent)
 
 void MacSearchPanelState::setModel(QObject *model)
 {
-    auto *calendarModel = qobject_cast<BrisvaneMacModel *>(model);
-    if (calendarModel == m_model)
+    if (!rebindCalendarModel(m_model, model, this))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = calendarModel;
     if (m_model) {
         for (auto signal : {&BrisvaneMacModel::searchQueryChanged, &BrisvaneMacModel::searchErrorChanged,
                             &BrisvaneMacModel::searchedPagesChanged, &BrisvaneMacModel::searchPageCountChanged,

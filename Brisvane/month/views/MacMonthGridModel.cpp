@@ -1,4 +1,5 @@
 #include "month/views/MacMonthGridModel.h"
+#include "calendars/views/MacModelBinding.h"
 
 #include "core/DayKeys.h"
 #include "month/views/MacMonthGridRows.h"
@@ -69,12 +70,8 @@ MacMonthGridModel::~MacMonthGridModel() = default;
 
 void MacMonthGridModel::setModel(QObject *model)
 {
-    auto *calendarModel = qobject_cast<BrisvaneMacModel *>(model);
-    if (calendarModel == m_model)
+    if (!rebindCalendarModel(m_model, model, this))
         return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = calendarModel;
     m_built.reset();
     if (m_model) {
         for (auto signal : {&BrisvaneMacModel::projectionChanged, &BrisvaneMacModel::selectedDateChanged,
