@@ -2,6 +2,7 @@
 
 #include "calendars/MacCalendarColor.h"
 #include "calendars/MacDayIndex.h"
+#include "core/ZoneIdentifiers.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -20,7 +21,7 @@ QList<MacReminder> convertReminders(const std::vector<StoreReminder> &fetched, c
         if (!reminder.dueDateComponents)
             continue;
         const DateComponents &due = *reminder.dueDateComponents;
-        const CivilCalendar dueCalendar = due.timeZone ? CivilCalendar(QTimeZone(due.timeZone->toUtf8())) : modelCalendar;
+        const CivilCalendar dueCalendar = due.timeZone ? CivilCalendar(zoneids::zone(*due.timeZone)) : modelCalendar;
         const auto dueDate = dueCalendar.instant(CivilDate{due.year, due.month, due.day}, due.hour.value_or(0),
                                                  due.minute.value_or(0), due.second.value_or(0));
         if (!dueDate)

@@ -1,25 +1,23 @@
 #include "editor/KnownTimeZone.h"
 
-#include <QByteArrayList>
-#include <algorithm>
+#include "core/ZoneIdentifiers.h"
 
 namespace brisvane {
 
+// Known means loadable too: a name the database lists but Qt can't open is of no use here.
 bool isKnownTimeZone(const QString &identifier)
 {
-    static const QByteArrayList ids = [] {
-        QByteArrayList all = QTimeZone::availableTimeZoneIds();
-        std::sort(all.begin(), all.end());
-        return all;
-    }();
-    return std::binary_search(ids.cbegin(), ids.cend(), identifier.toUtf8());
+    return zoneids::zone(identifier).isValid();
 }
 
 std::optional<QTimeZone> knownTimeZone(const std::optional<QString> &identifier)
 {
-    if (!identifier || !isKnownTimeZone(*identifier))
+    if (!identifier)
         return std::nullopt;
-    return QTimeZone(identifier->toUtf8());
+    QTimeZone zone = zoneids::zone(*identifier);
+    if (!zone.isValid())
+        return std::nullopt;
+    return zone;
 }
 
 } // namespace brisvane

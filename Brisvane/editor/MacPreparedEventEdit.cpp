@@ -1,6 +1,7 @@
 #include "editor/MacPreparedEventEdit.h"
 
 #include "core/CivilCalendar.h"
+#include "core/ZoneIdentifiers.h"
 #include "editor/KnownTimeZone.h"
 
 namespace brisvane {
@@ -134,7 +135,7 @@ Prepared MacPreparedEventEdit::prepare(Instant start, Instant end, bool allDay, 
     prepared.timeZone = zone.value();
     prepared.replacesTimeZone = edit.timeZoneChoice != MacTimeZoneChoice::keep;
 
-    const CivilCalendar calendar(zone.value() ? QTimeZone(zone.value()->toUtf8()) : QTimeZone::systemTimeZone());
+    const CivilCalendar calendar(zone.value() ? zoneids::zone(*zone.value()) : QTimeZone::systemTimeZone());
 
     if (!isFinite(start) || !isFinite(end))
         return Prepared::failure(Error::invalidDates);

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "platform/calendarstore/RecurrenceText.h"
 #include "platform/calendarstore/SqliteSchema.h"
 
 #include <QCryptographicHash>
@@ -133,6 +134,36 @@ private slots:
         }
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("version"));
+    }
+
+    // A store written before series followed RFC 5545 throughout opens with every occurrence:
+    // the ends of counted rules are worked out again, and records without saved offsets read
+    // as they did.
+    void seriesOfAnEarlierStoreUpgrade()
+    {
+        std::vector<StoreEvent> wanted;
+        {
+            auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+            StoreEvent weekly = timedEvent(*store, QStringLiteral("Wednesdays"), at(2024, 1, 3, 15));
+            weekly.timeZone = QStringLiteral("America/New_York");
+            weekly.recurrenceRules = {*recurrence::ruleFromRRule(QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE,FR;BYSETPOS=2;COUNT=8"))};
+            QVERIFY(store->saveEvent(weekly, Span::thisEvent).ok());
+            StoreEvent weeks = timedEvent(*store, QStringLiteral("week 52"), at(2021, 12, 31, 9));
+            weeks.recurrenceRules = {*recurrence::ruleFromRRule(QStringLiteral("FREQ=YEARLY;BYWEEKNO=52;BYDAY=FR;COUNT=3"))};
+            QVERIFY(store->saveEvent(weeks, Span::thisEvent).ok());
+            QVERIFY(store->saveEvent(timedEvent(*store, QStringLiteral("single"), at(2024, 2, 3, 10)), Span::thisEvent).ok());
+            wanted = store->events(at(2021, 1, 1), at(2025, 1, 1));
+            QCOMPARE(wanted.size(), std::size_t(12));
+        }
+        // As the earlier store wrote them: no offsets, and the ends its reading of the rules gave.
+        raw({QStringLiteral("UPDATE events SET body = json_remove(body, '$.startOffset', '$.endOffset')"),
+             QStringLiteral("UPDATE events SET body = json_set(body, '$.ruleEnds[0]', json_extract(body, '$.start') + 86400)"
+                            " WHERE json_array_length(body, '$.rules') > 0"),
+             QStringLiteral("UPDATE schema_version SET version = 3")});
+        auto opened = SqliteCalendarStore::open(path());
+        QVERIFY(opened.ok());
+        opened.value()->requestFullAccess(EntityType::event).waitForFinished();
+        QCOMPARE(opened.value()->events(at(2021, 1, 1), at(2025, 1, 1)), wanted);
     }
 
     void refusedFilesAreLeftAlone_data()

@@ -62,6 +62,7 @@ private slots:
         StoreEvent expected = e;
         expected.eventIdentifier = saved->eventIdentifier;
         expected.occurrenceDate = e.start;
+        expected.recurrenceWall = referenceSeconds(e.start) + QTimeZone(e.timeZone->toUtf8()).offsetFromUtc(toDateTime(e.start));
         expected.attendees[0].isCurrentUser = true;
         QCOMPARE(*read, expected);
         QCOMPARE(*saved, expected);

@@ -165,7 +165,14 @@ private slots:
 
     void refusedOccurrenceSaves()
     {
+        // An occurrence is named by its recurrence id, or by its start when it has none.
         StoreEvent ghost = occurrence(1);
+        QVERIFY(ghost.recurrenceWall);
+        ghost.recurrenceWall = *ghost.recurrenceWall + 1;
+        QCOMPARE(m_store->saveEvent(ghost, Span::thisEvent).error().code, CalendarStoreErrorCode::occurrenceNotFound);
+        QVERIFY(!m_store->refreshed(ghost));
+        ghost = occurrence(1);
+        ghost.recurrenceWall.reset();
         ghost.occurrenceDate = *ghost.occurrenceDate + Seconds(1);
         QCOMPARE(m_store->saveEvent(ghost, Span::thisEvent).error().code, CalendarStoreErrorCode::occurrenceNotFound);
         QVERIFY(!m_store->refreshed(ghost));

@@ -3,69 +3,80 @@
 #include "platform/calendarstore/RecurrenceRule.h"
 
 #include <QtGlobal>
+#include <bitset>
 #include <optional>
 #include <vector>
 
 namespace brisvane {
 
-// One repeat rule of the forms the product writes (daily, weekly, monthly or yearly with an
-// interval; plain weekdays, numbered weekdays in a month or year, days of the month, months,
-// a week start) expanded by date arithmetic on wall-clock days. It reads every rule exactly
-// as libical does, quirks included, and jumps straight to any window; rules with other parts,
-// and years libical's calendar counts differently, are left to libical.
+// One repeat rule expanded by date arithmetic on wall-clock days, as RFC 5545 defines it:
+// each period of the frequency (a day, a week from the week start, a month, a year) gets the
+// set of days its BY parts name, BYSETPOS picks from that set, and the instances before the
+// start or after the end are dropped. Any window is reached directly, without walking from
+// the start. Days are proleptic Gregorian, years 1 to 9999.
 class ArithmeticRule
 {
 public:
-    // None when the rule or its start is outside what this expands. `endWall` is the last
-    // possible instance (UNTIL, or the last instance of a COUNT) in whole wall-clock seconds.
+    // None when the start lies outside the years this expands. `endWall` is the last possible
+    // instance (UNTIL, or the last instance of a COUNT) in whole wall-clock seconds.
     static std::optional<ArithmeticRule> make(const RecurrenceRule &rule, double startWall, std::optional<double> endWall);
-
-    // Whether a window ending at this wall-clock time lies in the years this expands.
-    static bool covers(double toWall);
 
     // Appends the instances w with from <= w < to, ascending (the series start only when the
     // rule itself gives it).
     void instances(double from, double to, std::vector<double> &out) const;
 
-    // The whole wall-clock seconds of the rule's count-th instance, counted from its start;
-    // none when fewer instances come before the end of the years this expands.
-    std::optional<double> lastOfCount(int count) const;
+    // The whole wall-clock seconds of the rule's count-th instance counted from its start, or
+    // of its last one when fewer follow; the start's when none does.
+    double lastOfCount(int count) const;
+
+    // Whether any instance follows the start.
+    bool producesInstances() const;
 
 private:
     ArithmeticRule() = default;
 
-    // Visits the matching days (days since 1970) of [lo, hi] in order until `visit` says stop.
-    template <typename Visit>
-    void forEachDay(qint64 lo, qint64 hi, Visit visit) const;
-    bool dailyMatches(qint64 day) const;
-    quint32 monthDays(qint64 year, int month) const;
-    quint32 monthDaysByNumber(qint64 year, int month) const;
-    quint32 weekdaysIn(int firstWeekday, int length) const;
-    std::vector<qint64> yearDays(qint64 year) const;
-    double wallOfDay(qint64 day) const;
-
     struct Weekday
     {
-        int day; // 1 is Sunday ... 7 is Saturday
+        int day;      // 1 is Sunday ... 7 is Saturday
         int position; // 0 every such day of the period
     };
 
+    // Periods are numbered by unit (days, weeks, months or years since an origin); the
+    // rule's periods are the start's unit plus multiples of the interval.
+    qint64 unitOfDay(qint64 day) const;
+    // The days of one unit the rule names, ascending, BYSETPOS applied.
+    void unitDays(qint64 unit, std::vector<qint64> &out) const;
+    bool matches(qint64 day, qint64 year, int month, int monthDay, int monthLength, int yearDay, int yearLength) const;
+    bool weekNumberMatches(qint64 day, qint64 year) const;
+    // Visits the instance days of [lo, hi] in order until `visit` says stop; gives up after a
+    // whole Gregorian cycle of periods without one (the calendar repeats after that).
+    template <typename Visit>
+    void forEachDay(qint64 lo, qint64 hi, Visit visit) const;
+    double wallOfDay(qint64 day) const;
+
     RecurrenceFrequency m_frequency = RecurrenceFrequency::daily;
-    int m_interval = 1;
+    qint64 m_interval = 1;
+    int m_weekStart = 2; // Monday unless the rule says otherwise
     qint64 m_startDay = 0;
     qint64 m_lastDay = 0;
+    qint64 m_startUnit = 0;
     double m_timeOfDay = 0; // whole seconds
     double m_fraction = 0;
-    qint64 m_startYear = 0;
-    int m_startMonth = 1;
-    int m_startDayOfMonth = 1;
-    std::vector<Weekday> m_weekdays;
-    int m_weekdayBits = 0; // plain weekdays, bit n for day n
-    std::vector<int> m_monthDays;
-    std::vector<int> m_months; // as given
-    int m_monthBits = 0;       // bit n for month n
-    std::vector<int> m_weekOffsets; // weekly: days after the week's start, ascending
-    qint64 m_firstWeek = 0;         // weekly: the first day of the week counting starts from
+
+    int m_plainWeekdays = 0; // bit n for day n
+    std::vector<Weekday> m_numberedWeekdays;
+    bool m_weekdaysInYear = false; // numbered weekdays count through the year, not the month
+    int m_months = 0;                  // bit n for month n; none limits nothing
+    std::bitset<32> m_monthDays;       // bit n for day n of the month
+    std::bitset<32> m_monthDaysFromEnd; // bit n for day -n
+    std::bitset<367> m_yearDays;
+    std::bitset<367> m_yearDaysFromEnd;
+    bool m_hasMonthDays = false;
+    bool m_hasYearDays = false;
+    std::bitset<54> m_weeks;
+    std::bitset<54> m_weeksFromEnd;
+    bool m_hasWeeks = false;
+    std::vector<int> m_setPositions;
 };
 
 } // namespace brisvane

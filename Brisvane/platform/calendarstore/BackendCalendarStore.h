@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarStore.h"
+#include "platform/calendarstore/SeriesEditing.h"
 #include "platform/calendarstore/StoreBackend.h"
 
 #include <QTimeZone>
@@ -59,7 +60,7 @@ private:
     bool canWrite(EntityType type) const;
     std::optional<CalendarStoreError> checkEvent(const StoreEvent &event) const;
     std::optional<CalendarStoreError> checkWritableCalendar(const QString &identifier, EntityType type) const;
-    Result<StoreEvent, CalendarStoreError> readBack(const QString &identifier, Instant occurrenceDate, const StoreEvent &fallback) const;
+    Result<StoreEvent, CalendarStoreError> readBack(const series::Plan &plan, const StoreEvent &fallback) const;
 
     QTimeZone m_floatingZone;
     QTimer m_changeTimer;

@@ -1,5 +1,6 @@
 #include "platform/calendarstore/BackendCalendarStore.h"
 
+#include "core/ZoneIdentifiers.h"
 #include "platform/calendarstore/OccurrenceQuery.h"
 #include "platform/calendarstore/RecurrenceText.h"
 #include "platform/calendarstore/SeriesEditing.h"
@@ -43,7 +44,7 @@ std::optional<StoreEvent> BackendCalendarStore::refreshed(const StoreEvent &even
     OccurrenceQuery query(backend(), userAddresses(), m_floatingZone);
     if (!event.occurrenceDate)
         return eventWithIdentifier(event.eventIdentifier);
-    return query.occurrence(event.eventIdentifier, *event.occurrenceDate);
+    return query.occurrence(event.eventIdentifier, *event.occurrenceDate, event.recurrenceWall);
 }
 
 std::optional<CalendarStoreError> BackendCalendarStore::checkEvent(const StoreEvent &e) const
@@ -78,10 +79,14 @@ Result<StoreEvent, CalendarStoreError> BackendCalendarStore::saveEvent(const Sto
     return saveEventUnchecked(event, span);
 }
 
-Result<StoreEvent, CalendarStoreError> BackendCalendarStore::saveEventUnchecked(const StoreEvent &event, Span span)
+Result<StoreEvent, CalendarStoreError> BackendCalendarStore::saveEventUnchecked(const StoreEvent &given, Span span)
 {
-    if (const auto error = checkEvent(event))
+    if (const auto error = checkEvent(given))
         return Result<StoreEvent, CalendarStoreError>::failure(*error);
+    // An alias of the zone database is kept as the zone it names.
+    StoreEvent event = given;
+    if (event.timeZone)
+        event.timeZone = QString::fromUtf8(zoneids::canonical(*event.timeZone).value_or(event.timeZone->toUtf8()));
     series::Plan plan;
     if (event.eventIdentifier.isEmpty()) {
         plan = series::planNew(event, m_floatingZone);
@@ -97,17 +102,16 @@ Result<StoreEvent, CalendarStoreError> BackendCalendarStore::saveEventUnchecked(
     const auto done = commit(plan.batch);
     if (!done.ok())
         return Result<StoreEvent, CalendarStoreError>::failure(done.error());
-    return readBack(plan.eventIdentifier, plan.occurrenceDate, event);
+    return readBack(plan, event);
 }
 
-Result<StoreEvent, CalendarStoreError> BackendCalendarStore::readBack(const QString &identifier, Instant occurrenceDate,
-                                                                      const StoreEvent &fallback) const
+Result<StoreEvent, CalendarStoreError> BackendCalendarStore::readBack(const series::Plan &plan, const StoreEvent &fallback) const
 {
     OccurrenceQuery query(backend(), userAddresses(), m_floatingZone);
-    if (auto read = query.occurrence(identifier, occurrenceDate))
+    if (auto read = query.occurrence(plan.eventIdentifier, plan.occurrenceDate, plan.recurrenceWall))
         return *read;
     StoreEvent e = fallback;
-    e.eventIdentifier = identifier;
+    e.eventIdentifier = plan.eventIdentifier;
     return e;
 }
 

@@ -22,6 +22,8 @@ EventRecord fromEvent(const StoreEvent &event, const QTimeZone &floatingZone)
     const wallclock::ZoneClock &zone = wallclock::clock(event.timeZone, floatingZone);
     r.startWall = zone.fromInstant(event.start);
     r.endWall = zone.fromInstant(event.end);
+    r.startOffset = zone.offsetAt(unixSeconds(event.start));
+    r.endOffset = zone.offsetAt(unixSeconds(event.end));
     r.availability = event.availability;
     r.status = event.status;
     r.organizer = event.organizer;
@@ -41,10 +43,10 @@ void computeRange(EventRecord &r, const std::vector<const EventRecord *> &overri
     const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, floatingZone);
     const double slack = r.timeZone ? 0.0 : wallclock::kMaxZoneOffset;
     const double length = std::max(0.0, r.endWall - r.startWall);
-    double start = referenceSeconds(zone.toInstant(r.startWall)) - slack;
+    double start = referenceSeconds(zone.toInstant(r.startWall, r.startOffset)) - slack;
     double end;
     if (!r.isSeries()) {
-        end = referenceSeconds(zone.toInstant(r.endWall));
+        end = referenceSeconds(zone.toInstant(r.endWall, r.endOffset));
     } else {
         double lastWall = r.startWall;
         bool bounded = true;
@@ -55,7 +57,10 @@ void computeRange(EventRecord &r, const std::vector<const EventRecord *> &overri
                 lastWall = std::max(lastWall, *e);
         }
         // A day more covers a DST change inside the last instance.
-        end = bounded ? referenceSeconds(zone.toInstant(lastWall + length)) + kSecondsPerDay : kUnboundedRangeEnd;
+        const double exact = std::max(0.0, referenceSeconds(zone.toInstant(r.endWall, r.endOffset))
+                                               - referenceSeconds(zone.toInstant(r.startWall, r.startOffset)));
+        end = bounded ? referenceSeconds(zone.toInstant(lastWall)) + std::max(length, exact) + kSecondsPerDay
+                      : kUnboundedRangeEnd;
     }
     end = std::max(end, start + slack) + slack;
     for (const auto &o : overrides) {
@@ -70,6 +75,16 @@ RecordPtr seal(EventRecord record)
 {
     record.expansion = std::make_shared<RecurrenceExpansion>(record.rules, record.startWall, record.ruleEnds);
     return std::make_shared<const EventRecord>(std::move(record));
+}
+
+Instant startInstant(const EventRecord &r, const QTimeZone &floatingZone)
+{
+    return wallclock::clock(r.timeZone, floatingZone).toInstant(r.startWall, r.startOffset);
+}
+
+Instant endInstant(const EventRecord &r, const QTimeZone &floatingZone)
+{
+    return wallclock::clock(r.timeZone, floatingZone).toInstant(r.endWall, r.endOffset);
 }
 
 bool isUserAddress(const QUrl &url, const QStringList &userAddresses)
@@ -88,9 +103,8 @@ StoreEvent toEvent(const EventRecord &r, const EventRecord *series, const QStrin
     e.eventIdentifier = r.isDetached() ? r.seriesId : r.id;
     e.calendarIdentifier = r.calendarId;
     e.title = r.title;
-    const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, floatingZone);
-    e.start = zone.toInstant(r.startWall);
-    e.end = zone.toInstant(r.endWall);
+    e.start = startInstant(r, floatingZone);
+    e.end = endInstant(r, floatingZone);
     e.isAllDay = r.allDay;
     e.timeZone = r.timeZone;
     e.location = r.location;
@@ -108,21 +122,15 @@ StoreEvent toEvent(const EventRecord &r, const EventRecord *series, const QStrin
     for (auto &p : e.attendees)
         p.isCurrentUser = isUserAddress(p.url, userAddresses);
     e.isDetached = r.isDetached();
-    if (r.isDetached() && series)
+    if (r.isDetached() && series) {
         e.occurrenceDate = wallclock::clock(series->timeZone, floatingZone).toInstant(r.recurrenceWall);
-    else
+        e.recurrenceWall = r.recurrenceWall;
+    } else {
         e.occurrenceDate = e.start;
+        if (r.isSeries())
+            e.recurrenceWall = r.startWall;
+    }
     return e;
-}
-
-bool sameTiming(const EventRecord &a, const EventRecord &b)
-{
-    QList<RecurrenceRule> ra = a.rules, rb = b.rules;
-    for (auto &r : ra)
-        r.recurrenceEnd.reset();
-    for (auto &r : rb)
-        r.recurrenceEnd.reset();
-    return a.startWall == b.startWall && a.endWall == b.endWall && a.timeZone == b.timeZone && a.allDay == b.allDay && ra == rb;
 }
 
 } // namespace records

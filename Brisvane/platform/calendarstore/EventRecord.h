@@ -26,6 +26,10 @@ struct EventRecord
     std::optional<QString> timeZone;
     double startWall = 0;
     double endWall = 0;
+    // The zone's offsets when the event was saved: they tell the two passes of a repeated
+    // hour apart. None on records saved before they were kept.
+    std::optional<int> startOffset;
+    std::optional<int> endOffset;
     EventAvailability availability = EventAvailability::busy;
     EventStatus status = EventStatus::none;
     std::optional<Participant> organizer;
@@ -64,8 +68,11 @@ RecordPtr seal(EventRecord record);
 StoreEvent toEvent(const EventRecord &record, const EventRecord *series, const QStringList &userAddresses,
                    const QTimeZone &floatingZone);
 
+// The exact instants of the record's own start and end.
+Instant startInstant(const EventRecord &record, const QTimeZone &floatingZone);
+Instant endInstant(const EventRecord &record, const QTimeZone &floatingZone);
+
 bool isUserAddress(const QUrl &url, const QStringList &userAddresses);
-bool sameTiming(const EventRecord &a, const EventRecord &b);
 
 } // namespace records
 } // namespace brisvane

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace brisvane {
 namespace {
@@ -17,6 +19,32 @@ bool contains(const std::vector<double> &sorted, double value)
 bool overlaps(double s, double e, double ws, double we)
 {
     return s < we && (e > ws || s >= ws);
+}
+
+constexpr double kNoRecurrence = std::numeric_limits<double>::quiet_NaN();
+
+// Where a series' instance lies: its own start keeps the instant it was saved with (the second
+// pass of a repeated hour stays so); every instance lasts the series' exact length, all-day
+// ones its length in days.
+struct Timing
+{
+    const EventRecord &record;
+    double start; // the first instance, seconds since 2001
+    double exact;
+
+    std::pair<double, double> at(double wall, const wallclock::ZoneClock &zone) const
+    {
+        const double s = wall == record.startWall ? start : referenceSeconds(zone.toInstant(wall));
+        if (record.allDay)
+            return {s, referenceSeconds(zone.toInstant(wall + record.endWall - record.startWall))};
+        return {s, s + exact};
+    }
+};
+
+Timing timingOf(const EventRecord &r, const QTimeZone &floatingZone)
+{
+    const double start = referenceSeconds(records::startInstant(r, floatingZone));
+    return {r, start, std::max(0.0, referenceSeconds(records::endInstant(r, floatingZone)) - start)};
 }
 
 } // namespace
@@ -69,23 +97,22 @@ void OccurrenceQuery::items(Items &result, Instant start, Instant end, const std
                 result.records.push_back(series); // kept alive with the window's records
             }
             result.series[slot] = series.get();
-            const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, m_floatingZone);
-            const double s = referenceSeconds(zone.toInstant(r.startWall));
-            const double e = referenceSeconds(zone.toInstant(r.endWall));
+            const double s = referenceSeconds(records::startInstant(r, m_floatingZone));
+            const double e = referenceSeconds(records::endInstant(r, m_floatingZone));
             if (overlaps(s, e, ws, we)) {
                 const wallclock::ZoneClock &seriesZone = wallclock::clock(series->timeZone, m_floatingZone);
-                items.push_back({s, e, referenceSeconds(seriesZone.toInstant(r.recurrenceWall)), place, 0});
+                items.push_back({s, e, referenceSeconds(seriesZone.toInstant(r.recurrenceWall)), r.recurrenceWall, place, 0});
             }
             continue;
         }
-        const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, m_floatingZone);
-        const double s0 = referenceSeconds(zone.toInstant(r.startWall));
-        const double e0 = referenceSeconds(zone.toInstant(r.endWall));
         if (!r.isSeries()) {
+            const double s0 = referenceSeconds(records::startInstant(r, m_floatingZone));
+            const double e0 = referenceSeconds(records::endInstant(r, m_floatingZone));
             if (overlaps(s0, e0, ws, we))
-                items.push_back({s0, e0, s0, place, 0});
+                items.push_back({s0, e0, s0, kNoRecurrence, place, 0});
             continue;
         }
+        const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, m_floatingZone);
         const double wallLength = r.endWall - r.startWall;
         const double from = zone.fromInstant(start) - std::max(0.0, wallLength) - kSecondsPerDay;
         const double to = zone.fromInstant(end) + kSecondsPerDay;
@@ -97,15 +124,13 @@ void OccurrenceQuery::items(Items &result, Instant start, Instant end, const std
     for (const auto &[place, walls] : expanded) {
         const EventRecord &r = *result.records[place];
         const wallclock::ZoneClock &zone = wallclock::clock(r.timeZone, m_floatingZone);
-        const double exact = referenceSeconds(zone.toInstant(r.endWall)) - referenceSeconds(zone.toInstant(r.startWall));
-        const double wallLength = r.endWall - r.startWall;
+        const Timing timing = timingOf(r, m_floatingZone);
         for (double w : walls) {
             if (contains(r.exceptionWalls, w) || contains(r.detachedWalls, w))
                 continue;
-            const double s = referenceSeconds(zone.toInstant(w));
-            const double e = r.allDay ? referenceSeconds(zone.toInstant(w + wallLength)) : s + exact;
+            const auto [s, e] = timing.at(w, zone);
             if (overlaps(s, e, ws, we))
-                items.push_back({s, e, s, place, 0});
+                items.push_back({s, e, s, w, place, 0});
         }
     }
     // Many occurrences share a start: rank the identifiers once rather than compare texts in the sort.
@@ -134,6 +159,7 @@ void OccurrenceQuery::fill(StoreEvent &event, const Item &item) const
     event.start = instantFromReferenceSeconds(item.start);
     event.end = instantFromReferenceSeconds(item.end);
     event.occurrenceDate = instantFromReferenceSeconds(item.occurrenceDate);
+    event.recurrenceWall = std::isnan(item.recurrenceWall) ? std::nullopt : std::optional<double>(item.recurrenceWall);
 }
 
 bool OccurrenceQuery::run(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds, std::stop_token stop,
@@ -177,7 +203,8 @@ StoreEvent OccurrenceQuery::event(const EventRecord &record) const
     return records::toEvent(record, nullptr, m_userAddresses, m_floatingZone);
 }
 
-std::optional<StoreEvent> OccurrenceQuery::occurrence(const QString &eventIdentifier, Instant occurrenceDate) const
+std::optional<StoreEvent> OccurrenceQuery::occurrence(const QString &eventIdentifier, Instant occurrenceDate,
+                                                      std::optional<double> recurrenceWall) const
 {
     const RecordPtr record = m_backend.eventRecord(eventIdentifier);
     if (!record || record->isDetached())
@@ -185,24 +212,30 @@ std::optional<StoreEvent> OccurrenceQuery::occurrence(const QString &eventIdenti
     if (!record->isSeries())
         return event(*record);
     const wallclock::ZoneClock &zone = wallclock::clock(record->timeZone, m_floatingZone);
-    const double wall = zone.fromInstant(occurrenceDate);
-    if (contains(record->detachedWalls, wall)) {
-        for (const auto &d : m_backend.detachedOccurrences(eventIdentifier))
-            if (d->recurrenceWall == wall)
-                return records::toEvent(*d, record.get(), m_userAddresses, m_floatingZone);
-        return std::nullopt;
+    // An instant names the occurrence it is the start of: a time a gap skipped has moved, so
+    // it may be the start of a wall-clock time other than its reading.
+    const std::vector<double> walls = recurrenceWall ? std::vector<double>{*recurrenceWall} : zone.wallsOf(occurrenceDate);
+    for (const double wall : walls) {
+        if (contains(record->detachedWalls, wall)) {
+            for (const auto &d : m_backend.detachedOccurrences(eventIdentifier))
+                if (d->recurrenceWall == wall)
+                    return records::toEvent(*d, record.get(), m_userAddresses, m_floatingZone);
+            continue;
+        }
+        if (contains(record->exceptionWalls, wall))
+            continue;
+        const std::vector<double> hit = record->expansion->instances(wall, wall + 0.001);
+        if (hit.empty() || hit.front() != wall)
+            continue;
+        StoreEvent e = event(*record);
+        const auto [s, end] = timingOf(*record, m_floatingZone).at(wall, zone);
+        e.start = instantFromReferenceSeconds(s);
+        e.end = instantFromReferenceSeconds(end);
+        e.occurrenceDate = e.start;
+        e.recurrenceWall = wall;
+        return e;
     }
-    if (contains(record->exceptionWalls, wall))
-        return std::nullopt;
-    const std::vector<double> hit = record->expansion->instances(wall, wall + 0.001);
-    if (hit.empty() || hit.front() != wall)
-        return std::nullopt;
-    StoreEvent e = event(*record);
-    const double length = e.end - e.start == Seconds(0) ? 0.0 : (e.end - e.start).count();
-    e.start = zone.toInstant(wall);
-    e.end = record->allDay ? zone.toInstant(wall + record->endWall - record->startWall) : e.start + Seconds(length);
-    e.occurrenceDate = e.start;
-    return e;
+    return std::nullopt;
 }
 
 } // namespace brisvane

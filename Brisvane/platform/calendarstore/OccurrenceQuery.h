@@ -26,9 +26,10 @@ public:
 
     // The event value of a single or master record at its own start.
     StoreEvent event(const EventRecord &record) const;
-    // The occurrence of a series (or the single) whose original start is `occurrenceDate`;
-    // none when it does not exist.
-    std::optional<StoreEvent> occurrence(const QString &eventIdentifier, Instant occurrenceDate) const;
+    // The occurrence of a series (or the single) named by its recurrence id when given, else by
+    // its original start; none when it does not exist.
+    std::optional<StoreEvent> occurrence(const QString &eventIdentifier, Instant occurrenceDate,
+                                         std::optional<double> recurrenceWall = std::nullopt) const;
 
     // One occurrence of a window while the query collects them.
     struct Item
@@ -36,6 +37,7 @@ public:
         double start;
         double end;
         double occurrenceDate;
+        double recurrenceWall; // NaN for a single event
         std::uint32_t slot; // its record's place among the window's records
         std::uint32_t rank; // the place of its event identifier among the window's
     };

@@ -32,6 +32,10 @@ QByteArray encodeRecord(const EventRecord &e)
     putText(o, "timeZone", e.timeZone);
     o.insert("start"_k, e.startWall);
     o.insert("end"_k, e.endWall);
+    if (e.startOffset)
+        o.insert("startOffset"_k, *e.startOffset);
+    if (e.endOffset)
+        o.insert("endOffset"_k, *e.endOffset);
     o.insert("availability"_k, static_cast<int>(e.availability));
     o.insert("status"_k, static_cast<int>(e.status));
     if (e.organizer)
@@ -69,6 +73,9 @@ std::optional<EventRecord> decodeRecord(const QByteArray &body)
     e.timeZone = r.optionalString("timeZone"_k);
     e.startWall = r.number("start"_k);
     e.endWall = r.number("end"_k);
+    const auto offset = [](std::optional<qint64> v) { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
+    e.startOffset = offset(r.optionalInteger("startOffset"_k));
+    e.endOffset = offset(r.optionalInteger("endOffset"_k));
     e.availability = static_cast<EventAvailability>(r.integer("availability"_k));
     e.status = static_cast<EventStatus>(r.integer("status"_k));
     e.organizer = r.optionalNested<Participant>("organizer"_k, readParticipant);

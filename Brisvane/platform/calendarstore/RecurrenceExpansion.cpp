@@ -6,14 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <libical/ical.h>
 
 namespace brisvane {
 namespace {
 
-// Instances are expanded and kept a few months at a time.
-constexpr int kMonthsPerChunk = 1;
-constexpr std::size_t kChunksKept = 48 / kMonthsPerChunk;
 const qint64 kDay2001 = utc::daysFromCivil(2001, 1, 1);
 
 icaltimetype icalTime(double wall)
@@ -38,20 +34,6 @@ double wallOf(const icaltimetype &t)
            + t.minute * 60.0 + t.second;
 }
 
-// Months since January 2001 of a wall-clock time, and the wall-clock start of a month.
-int monthIndex(double wall)
-{
-    const CivilDate d = utc::civilFromDays(static_cast<qint64>(std::floor(wall / kSecondsPerDay)) + kDay2001);
-    return static_cast<int>((d.year - 2001) * 12 + (d.month - 1));
-}
-
-double monthStart(int index)
-{
-    const int year = 2001 + static_cast<int>(std::floor(index / 12.0));
-    const int month = index - (year - 2001) * 12 + 1;
-    return static_cast<double>(utc::daysFromCivil(year, month, 1) - kDay2001) * kSecondsPerDay;
-}
-
 struct Iterator
 {
     icalrecur_iterator *it = nullptr;
@@ -69,104 +51,51 @@ RecurrenceExpansion::RecurrenceExpansion(QList<RecurrenceRule> rules, double sta
     : m_rules(std::move(rules))
     , m_startWall(startWall)
     , m_ends(std::move(ends))
+    , m_method(method)
 {
     m_ends.resize(m_rules.size());
-    for (std::size_t i = 0; i < m_ends.size(); ++i) {
-        const RecurrenceRule &rule = m_rules[static_cast<qsizetype>(i)];
-        m_texts.push_back(recurrence::rruleText(rule, false).toUtf8());
-        m_arithmetic.push_back(method == Method::arithmetic ? ArithmeticRule::make(rule, startWall, m_ends[i]) : std::nullopt);
-        (m_arithmetic.back() ? m_arithmeticRules : m_libicalRules).push_back(i);
-    }
+    for (std::size_t i = 0; i < m_ends.size(); ++i)
+        m_arithmetic.push_back(method == Method::arithmetic
+                                   ? ArithmeticRule::make(m_rules[static_cast<qsizetype>(i)], startWall, m_ends[i])
+                                   : std::nullopt);
 }
 
-RecurrenceExpansion::~RecurrenceExpansion()
+void RecurrenceExpansion::walk(std::size_t i, double from, double to, std::vector<double> &out) const
 {
-    dropCursors();
-}
-
-void RecurrenceExpansion::dropCursors() const
-{
-    for (auto &c : m_cursors)
-        if (c.iterator)
-            icalrecur_iterator_free(c.iterator);
-    m_cursors.clear();
-    m_cursorsAt = -1;
-}
-
-std::vector<double> RecurrenceExpansion::walk(double from, double to, const std::vector<std::size_t> &rules, bool resume) const
-{
+    if (m_ends[i] && *m_ends[i] < from)
+        return;
     // Instances fall on whole seconds of the start's clock; its fraction rides along.
     const double fraction = m_startWall - std::floor(m_startWall);
-    std::vector<double> out;
-    const bool goOn = resume && m_cursorsAt == from && m_cursors.size() == rules.size();
-    std::vector<Cursor> fresh(goOn ? 0 : rules.size());
-    std::vector<Cursor> &cursors = goOn ? m_cursors : fresh;
-    for (std::size_t k = 0; k < rules.size(); ++k) {
-        const std::size_t i = rules[k];
-        Cursor &c = cursors[k];
-        if (!goOn) {
-            if (m_ends[i] && *m_ends[i] < from)
-                continue;
-            icalrecurrencetype rule = icalrecurrencetype_from_string(m_texts[i].constData());
-            if (m_ends[i])
-                rule.until = icalTime(*m_ends[i]);
-            c.iterator = icalrecur_iterator_new(rule, icalTime(m_startWall));
-            if (c.iterator && from > m_startWall)
-                icalrecur_iterator_set_start(c.iterator, icalTime(std::floor(from)));
-        }
-        if (!c.iterator)
-            continue;
-        for (;;) {
-            const icaltimetype t = c.pending ? *c.pending : icalrecur_iterator_next(c.iterator);
-            c.pending.reset();
-            if (icaltime_is_null_time(t))
-                break;
-            const double w = wallOf(t) + fraction;
-            if (w >= to) {
-                c.pending = t;
-                break;
-            }
-            if (w >= from)
-                out.push_back(w);
-        }
-    }
-    if (resume) {
-        if (!goOn) {
-            dropCursors();
-            m_cursors = std::move(fresh);
-        }
-        m_cursorsAt = to;
-    } else {
-        for (auto &c : fresh)
-            if (c.iterator)
-                icalrecur_iterator_free(c.iterator);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-void RecurrenceExpansion::arithmetic(double from, double to, std::vector<double> &out) const
-{
-    if (m_arithmeticRules.empty())
+    const QByteArray text = recurrence::rruleText(m_rules[static_cast<qsizetype>(i)], false).toUtf8();
+    icalrecurrencetype rule = icalrecurrencetype_from_string(text.constData());
+    if (m_ends[i])
+        rule.until = icalTime(*m_ends[i]);
+    Iterator iter{icalrecur_iterator_new(rule, icalTime(m_startWall))};
+    if (!iter.it)
         return;
-    if (!ArithmeticRule::covers(to)) {
-        const std::vector<double> walked = walk(from, to, m_arithmeticRules);
-        out.insert(out.end(), walked.begin(), walked.end());
-        return;
+    if (from > m_startWall)
+        icalrecur_iterator_set_start(iter.it, icalTime(std::floor(from)));
+    for (icaltimetype t = icalrecur_iterator_next(iter.it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(iter.it)) {
+        const double w = wallOf(t) + fraction;
+        if (w >= to)
+            break;
+        if (w >= from)
+            out.push_back(w);
     }
-    for (std::size_t i : m_arithmeticRules)
-        m_arithmetic[i]->instances(from, to, out);
 }
 
-bool RecurrenceExpansion::arithmeticOnly(double to) const
+void RecurrenceExpansion::collect(double from, double to, std::vector<double> &out) const
 {
-    // Date arithmetic gives one rule's instances in order, each once.
-    return m_rules.size() == 1 && m_libicalRules.empty() && ArithmeticRule::covers(to);
-}
-
-void RecurrenceExpansion::finish(double from, double to, std::vector<double> &out, bool ordered) const
-{
-    if (!ordered) {
+    if (m_rules.empty() || !(from < to))
+        return;
+    for (std::size_t i = 0; i < m_arithmetic.size(); ++i) {
+        if (m_method == Method::libical)
+            walk(i, from, to, out);
+        else if (m_arithmetic[i])
+            m_arithmetic[i]->instances(from, to, out);
+    }
+    // One rule gives its instances in order, each once; several are merged.
+    if (m_rules.size() > 1 || m_method == Method::libical) {
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
@@ -177,72 +106,17 @@ void RecurrenceExpansion::finish(double from, double to, std::vector<double> &ou
     }
 }
 
-void RecurrenceExpansion::cachedWalk(double from, double to, std::vector<double> &out) const
-{
-    const auto chunkOf = [](double wall) { return static_cast<int>(std::floor(monthIndex(wall) / double(kMonthsPerChunk))); };
-    const auto chunkStart = [](int chunk) { return monthStart(chunk * kMonthsPerChunk); };
-    const int first = chunkOf(from);
-    const int last = chunkOf(std::nextafter(to, -1e300));
-    if (last - first >= static_cast<int>(kChunksKept) / 2) {
-        // A long window: walk it once rather than churn the cache.
-        const std::vector<double> walked = walk(from, to, m_libicalRules);
-        out.insert(out.end(), walked.begin(), walked.end());
-        return;
-    }
-    std::lock_guard lock(m_mutex);
-    if (m_chunks.size() + static_cast<std::size_t>(last - first + 1) > kChunksKept)
-        m_chunks.clear();
-    // Chunks not expanded yet are walked together, one iterator for each run of them.
-    for (int c = first; c <= last;) {
-        if (m_chunks.count(c)) {
-            ++c;
-            continue;
-        }
-        int end = c;
-        while (end + 1 <= last && !m_chunks.count(end + 1))
-            ++end;
-        const std::vector<double> walked = walk(chunkStart(c), chunkStart(end + 1), m_libicalRules, true);
-        auto it = walked.begin();
-        for (int k = c; k <= end; ++k) {
-            auto &chunk = m_chunks[k];
-            const double limit = chunkStart(k + 1);
-            while (it != walked.end() && *it < limit)
-                chunk.push_back(*it++);
-        }
-        c = end + 1;
-    }
-    for (int c = first; c <= last; ++c)
-        for (double w : m_chunks[c])
-            if (w >= from && w < to)
-                out.push_back(w);
-}
-
 std::vector<double> RecurrenceExpansion::instances(double from, double to) const
 {
     std::vector<double> out;
-    if (!(from < to) || m_rules.empty())
-        return out;
-    from = std::max(from, m_startWall);
-    if (!(from < to))
-        return out;
-    arithmetic(from, to, out);
-    if (!m_libicalRules.empty())
-        cachedWalk(from, to, out);
-    finish(from, to, out, arithmeticOnly(to));
+    collect(std::max(from, m_startWall), to, out);
     return out;
 }
 
 int RecurrenceExpansion::countBefore(double before) const
 {
     std::vector<double> out;
-    if (!(m_startWall < before) || m_rules.empty())
-        return 0;
-    arithmetic(m_startWall, before, out);
-    if (!m_libicalRules.empty()) {
-        const std::vector<double> walked = walk(m_startWall, before, m_libicalRules);
-        out.insert(out.end(), walked.begin(), walked.end());
-    }
-    finish(m_startWall, before, out, arithmeticOnly(before));
+    collect(m_startWall, before, out);
     return static_cast<int>(out.size());
 }
 
@@ -255,14 +129,10 @@ std::vector<std::optional<double>> RecurrenceExpansion::ruleEnds(const QList<Rec
             ends.push_back(std::nullopt);
         } else if (rule.recurrenceEnd->endDate) {
             ends.push_back(std::floor(wallclock::fromInstant(*rule.recurrenceEnd->endDate, zone)));
+        } else if (method == Method::arithmetic) {
+            const auto counted = ArithmeticRule::make(rule, startWall, std::nullopt);
+            ends.push_back(counted ? counted->lastOfCount(rule.recurrenceEnd->occurrenceCount) : std::floor(startWall));
         } else {
-            if (method == Method::arithmetic) {
-                const auto counted = ArithmeticRule::make(rule, startWall, std::nullopt);
-                if (const auto last = counted ? counted->lastOfCount(rule.recurrenceEnd->occurrenceCount) : std::nullopt) {
-                    ends.push_back(*last);
-                    continue;
-                }
-            }
             const QByteArray text = recurrence::rruleText(rule, true).toUtf8();
             Iterator iter{icalrecur_iterator_new(icalrecurrencetype_from_string(text.constData()), icalTime(startWall))};
             double lastWall = std::floor(startWall);

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/RecurrenceText.h"
 
 #include "core/DayKeys.h"
+#include "platform/calendarstore/WallClock.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -132,7 +133,7 @@ QString rruleText(const RecurrenceRule &rule, bool withEnd)
     return parts.join(QLatin1Char(';'));
 }
 
-std::optional<RecurrenceRule> ruleFromRRule(const QString &text)
+std::optional<RecurrenceRule> ruleFromRRule(const QString &text, const QTimeZone &zone)
 {
     const QByteArray bytes = text.trimmed().toUtf8();
     if (bytes.isEmpty())
@@ -162,9 +163,10 @@ std::optional<RecurrenceRule> ruleFromRRule(const QString &text)
         rule.recurrenceEnd = RecurrenceEnd{std::nullopt, parsed.count};
     } else if (!icaltime_is_null_time(parsed.until)) {
         const icaltimetype u = parsed.until;
-        const Instant until = utc::instant(u.year, u.month, u.day, u.is_date ? 0 : u.hour, u.is_date ? 0 : u.minute,
-                                           u.is_date ? 0 : u.second);
-        rule.recurrenceEnd = RecurrenceEnd{until, 0};
+        const Instant fields = u.is_date ? utc::instant(u.year, u.month, u.day, 23, 59, 59)
+                                         : utc::instant(u.year, u.month, u.day, u.hour, u.minute, u.second);
+        const bool isUtc = !u.is_date && icaltime_is_utc(u);
+        rule.recurrenceEnd = RecurrenceEnd{isUtc ? fields : wallclock::toInstant(referenceSeconds(fields), zone), 0};
     }
     return rule;
 }

@@ -3,6 +3,7 @@
 #include "platform/calendarstore/RecurrenceRule.h"
 
 #include <QString>
+#include <QTimeZone>
 #include <libical/ical.h>
 #include <optional>
 
@@ -18,9 +19,10 @@ QString weekdayCode(int dayOfTheWeek);                  // "SU" ... "SA"
 
 // RFC 5545 RRULE text of a rule. Without its end when `withEnd` is false; UNTIL is UTC.
 QString rruleText(const RecurrenceRule &rule, bool withEnd = true);
-// A rule from RRULE text (UNTIL read as UTC, or as the given zone's wall clock when the text
-// has no zone); none when libical refuses it or it uses parts a rule can't hold.
-std::optional<RecurrenceRule> ruleFromRRule(const QString &text);
+// A rule from RRULE text; none when libical refuses it or it uses parts a rule can't hold.
+// `zone` is the event's (or the floating zone): an UNTIL without "Z" is its wall clock, and a
+// date UNTIL keeps that whole day, so an instance on it is the last.
+std::optional<RecurrenceRule> ruleFromRRule(const QString &text, const QTimeZone &zone = QTimeZone::utc());
 
 // Whether the rule is a valid RFC 5545 rule with our parts (interval at least 1, counts at
 // least 1, numbers in their ranges, parts allowed for the frequency).

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 
 namespace brisvane::series {
 namespace {
@@ -56,20 +57,40 @@ struct Located
 std::optional<Located> locate(const StoreEvent &event, const Context &c)
 {
     const EventRecord &m = *c.master;
-    const QTimeZone zone = zoneOf(m, c.floatingZone);
-    const Instant date = event.occurrenceDate.value_or(wallclock::toInstant(m.startWall, zone));
-    Located at{wallclock::fromInstant(date, zone), nullptr};
-    for (const auto &d : c.detached)
-        if (d->recurrenceWall == at.wall)
-            at.detached = d.get();
-    if (at.detached)
-        return at;
-    if (std::binary_search(m.exceptionWalls.begin(), m.exceptionWalls.end(), at.wall))
-        return std::nullopt;
-    const auto hit = m.expansion->instances(at.wall, at.wall + 0.001);
-    if (hit.empty() || hit.front() != at.wall)
-        return std::nullopt;
-    return at;
+    // The recurrence id names the occurrence; without one its start does, which a gap may have
+    // moved off its wall-clock time.
+    std::vector<double> walls;
+    if (event.recurrenceWall)
+        walls.push_back(*event.recurrenceWall);
+    else if (event.occurrenceDate)
+        walls = wallclock::clock(m.timeZone, c.floatingZone).wallsOf(*event.occurrenceDate);
+    else
+        walls.push_back(m.startWall);
+    for (const double wall : walls) {
+        Located at{wall, nullptr};
+        for (const auto &d : c.detached)
+            if (d->recurrenceWall == at.wall)
+                at.detached = d.get();
+        if (at.detached)
+            return at;
+        if (std::binary_search(m.exceptionWalls.begin(), m.exceptionWalls.end(), at.wall))
+            continue;
+        const auto hit = m.expansion->instances(at.wall, at.wall + 0.001);
+        if (!hit.empty() && hit.front() == at.wall)
+            return at;
+    }
+    return std::nullopt;
+}
+
+// The last instant whose wall-clock reading comes before `wall`. A second before its start is
+// not always: a time a gap skipped starts after the gap, where the clock reads later than it.
+Instant untilBefore(double wall, const QTimeZone &zone)
+{
+    const wallclock::ZoneClock &clock = wallclock::clock(zone);
+    Instant until = clock.toInstant(wall) - Seconds(1);
+    for (int step = 0; step < 100 && std::floor(clock.fromInstant(until)) >= wall; ++step)
+        until -= Seconds(900);
+    return until;
 }
 
 // The series cut to end before the instance at `wall`.
@@ -82,7 +103,7 @@ EventRecord truncated(const EventRecord &m, double wall, const QTimeZone &floati
         if (rule.recurrenceEnd && !rule.recurrenceEnd->endDate)
             rule.recurrenceEnd->occurrenceCount = std::max(1, before);
         else
-            rule.recurrenceEnd = RecurrenceEnd{wallclock::toInstant(wall, zone) - Seconds(1), 0};
+            rule.recurrenceEnd = RecurrenceEnd{untilBefore(wall, zone), 0};
     }
     old.ruleEnds = RecurrenceExpansion::ruleEnds(old.rules, old.startWall, zone);
     old.exceptionWalls = below(m.exceptionWalls, wall, true);
@@ -116,7 +137,7 @@ Plan planNew(const StoreEvent &event, const QTimeZone &floatingZone)
     EventRecord r = records::fromEvent(event, floatingZone);
     r.id = newIdentifier();
     records::computeRange(r, {}, floatingZone);
-    Plan plan{{}, r.id, wallclock::toInstant(r.startWall, zoneOf(r, floatingZone))};
+    Plan plan{{}, r.id, records::startInstant(r, floatingZone), std::nullopt};
     plan.batch.putEvents.push_back(stamp(std::move(r)));
     return plan;
 }
@@ -129,7 +150,7 @@ Result<Plan, CalendarStoreError> planSave(const StoreEvent &event, Span span, co
         EventRecord r = records::fromEvent(event, fz);
         r.id = m.id;
         records::computeRange(r, {}, fz);
-        Plan plan{{}, r.id, wallclock::toInstant(r.startWall, zoneOf(r, fz))};
+        Plan plan{{}, r.id, records::startInstant(r, fz), std::nullopt};
         plan.batch.putEvents.push_back(stamp(std::move(r)));
         return plan;
     }
@@ -155,6 +176,7 @@ Result<Plan, CalendarStoreError> planSave(const StoreEvent &event, Span span, co
         records::computeRange(master, detached, fz);
         plan.eventIdentifier = m.id;
         plan.occurrenceDate = wallclock::toInstant(at->wall, seriesZone);
+        plan.recurrenceWall = at->wall;
         plan.batch.putEvents.push_back(stamp(std::move(o)));
         plan.batch.putEvents.push_back(stamp(std::move(master)));
         return plan;
@@ -204,7 +226,8 @@ Result<Plan, CalendarStoreError> planSave(const StoreEvent &event, Span span, co
         movedPointers.push_back(&d);
     records::computeRange(next, movedPointers, fz);
     plan.eventIdentifier = next.id;
-    plan.occurrenceDate = wallclock::toInstant(next.startWall, zoneOf(next, fz));
+    plan.occurrenceDate = records::startInstant(next, fz);
+    plan.recurrenceWall = next.startWall;
     if (!fromFirst) {
         records::computeRange(old, stayed, fz);
         plan.batch.putEvents.push_back(stamp(std::move(old)));

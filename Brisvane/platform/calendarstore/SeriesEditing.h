@@ -22,6 +22,7 @@ struct Plan
     WriteBatch batch;
     QString eventIdentifier;           // the event to read back
     Instant occurrenceDate;            // and its occurrence
+    std::optional<double> recurrenceWall;
 };
 
 QString newIdentifier();

@@ -1,5 +1,7 @@
 #include "platform/calendarstore/SqliteSchema.h"
 
+#include "platform/calendarstore/SeriesUpgrade.h"
+
 #include <QFileInfo>
 #include <iterator>
 #include <QSqlError>
@@ -35,6 +37,9 @@ const QStringList kSteps[] = {
     {
         // Calendars kept before this step have no address: none is known for them.
         QStringLiteral("ALTER TABLE calendars ADD COLUMN subscription_url TEXT"),
+    },
+    {
+        // No table changes: series are worked out again (see recomputeSeries).
     },
 };
 static_assert(std::size(kSteps) == kCurrentVersion);
@@ -152,6 +157,8 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
         if (step == 0)
             ok = ok && exec(db, QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"))
                  && exec(db, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
+        if (step == 3)
+            ok = ok && recomputeSeries(db, QTimeZone::systemTimeZone());
         QSqlQuery bump(db);
         bump.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
         bump.addBindValue(step + 1);

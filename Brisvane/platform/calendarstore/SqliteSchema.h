@@ -7,7 +7,7 @@
 
 namespace brisvane::sqliteschema {
 
-inline constexpr int kCurrentVersion = 3;
+inline constexpr int kCurrentVersion = 4;
 
 // Opens the file on a new connection of the given name: refuses a file from a newer version
 // or one that is not a readable store before anything is written to it, then sets WAL and

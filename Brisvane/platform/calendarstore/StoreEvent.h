@@ -69,6 +69,10 @@ struct StoreEvent
     QList<RecurrenceRule> recurrenceRules; // the series' rules; none on a detached occurrence
     // Read only: the original start of this occurrence, which names it for saves and removes.
     std::optional<Instant> occurrenceDate;
+    // Read only: the date-time the series' rule gives this occurrence (its recurrence id), as
+    // wall-clock seconds on the series' clock (see WallClock.h). A clock change can move the
+    // start but never this, so saves and removes find the occurrence by it.
+    std::optional<double> recurrenceWall;
     bool isDetached = false; // read only
 
     bool hasRecurrenceRules() const { return !recurrenceRules.empty(); }

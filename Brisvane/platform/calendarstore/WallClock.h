@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace brisvane::wallclock {
@@ -11,8 +12,10 @@ namespace brisvane::wallclock {
 // Wall-clock time is kept as seconds since 2001-01-01 00:00 read on the clock of a zone, as
 // if that clock were UTC. Recurrence works on it, so a daily 09:00 stays at 09:00 over DST.
 
-// One zone's clock, with its offsets from 1900 to 2100 looked up in a table (asking the zone
-// itself for every occurrence of a year is too slow).
+// One zone's clock. Offsets up to the zone's last listed transition come from a table; later
+// ones (the rules that repeat every year, which Qt 6.4 does not list past 2037) are worked out
+// a year at a time from the zone and kept. Asking the zone itself for every occurrence of a
+// year is too slow. Not shared between threads: see clock().
 class ZoneClock
 {
 public:
@@ -22,16 +25,31 @@ public:
     // A time that a DST gap skips is read with the offset before the gap (02:30 becomes
     // 03:30); a repeated time means its first pass.
     Instant toInstant(double wall) const;
+    // The same, but read with `offset` when the zone has that offset then: the second pass of
+    // a repeated time stays the second pass.
+    Instant toInstant(double wall, std::optional<int> offset) const;
+    // Every wall-clock time that toInstant maps to this instant: its reading on the clock, and
+    // the skipped time that a gap moved here.
+    std::vector<double> wallsOf(Instant t) const;
     int offsetAt(double unixSeconds) const;
 
 private:
+    struct Year
+    {
+        int startOffset = 0;
+        std::vector<std::pair<double, int>> transitions; // Unix seconds, offset from then on
+    };
+    const Year &yearAt(qint64 year) const;
+
     QTimeZone m_zone;
     bool m_fixed = false;
     int m_initial = 0;
     double m_from = 0;
-    double m_to = 0;
+    double m_tableEnd = 0;     // the table holds every transition before this
+    std::optional<int> m_after; // the offset from the table's end on, when it never changes again
     std::vector<double> m_at;   // transition instants, Unix seconds
     std::vector<int> m_offset;  // offset from each transition on
+    mutable std::unordered_map<qint64, Year> m_years;
 };
 
 // The clock of an event: its zone's, or the floating zone's when it has none. Clocks are
@@ -43,7 +61,7 @@ inline double fromInstant(Instant t, const QTimeZone &zone) { return clock(zone)
 inline Instant toInstant(double wall, const QTimeZone &zone) { return clock(zone).toInstant(wall); }
 
 // The zone of an event: its own, or the floating zone when none. An identifier that is not
-// in the zone database gives an invalid zone.
+// a zone or alias of the zone database gives an invalid zone.
 QTimeZone zone(const std::optional<QString> &identifier, const QTimeZone &floatingZone);
 bool isKnownZone(const QString &identifier);
 
