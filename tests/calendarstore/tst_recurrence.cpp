@@ -141,6 +141,53 @@ private slots:
             QCOMPARE(got.mid(0, wanted.size()), wanted);
     }
 
+    // Readings RFC 5545 defines and libical gets wrong: weeks of the year with the week start,
+    // set positions in a week, days counted from a month's end in a daily rule, days of the
+    // month in every month of a yearly rule, days of the year limited by months, and plain and
+    // numbered weekdays together.
+    void rfcReadings_data()
+    {
+        QTest::addColumn<QString>("rrule");
+        QTest::addColumn<QString>("first"); // the first instance, yyyy-MM-dd
+        QTest::addColumn<QString>("wanted"); // the first instances after it
+        QTest::newRow("friday of week 52") << "FREQ=YEARLY;BYWEEKNO=52;BYDAY=FR" << "2021-12-31" << "2022-12-30 2023-12-29";
+        QTest::newRow("sunday of the last week") << "FREQ=YEARLY;BYWEEKNO=-1;BYDAY=SU" << "2017-12-31" << "2018-12-30 2019-12-29 2021-01-03";
+        QTest::newRow("monday of week 1") << "FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO" << "2014-12-29" << "2016-01-04 2017-01-02 2018-01-01 2018-12-31";
+        QTest::newRow("week 20, every day") << "FREQ=YEARLY;BYWEEKNO=20" << "2024-05-13" << "2024-05-14 2024-05-15 2024-05-16 2024-05-17 2024-05-18 2024-05-19 2025-05-12";
+        QTest::newRow("week from sunday") << "FREQ=YEARLY;BYWEEKNO=1;BYDAY=SU;WKST=SU" << "2023-01-01" << "2023-12-31 2024-12-29 2026-01-04";
+        QTest::newRow("each week's second") << "FREQ=WEEKLY;BYDAY=MO,WE,FR;BYSETPOS=2" << "2024-01-03" << "2024-01-10 2024-01-17";
+        QTest::newRow("last day, daily") << "FREQ=DAILY;BYMONTHDAY=-1" << "2024-01-31" << "2024-02-29 2024-03-31 2024-04-30";
+        QTest::newRow("1st of every month") << "FREQ=YEARLY;BYMONTHDAY=1" << "2024-01-01" << "2024-02-01 2024-03-01";
+        QTest::newRow("friday 13th, yearly") << "FREQ=YEARLY;BYDAY=FR;BYMONTHDAY=13" << "2024-09-13" << "2024-12-13 2025-06-13";
+        QTest::newRow("100th day in April") << "FREQ=YEARLY;BYYEARDAY=100;BYMONTH=4" << "2024-04-09" << "2025-04-10";
+        QTest::newRow("mondays and the first tuesday") << "FREQ=MONTHLY;BYDAY=MO,1TU" << "2024-01-01" << "2024-01-02 2024-01-08 2024-01-15";
+        QTest::newRow("never again") << "FREQ=MONTHLY;BYMONTHDAY=31;BYMONTH=2" << "2024-01-31" << "";
+    }
+    void rfcReadings()
+    {
+        QFETCH(QString, rrule);
+        QFETCH(QString, first);
+        QFETCH(QString, wanted);
+        const auto rule = *recurrence::ruleFromRRule(rrule);
+        const QDate day = QDate::fromString(first, Qt::ISODate);
+        const double start = referenceSeconds(utc::instant(day.year(), day.month(), day.day(), 9, 0));
+        const RecurrenceExpansion expansion({rule}, start, RecurrenceExpansion::ruleEnds({rule}, start, QTimeZone::utc()));
+        const QStringList dates = wanted.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList got;
+        // Paged by weeks, as a window query reads it.
+        for (double from = start; got.size() <= dates.size() && from < start + 3000 * kSecondsPerDay; from += 7 * kSecondsPerDay)
+            for (double w : expansion.instances(from, from + 7 * kSecondsPerDay))
+                got << QDate(2001, 1, 1).addDays(static_cast<qint64>(std::floor(w / kSecondsPerDay))).toString(Qt::ISODate);
+        QCOMPARE(got.value(0), first);
+        QCOMPARE(got.mid(1, dates.size()), dates);
+        // A counted rule ends on the instance the count reaches.
+        RecurrenceRule counted = rule;
+        counted.recurrenceEnd = RecurrenceEnd{std::nullopt, static_cast<int>(dates.size()) + 1};
+        const auto ends = RecurrenceExpansion::ruleEnds({counted}, start, QTimeZone::utc());
+        QCOMPARE(QDate(2001, 1, 1).addDays(static_cast<qint64>(std::floor(*ends[0] / kSecondsPerDay))).toString(Qt::ISODate),
+                 dates.isEmpty() ? first : dates.last());
+    }
+
     // The month-by-month jump must find exactly what a walk from the first instance finds.
     void jumpAgreesWithWalk_data()
     {
