@@ -1,5 +1,5 @@
-#include "app/shell/BrisvaneMacApp.h"
-#include "app/shell/MacBaselineCache.h"
+#include "app/shell/BrisvaneApplication.h"
+#include "app/shell/BaselineCache.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -53,11 +53,11 @@ int main(int argc, char *argv[])
     parser.addOption(screenshot);
     parser.process(app);
     // The baseline takes longest to read: it starts before anything else is built.
-    MacBaselineCache::prefetch();
+    BaselineCache::prefetch();
 
     // The engine outlives the scene, whose windows it made.
     QQmlEngine engine;
-    BrisvaneMacApp scene(engine);
+    BrisvaneApplication scene(engine);
     QQuickWindow *window = scene.openWindow();
     if (!window)
         return 1;

@@ -4,15 +4,15 @@ namespace brisvane {
 
 namespace calendarAppearance {
 
-std::optional<BrisvaneCalendarAppearance> fromRawValue(const QString &raw)
+std::optional<BrisvaneCalendarAppearance> fromString(const QString &raw)
 {
-    for (BrisvaneCalendarAppearance a : allCases())
-        if (rawValue(a) == raw)
+    for (BrisvaneCalendarAppearance a : allValues())
+        if (toString(a) == raw)
             return a;
     return std::nullopt;
 }
 
-QString rawValue(BrisvaneCalendarAppearance a)
+QString toString(BrisvaneCalendarAppearance a)
 {
     switch (a) {
     case BrisvaneCalendarAppearance::system: return QStringLiteral("system");
@@ -24,7 +24,7 @@ QString rawValue(BrisvaneCalendarAppearance a)
 
 QString title(BrisvaneCalendarAppearance a)
 {
-    const QString raw = rawValue(a);
+    const QString raw = toString(a);
     return raw.left(1).toUpper() + raw.mid(1);
 }
 
@@ -37,7 +37,7 @@ std::optional<BrisvaneColorScheme> colorScheme(BrisvaneCalendarAppearance a)
     }
 }
 
-const QList<BrisvaneCalendarAppearance> &allCases()
+const QList<BrisvaneCalendarAppearance> &allValues()
 {
     static const QList<BrisvaneCalendarAppearance> all{BrisvaneCalendarAppearance::system, BrisvaneCalendarAppearance::light,
                                                        BrisvaneCalendarAppearance::dark};
@@ -48,15 +48,15 @@ const QList<BrisvaneCalendarAppearance> &allCases()
 
 namespace fullMoonHue {
 
-std::optional<BrisvaneFullMoonHue> fromRawValue(const QString &raw)
+std::optional<BrisvaneFullMoonHue> fromString(const QString &raw)
 {
-    for (BrisvaneFullMoonHue h : allCases())
-        if (rawValue(h) == raw)
+    for (BrisvaneFullMoonHue h : allValues())
+        if (toString(h) == raw)
             return h;
     return std::nullopt;
 }
 
-QString rawValue(BrisvaneFullMoonHue h)
+QString toString(BrisvaneFullMoonHue h)
 {
     switch (h) {
     case BrisvaneFullMoonHue::defaultHue: return QStringLiteral("default");
@@ -89,7 +89,7 @@ QColor lightColor(BrisvaneFullMoonHue h)
     return {};
 }
 
-const QList<BrisvaneFullMoonHue> &allCases()
+const QList<BrisvaneFullMoonHue> &allValues()
 {
     static const QList<BrisvaneFullMoonHue> all{BrisvaneFullMoonHue::defaultHue, BrisvaneFullMoonHue::golden,
                                                 BrisvaneFullMoonHue::silver, BrisvaneFullMoonHue::ethereal};

@@ -12,23 +12,23 @@ enum class BrisvaneCalendarAppearance { system, light, dark };
 enum class BrisvaneColorScheme { light, dark };
 
 namespace calendarAppearance {
-std::optional<BrisvaneCalendarAppearance> fromRawValue(const QString &raw);
-QString rawValue(BrisvaneCalendarAppearance a);
+std::optional<BrisvaneCalendarAppearance> fromString(const QString &raw);
+QString toString(BrisvaneCalendarAppearance a);
 QString title(BrisvaneCalendarAppearance a);
 // None for `system`: the views follow the system appearance.
 std::optional<BrisvaneColorScheme> colorScheme(BrisvaneCalendarAppearance a);
-const QList<BrisvaneCalendarAppearance> &allCases();
+const QList<BrisvaneCalendarAppearance> &allValues();
 } // namespace calendarAppearance
 
 // The full-moon colour choice.
 enum class BrisvaneFullMoonHue { defaultHue, golden, silver, ethereal };
 
 namespace fullMoonHue {
-std::optional<BrisvaneFullMoonHue> fromRawValue(const QString &raw);
-QString rawValue(BrisvaneFullMoonHue h);
+std::optional<BrisvaneFullMoonHue> fromString(const QString &raw);
+QString toString(BrisvaneFullMoonHue h);
 QString title(BrisvaneFullMoonHue h);
 QColor lightColor(BrisvaneFullMoonHue h);
-const QList<BrisvaneFullMoonHue> &allCases();
+const QList<BrisvaneFullMoonHue> &allValues();
 } // namespace fullMoonHue
 
 // The five colours every calendar view draws with, resolved for a light or dark appearance.

@@ -9,12 +9,12 @@
 
 namespace brisvane {
 
-QString milestoneRawValue(BrisvaneMoonMilestone m)
+QString milestoneToString(BrisvaneMoonMilestone m)
 {
     return m == BrisvaneMoonMilestone::fullMoon ? QStringLiteral("Full Moon") : QStringLiteral("New Moon");
 }
 
-std::optional<BrisvaneMoonMilestone> milestoneFromRawValue(const QString &raw)
+std::optional<BrisvaneMoonMilestone> milestoneFromString(const QString &raw)
 {
     if (raw == QLatin1String("Full Moon"))
         return BrisvaneMoonMilestone::fullMoon;
@@ -25,7 +25,7 @@ std::optional<BrisvaneMoonMilestone> milestoneFromRawValue(const QString &raw)
 
 QString BrisvaneMoonMilestoneRelationship::title() const
 {
-    const QString name = milestoneRawValue(milestone);
+    const QString name = milestoneToString(milestone);
     switch (position) {
     case BrisvaneMoonMilestonePosition::exact: return name;
     case BrisvaneMoonMilestonePosition::sameWeek: return QStringLiteral("Same week as ") + name;

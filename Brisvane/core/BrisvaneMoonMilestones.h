@@ -10,8 +10,8 @@
 namespace brisvane {
 
 enum class BrisvaneMoonMilestone { fullMoon, newMoon };
-QString milestoneRawValue(BrisvaneMoonMilestone m); // "Full Moon", "New Moon"
-std::optional<BrisvaneMoonMilestone> milestoneFromRawValue(const QString &raw);
+QString milestoneToString(BrisvaneMoonMilestone m); // "Full Moon", "New Moon"
+std::optional<BrisvaneMoonMilestone> milestoneFromString(const QString &raw);
 
 enum class BrisvaneMoonMilestonePosition { exact, sameWeek, weekBefore, weekAfter };
 

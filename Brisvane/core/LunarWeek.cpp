@@ -34,14 +34,14 @@ const WeekdayNames &names(LunarWeekday d)
 
 namespace lunarWeekday {
 
-std::optional<LunarWeekday> fromRawValue(int raw)
+std::optional<LunarWeekday> fromNumber(int raw)
 {
     if (raw < 0 || raw > 6)
         return std::nullopt;
     return static_cast<LunarWeekday>(raw);
 }
 
-const QList<LunarWeekday> &allCases()
+const QList<LunarWeekday> &allValues()
 {
     static const QList<LunarWeekday> all{LunarWeekday::monday, LunarWeekday::tuesday, LunarWeekday::wednesday,
                                          LunarWeekday::thursday, LunarWeekday::friday, LunarWeekday::saturday,
@@ -76,7 +76,7 @@ LunarWeekday forDate(Instant t, const CivilCalendar &calendar)
 
 namespace lunarWeekStart {
 
-std::optional<LunarWeekStart> fromRawValue(const QString &raw)
+std::optional<LunarWeekStart> fromString(const QString &raw)
 {
     if (raw == QLatin1String("monday"))
         return LunarWeekStart::monday;
@@ -85,9 +85,9 @@ std::optional<LunarWeekStart> fromRawValue(const QString &raw)
     return std::nullopt;
 }
 
-QString rawValue(LunarWeekStart s) { return s == LunarWeekStart::monday ? QStringLiteral("monday") : QStringLiteral("sunday"); }
+QString toString(LunarWeekStart s) { return s == LunarWeekStart::monday ? QStringLiteral("monday") : QStringLiteral("sunday"); }
 
-const QList<LunarWeekStart> &allCases()
+const QList<LunarWeekStart> &allValues()
 {
     static const QList<LunarWeekStart> all{LunarWeekStart::monday, LunarWeekStart::sunday};
     return all;
@@ -102,7 +102,7 @@ QString englishTitle(LunarWeekStart s) { return s == LunarWeekStart::monday ? QS
 
 QList<LunarWeekday> weekdays(LunarWeekStart s)
 {
-    QList<LunarWeekday> row = lunarWeekday::allCases();
+    QList<LunarWeekday> row = lunarWeekday::allValues();
     if (s == LunarWeekStart::sunday) {
         row.removeLast();
         row.prepend(LunarWeekday::sunday);

@@ -13,9 +13,9 @@ namespace brisvane {
 enum class LunarWeekday { monday = 0, tuesday, wednesday, thursday, friday, saturday, sunday };
 
 namespace lunarWeekday {
-std::optional<LunarWeekday> fromRawValue(int raw);
-const QList<LunarWeekday> &allCases();
-inline int rawValue(LunarWeekday d) { return static_cast<int>(d); }
+std::optional<LunarWeekday> fromNumber(int raw);
+const QList<LunarWeekday> &allValues();
+inline int number(LunarWeekday d) { return static_cast<int>(d); }
 QString norseName(LunarWeekday d);
 QString norseShort(LunarWeekday d);
 QString scriptKey(LunarWeekday d);
@@ -30,9 +30,9 @@ LunarWeekday fromPlatformWeekday(int weekday);
 enum class LunarWeekStart { monday, sunday };
 
 namespace lunarWeekStart {
-std::optional<LunarWeekStart> fromRawValue(const QString &raw);
-QString rawValue(LunarWeekStart s);
-const QList<LunarWeekStart> &allCases();
+std::optional<LunarWeekStart> fromString(const QString &raw);
+QString toString(LunarWeekStart s);
+const QList<LunarWeekStart> &allValues();
 QString norseTitle(LunarWeekStart s);
 QString englishTitle(LunarWeekStart s);
 // One grid row, left to right.

@@ -5,14 +5,14 @@
 namespace brisvane {
 
 // Layout constants the month grid, its day cells and its overlays share (points).
-inline constexpr double macMonthEventLaneHeight = 16;
-inline constexpr double macMonthEventLaneTop = 8;
-inline constexpr double macMonthEventLaneBottomInset = 4;
-inline constexpr double macGregorianDateTabWidth = 64;
-inline constexpr double macMonthWeekdayHeaderHeight = 28;
+inline constexpr double monthEventLaneHeight = 16;
+inline constexpr double monthEventLaneTop = 8;
+inline constexpr double monthEventLaneBottomInset = 4;
+inline constexpr double gregorianDateTabWidth = 64;
+inline constexpr double monthWeekdayHeaderHeight = 28;
 
 // The red of today's mark (sRGB, opaque).
-inline QColor macCurrentTimeRed()
+inline QColor currentTimeRed()
 {
     return QColor::fromRgbF(1.0f, 0.23f, 0.19f, 1.0f);
 }

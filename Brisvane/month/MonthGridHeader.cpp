@@ -14,14 +14,14 @@ QString capitalized(const QString &text)
 
 } // namespace
 
-QList<MonthWeekdayHeader> monthWeekdayHeaders(LunarWeekStart weekStart, bool showGregorianDates, bool showRunes,
+QList<MonthWeekdayHeaderValues> monthWeekdayHeaders(LunarWeekStart weekStart, bool showGregorianDates, bool showRunes,
                                               const WeekdayTitleOf &weekdayTitle)
 {
-    QList<MonthWeekdayHeader> headers;
+    QList<MonthWeekdayHeaderValues> headers;
     for (const LunarWeekday weekday : lunarWeekStart::weekdays(weekStart)) {
         const QString english = capitalized(lunarWeekday::scriptKey(weekday));
         const QString norse = capitalized(lunarWeekday::norseName(weekday));
-        MonthWeekdayHeader header;
+        MonthWeekdayHeaderValues header;
         header.weekday = weekday;
         header.title = showGregorianDates ? english : weekdayTitle(weekday, showRunes);
         header.accessibilityLabel = showGregorianDates ? english : norse;

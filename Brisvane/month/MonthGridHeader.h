@@ -11,14 +11,14 @@
 namespace brisvane {
 
 // One weekday header button over the grid; a click opens the weekday's story.
-struct MonthWeekdayHeader
+struct MonthWeekdayHeaderValues
 {
     LunarWeekday weekday = LunarWeekday::monday;
     QString title;
     QString accessibilityLabel;
     QString helpText;
     CalendarLoreTopic topic = CalendarLoreTopic::weekday(LunarWeekday::monday);
-    bool operator==(const MonthWeekdayHeader &) const = default;
+    bool operator==(const MonthWeekdayHeaderValues &) const = default;
 };
 
 // The calendar model's weekday title for the rune setting.
@@ -26,7 +26,7 @@ using WeekdayTitleOf = std::function<QString(LunarWeekday weekday, bool showRune
 
 // The row of headers in the week start's order: English names under the Gregorian preview,
 // the model's titles otherwise; help texts always name the Norse weekday.
-QList<MonthWeekdayHeader> monthWeekdayHeaders(LunarWeekStart weekStart, bool showGregorianDates, bool showRunes,
+QList<MonthWeekdayHeaderValues> monthWeekdayHeaders(LunarWeekStart weekStart, bool showGregorianDates, bool showRunes,
                                               const WeekdayTitleOf &weekdayTitle);
 
 // What stands in the grid's place without a lunation.

@@ -1,7 +1,7 @@
 #include "month/MonthGridLayout.h"
 
 #include "month/MonthGridConstants.h"
-#include "schedule/MacScheduleLayout.h"
+#include "schedule/ScheduleLayout.h"
 
 #include <QHash>
 #include <algorithm>
@@ -47,7 +47,7 @@ int rowCount(qsizetype visibleDayCount)
 
 int laneCount(double rowHeight)
 {
-    const double lanes = (rowHeight - macMonthEventLaneTop - macMonthEventLaneBottomInset) / macMonthEventLaneHeight;
+    const double lanes = (rowHeight - monthEventLaneTop - monthEventLaneBottomInset) / monthEventLaneHeight;
     if (!std::isfinite(lanes) || lanes < 1)
         return 1;
     return static_cast<int>(std::min(lanes, 1.0e6));
@@ -58,7 +58,7 @@ std::optional<Instant> civilDay(const QString &dayKey, const CivilCalendar &cale
     const auto day = parseDay(dayKey);
     if (!day)
         return std::nullopt;
-    return MacScheduleLayout::civilDay(*day, calendar);
+    return ScheduleLayout::civilDay(*day, calendar);
 }
 
 CivilDays civilDays(const QList<BrisvaneCycle::Day> &days, const CivilCalendar &calendar)

@@ -1,7 +1,7 @@
 #include "month/MonthGridValues.h"
 
 #include "core/BrisvaneMoonMilestones.h"
-#include "month/MacMoonBand.h"
+#include "month/MoonBand.h"
 
 namespace brisvane {
 
@@ -24,11 +24,11 @@ MonthGridValues buildMonthGridValues(const MonthGridInputs &inputs)
     grid.rowHeight = inputs.gridSize.height() / grid.rows;
     grid.laneCount = monthGrid::laneCount(grid.rowHeight);
     const monthGrid::CivilDays civil = monthGrid::civilDays(grid.days, calendar);
-    MacMonthMultidayLayout multiday = monthMultidayLayout(grid.days, civil, grid.laneCount, reads.allCalendarEvents, canonical,
+    MonthMultidayLayout multiday = monthMultidayLayout(grid.days, civil, grid.laneCount, reads.allCalendarEvents, canonical,
                                                           reads.makerFeeds, calendar);
     grid.assignments = std::move(multiday.assignments);
     grid.segments = std::move(multiday.segments);
-    const QList<MacMonthMultidayCoverage> &coverage = multiday.coverage;
+    const QList<MonthMultidayCoverage> &coverage = multiday.coverage;
 
     const QList<QRectF> frames = monthGrid::cellFrames(grid.days.size(), inputs.gridSize);
     for (qsizetype i = 0; i < grid.days.size(); ++i) {
@@ -36,7 +36,7 @@ MonthGridValues buildMonthGridValues(const MonthGridInputs &inputs)
         const bool outside = day.number == 0;
         const std::optional<Instant> date = parseDay(day.date);
 
-        MacMonthDayCellInputs cell;
+        MonthDayCellInputs cell;
         cell.day = day;
         cell.moonBand = moonBand(day.date, &inputs.cycle, canonical);
         if (!outside) {
@@ -61,7 +61,7 @@ MonthGridValues buildMonthGridValues(const MonthGridInputs &inputs)
         cell.fullMoonHue = inputs.fullMoonHue;
         cell.makerFeeds = reads.makerFeeds;
 
-        grid.cells.append({static_cast<int>(i), frames[i], date, macMonthDayCellValues(cell)});
+        grid.cells.append({static_cast<int>(i), frames[i], date, monthDayCellValues(cell)});
         grid.dayFrames.insert(day.date, frames[i]);
     }
 

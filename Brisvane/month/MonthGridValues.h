@@ -1,12 +1,12 @@
 #pragma once
 
-#include "calendars/MacCalendarEvent.h"
+#include "calendars/CalendarEvent.h"
 #include "core/BrisvaneCycle.h"
 #include "core/CivilCalendar.h"
 #include "core/LunarWeek.h"
-#include "month/MacMonthDayCell.h"
-#include "month/MacMonthMultidayLanes.h"
-#include "month/MacMonthOverlays.h"
+#include "month/MonthDayCell.h"
+#include "month/MonthMultidayLanes.h"
+#include "month/MonthOverlays.h"
 #include "month/MonthGridLayout.h"
 #include "weather/AmbientWeatherSource.h"
 
@@ -20,11 +20,11 @@ namespace brisvane {
 // What the month grid reads of the calendar model, per drawn day.
 struct MonthGridReads
 {
-    QList<MacCalendarEvent> allCalendarEvents;
-    std::function<QList<MacCalendarEvent>(const QString &dayKey)> calendarEvents;
+    QList<CalendarEvent> allCalendarEvents;
+    std::function<QList<CalendarEvent>(const QString &dayKey)> calendarEvents;
     CanonicalEventsOf canonicalEvents;
-    std::function<QList<MacReminder>(const QString &dayKey)> reminders;
-    MacMakerFeedCalendars makerFeeds;
+    std::function<QList<CalendarReminder>(const QString &dayKey)> reminders;
+    MakerFeedCalendars makerFeeds;
 };
 
 struct MonthGridInputs
@@ -50,7 +50,7 @@ struct MonthGridCell
     int index = 0; // 0 = top-left, row by row
     QRectF frame;
     std::optional<Instant> date; // what a click opens; none for a key that does not parse
-    MacMonthDayCellValues values;
+    MonthDayCellValues values;
     bool operator==(const MonthGridCell &) const = default;
 };
 
@@ -61,8 +61,8 @@ struct MonthGridValues
     int rows = 1;
     double rowHeight = 0;
     int laneCount = 1;
-    QList<MacMonthMultidayLaneAssignment> assignments;
-    QList<MacMonthMultidayLaneSegment> segments;
+    QList<MonthMultidayLaneAssignment> assignments;
+    QList<MonthMultidayLaneSegment> segments;
     QList<MonthGridCell> cells;
     QHash<QString, QRectF> dayFrames;
     monthGrid::Rules rules;

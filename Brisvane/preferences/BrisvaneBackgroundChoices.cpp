@@ -2,7 +2,7 @@
 
 namespace brisvane {
 
-QString rawValue(BrisvaneBackgroundSource source)
+QString backgroundSource::toString(BrisvaneBackgroundSource source)
 {
     return source == BrisvaneBackgroundSource::dynamic ? QStringLiteral("dynamic") : QStringLiteral("custom");
 }
@@ -12,15 +12,15 @@ QString title(BrisvaneBackgroundSource source)
     return source == BrisvaneBackgroundSource::dynamic ? QStringLiteral("Dynamic") : QStringLiteral("Custom");
 }
 
-std::optional<BrisvaneBackgroundSource> backgroundSourceFromRawValue(QStringView raw)
+std::optional<BrisvaneBackgroundSource> backgroundSource::fromString(QStringView text)
 {
     for (BrisvaneBackgroundSource source : allBackgroundSources)
-        if (raw == rawValue(source))
+        if (text == toString(source))
             return source;
     return std::nullopt;
 }
 
-QString rawValue(BrisvaneStarfieldMode mode)
+QString starfieldMode::toString(BrisvaneStarfieldMode mode)
 {
     switch (mode) {
     case BrisvaneStarfieldMode::off:
@@ -46,10 +46,10 @@ QString title(BrisvaneStarfieldMode mode)
     return QString();
 }
 
-std::optional<BrisvaneStarfieldMode> starfieldModeFromRawValue(QStringView raw)
+std::optional<BrisvaneStarfieldMode> starfieldMode::fromString(QStringView text)
 {
     for (BrisvaneStarfieldMode mode : allStarfieldModes)
-        if (raw == rawValue(mode))
+        if (text == toString(mode))
             return mode;
     return std::nullopt;
 }

@@ -17,12 +17,16 @@ inline constexpr std::array<BrisvaneBackgroundSource, 2> allBackgroundSources{
 inline constexpr std::array<BrisvaneStarfieldMode, 3> allStarfieldModes{
     BrisvaneStarfieldMode::off, BrisvaneStarfieldMode::darkOnly, BrisvaneStarfieldMode::always};
 
-QString rawValue(BrisvaneBackgroundSource source);
+namespace backgroundSource {
+QString toString(BrisvaneBackgroundSource source);
+std::optional<BrisvaneBackgroundSource> fromString(QStringView text);
+} // namespace backgroundSource
 QString title(BrisvaneBackgroundSource source);
-std::optional<BrisvaneBackgroundSource> backgroundSourceFromRawValue(QStringView raw);
 
-QString rawValue(BrisvaneStarfieldMode mode);
+namespace starfieldMode {
+QString toString(BrisvaneStarfieldMode mode);
+std::optional<BrisvaneStarfieldMode> fromString(QStringView text);
+} // namespace starfieldMode
 QString title(BrisvaneStarfieldMode mode);
-std::optional<BrisvaneStarfieldMode> starfieldModeFromRawValue(QStringView raw);
 
 } // namespace brisvane

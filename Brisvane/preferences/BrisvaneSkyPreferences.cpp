@@ -87,8 +87,8 @@ Result<BrisvaneSkyPreferences, json::JsonError> readSky(const QJsonValue &value,
     sky.customPresets = reader.list<BrisvaneBackgroundPreset>(QLatin1StringView("customPresets"), readBackgroundPreset);
     if (!reader.ok())
         return Out::failure(reader.error());
-    const auto sourceCase = backgroundSourceFromRawValue(source);
-    const auto modeCase = starfieldModeFromRawValue(starfieldMode);
+    const auto sourceCase = backgroundSource::fromString(source);
+    const auto modeCase = starfieldMode::fromString(starfieldMode);
     if (!sourceCase || !modeCase) {
         reader.fail(QStringLiteral("source or starfieldMode names no choice"));
         return Out::failure(reader.error());
@@ -123,8 +123,8 @@ std::optional<QJsonObject> writeSkyPreferences(const BrisvaneSkyPreferences &sky
         presets.append(*object);
     }
     return QJsonObject{
-        {QStringLiteral("source"), rawValue(sky.source)},
-        {QStringLiteral("starfieldMode"), rawValue(sky.starfieldMode)},
+        {QStringLiteral("source"), backgroundSource::toString(sky.source)},
+        {QStringLiteral("starfieldMode"), starfieldMode::toString(sky.starfieldMode)},
         {QStringLiteral("showsShootingStars"), sky.showsShootingStars},
         {QStringLiteral("showsRavens"), sky.showsRavens},
         {QStringLiteral("showsWeatherEffects"), sky.showsWeatherEffects},

@@ -4,7 +4,7 @@
 
 namespace brisvane {
 
-QString rawValue(YearCountRollover rollover)
+QString yearCountRollover::toString(YearCountRollover rollover)
 {
     switch (rollover) {
     case YearCountRollover::januaryFirst:
@@ -30,10 +30,10 @@ QString title(YearCountRollover rollover)
     return QString();
 }
 
-std::optional<YearCountRollover> yearCountRolloverFromRawValue(QStringView raw)
+std::optional<YearCountRollover> yearCountRollover::fromString(QStringView text)
 {
     for (YearCountRollover rollover : allYearCountRollovers)
-        if (raw == rawValue(rollover))
+        if (text == toString(rollover))
             return rollover;
     return std::nullopt;
 }
@@ -162,7 +162,7 @@ Result<YearCountEra, json::JsonError> readYearCountEra(const QJsonValue &value, 
     era.isPreset = reader.boolean(QLatin1StringView("isPreset"));
     if (!reader.ok())
         return Out::failure(reader.error());
-    const auto rule = yearCountRolloverFromRawValue(rollover);
+    const auto rule = yearCountRollover::fromString(rollover);
     if (!rule) {
         reader.fail(QStringLiteral("rollover names no rule"));
         return Out::failure(reader.error());
@@ -179,7 +179,7 @@ QJsonObject writeYearCountEra(const YearCountEra &era)
         {QStringLiteral("startYear"), era.startYear},
         {QStringLiteral("startMonth"), era.startMonth},
         {QStringLiteral("startDay"), era.startDay},
-        {QStringLiteral("rollover"), rawValue(era.rollover)},
+        {QStringLiteral("rollover"), yearCountRollover::toString(era.rollover)},
         {QStringLiteral("startsAtOne"), era.startsAtOne},
         {QStringLiteral("explanation"), era.explanation},
         {QStringLiteral("isPreset"), era.isPreset},

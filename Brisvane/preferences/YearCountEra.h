@@ -19,9 +19,11 @@ enum class YearCountRollover { januaryFirst, anniversary, firstSummerDay };
 inline constexpr std::array<YearCountRollover, 3> allYearCountRollovers{
     YearCountRollover::januaryFirst, YearCountRollover::anniversary, YearCountRollover::firstSummerDay};
 
-QString rawValue(YearCountRollover rollover);
+namespace yearCountRollover {
+QString toString(YearCountRollover rollover);
+std::optional<YearCountRollover> fromString(QStringView text);
+} // namespace yearCountRollover
 QString title(YearCountRollover rollover);
-std::optional<YearCountRollover> yearCountRolloverFromRawValue(QStringView raw);
 
 // A start point from which years are counted.
 struct YearCountEra

@@ -12,7 +12,7 @@ namespace brisvane {
 QString calendarLoreEventTitle(const BrisvaneEvent &event, bool showRunes);
 
 // The same title under the name the desktop views use.
-inline QString macLoreEventTitle(const BrisvaneEvent &event, bool showRunes)
+inline QString loreEventTitle(const BrisvaneEvent &event, bool showRunes)
 {
     return calendarLoreEventTitle(event, showRunes);
 }

@@ -48,7 +48,7 @@ QString CalendarLoreTopic::id() const
     case Kind::month:
         return QStringLiteral("month-") + QString::number(std::get<Month>(m_value).number);
     case Kind::weekday:
-        return QStringLiteral("weekday-") + QString::number(lunarWeekday::rawValue(std::get<LunarWeekday>(m_value)));
+        return QStringLiteral("weekday-") + QString::number(lunarWeekday::number(std::get<LunarWeekday>(m_value)));
     case Kind::event:
         return QStringLiteral("event-") + std::get<BrisvaneEvent>(m_value).id;
     case Kind::article:

@@ -34,12 +34,12 @@ namespace {
 constexpr std::array<const char *, 6> kConditionNames{"clear", "cloudy", "fog", "rain", "snow", "thunder"};
 }
 
-QString conditionRawValue(BrisvaneAmbientSnapshot::Condition condition)
+QString conditionToString(BrisvaneAmbientSnapshot::Condition condition)
 {
     return QString::fromLatin1(kConditionNames[static_cast<size_t>(condition)]);
 }
 
-std::optional<BrisvaneAmbientSnapshot::Condition> conditionFromRawValue(const QString &raw)
+std::optional<BrisvaneAmbientSnapshot::Condition> conditionFromString(const QString &raw)
 {
     for (size_t i = 0; i < kConditionNames.size(); ++i)
         if (raw == QLatin1String(kConditionNames[i]))

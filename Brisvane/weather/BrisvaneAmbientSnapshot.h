@@ -34,7 +34,7 @@ struct BrisvaneAmbientSnapshot
     bool operator==(const BrisvaneAmbientSnapshot &) const = default;
 };
 
-QString conditionRawValue(BrisvaneAmbientSnapshot::Condition condition);
-std::optional<BrisvaneAmbientSnapshot::Condition> conditionFromRawValue(const QString &raw);
+QString conditionToString(BrisvaneAmbientSnapshot::Condition condition);
+std::optional<BrisvaneAmbientSnapshot::Condition> conditionFromString(const QString &raw);
 
 } // namespace brisvane

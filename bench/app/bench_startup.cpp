@@ -12,7 +12,7 @@
 // - NewWindow: a further main window (New Window) until its first frame.
 // - RootModels: one window's models alone (store open, baseline, settings).
 
-#include "app/shell/BrisvaneMacApp.h"
+#include "app/shell/BrisvaneApplication.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 
@@ -73,7 +73,7 @@ void fillStore()
 }
 
 // Opens a main window and waits for its first frame; the milliseconds it took.
-double openWindowUntilDrawn(BrisvaneMacApp &scene)
+double openWindowUntilDrawn(BrisvaneApplication &scene)
 {
     QElapsedTimer timer;
     timer.start();
@@ -122,7 +122,7 @@ void ColdStartScreenshot(benchmark::State &state)
 BENCHMARK(ColdStartScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 QQmlEngine *g_engine = nullptr;
-BrisvaneMacApp *g_scene = nullptr;
+BrisvaneApplication *g_scene = nullptr;
 
 void FirstWindowInProcess(benchmark::State &state)
 {
@@ -130,7 +130,7 @@ void FirstWindowInProcess(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         g_engine = new QQmlEngine;
-        g_scene = new BrisvaneMacApp(*g_engine);
+        g_scene = new BrisvaneApplication(*g_engine);
         const double sceneMs = timer.nsecsElapsed() / 1e6;
         const double windowMs = openWindowUntilDrawn(*g_scene);
         state.SetIterationTime((g_applicationMs + sceneMs + windowMs) / 1e3);
@@ -146,7 +146,7 @@ void NewWindow(benchmark::State &state)
 {
     if (!g_scene) {
         g_engine = new QQmlEngine;
-        g_scene = new BrisvaneMacApp(*g_engine);
+        g_scene = new BrisvaneApplication(*g_engine);
     }
     for (auto _ : state)
         state.SetIterationTime(openWindowUntilDrawn(*g_scene) / 1e3);
@@ -159,9 +159,9 @@ void RootModels(benchmark::State &state)
     if (!opened.ok())
         qFatal("bench store failed");
     for (auto _ : state) {
-        BrisvaneMacRootEnvironment environment;
+        BrisvaneRootEnvironment environment;
         environment.model.store = opened.value().get();
-        BrisvaneMacRootState root(environment);
+        BrisvaneRootState root(environment);
         benchmark::DoNotOptimize(root.headerTitle());
     }
 }

@@ -2,8 +2,8 @@
 // repeat: one calendar-year page with titles only, and the default search (five yearly
 // windows, every field) for a common word, to its first page and to its last.
 
-#include "calendars/MacEventSearch.h"
-#include "calendars/MacEventSearchReader.h"
+#include "calendars/EventSearch.h"
+#include "calendars/EventSearchReader.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 
@@ -18,7 +18,7 @@ using namespace brisvane;
 
 namespace {
 
-using PageResult = Result<MacEventSearchReader::Page, MacEventSearchFailure>;
+using PageResult = Result<EventSearchReader::Page, EventSearchFailure>;
 
 std::unique_ptr<SqliteCalendarStore> g_store;
 QSet<QString> g_calendars;
@@ -97,7 +97,7 @@ void fill(CalendarStore &store)
 // again on the same reader (the store has kept what it expanded) ...
 void BM_PageYearTitlesOnly(benchmark::State &state)
 {
-    MacEventSearchReader reader(*g_store);
+    EventSearchReader reader(*g_store);
     const DateInterval year{utc::instant(2025, 1, 1), utc::instant(2026, 1, 1)};
     std::size_t hits = 0;
     for (auto _ : state) {
@@ -115,7 +115,7 @@ void BM_PageYearTitlesOnlyNewReader(benchmark::State &state)
 {
     const DateInterval year{utc::instant(2025, 1, 1), utc::instant(2026, 1, 1)};
     for (auto _ : state) {
-        MacEventSearchReader reader(*g_store);
+        EventSearchReader reader(*g_store);
         if (!awaitPage(reader.page(QStringLiteral("review"), year, g_calendars, true)).ok())
             state.SkipWithError("page failed");
     }
@@ -127,10 +127,10 @@ BENCHMARK(BM_PageYearTitlesOnlyNewReader)->Unit(benchmark::kMillisecond)->Iterat
 // time runs to the last page; first_page_ms is the time to the first.
 void BM_DefaultSearch(benchmark::State &state)
 {
-    MacEventSearchReader reader(*g_store);
+    EventSearchReader reader(*g_store);
     const CivilCalendar calendar(QTimeZone("Europe/Oslo"));
     const Instant now = utc::instant(2025, 6, 15, 12);
-    const auto windows = MacEventSearch::windows(*calendar.addingYears(now, -2), *calendar.addingYears(now, 2), calendar);
+    const auto windows = EventSearch::windows(*calendar.addingYears(now, -2), *calendar.addingYears(now, 2), calendar);
     double firstPageMs = 0;
     std::size_t hits = 0;
     for (auto _ : state) {

@@ -4,8 +4,8 @@
 // Goal: under 15 ms for the lunation (events, index, reminders); the parts are measured on
 // their own below.
 
-#include "calendars/BrisvaneMacModel.h"
-#include "calendars/MacDayIndex.h"
+#include "calendars/BrisvaneModel.h"
+#include "calendars/DayIndex.h"
 #include "core/BrisvaneProjectionDelivery.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
@@ -24,7 +24,7 @@ using namespace brisvane;
 
 namespace {
 
-BrisvaneMacModel *g_model = nullptr;
+BrisvaneModel *g_model = nullptr;
 
 void fill(CalendarStore &store)
 {
@@ -189,7 +189,7 @@ void BM_RebuildDayIndex(benchmark::State &state)
     const auto window = g_model->eventQueryInterval();
     const CivilCalendar calendar = g_model->calendar();
     for (auto _ : state)
-        benchmark::DoNotOptimize(MacDayIndex::events(events, window, calendar));
+        benchmark::DoNotOptimize(DayIndex::events(events, window, calendar));
 }
 BENCHMARK(BM_RebuildDayIndex)->Unit(benchmark::kMillisecond);
 
@@ -209,7 +209,7 @@ int main(int argc, char **argv)
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     RecordingWorkspace workspace;
     BrisvaneProjectionDelivery delivery(nullptr, std::nullopt);
-    BrisvaneMacModelEnvironment environment;
+    BrisvaneModelEnvironment environment;
     environment.store = store.get();
     environment.defaults = &defaults;
     environment.workspace = &workspace;
@@ -219,7 +219,7 @@ int main(int argc, char **argv)
     environment.baseline = [](Instant on) {
         return std::optional(testing::syntheticSky(QStringLiteral("2024-12-01"), 16).recentered(on));
     };
-    BrisvaneMacModel model(environment);
+    BrisvaneModel model(environment);
     g_model = &model;
     // Let the start-up and first selection tasks finish before measuring.
     await(model.refreshCalendarEvents());

@@ -3,7 +3,7 @@
 // calendars of which 500 repeat. Times run from the end of the 250 ms pause to the first
 // page the model publishes (first_page_ms) and to the last (the iteration time).
 
-#include "calendars/BrisvaneMacModel.h"
+#include "calendars/BrisvaneModel.h"
 #include "core/BrisvaneProjectionDelivery.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
@@ -89,11 +89,11 @@ struct Window
     UserDefaults defaults{g_dir->filePath(QStringLiteral("defaults.json"))};
     RecordingWorkspace workspace;
     BrisvaneProjectionDelivery delivery{nullptr, std::nullopt};
-    std::unique_ptr<BrisvaneMacModel> model;
+    std::unique_ptr<BrisvaneModel> model;
 
     Window()
     {
-        BrisvaneMacModelEnvironment environment;
+        BrisvaneModelEnvironment environment;
         environment.store = g_store.get();
         environment.defaults = &defaults;
         environment.workspace = &workspace;
@@ -104,7 +104,7 @@ struct Window
         environment.baseline = [](Instant) {
             return std::optional(testing::syntheticSky(QStringLiteral("2024-12-01"), 16, QStringLiteral("2025-06-15")));
         };
-        model = std::make_unique<BrisvaneMacModel>(std::move(environment));
+        model = std::make_unique<BrisvaneModel>(std::move(environment));
         model->setSearchQuery(QStringLiteral("review"));
         settle();
     }
@@ -117,8 +117,8 @@ struct Window
         QElapsedTimer quiet;
         quiet.start();
         const auto busy = [&] { quiet.restart(); };
-        auto a = QObject::connect(model.get(), &BrisvaneMacModel::allCalendarEventsChanged, [&] { fetched = true; busy(); });
-        auto b = QObject::connect(model.get(), &BrisvaneMacModel::remindersByDayChanged, busy);
+        auto a = QObject::connect(model.get(), &BrisvaneModel::allCalendarEventsChanged, [&] { fetched = true; busy(); });
+        auto b = QObject::connect(model.get(), &BrisvaneModel::remindersByDayChanged, busy);
         while (!fetched || quiet.elapsed() < 300) {
             QEventLoop loop;
             QTimer::singleShot(20, &loop, &QEventLoop::quit);
@@ -138,20 +138,20 @@ struct SearchTimes
 };
 
 // One search as the panel starts it, run to its end.
-SearchTimes search(BrisvaneMacModel &model)
+SearchTimes search(BrisvaneModel &model)
 {
     SearchTimes times;
     QElapsedTimer clock;
     QEventLoop loop;
     double previous = kPauseMs;
-    auto pages = QObject::connect(&model, &BrisvaneMacModel::searchedPagesChanged, &loop, [&] {
+    auto pages = QObject::connect(&model, &BrisvaneModel::searchedPagesChanged, &loop, [&] {
         if (model.searchedPages() == 0)
             return;
         const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         times.pageMs.push_back(now - previous);
         previous = now;
     });
-    auto done = QObject::connect(&model, &BrisvaneMacModel::isSearchingChanged, &loop, [&] {
+    auto done = QObject::connect(&model, &BrisvaneModel::isSearchingChanged, &loop, [&] {
         if (!model.isSearching())
             loop.quit();
     });

@@ -2,7 +2,7 @@
 // their chips, captions, stamps) for a lunation with 500 visible events, 30 of them
 // multi-day, in under 4 ms.
 
-#include "calendars/MacDayEventRange.h"
+#include "calendars/DayEventRange.h"
 #include "month/MonthGridValues.h"
 #include "support/ProjectionFixtures.h"
 
@@ -19,9 +19,9 @@ struct Month
     BrisvaneProjection projection = testing::syntheticSky(QStringLiteral("2024-11-01"), 14);
     BrisvaneCycle cycle;
     CivilCalendar calendar{QTimeZone("America/New_York")};
-    QList<MacCalendarEvent> events;
-    QHash<QString, QList<MacCalendarEvent>> eventsByDay;
-    QHash<QString, QList<MacReminder>> remindersByDay;
+    QList<CalendarEvent> events;
+    QHash<QString, QList<CalendarEvent>> eventsByDay;
+    QHash<QString, QList<CalendarReminder>> remindersByDay;
     NoAmbientWeather weather;
 
     Month()
@@ -34,7 +34,7 @@ struct Month
             const CivilDate date = utc::civilFromDays(day);
             const QDateTime local(QDate(static_cast<int>(date.year), date.month, date.day), QTime(8 + random.bounded(10), 0),
                                   calendar.timeZone());
-            MacCalendarEvent e;
+            CalendarEvent e;
             e.id = QStringLiteral("event-%1").arg(i);
             e.title = QStringLiteral("Meeting %1").arg(i);
             e.color = QColor::fromHsv(random.bounded(360), 180, 200);
@@ -50,8 +50,8 @@ struct Month
                 e.allDay = i % 9 == 0;
             }
             events.append(e);
-            const auto range = MacDayEventRange::displayed(e, calendar);
-            const bool multi = MacDayEventRange::isQualifyingMultiday(e, calendar);
+            const auto range = DayEventRange::displayed(e, calendar);
+            const bool multi = DayEventRange::isQualifyingMultiday(e, calendar);
             for (Instant d = range.start; d <= range.end; d = *calendar.startOfDayAdding(d, 1)) {
                 const CivilDate c = calendar.date(d);
                 eventsByDay[dayKey(utc::daysFromCivil(c.year, c.month, c.day))].append(e);

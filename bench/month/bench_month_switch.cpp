@@ -9,9 +9,9 @@
 // "settled_ms" to the last frame of a switch, once the model has fetched the new lunation's
 // events and reminders and the grid has drawn them.
 
-#include "calendars/BrisvaneMacModel.h"
+#include "calendars/BrisvaneModel.h"
 #include "core/BrisvaneProjectionDelivery.h"
-#include "month/views/MacMonthGridModel.h"
+#include "month/views/MonthGridModel.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
@@ -82,8 +82,8 @@ struct Window
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
     RecordingWorkspace workspace;
     BrisvaneProjectionDelivery delivery{nullptr, std::nullopt};
-    std::unique_ptr<BrisvaneMacModel> model;
-    MacMonthGridModel grid;
+    std::unique_ptr<BrisvaneModel> model;
+    MonthGridModel grid;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> view;
@@ -91,12 +91,12 @@ struct Window
     Window()
     {
         seed(store);
-        BrisvaneMacModelEnvironment environment;
+        BrisvaneModelEnvironment environment;
         environment.store = &store;
         environment.defaults = &defaults;
         environment.workspace = &workspace;
         environment.projectionDelivery = &delivery;
-        model = std::make_unique<BrisvaneMacModel>(std::move(environment));
+        model = std::make_unique<BrisvaneModel>(std::move(environment));
         grid.setModel(model.get());
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/month/views/MoonDesktopView.qml")));
         view.reset(qobject_cast<QQuickItem *>(
@@ -151,7 +151,7 @@ void BM_MonthSwitch(benchmark::State &state)
         double syncFrom = -1, syncTo = -1, renderFrom = -1, renderTo = -1;
         QEventLoop loop;
         QList<QMetaObject::Connection> connections;
-        connections << QObject::connect(&w.grid, &MacMonthGridModel::valuesChanged, [&] {
+        connections << QObject::connect(&w.grid, &MonthGridModel::valuesChanged, [&] {
             rebuilt = true;
             if (valuesAt < 0)
                 valuesAt = elapsed();

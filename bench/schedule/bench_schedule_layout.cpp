@@ -4,10 +4,10 @@
 // The model's fetch window holds more than the visible days: 60 events on the three visible
 // days, and 240 more on the other days of a lunation, all of which every column filters.
 
-#include "schedule/MacScheduleDrag.h"
-#include "schedule/MacScheduleGeometry.h"
-#include "schedule/MacScheduleLayout.h"
-#include "schedule/surface/MacScheduleColumn.h"
+#include "schedule/ScheduleDrag.h"
+#include "schedule/ScheduleGeometry.h"
+#include "schedule/ScheduleLayout.h"
+#include "schedule/surface/ScheduleColumn.h"
 
 #include <QRandomGenerator>
 #include <QTimeZone>
@@ -21,7 +21,7 @@ struct Window
 {
     CivilCalendar calendar{QTimeZone("America/New_York"), QLocale::c()};
     Instant selected = utc::instant(2025, 6, 10);
-    QList<MacCalendarEvent> events;
+    QList<CalendarEvent> events;
 
     Window()
     {
@@ -29,7 +29,7 @@ struct Window
         const auto add = [&](int dayOffset, int index) {
             const CivilDate date = utc::date(utc::addDays(selected, dayOffset));
             const Instant start = *calendar.instant(date, 7 + random.bounded(12), 15 * random.bounded(4));
-            MacCalendarEvent e;
+            CalendarEvent e;
             e.id = QStringLiteral("event-%1").arg(index);
             e.title = QStringLiteral("Meeting %1").arg(index);
             e.start = start;
@@ -55,17 +55,17 @@ const Window &window()
     return w;
 }
 
-QList<MacScheduleColumn> columns(const Window &w, const QList<MacCalendarEvent> &events, const QList<Instant> &days,
-                                 const MacScheduleTimeText *text)
+QList<ScheduleColumn> columns(const Window &w, const QList<CalendarEvent> &events, const QList<Instant> &days,
+                                 const ScheduleTimeText *text)
 {
-    const MacScheduleTimedEvents timed = MacScheduleTimedEvents::from(events);
-    QList<MacScheduleColumn> built;
+    const ScheduleTimedEvents timed = ScheduleTimedEvents::from(events);
+    QList<ScheduleColumn> built;
     for (const Instant day : days)
         built.append(buildScheduleColumn({day, 300, w.calendar, &timed, {}, nullptr, nullptr, text}));
     return built;
 }
 
-QList<MacScheduleColumn> columns(const Window &w, const QList<Instant> &days, const MacScheduleTimeText *text)
+QList<ScheduleColumn> columns(const Window &w, const QList<Instant> &days, const ScheduleTimeText *text)
 {
     return columns(w, w.events, days, text);
 }
@@ -75,12 +75,12 @@ QList<MacScheduleColumn> columns(const Window &w, const QList<Instant> &days, co
 void BM_RelayoutThreeDays(benchmark::State &state)
 {
     const Window &w = window();
-    const QList<Instant> days = MacScheduleLayout::days(w.selected);
-    QList<MacCalendarEvent> events = w.events;
+    const QList<Instant> days = ScheduleLayout::days(w.selected);
+    QList<CalendarEvent> events = w.events;
     int step = 0;
     for (auto _ : state) {
-        MacCalendarEvent &moved = events[25];
-        const auto interval = MacScheduleLayout::draggedInterval(moved.start, moved.end, MacScheduleLayout::EventDrag::move,
+        CalendarEvent &moved = events[25];
+        const auto interval = ScheduleLayout::draggedInterval(moved.start, moved.end, ScheduleLayout::EventDrag::move,
                                                                  (++step % 8 < 4) ? 15 : -15, 0, w.calendar);
         moved.start = interval->start;
         moved.end = interval->end;
@@ -93,8 +93,8 @@ BENCHMARK(BM_RelayoutThreeDays)->Unit(benchmark::kMicrosecond);
 void BM_RelayoutFiveDaysWithTexts(benchmark::State &state)
 {
     const Window &w = window();
-    const QList<Instant> days = MacScheduleLayout::days(w.selected, true);
-    const MacScheduleTimeText text(w.calendar);
+    const QList<Instant> days = ScheduleLayout::days(w.selected, true);
+    const ScheduleTimeText text(w.calendar);
     for (auto _ : state)
         benchmark::DoNotOptimize(columns(w, days, &text));
 }
@@ -105,13 +105,13 @@ BENCHMARK(BM_RelayoutFiveDaysWithTexts)->Unit(benchmark::kMicrosecond);
 void BM_DragStep(benchmark::State &state)
 {
     const Window &w = window();
-    const MacCalendarEvent &event = w.events.at(25);
-    const QList<Instant> days = MacScheduleLayout::days(w.selected, true);
+    const CalendarEvent &event = w.events.at(25);
+    const QList<Instant> days = ScheduleLayout::days(w.selected, true);
     double dy = 0;
     for (auto _ : state) {
         dy = dy > 300 ? -300 : dy + 7;
-        const auto interval = MacScheduleLayout::draggedInterval(event.start, event.end, MacScheduleLayout::EventDrag::move,
-                                                                 MacScheduleGeometry::deltaMinutes(dy), 0, w.calendar);
+        const auto interval = ScheduleLayout::draggedInterval(event.start, event.end, ScheduleLayout::EventDrag::move,
+                                                                 ScheduleGeometry::deltaMinutes(dy), 0, w.calendar);
         for (const Instant day : days)
             benchmark::DoNotOptimize(schedulePreviewFrame(event.occurrenceId(), *interval, day, 300, 0, w.calendar));
     }

@@ -5,7 +5,7 @@
 // 240 more in the rest of the fetch window.
 
 #include "calendars/ModelCoreFixture.h"
-#include "schedule/views/MacScheduleSurface.h"
+#include "schedule/views/ScheduleSurface.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -39,7 +39,7 @@ void BM_SurfaceRedrawAfterMove(benchmark::State &state)
         add(day);
     }
     h.make();
-    MacScheduleSurface surface;
+    ScheduleSurface surface;
     surface.setSurfaceWidth(946);
     surface.setModel(&h.model());
 
@@ -50,8 +50,8 @@ void BM_SurfaceRedrawAfterMove(benchmark::State &state)
         // away meanwhile, so it redraws everything from the new events at once when it
         // comes back, as it would on the turn after the model's change.
         surface.setModel(nullptr);
-        std::optional<MacCalendarEvent> shown;
-        for (const MacCalendarEvent &e : h.model().allCalendarEvents())
+        std::optional<CalendarEvent> shown;
+        for (const CalendarEvent &e : h.model().allCalendarEvents())
             if (e.id == movedId)
                 shown = e;
         if (!shown) {

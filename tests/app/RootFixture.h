@@ -4,9 +4,9 @@
 // clock and a synthetic sky (the lunations of 2025 and 2026), with stand-ins for the account,
 // the weather and the settings panel that count what they are asked.
 
-#include "app/shell/BrisvaneMacRootState.h"
-#include "app/shell/MacCalendarAppearance.h"
-#include "app/shell/MacEffectiveAppearance.h"
+#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/CalendarAppearance.h"
+#include "app/shell/EffectiveAppearance.h"
 #include "calendars/ModelCoreFixture.h"
 #include "core/BrisvaneProjectionDelivery.h"
 
@@ -14,7 +14,7 @@
 
 namespace brisvane::testing {
 
-class CountingWeather final : public MacAmbientWeather
+class CountingWeather final : public AmbientWeather
 {
 public:
     int starts = 0;
@@ -55,7 +55,7 @@ public:
     }
 };
 
-class CountingSettingsWindow final : public MacSettingsWindowController
+class CountingSettingsWindow final : public SettingsWindowController
 {
 public:
     explicit CountingSettingsWindow(int *shows) : m_shows(shows) {}
@@ -88,8 +88,8 @@ public:
     }
 
     MemoryStore store;
-    MacEffectiveAppearance effective;
-    MacCalendarAppearance appearance;
+    EffectiveAppearance effective;
+    CalendarAppearance appearance;
     Instant now = utc::instant(2025, 6, 10, 16);
     CountingWeather *weather = nullptr;
     CountingAccount *account = nullptr;
@@ -99,9 +99,9 @@ public:
     UserDefaults &defaults() { return m_defaults; }
     UserDefaults &group() { return m_group; }
 
-    BrisvaneMacRootEnvironment environment()
+    BrisvaneRootEnvironment environment()
     {
-        BrisvaneMacRootEnvironment env;
+        BrisvaneRootEnvironment env;
         env.model.store = &store;
         env.model.defaults = &m_defaults;
         env.model.workspace = &m_workspace;
@@ -121,24 +121,24 @@ public:
             account = a.get();
             return a;
         };
-        env.makeSettingsWindow = [this]() -> std::unique_ptr<MacSettingsWindowController> {
+        env.makeSettingsWindow = [this]() -> std::unique_ptr<SettingsWindowController> {
             ++settingsWindowsMade;
             return std::make_unique<CountingSettingsWindow>(&settingsShows);
         };
         return env;
     }
 
-    BrisvaneMacRootState &make()
+    BrisvaneRootState &make()
     {
-        m_root = std::make_unique<BrisvaneMacRootState>(environment());
+        m_root = std::make_unique<BrisvaneRootState>(environment());
         CoreHarness::settle();
         return *m_root;
     }
-    BrisvaneMacRootState &root() const { return *m_root; }
+    BrisvaneRootState &root() const { return *m_root; }
     void destroy() { m_root.reset(); }
 
 private:
-    std::unique_ptr<BrisvaneMacRootState> m_root;
+    std::unique_ptr<BrisvaneRootState> m_root;
 
 };
 

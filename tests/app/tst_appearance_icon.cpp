@@ -1,8 +1,8 @@
 // The calendar appearance holder, the application's light or dark appearance and the
 // application icon that follows it.
-#include "app/shell/MacCalendarAppearance.h"
-#include "app/shell/MacDockIconRenderer.h"
-#include "app/shell/MacEffectiveAppearance.h"
+#include "app/shell/CalendarAppearance.h"
+#include "app/shell/AppIconRenderer.h"
+#include "app/shell/EffectiveAppearance.h"
 #include "core/ResourceBundle.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -60,8 +60,8 @@ private Q_SLOTS:
         UserDefaults store(m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".json")));
         if (stored.isValid())
             store.setString(QStringLiteral("calendarAppearance"), stored.toString());
-        MacEffectiveAppearance effective;
-        MacCalendarAppearance holder(store, effective);
+        EffectiveAppearance effective;
+        CalendarAppearance holder(store, effective);
         QCOMPARE(holder.selectionRaw(), selection);
         QVERIFY(!effective.applicationAppearance());
     }
@@ -69,11 +69,11 @@ private Q_SLOTS:
     void aNewChoiceIsStoredAndApplied()
     {
         UserDefaults store(m_dir.filePath(QStringLiteral("choice.json")));
-        MacEffectiveAppearance effective;
+        EffectiveAppearance effective;
         effective.setSystemSchemeOverride(BrisvaneColorScheme::dark);
-        MacCalendarAppearance holder(store, effective);
-        QSignalSpy told(&holder, &MacCalendarAppearance::selectionChanged);
-        QSignalSpy changed(&effective, &MacEffectiveAppearance::changed);
+        CalendarAppearance holder(store, effective);
+        QSignalSpy told(&holder, &CalendarAppearance::selectionChanged);
+        QSignalSpy changed(&effective, &EffectiveAppearance::changed);
 
         // The same choice again: observers hear of it, nothing is written or applied.
         holder.setSelection(BrisvaneCalendarAppearance::system);
@@ -93,12 +93,12 @@ private Q_SLOTS:
 
     void applyReadsAnyTextAsSystemWhenUnknown()
     {
-        MacEffectiveAppearance effective;
-        MacCalendarAppearance::apply(QStringLiteral("dark"), effective);
+        EffectiveAppearance effective;
+        CalendarAppearance::apply(QStringLiteral("dark"), effective);
         QCOMPARE(effective.applicationAppearance(), BrisvaneColorScheme::dark);
-        MacCalendarAppearance::apply(QString(), effective);
+        CalendarAppearance::apply(QString(), effective);
         QVERIFY(!effective.applicationAppearance());
-        MacCalendarAppearance::apply(QStringLiteral("Light"), effective);
+        CalendarAppearance::apply(QStringLiteral("Light"), effective);
         QVERIFY(!effective.applicationAppearance());
     }
 
@@ -114,18 +114,18 @@ private Q_SLOTS:
         writePicture(folder.filePath(QStringLiteral("calendar-app-icon.png")), Qt::red);
         writePicture(folder.filePath(QStringLiteral("calendar-app-icon-dark.png")), Qt::blue);
         const ResourceBundle resources(folder.path());
-        MacEffectiveAppearance effective;
+        EffectiveAppearance effective;
         effective.setSystemSchemeOverride(BrisvaneColorScheme::dark);
-        QVERIFY(MacDockIconRenderer::applyPersisted(effective, resources));
+        QVERIFY(AppIconRenderer::applyPersisted(effective, resources));
         QCOMPARE(iconColour(), QColor(Qt::blue));
         // The application's own light appearance wins over a dark system.
         effective.setApplicationAppearance(BrisvaneColorScheme::light);
-        QVERIFY(MacDockIconRenderer::applyPersisted(effective, resources));
+        QVERIFY(AppIconRenderer::applyPersisted(effective, resources));
         QCOMPARE(iconColour(), QColor(Qt::red));
         // Without the dark picture the icon stays as it was.
         QFile::remove(folder.filePath(QStringLiteral("calendar-app-icon-dark.png")));
         effective.setApplicationAppearance(BrisvaneColorScheme::dark);
-        QVERIFY(!MacDockIconRenderer::applyPersisted(effective, resources));
+        QVERIFY(!AppIconRenderer::applyPersisted(effective, resources));
         QCOMPARE(iconColour(), QColor(Qt::red));
     }
 
@@ -140,17 +140,17 @@ private Q_SLOTS:
             return QGuiApplication::windowIcon().pixmap(QSize(512, 512)).toImage().pixelColor(256, 256);
         };
 
-        MacEffectiveAppearance &effective = MacEffectiveAppearance::shared();
+        EffectiveAppearance &effective = EffectiveAppearance::shared();
         effective.setSystemSchemeOverride(BrisvaneColorScheme::light);
         QGuiApplication::setWindowIcon(QIcon());
-        MacDockIconRenderer::start();
-        QVERIFY(MacDockIconRenderer::isStarted());
+        AppIconRenderer::start();
+        QVERIFY(AppIconRenderer::isStarted());
         QCOMPARE(shown(), light.pixelColor(256, 256));
         // The first delivery's own refresh comes after the current turn.
         QTest::qWait(20);
 
         QGuiApplication::setWindowIcon(QIcon());
-        MacDockIconRenderer::start();
+        AppIconRenderer::start();
         QTest::qWait(20);
         QVERIFY(QGuiApplication::windowIcon().isNull());
 
@@ -160,10 +160,10 @@ private Q_SLOTS:
 
     void iconNames()
     {
-        QCOMPARE(MacDockIconRenderer::iconName(BrisvaneColorScheme::dark), QStringLiteral("calendar-app-icon-dark"));
-        QCOMPARE(MacDockIconRenderer::iconName(BrisvaneColorScheme::light), QStringLiteral("calendar-app-icon"));
-        QCOMPARE(macDockIconAppearance::title(MacDockIconAppearance::aurora), QStringLiteral("Northern lights"));
-        QVERIFY(!macDockIconAppearance::fromRawValue(QStringLiteral("northernLights")));
+        QCOMPARE(AppIconRenderer::iconName(BrisvaneColorScheme::dark), QStringLiteral("calendar-app-icon-dark"));
+        QCOMPARE(AppIconRenderer::iconName(BrisvaneColorScheme::light), QStringLiteral("calendar-app-icon"));
+        QCOMPARE(effectiveIconAppearance::title(DockIconAppearance::aurora), QStringLiteral("Northern lights"));
+        QVERIFY(!effectiveIconAppearance::fromString(QStringLiteral("northernLights")));
     }
 };
 

@@ -1,7 +1,7 @@
 // The baseline read once per process: every window gets what the calendar model would have
 // read itself, centred on its own day.
-#include "app/shell/MacBaselineCache.h"
-#include "calendars/BrisvaneMacModel.h"
+#include "app/shell/BaselineCache.h"
+#include "calendars/BrisvaneModel.h"
 #include "core/DayKeys.h"
 
 #include <QTest>
@@ -25,11 +25,11 @@ private Q_SLOTS:
     void sameAsReadingItAgain()
     {
         QFETCH(QString, day);
-        MacBaselineCache::prefetch();
+        BaselineCache::prefetch();
         const Instant on = *parseDay(day);
-        const auto cached = MacBaselineCache::centeredOn(on);
+        const auto cached = BaselineCache::centeredOn(on);
         QVERIFY(cached);
-        QCOMPARE(*cached, *BrisvaneMacModel::macBundled(on));
+        QCOMPARE(*cached, *BrisvaneModel::bundledBaseline(on));
     }
 };
 

@@ -1,6 +1,6 @@
 // New events and reminders of a window, their request token, the kind switcher, opened
 // events and the popover's save and dismissal, over a model on an in-memory store (Oslo).
-#include "app/shell/MacCreationFlow.h"
+#include "app/shell/CreationFlow.h"
 
 #include "calendars/ModelCoreFixture.h"
 #include "support/TaskRunner.h"
@@ -54,7 +54,7 @@ class CreationFlowTest : public QObject
 
     std::unique_ptr<PromptingStore> m_store;
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<MacCreationFlow> m_flow;
+    std::unique_ptr<CreationFlow> m_flow;
 
     const Instant june10 = utc::instant(2025, 6, 10);
 
@@ -72,7 +72,7 @@ class CreationFlowTest : public QObject
                                             grantReminders ? AuthorizationStatus::fullAccess : AuthorizationStatus::denied);
         }
         m_h->make();
-        m_flow = std::make_unique<MacCreationFlow>(m_h->model());
+        m_flow = std::make_unique<CreationFlow>(m_h->model());
     }
 
     void settle() { CoreHarness::settle(); }
@@ -131,7 +131,7 @@ private Q_SLOTS:
         make();
         m_flow->beginAddingEvent(june10);
         settle();
-        MacEventDraft edited = *m_flow->addEventDraft();
+        EventDraft edited = *m_flow->addEventDraft();
         edited.title = QStringLiteral("Typed");
         m_flow->updateEventDraft(edited);
         const QUuid token = m_flow->creationRequest();
@@ -212,7 +212,7 @@ private Q_SLOTS:
         make();
         m_flow->beginAddingEvent(june10);
         settle();
-        MacEventDraft edited = *m_flow->addEventDraft();
+        EventDraft edited = *m_flow->addEventDraft();
         edited.title = QStringLiteral("Typed");
         m_flow->updateEventDraft(edited);
 
@@ -276,7 +276,7 @@ private Q_SLOTS:
         m_flow->beginAddingReminder(june10);
         settle();
         const QUuid token = m_flow->creationRequest();
-        const MacCalendarEvent event = m_h->model().calendarEvents(QStringLiteral("2025-06-10")).value(0);
+        const CalendarEvent event = m_h->model().calendarEvents(QStringLiteral("2025-06-10")).value(0);
         QCOMPARE(event.title, QStringLiteral("Dentist"));
         m_flow->openEvent(event);
         QVERIFY(!m_flow->addReminderDraft());
@@ -291,7 +291,7 @@ private Q_SLOTS:
         make();
         m_flow->beginAddingEvent(june10);
         settle();
-        MacEventDraft draft = *m_flow->addEventDraft();
+        EventDraft draft = *m_flow->addEventDraft();
         draft.title = QStringLiteral("Walk");
         draft.endDate = draft.startDate - Seconds(60);
         m_flow->updateEventDraft(draft);
@@ -316,7 +316,7 @@ private Q_SLOTS:
         make();
         m_flow->beginAddingReminder(june10);
         settle();
-        MacReminderDraft late = *m_flow->addReminderDraft();
+        ReminderDraft late = *m_flow->addReminderDraft();
         m_flow->dismissAddEvent();
         late.title = QStringLiteral("late");
         m_flow->updateReminderDraft(late);

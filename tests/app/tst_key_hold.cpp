@@ -1,5 +1,5 @@
 // The held Space key: which events it eats, and when a hold starts and ends.
-#include "app/shell/MacGregorianKeyHold.h"
+#include "app/shell/GregorianKeyHold.h"
 
 #include <QTest>
 
@@ -13,23 +13,23 @@ struct Step
 {
     enum class Kind { key, focusLost, disable, enable };
     Kind kind = Kind::key;
-    MacKeyHoldEvent event;
-    MacKeyHoldContext context;
+    KeyHoldEvent event;
+    KeyHoldContext context;
     bool eaten = false;
 };
 
-Step press(bool eaten, bool repeat = false) { return {Step::Kind::key, {MacKeyHoldEvent::Type::press, true, repeat}, {}, eaten}; }
-Step release(bool eaten, bool repeat = false) { return {Step::Kind::key, {MacKeyHoldEvent::Type::release, true, repeat}, {}, eaten}; }
-Step with(Step s, MacKeyHoldContext c) { s.context = c; return s; }
+Step press(bool eaten, bool repeat = false) { return {Step::Kind::key, {KeyHoldEvent::Type::press, true, repeat}, {}, eaten}; }
+Step release(bool eaten, bool repeat = false) { return {Step::Kind::key, {KeyHoldEvent::Type::release, true, repeat}, {}, eaten}; }
+Step with(Step s, KeyHoldContext c) { s.context = c; return s; }
 Step modified(Step s) { s.event.hasBlockingModifier = true; return s; }
 Step otherKey(Step s) { s.event.isSpace = false; return s; }
 Step otherWindow(Step s) { s.event.isOwnWindow = false; return s; }
 Step happens(Step::Kind kind) { return {kind, {}, {}, false}; }
 
-MacKeyHoldContext textFocused() { MacKeyHoldContext c; c.textInputHasFocus = true; return c; }
-MacKeyHoldContext inactive() { MacKeyHoldContext c; c.windowIsActive = false; return c; }
-MacKeyHoldContext sheet() { MacKeyHoldContext c; c.sheetIsOpen = true; return c; }
-MacKeyHoldContext modal() { MacKeyHoldContext c; c.modalWindowIsOpen = true; return c; }
+KeyHoldContext textFocused() { KeyHoldContext c; c.textInputHasFocus = true; return c; }
+KeyHoldContext inactive() { KeyHoldContext c; c.windowIsActive = false; return c; }
+KeyHoldContext sheet() { KeyHoldContext c; c.sheetIsOpen = true; return c; }
+KeyHoldContext modal() { KeyHoldContext c; c.modalWindowIsOpen = true; return c; }
 
 } // namespace
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QList<Step>, steps);
         QFETCH(QString, reports);
         QString made;
-        MacGregorianKeyHold hold([&](bool held) { made += held ? QLatin1Char('+') : QLatin1Char('-'); });
+        GregorianKeyHold hold([&](bool held) { made += held ? QLatin1Char('+') : QLatin1Char('-'); });
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const Step &s = steps.at(i);
             switch (s.kind) {

@@ -4,7 +4,7 @@
 // application's first frame.
 #include "RootFixture.h"
 
-#include "app/shell/BrisvaneMacApp.h"
+#include "app/shell/BrisvaneApplication.h"
 #include "support/QuickItems.h"
 #include "support/TaskRunner.h"
 
@@ -30,10 +30,10 @@ class MainWindowTest : public QObject
 
     std::unique_ptr<RootHarness> m_h;
     std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<BrisvaneMacApp> m_app;
+    std::unique_ptr<BrisvaneApplication> m_app;
     QQuickWindow *m_window = nullptr;
 
-    BrisvaneMacRootState &root() const { return *m_app->rootOf(m_window); }
+    BrisvaneRootState &root() const { return *m_app->rootOf(m_window); }
 
     QQuickItem *item(const QString &name, QQuickWindow *window = nullptr)
     {
@@ -82,17 +82,17 @@ class MainWindowTest : public QObject
         m_h->store.setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::fullAccess);
         m_h->store.putCalendar(calendarNamed(QStringLiteral("home"), QStringLiteral("Home")));
         m_h->store.setDefaultCalendar(EntityType::event, QStringLiteral("home"));
-        BrisvaneMacRootEnvironment base = m_h->environment();
+        BrisvaneRootEnvironment base = m_h->environment();
         if (!countingSettings)
             base.makeSettingsWindow = {};
         m_engine = std::make_unique<QQmlEngine>();
-        m_app = std::make_unique<BrisvaneMacApp>(*m_engine, base);
+        m_app = std::make_unique<BrisvaneApplication>(*m_engine, base);
         m_window = m_app->openWindow();
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
-        QTRY_COMPARE(root().scenePhase(), MacScenePhase::active);
+        QTRY_COMPARE(root().scenePhase(), ScenePhase::active);
         CoreHarness::settle();
     }
 
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_COMPARE(m_app->windows().size(), 2);
         QQuickWindow *second = m_app->windows().at(1);
-        BrisvaneMacRootState *other = m_app->rootOf(second);
+        BrisvaneRootState *other = m_app->rootOf(second);
         QVERIFY(other && other != &root());
         QVERIFY(&other->model() != &root().model());
         QCOMPARE(other->surfaceRaw(), QStringLiteral("Month"));

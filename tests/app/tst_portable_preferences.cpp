@@ -1,6 +1,6 @@
 // The window's stored settings and their bridge to the settings that travel with the account.
-#include "app/shell/MacAccountPreferenceBridge.h"
-#include "app/shell/MacWindowSettings.h"
+#include "app/shell/AccountPreferenceBridge.h"
+#include "app/shell/WindowSettings.h"
 #include "preferences/BrisvaneBackgroundModel.h"
 #include "preferences/YearCountModel.h"
 
@@ -16,14 +16,14 @@ class PortablePreferencesTest : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<MacWindowSettings> m_settings;
+    std::unique_ptr<WindowSettings> m_settings;
     std::unique_ptr<YearCountModel> m_year;
     std::unique_ptr<BrisvaneBackgroundModel> m_sky;
 
-    CalendarPortablePreferences read() const { return macAccountPreferences(*m_settings, *m_year, *m_sky); }
+    CalendarPortablePreferences read() const { return portablePreferences(*m_settings, *m_year, *m_sky); }
     std::optional<CalendarPreferencesError> apply(const CalendarPortablePreferences &p)
     {
-        return macApplyAccountPreferences(p, *m_settings, *m_year, *m_sky);
+        return applyPortablePreferences(p, *m_settings, *m_year, *m_sky);
     }
     // What the device holds, as one comparable text.
     QString device() const
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_defaults = std::make_unique<UserDefaults>(m_dir->filePath(QStringLiteral("standard.json")));
-        m_settings = std::make_unique<MacWindowSettings>(*m_defaults);
+        m_settings = std::make_unique<WindowSettings>(*m_defaults);
         m_year = std::make_unique<YearCountModel>(*m_defaults);
         m_sky = std::make_unique<BrisvaneBackgroundModel>(*m_defaults);
     }
@@ -212,9 +212,9 @@ private Q_SLOTS:
     void sharedBetweenWindows()
     {
         UserDefaults otherStore(m_defaults->filePath());
-        MacWindowSettings other(otherStore);
-        QSignalSpy weekChanged(&other, &MacWindowSettings::weekStartChanged);
-        QSignalSpy weatherChanged(&other, &MacWindowSettings::showWeatherChanged);
+        WindowSettings other(otherStore);
+        QSignalSpy weekChanged(&other, &WindowSettings::weekStartChanged);
+        QSignalSpy weatherChanged(&other, &WindowSettings::showWeatherChanged);
         m_settings->setWeekStart(QStringLiteral("sunday"));
         m_settings->setShowWeather(false);
         QCOMPARE(weekChanged.count(), 1);

@@ -2,17 +2,17 @@
 // Gregorian month range, the toolbar's appearance cycle and labels, the scene phase and the
 // hover preview's place.
 #include "app/shell/DesktopSurface.h"
-#include "app/shell/MacGregorianPreview.h"
-#include "app/shell/MacHeaderIdentity.h"
-#include "app/shell/MacLoreArt.h"
-#include "app/shell/MacScenePhase.h"
-#include "app/shell/MacToolbarRules.h"
+#include "app/shell/GregorianPreview.h"
+#include "app/shell/HeaderIdentity.h"
+#include "app/shell/LoreArt.h"
+#include "app/shell/ScenePhase.h"
+#include "app/shell/ToolbarRules.h"
 
 #include <QTest>
 
 using namespace brisvane;
 
-Q_DECLARE_METATYPE(brisvane::MacKeyboardPreviewInputs)
+Q_DECLARE_METATYPE(brisvane::KeyboardPreviewInputs)
 
 namespace {
 BrisvaneCycle lunation(const QString &start, const QString &next)
@@ -31,33 +31,33 @@ class ShellRulesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void surfacesFromTheirRawValues()
+    void surfacesFromTheirTexts()
     {
-        QCOMPARE(desktopSurface::fromRawValue(QStringLiteral("Month")), DesktopSurface::moon);
-        QCOMPARE(desktopSurface::fromRawValue(QStringLiteral("Day")), DesktopSurface::day);
-        QVERIFY(!desktopSurface::fromRawValue(QStringLiteral("month")));
-        QVERIFY(!desktopSurface::fromRawValue(QString()));
+        QCOMPARE(desktopSurface::fromString(QStringLiteral("Month")), DesktopSurface::moon);
+        QCOMPARE(desktopSurface::fromString(QStringLiteral("Day")), DesktopSurface::day);
+        QVERIFY(!desktopSurface::fromString(QStringLiteral("month")));
+        QVERIFY(!desktopSurface::fromString(QString()));
         QStringList labels;
-        for (DesktopSurface s : desktopSurface::allCases())
-            labels << desktopSurface::rawValue(s);
+        for (DesktopSurface s : desktopSurface::allValues())
+            labels << desktopSurface::toString(s);
         QCOMPARE(labels, QStringList({"Day", "Month", "Year"}));
     }
 
     void keyboardPreview_data()
     {
-        QTest::addColumn<MacKeyboardPreviewInputs>("inputs");
+        QTest::addColumn<KeyboardPreviewInputs>("inputs");
         QTest::addColumn<bool>("allowed");
-        const MacKeyboardPreviewInputs open;
+        const KeyboardPreviewInputs open;
         auto with = [&](auto change) {
-            MacKeyboardPreviewInputs in = open;
+            KeyboardPreviewInputs in = open;
             change(in);
             return in;
         };
         QTest::newRow("month, nothing open") << open << true;
         QTest::newRow("day") << with([](auto &in) { in.surface = DesktopSurface::day; }) << true;
         QTest::newRow("year") << with([](auto &in) { in.surface = DesktopSurface::year; }) << false;
-        QTest::newRow("inactive") << with([](auto &in) { in.scenePhase = MacScenePhase::inactive; }) << false;
-        QTest::newRow("background") << with([](auto &in) { in.scenePhase = MacScenePhase::background; }) << false;
+        QTest::newRow("inactive") << with([](auto &in) { in.scenePhase = ScenePhase::inactive; }) << false;
+        QTest::newRow("background") << with([](auto &in) { in.scenePhase = ScenePhase::background; }) << false;
         QTest::newRow("story") << with([](auto &in) { in.storyIsOpen = true; }) << false;
         QTest::newRow("search") << with([](auto &in) { in.showingSearch = true; }) << false;
         QTest::newRow("inbox") << with([](auto &in) { in.showingInvitations = true; }) << false;
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void keyboardPreview()
     {
-        QFETCH(MacKeyboardPreviewInputs, inputs);
+        QFETCH(KeyboardPreviewInputs, inputs);
         QFETCH(bool, allowed);
         QCOMPARE(canPreviewGregorianWithKeyboard(inputs), allowed);
     }
@@ -142,15 +142,15 @@ private Q_SLOTS:
         QFETCH(QString, next);
         QFETCH(QString, symbol);
         QFETCH(QString, tooltip);
-        QCOMPARE(calendarAppearance::rawValue(macToolbar::nextAppearance(current)), next);
-        QCOMPARE(macToolbar::appearanceSymbol(current), symbol);
-        QCOMPARE(macToolbar::appearanceTooltip(current), tooltip);
+        QCOMPARE(calendarAppearance::toString(toolbarRules::nextAppearance(current)), next);
+        QCOMPARE(toolbarRules::appearanceSymbol(current), symbol);
+        QCOMPARE(toolbarRules::appearanceTooltip(current), tooltip);
     }
 
     void invitationsLabel()
     {
-        QCOMPARE(macToolbar::invitationsAccessibilityLabel(0), QStringLiteral("Incoming invitations"));
-        QCOMPARE(macToolbar::invitationsAccessibilityLabel(3), QStringLiteral("Incoming invitations: 3"));
+        QCOMPARE(toolbarRules::invitationsAccessibilityLabel(0), QStringLiteral("Incoming invitations"));
+        QCOMPARE(toolbarRules::invitationsAccessibilityLabel(3), QStringLiteral("Incoming invitations: 3"));
     }
 
     void scenePhase_data()
@@ -160,11 +160,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("appActive");
         QTest::addColumn<bool>("appHidden");
         QTest::addColumn<int>("phase");
-        QTest::newRow("key window") << true << true << true << false << int(MacScenePhase::active);
-        QTest::newRow("other window has the keyboard") << false << true << true << false << int(MacScenePhase::inactive);
-        QTest::newRow("another application") << true << true << false << false << int(MacScenePhase::inactive);
-        QTest::newRow("minimised") << true << false << true << false << int(MacScenePhase::background);
-        QTest::newRow("application hidden") << true << true << false << true << int(MacScenePhase::background);
+        QTest::newRow("key window") << true << true << true << false << int(ScenePhase::active);
+        QTest::newRow("other window has the keyboard") << false << true << true << false << int(ScenePhase::inactive);
+        QTest::newRow("another application") << true << true << false << false << int(ScenePhase::inactive);
+        QTest::newRow("minimised") << true << false << true << false << int(ScenePhase::background);
+        QTest::newRow("application hidden") << true << true << false << true << int(ScenePhase::background);
     }
 
     void scenePhase()
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QFETCH(bool, appActive);
         QFETCH(bool, appHidden);
         QFETCH(int, phase);
-        QCOMPARE(int(macScenePhase(windowActive, exposed, appActive, appHidden)), phase);
+        QCOMPARE(int(scenePhaseOf(windowActive, exposed, appActive, appHidden)), phase);
     }
 
     void hoverPreviewStaysInside_data()
@@ -192,9 +192,9 @@ private Q_SLOTS:
     {
         QFETCH(QPointF, pointer);
         QFETCH(QRectF, frame);
-        QCOMPARE(macLoreHoverPreviewFrame(pointer, QSizeF(1400, 900)), frame);
+        QCOMPARE(loreHoverPreviewFrame(pointer, QSizeF(1400, 900)), frame);
         // Small areas keep the 120-point minimum.
-        QCOMPARE(macLoreHoverPreviewFrame(QPointF(0, 0), QSizeF(500, 500)).width(), 120.0);
+        QCOMPARE(loreHoverPreviewFrame(QPointF(0, 0), QSizeF(500, 500)).width(), 120.0);
     }
 };
 

@@ -1,5 +1,5 @@
 // The story open over a window and the preview of the story title under the pointer.
-#include "app/shell/MacStoryOverlay.h"
+#include "app/shell/StoryOverlay.h"
 
 #include <QTest>
 
@@ -9,7 +9,7 @@ namespace {
 
 // Friday stories rotate three artworks in a fixed order here; months have pictures except
 // month 13; artwork 2 has lost its file.
-class FakeArt final : public MacLoreArt
+class FakeArt final : public LoreArt
 {
 public:
     int draws = 0;
@@ -49,13 +49,13 @@ class StoryOverlayTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeArt> m_art;
-    std::unique_ptr<MacStoryOverlay> m_story;
+    std::unique_ptr<StoryOverlay> m_story;
 
 private Q_SLOTS:
     void init()
     {
         m_art = std::make_unique<FakeArt>();
-        m_story = std::make_unique<MacStoryOverlay>(*m_art);
+        m_story = std::make_unique<StoryOverlay>(*m_art);
     }
 
     void fridayHoverAndOpenShareOneArtwork()

@@ -15,7 +15,7 @@ class WindowRootTest : public QObject
 
     std::unique_ptr<RootHarness> m_h;
 
-    BrisvaneMacRootState &make()
+    BrisvaneRootState &make()
     {
         m_h = std::make_unique<RootHarness>();
         m_h->store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::fullAccess);
@@ -24,10 +24,10 @@ class WindowRootTest : public QObject
         return m_h->make();
     }
     // Shown and active, its start-up work done.
-    BrisvaneMacRootState &shown()
+    BrisvaneRootState &shown()
     {
-        BrisvaneMacRootState &root = make();
-        root.setScenePhase(MacScenePhase::active);
+        BrisvaneRootState &root = make();
+        root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
         CoreHarness::settle();
         return root;
@@ -38,7 +38,7 @@ private Q_SLOTS:
 
     void aNewWindowOpensOnTheMonth()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         QCOMPARE(root.surfaceRaw(), QStringLiteral("Month"));
         QVERIFY(!root.showingSearch() && !root.showingCalendars() && !root.showingInvitations() && !root.showingCreationChoices());
         QCOMPARE(root.selectedDayKey(), QStringLiteral("2025-06-10"));
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, surface);
         QFETCH(int, step);
         QFETCH(QString, selected);
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         root.setSurfaceRaw(surface);
         root.navigate(step);
         QCOMPARE(root.selectedDayKey(), selected);
@@ -82,8 +82,8 @@ private Q_SLOTS:
 
     void theKeyboardPreviewEndsWhenTheCaptureIsDisabled()
     {
-        BrisvaneMacRootState &root = make();
-        root.setScenePhase(MacScenePhase::active);
+        BrisvaneRootState &root = make();
+        root.setScenePhase(ScenePhase::active);
         QVERIFY(root.canPreviewGregorianWithKeyboard());
         root.setShowingCalendars(true);
         QVERIFY(root.canPreviewGregorianWithKeyboard());
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void searchPanelCallbacks()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Ferry"), local(2025, 7, 2, 8), local(2025, 7, 2, 9))).ok());
         root.showSearch();
         root.model().beginSearching();
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!root.model().searchIsPresented());
 
         const StoreEvent stored = m_h->store.events(local(2025, 7, 2), local(2025, 7, 3)).front();
-        MacEventSearchResult result;
+        EventSearchResult result;
         result.eventID = stored.eventIdentifier;
         result.title = stored.title.value_or(QString());
         result.start = stored.start;
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void monthGridCallbacks()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         root.story().previewCalendarLore(CalendarLoreTopic::month(6), {QPointF(1, 1)});
         QVERIFY(root.story().hoveredLoreTopic());
         root.openDayKey(QStringLiteral("2025-06-14"));
@@ -146,7 +146,7 @@ private Q_SLOTS:
 
     void theTitleOpensTheMonthsStory()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         root.openMonthStory();
         QCOMPARE(root.story().storyID(), CalendarLoreTopic::month(6).id());
         root.story().dismissCalendarLore();
@@ -159,7 +159,7 @@ private Q_SLOTS:
 
     void chooserClosesBeforeCreating()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         root.toggleCreationChoices();
         QVERIFY(root.showingCreationChoices());
         root.chooseNewReminder();
@@ -170,8 +170,8 @@ private Q_SLOTS:
 
     void appearanceCyclesAndColoursTheWindow()
     {
-        BrisvaneMacRootState &root = make();
-        QSignalSpy changed(&root, &BrisvaneMacRootState::appearanceChanged);
+        BrisvaneRootState &root = make();
+        QSignalSpy changed(&root, &BrisvaneRootState::appearanceChanged);
         QCOMPARE(root.calendarAppearance(), QStringLiteral("system"));
         QVERIFY(!root.isDark());
         root.cycleAppearance();
@@ -190,7 +190,7 @@ private Q_SLOTS:
 
     void settingsPanelIsMadeOnce()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         root.openSettings();
         root.openSettings();
         QCOMPARE(m_h->settingsWindowsMade, 1);
@@ -200,9 +200,9 @@ private Q_SLOTS:
     void startUpWork()
     {
         m_h = std::make_unique<RootHarness>();
-        BrisvaneMacRootState &root = m_h->make();
+        BrisvaneRootState &root = m_h->make();
         QVERIFY(!root.model().hasCalendarAccess());
-        root.setScenePhase(MacScenePhase::active);
+        root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
         CoreHarness::settle();
         // Account: the weather gets the account store, which gets the bridge, then synchronises.
@@ -226,20 +226,20 @@ private Q_SLOTS:
 
     void scenePhaseChanges()
     {
-        BrisvaneMacRootState &root = shown();
+        BrisvaneRootState &root = shown();
         const int synchronizations = m_h->account->synchronizations;
         root.setGregorianMousePressed(true);
         root.setGregorianKeyboardPressed(true);
         root.story().previewCalendarLore(CalendarLoreTopic::month(6), {QPointF(1, 1)});
 
-        root.setScenePhase(MacScenePhase::background);
+        root.setScenePhase(ScenePhase::background);
         QVERIFY(!root.isGregorianPressed());
         QVERIFY(!root.story().hoveredLoreTopic());
         QVERIFY(!root.weatherLoop().isRunning());
 
         QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Swim"), local(2025, 6, 10, 7), local(2025, 6, 10, 8))).ok());
         const int starts = m_h->weather->starts;
-        root.setScenePhase(MacScenePhase::active);
+        root.setScenePhase(ScenePhase::active);
         CoreHarness::settle();
         QCOMPARE(m_h->account->synchronizations, synchronizations + 1);
         QCOMPARE(m_h->weather->starts, starts + 1);
@@ -249,7 +249,7 @@ private Q_SLOTS:
 
     void theStoresChangeRefreshesEvents()
     {
-        BrisvaneMacRootState &root = shown();
+        BrisvaneRootState &root = shown();
         QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Run"), local(2025, 6, 10, 7), local(2025, 6, 10, 8))).ok());
         QCOMPARE(root.model().calendarEvents(QStringLiteral("2025-06-10")).size(), 0);
         m_h->store.postExternalChange();
@@ -258,13 +258,13 @@ private Q_SLOTS:
 
     void weatherLoopRefreshesAfterEachDelay()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         m_h->weather->delay = 0.02;
-        root.setScenePhase(MacScenePhase::active);
+        root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
         QTRY_VERIFY(m_h->weather->refreshes >= 3);
         // Leaving the active phase ends the wait without a last refresh.
-        root.setScenePhase(MacScenePhase::inactive);
+        root.setScenePhase(ScenePhase::inactive);
         const int refreshes = m_h->weather->refreshes;
         QTest::qWait(80);
         QCOMPARE(m_h->weather->refreshes, refreshes);
@@ -272,7 +272,7 @@ private Q_SLOTS:
 
     void turningWeatherOnStartsTheModel()
     {
-        BrisvaneMacRootState &root = shown();
+        BrisvaneRootState &root = shown();
         const int starts = m_h->weather->starts;
         root.settings().setShowWeather(false);
         QCOMPARE(m_h->weather->starts, starts);
@@ -284,7 +284,7 @@ private Q_SLOTS:
     // and the appearance are not portable.
     void portableSettingsChanges()
     {
-        BrisvaneMacRootState &root = shown();
+        BrisvaneRootState &root = shown();
         auto changesAfter = [&](auto change) {
             const int before = m_h->account->changes;
             change();
@@ -310,7 +310,7 @@ private Q_SLOTS:
     // first one compares with what the window then shows.
     void noReactionBeforeTheWindowIsShown()
     {
-        BrisvaneMacRootState &root = make();
+        BrisvaneRootState &root = make();
         root.settings().setShowWeather(false);
         root.settings().setShowWeather(true);
         root.settings().setWeekStart(QStringLiteral("sunday"));
@@ -328,8 +328,8 @@ private Q_SLOTS:
     // A setting written in another window of the same store is seen here too.
     void twoWindowsShareTheStoredSettings()
     {
-        BrisvaneMacRootState &first = make();
-        BrisvaneMacRootState second(m_h->environment());
+        BrisvaneRootState &first = make();
+        BrisvaneRootState second(m_h->environment());
         QVERIFY(&second.model() != &first.model());
         second.settings().setShowWeather(false);
         QVERIFY(!first.settings().showWeather());

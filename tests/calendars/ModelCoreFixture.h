@@ -6,7 +6,7 @@
 // service points at a closed port on this machine unless the test has pointed it at a server
 // of its own.
 
-#include "calendars/BrisvaneMacModel.h"
+#include "calendars/BrisvaneModel.h"
 #include "core/BrisvaneProjectionDelivery.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
@@ -71,9 +71,9 @@ public:
     }
 
     // Makes the model; `settleAfter` lets its start-up tasks finish.
-    BrisvaneMacModel &make(bool settleAfter = true)
+    BrisvaneModel &make(bool settleAfter = true)
     {
-        BrisvaneMacModelEnvironment environment;
+        BrisvaneModelEnvironment environment;
         environment.store = m_store;
         environment.defaults = &m_defaults;
         environment.workspace = &m_workspace;
@@ -81,13 +81,13 @@ public:
         environment.now = [this] { return now; };
         environment.calendar = [] { return CivilCalendar::current(); };
         environment.baseline = baseline;
-        m_model = std::make_unique<BrisvaneMacModel>(std::move(environment));
+        m_model = std::make_unique<BrisvaneModel>(std::move(environment));
         if (settleAfter)
             settle();
         return *m_model;
     }
 
-    BrisvaneMacModel &model() const { return *m_model; }
+    BrisvaneModel &model() const { return *m_model; }
     void destroyModel() { m_model.reset(); }
 
     // Lets the tasks started so far run to their end (deferred starts, fetches on the pool).
@@ -103,7 +103,7 @@ private:
     RecordingWorkspace m_workspace;
     BrisvaneProjectionDelivery m_delivery;
     CalendarStore *m_store;
-    std::unique_ptr<BrisvaneMacModel> m_model;
+    std::unique_ptr<BrisvaneModel> m_model;
 };
 
 // A calendar as an account would have it.

@@ -3,7 +3,7 @@
 // A calendar model over a given store for the draft, write, suggestion and search tests:
 // Oslo time, a fixed clock and a baseline that covers the year, so nothing is downloaded.
 
-#include "calendars/BrisvaneMacModel.h"
+#include "calendars/BrisvaneModel.h"
 #include "core/BrisvaneProjectionDelivery.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
@@ -37,7 +37,7 @@ public:
         : m_defaults(m_dir.filePath(QStringLiteral("defaults.json")))
         , m_delivery(nullptr, std::nullopt)
     {
-        BrisvaneMacModelEnvironment environment;
+        BrisvaneModelEnvironment environment;
         environment.store = &store;
         environment.defaults = &m_defaults;
         environment.workspace = &m_workspace;
@@ -45,11 +45,11 @@ public:
         environment.now = [now] { return now; };
         environment.calendar = [zone] { return modelCalendar(zone); };
         environment.baseline = [](Instant) { return syntheticSky(QStringLiteral("2024-12-01"), 16, QStringLiteral("2025-06-10")); };
-        m_model = std::make_unique<BrisvaneMacModel>(std::move(environment));
+        m_model = std::make_unique<BrisvaneModel>(std::move(environment));
         settle();
     }
 
-    BrisvaneMacModel &model() const { return *m_model; }
+    BrisvaneModel &model() const { return *m_model; }
     UserDefaults &defaults() { return m_defaults; }
 
     // Lets the tasks started so far (start-up, selection, refreshes) run to their end.
@@ -64,7 +64,7 @@ private:
     UserDefaults m_defaults;
     RecordingWorkspace m_workspace;
     BrisvaneProjectionDelivery m_delivery;
-    std::unique_ptr<BrisvaneMacModel> m_model;
+    std::unique_ptr<BrisvaneModel> m_model;
 };
 
 // An in-memory store with full access, its default calendar ("Calendar") and two more: a

@@ -2,8 +2,8 @@
 #include "CalendarViewFixture.h"
 #include "ModelCoreFixture.h"
 
-#include "calendars/views/MacCalendarPickerModel.h"
-#include "calendars/views/MacCalendarSwatch.h"
+#include "calendars/views/CalendarPickerModel.h"
+#include "calendars/views/CalendarSwatch.h"
 
 #include <QPainter>
 #include <QtQml/qqmlextensionplugin.h>
@@ -15,7 +15,7 @@ using namespace brisvane::testing;
 
 namespace {
 
-QImage painted(MacCalendarSwatch &swatch)
+QImage painted(CalendarSwatch &swatch)
 {
     QImage image(12, 12, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -65,14 +65,14 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("drawn");
         QTest::newRow("calendar colour") << QColor::fromRgbF(0.2f, 0.6f, 0.4f) << QColor::fromRgbF(0.2f, 0.6f, 0.4f);
         // A calendar without a colour shows system blue.
-        QTest::newRow("no colour") << QColor() << MacCalendarColor::systemBlue().color();
+        QTest::newRow("no colour") << QColor() << CalendarDisplayColor::systemBlue().color();
     }
 
     void swatchFillsARoundedSquare()
     {
         QFETCH(QColor, given);
         QFETCH(QColor, drawn);
-        MacCalendarSwatch swatch;
+        CalendarSwatch swatch;
         QCOMPARE(QSizeF(swatch.implicitWidth(), swatch.implicitHeight()), QSizeF(12, 12));
         swatch.setColor(given);
         const QImage image = painted(swatch);
@@ -89,11 +89,11 @@ private Q_SLOTS:
     void offersEveryCalendarAndWritesTheChosenIdentifier()
     {
         const std::vector<StoreCalendar> calendars = m_h->model().eventCalendars();
-        MacCalendarPickerModel picker;
+        CalendarPickerModel picker;
         picker.setCalendars(calendars);
         picker.setSelection(QStringLiteral("work"));
         ViewHarness view;
-        QQuickItem *combo = view.load(QStringLiteral("MacEventCalendarPicker.qml"),
+        QQuickItem *combo = view.load(QStringLiteral("EventCalendarPicker.qml"),
                                       {{QStringLiteral("calendars"), QVariant::fromValue(&picker)}}, QSize(240, 40));
         QVERIFY(combo);
         // In the given order, not grouped; two calendars of one title are two items.
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(picker.selectedColor(), QColor::fromRgbF(0.2f, 0.6f, 0.4f));
 
         // Choosing the second "Team" writes its own identifier.
-        QSignalSpy written(&picker, &MacCalendarPickerModel::selectionChanged);
+        QSignalSpy written(&picker, &CalendarPickerModel::selectionChanged);
         QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 2));
         QCOMPARE(written.size(), 1);
         QCOMPARE(picker.selection(), calendars.at(2).calendarIdentifier);
@@ -122,9 +122,9 @@ private Q_SLOTS:
 
     void enabledOnlyWithCalendarsInAnEnabledView()
     {
-        MacCalendarPickerModel picker;
+        CalendarPickerModel picker;
         ViewHarness view;
-        QQuickItem *combo = view.load(QStringLiteral("MacEventCalendarPicker.qml"),
+        QQuickItem *combo = view.load(QStringLiteral("EventCalendarPicker.qml"),
                                       {{QStringLiteral("calendars"), QVariant::fromValue(&picker)}}, QSize(240, 40));
         QVERIFY(combo);
         QCOMPARE(combo->property("count").toInt(), 0);

@@ -2,7 +2,7 @@
 #include "CalendarViewFixture.h"
 #include "ModelCoreFixture.h"
 
-#include "calendars/views/MacCalendarEditorState.h"
+#include "calendars/views/CalendarEditorState.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -16,7 +16,7 @@ class CalendarPropertiesViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<MacCalendarEditorState> m_editor;
+    std::unique_ptr<CalendarEditorState> m_editor;
     std::unique_ptr<ViewHarness> m_view;
 
     // Opens the sheet for a stored calendar, saving through the model as the sidebar does.
@@ -24,12 +24,12 @@ class CalendarPropertiesViewTest : public QObject
     {
         m_view.reset();
         const StoreCalendar calendar = *m_h->memory.calendarWithIdentifier(identifier);
-        BrisvaneMacModel *model = &m_h->model();
-        m_editor = std::make_unique<MacCalendarEditorState>(
-            MacCalendarEditDraft(calendar, calendar.entityType),
-            [model](const MacCalendarEditDraft &draft) { return model->saveCalendarProperties(draft); });
+        BrisvaneModel *model = &m_h->model();
+        m_editor = std::make_unique<CalendarEditorState>(
+            CalendarEditDraft(calendar, calendar.entityType),
+            [model](const CalendarEditDraft &draft) { return model->saveCalendarProperties(draft); });
         m_view = std::make_unique<ViewHarness>();
-        return m_view->load(QStringLiteral("MacCalendarPropertiesEditor.qml"),
+        return m_view->load(QStringLiteral("CalendarPropertiesEditor.qml"),
                             {{QStringLiteral("editor"), QVariant::fromValue(m_editor.get())}}, QSize(420, 420));
     }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(m_view->text(QStringLiteral("readOnlyNote")), QStringLiteral("This calendar's properties are read-only."));
         QCOMPARE(m_view->text(QStringLiteral("dismissButton")), QStringLiteral("Close"));
         QVERIFY(!m_view->shows(QStringLiteral("saveButton")));
-        QSignalSpy dismissed(m_editor.get(), &MacCalendarEditorState::dismissed);
+        QSignalSpy dismissed(m_editor.get(), &CalendarEditorState::dismissed);
         m_view->key(Qt::Key_Escape);
         QCOMPARE(dismissed.size(), 1);
     }
@@ -116,7 +116,7 @@ private Q_SLOTS:
         typeName(QString());
         QCOMPARE(m_editor->title(), QString());
         QVERIFY(m_view->enabled(QStringLiteral("saveButton")));
-        QSignalSpy dismissed(m_editor.get(), &MacCalendarEditorState::dismissed);
+        QSignalSpy dismissed(m_editor.get(), &CalendarEditorState::dismissed);
         m_view->click(m_view->item(QStringLiteral("saveButton")));
         QVERIFY(m_view->shows(QStringLiteral("errorText")));
         QCOMPARE(m_view->text(QStringLiteral("errorText")), QStringLiteral("Enter a calendar name."));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(m_view->enabled(QStringLiteral("saveButton")));
         typeName(QStringLiteral("Work"));
         QVERIFY(!m_view->enabled(QStringLiteral("saveButton")));
-        QSignalSpy dismissed(m_editor.get(), &MacCalendarEditorState::dismissed);
+        QSignalSpy dismissed(m_editor.get(), &CalendarEditorState::dismissed);
         m_view->key(Qt::Key_Return); // nothing while Save is disabled
         QCOMPARE(dismissed.size(), 0);
 

@@ -3,8 +3,8 @@
 #include "CalendarViewFixture.h"
 #include "ModelCoreFixture.h"
 
-#include "calendars/views/MacCalendarSidebarModel.h"
-#include "calendars/views/MacSidebarRows.h"
+#include "calendars/views/CalendarSidebarModel.h"
+#include "calendars/views/SidebarRows.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -30,16 +30,16 @@ class CalendarSidebarViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<MacCalendarSidebarModel> m_sidebar;
+    std::unique_ptr<CalendarSidebarModel> m_sidebar;
     std::unique_ptr<ViewHarness> m_view;
 
     void show()
     {
         m_h->make();
-        m_sidebar = std::make_unique<MacCalendarSidebarModel>();
+        m_sidebar = std::make_unique<CalendarSidebarModel>();
         m_sidebar->setModel(&m_h->model());
         m_view = std::make_unique<ViewHarness>();
-        QVERIFY(m_view->load(QStringLiteral("MacCalendarSidebar.qml"),
+        QVERIFY(m_view->load(QStringLiteral("CalendarSidebar.qml"),
                              {{QStringLiteral("sidebar"), QVariant::fromValue(m_sidebar.get())}}, QSize(220, 700)));
     }
 
@@ -64,7 +64,7 @@ class CalendarSidebarViewTest : public QObject
     }
 
     QQuickItem *row(const QString &identifier) { return m_view->item(QStringLiteral("calendar-") + identifier); }
-    QStringList hiddenEvents() { return m_h->defaults().stringList(BrisvaneMacModel::hiddenEventCalendarsKey).value_or(QStringList()); }
+    QStringList hiddenEvents() { return m_h->defaults().stringList(BrisvaneModel::hiddenEventCalendarsKey).value_or(QStringList()); }
 
 private Q_SLOTS:
     void init()
@@ -96,7 +96,7 @@ private Q_SLOTS:
             inAccount(QStringLiteral("e"), QStringLiteral("Here"), std::nullopt),
         };
         QStringList order;
-        for (const MacSidebarGroup &group : sidebarGroups(calendars)) {
+        for (const SidebarGroup &group : sidebarGroups(calendars)) {
             QStringList titles;
             for (const StoreCalendar &c : group.calendars)
                 titles << c.title;

@@ -1,6 +1,6 @@
 // The draft for a dragged occurrence and the reuse of an earlier event.
 
-#include "calendars/MacEventDraft.h"
+#include "calendars/EventDraft.h"
 #include "core/DayKeys.h"
 
 #include <QTest>
@@ -8,8 +8,8 @@
 
 using namespace brisvane;
 
-Q_DECLARE_METATYPE(brisvane::MacCalendarSaveError)
-Q_DECLARE_METATYPE(brisvane::MacAlertChoice)
+Q_DECLARE_METATYPE(brisvane::CalendarSaveError)
+Q_DECLARE_METATYPE(brisvane::AlertChoice)
 Q_DECLARE_METATYPE(QList<brisvane::Alarm>)
 
 namespace {
@@ -49,9 +49,9 @@ Alarm relative(double offset)
     return a;
 }
 
-MacEventDraft newDraft()
+EventDraft newDraft()
 {
-    MacEventDraft d;
+    EventDraft d;
     d.title = QStringLiteral("typed");
     d.startDate = utc::instant(2025, 6, 2, 14);
     d.endDate = d.startDate + Seconds(1800);
@@ -75,19 +75,19 @@ private slots:
         QTest::addColumn<double>("shownStartShift");
         QTest::addColumn<double>("shownEndShift");
         QTest::addColumn<double>("newLength");
-        QTest::addColumn<MacCalendarSaveError>("expected");
+        QTest::addColumn<CalendarSaveError>("expected");
 
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
         // An all-day event is refused before anything else is looked at.
-        QTest::newRow("all day") << true << true << 5.0 << 0.0 << 0.0 << MacCalendarSaveError::readOnly;
-        QTest::newRow("no calendar") << false << false << 5.0 << 0.0 << 3600.0 << MacCalendarSaveError::readOnly;
-        QTest::newRow("start moved a fraction") << false << true << 0.25 << 0.0 << 3600.0 << MacCalendarSaveError::eventChanged;
-        QTest::newRow("end moved") << false << true << 0.0 << -60.0 << 0.0 << MacCalendarSaveError::eventChanged;
-        QTest::newRow("zero length") << false << true << 0.0 << 0.0 << 0.0 << MacCalendarSaveError::invalidDates;
-        QTest::newRow("negative length") << false << true << 0.0 << 0.0 << -900.0 << MacCalendarSaveError::invalidDates;
-        QTest::newRow("not a number") << false << true << 0.0 << 0.0 << nan << MacCalendarSaveError::invalidDates;
-        QTest::newRow("endless") << false << true << 0.0 << 0.0 << inf << MacCalendarSaveError::invalidDates;
+        QTest::newRow("all day") << true << true << 5.0 << 0.0 << 0.0 << CalendarSaveError::readOnly;
+        QTest::newRow("no calendar") << false << false << 5.0 << 0.0 << 3600.0 << CalendarSaveError::readOnly;
+        QTest::newRow("start moved a fraction") << false << true << 0.25 << 0.0 << 3600.0 << CalendarSaveError::eventChanged;
+        QTest::newRow("end moved") << false << true << 0.0 << -60.0 << 0.0 << CalendarSaveError::eventChanged;
+        QTest::newRow("zero length") << false << true << 0.0 << 0.0 << 0.0 << CalendarSaveError::invalidDates;
+        QTest::newRow("negative length") << false << true << 0.0 << 0.0 << -900.0 << CalendarSaveError::invalidDates;
+        QTest::newRow("not a number") << false << true << 0.0 << 0.0 << nan << CalendarSaveError::invalidDates;
+        QTest::newRow("endless") << false << true << 0.0 << 0.0 << inf << CalendarSaveError::invalidDates;
     }
 
     void changingTimeRefuses()
@@ -97,14 +97,14 @@ private slots:
         QFETCH(double, shownStartShift);
         QFETCH(double, shownEndShift);
         QFETCH(double, newLength);
-        QFETCH(MacCalendarSaveError, expected);
+        QFETCH(CalendarSaveError, expected);
 
         StoreEvent event = storedEvent();
         event.isAllDay = allDay;
         const auto calendar = hasCalendar ? std::optional<StoreCalendar>(workCalendar()) : std::nullopt;
         const DateInterval shown{kNine + Seconds(shownStartShift), kTen + Seconds(shownEndShift)};
         const Instant newStart = utc::instant(2025, 3, 11, 9);
-        const auto result = MacEventDraft::changingTime(event, calendar, shown, {newStart, newStart + Seconds(newLength)});
+        const auto result = EventDraft::changingTime(event, calendar, shown, {newStart, newStart + Seconds(newLength)});
         QVERIFY(!result.ok());
         QCOMPARE(result.error(), expected);
     }
@@ -112,9 +112,9 @@ private slots:
     void changingTimeCopiesTheStoredEvent()
     {
         const DateInterval moved{utc::instant(2025, 3, 11, 13), utc::instant(2025, 3, 11, 14, 30)};
-        const auto result = MacEventDraft::changingTime(storedEvent(), workCalendar(), {kNine, kTen}, moved);
+        const auto result = EventDraft::changingTime(storedEvent(), workCalendar(), {kNine, kTen}, moved);
         QVERIFY(result.ok());
-        const MacEventDraft &d = result.value();
+        const EventDraft &d = result.value();
         QCOMPARE(d.title, QStringLiteral("Planning"));
         QCOMPARE(d.startDate, moved.start);
         QCOMPARE(d.endDate, moved.end);
@@ -130,14 +130,14 @@ private slots:
         QVERIFY(!d.occurrenceScope);
         // The caller asks for a scope from this.
         QVERIFY(d.advancedMetadata.isRecurring);
-        QCOMPARE(d.advancedMetadata, MacEventAdvancedMetadata::read(storedEvent()));
-        QCOMPARE(d.selectedPlace, MacEventPlace::read(storedEvent()));
+        QCOMPARE(d.advancedMetadata, EventAdvancedMetadata::read(storedEvent()));
+        QCOMPARE(d.selectedPlace, EventPlace::read(storedEvent()));
         QVERIFY(d.selectedPlace.has_value());
         // A save of the default edit keeps the stored repeat, alarms, zone and availability.
-        QCOMPARE(d.advancedEdit.repeatChoice, MacRepeatChoice::keep);
-        QCOMPARE(d.advancedEdit.alertChoice, MacAlertChoice::keep);
-        QCOMPARE(d.advancedEdit.timeZoneChoice, MacTimeZoneChoice::keep);
-        QCOMPARE(d.advancedEdit.availabilityChoice, MacAvailabilityChoice::keep);
+        QCOMPARE(d.advancedEdit.repeatChoice, RepeatChoice::keep);
+        QCOMPARE(d.advancedEdit.alertChoice, AlertChoice::keep);
+        QCOMPARE(d.advancedEdit.timeZoneChoice, TimeZoneChoice::keep);
+        QCOMPARE(d.advancedEdit.availabilityChoice, AvailabilityChoice::keep);
     }
 
     void changingTimeNamesAnUntitledEvent()
@@ -146,7 +146,7 @@ private slots:
         event.title.reset();
         event.url.reset();
         event.notes.reset();
-        const auto result = MacEventDraft::changingTime(event, workCalendar(), {kNine, kTen}, {kTen, kTen + Seconds(60)});
+        const auto result = EventDraft::changingTime(event, workCalendar(), {kNine, kTen}, {kTen, kTen + Seconds(60)});
         QVERIFY(result.ok());
         QCOMPARE(result->title, QStringLiteral("Untitled"));
         QCOMPARE(result->url, QString());
@@ -175,8 +175,8 @@ private slots:
         StoreEvent earlier = storedEvent();
         earlier.isAllDay = earlierAllDay;
         earlier.end = earlier.start + Seconds(earlierLength);
-        const MacEventDraft draft = newDraft();
-        const MacEventDraft reused = draft.reusing(earlier, {QStringLiteral("work")});
+        const EventDraft draft = newDraft();
+        const EventDraft reused = draft.reusing(earlier, {QStringLiteral("work")});
         QCOMPARE(reused.startDate, draft.startDate);
         QCOMPARE(reused.endDate, draft.startDate + Seconds(expectedLength));
         QCOMPARE(reused.isAllDay, false);
@@ -185,19 +185,19 @@ private slots:
 
     void reusingFillsANewEvent()
     {
-        MacEventDraft draft = newDraft();
+        EventDraft draft = newDraft();
         // Whatever the draft held before, the result is a new event.
         draft.sourceEventID = QStringLiteral("old");
         draft.sourceOccurrenceStart = kNine;
         draft.sourceName = QStringLiteral("Old");
         draft.isReadOnly = true;
-        draft.occurrenceScope = MacOccurrenceScope::futureEvents;
+        draft.occurrenceScope = OccurrenceScope::futureEvents;
 
-        const MacEventDraft reused = draft.reusing(storedEvent(), {QStringLiteral("work")});
+        const EventDraft reused = draft.reusing(storedEvent(), {QStringLiteral("work")});
         QCOMPARE(reused.title, QStringLiteral("Planning"));
         QCOMPARE(reused.calendarIdentifier, QStringLiteral("work"));
         QCOMPARE(reused.location, QStringLiteral("Room 4"));
-        QCOMPARE(reused.selectedPlace, MacEventPlace::read(storedEvent()));
+        QCOMPARE(reused.selectedPlace, EventPlace::read(storedEvent()));
         QCOMPARE(reused.notes, QStringLiteral("Bring the plan"));
         QCOMPARE(reused.url, QStringLiteral("https://example.org/plan"));
         QVERIFY(!reused.sourceEventID);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(!reused.isReadOnly);
         QVERIFY(!reused.occurrenceScope);
         // The earlier event repeats, the new one does not; earlier seeds are reset.
-        QCOMPARE(reused.advancedEdit.repeatChoice, MacRepeatChoice::none);
+        QCOMPARE(reused.advancedEdit.repeatChoice, RepeatChoice::none);
         QVERIFY(reused.advancedEdit.repeatWeekdays.empty());
         QCOMPARE(reused.advancedMetadata.repeats, QStringList());
         QVERIFY(!reused.advancedMetadata.isRecurring);
@@ -219,7 +219,7 @@ private slots:
     {
         StoreEvent earlier = storedEvent();
         earlier.title.reset();
-        const MacEventDraft reused = newDraft().reusing(earlier, {QStringLiteral("home")});
+        const EventDraft reused = newDraft().reusing(earlier, {QStringLiteral("home")});
         QCOMPARE(reused.calendarIdentifier, QStringLiteral("home"));
         QCOMPARE(reused.title, QString());
     }
@@ -227,9 +227,9 @@ private slots:
     void reusingKeepsOnlyRelativeAlarms_data()
     {
         QTest::addColumn<QList<Alarm>>("alarms");
-        QTest::addColumn<QList<int>>("timings"); // MacAlertTiming of each kept alert
+        QTest::addColumn<QList<int>>("timings"); // AlertTiming of each kept alert
         QTest::addColumn<QList<double>>("minutes");
-        QTest::addColumn<MacAlertChoice>("choice");
+        QTest::addColumn<AlertChoice>("choice");
 
         Alarm absolute;
         absolute.absoluteDate = kNine - Seconds(86400);
@@ -239,17 +239,17 @@ private slots:
         Alarm proximityOnly;
         proximityOnly.proximity = AlarmProximity::leave;
 
-        const int before = static_cast<int>(MacAlertTiming::before);
-        const int after = static_cast<int>(MacAlertTiming::after);
+        const int before = static_cast<int>(AlertTiming::before);
+        const int after = static_cast<int>(AlertTiming::after);
         QTest::newRow("mixed") << QList<Alarm>{absolute, place, relative(-900)} << QList<int>{before} << QList<double>{15}
-                               << MacAlertChoice::replace;
+                               << AlertChoice::replace;
         QTest::newRow("none relative") << QList<Alarm>{absolute, place, proximityOnly} << QList<int>{} << QList<double>{}
-                                       << MacAlertChoice::none;
-        QTest::newRow("no alarms") << QList<Alarm>{} << QList<int>{} << QList<double>{} << MacAlertChoice::none;
+                                       << AlertChoice::none;
+        QTest::newRow("no alarms") << QList<Alarm>{} << QList<int>{} << QList<double>{} << AlertChoice::none;
         QTest::newRow("at the start") << QList<Alarm>{relative(0)} << QList<int>{before} << QList<double>{0}
-                                      << MacAlertChoice::replace;
+                                      << AlertChoice::replace;
         QTest::newRow("after, fractional, in order") << QList<Alarm>{relative(90), relative(-3600)} << QList<int>{after, before}
-                                                     << QList<double>{1.5, 60} << MacAlertChoice::replace;
+                                                     << QList<double>{1.5, 60} << AlertChoice::replace;
     }
 
     void reusingKeepsOnlyRelativeAlarms()
@@ -257,11 +257,11 @@ private slots:
         QFETCH(QList<Alarm>, alarms);
         QFETCH(QList<int>, timings);
         QFETCH(QList<double>, minutes);
-        QFETCH(MacAlertChoice, choice);
+        QFETCH(AlertChoice, choice);
 
         StoreEvent earlier = storedEvent();
         earlier.alarms = alarms;
-        const MacEventDraft reused = newDraft().reusing(earlier, {});
+        const EventDraft reused = newDraft().reusing(earlier, {});
         QCOMPARE(reused.advancedEdit.alertChoice, choice);
         QCOMPARE(reused.advancedEdit.alerts.size(), timings.size());
         QCOMPARE(reused.advancedMetadata.alerts.size(), timings.size());
@@ -272,7 +272,7 @@ private slots:
         QStringList summaries;
         for (const Alarm &a : alarms)
             if (!a.absoluteDate && !a.structuredLocation && a.proximity == AlarmProximity::none)
-                summaries << MacEventAdvancedMetadata::alarmSummary(a, QTimeZone("Europe/Oslo"));
+                summaries << EventAdvancedMetadata::alarmSummary(a, QTimeZone("Europe/Oslo"));
         QCOMPARE(reused.advancedMetadata.alerts, summaries);
     }
 };

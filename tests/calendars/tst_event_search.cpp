@@ -1,12 +1,12 @@
 #include "calendars/DoubleText.h"
-#include "calendars/MacEventSearch.h"
+#include "calendars/EventSearch.h"
 #include "core/DayKeys.h"
 
 #include <QTest>
 
 using namespace brisvane;
 
-Q_DECLARE_METATYPE(std::vector<brisvane::MacEventSearchResult>)
+Q_DECLARE_METATYPE(std::vector<brisvane::EventSearchResult>)
 
 namespace {
 
@@ -22,9 +22,9 @@ QString localText(Instant t, const QTimeZone &zone)
     return toDateTime(t).toTimeZone(zone).toString(Qt::ISODate);
 }
 
-MacEventSearchResult result(const QString &title, const QString &calendar, Instant start, const QString &id = QStringLiteral("E"))
+EventSearchResult result(const QString &title, const QString &calendar, Instant start, const QString &id = QStringLiteral("E"))
 {
-    MacEventSearchResult r;
+    EventSearchResult r;
     r.eventID = id;
     r.title = title;
     r.start = start;
@@ -101,7 +101,7 @@ private slots:
         const CivilCalendar calendar(tz);
         QStringList got;
         Instant previousEnd;
-        for (const auto &w : MacEventSearch::windows(fromDateTime(local(from, tz)), fromDateTime(local(through, tz)), calendar)) {
+        for (const auto &w : EventSearch::windows(fromDateTime(local(from, tz)), fromDateTime(local(through, tz)), calendar)) {
             if (!got.isEmpty())
                 QCOMPARE(w.start, previousEnd); // contiguous
             previousEnd = w.end;
@@ -113,7 +113,7 @@ private slots:
     void windowsOfImpossibleInstants()
     {
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        QVERIFY(MacEventSearch::windows(instantFromUnixSeconds(nan), currentInstant(), CivilCalendar::utc()).empty());
+        QVERIFY(EventSearch::windows(instantFromUnixSeconds(nan), currentInstant(), CivilCalendar::utc()).empty());
     }
 
     void matches_data()
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, fields);
         QFETCH(bool, expected);
-        QCOMPARE(MacEventSearch::matches(query, fields), expected);
+        QCOMPARE(EventSearch::matches(query, fields), expected);
     }
 
     void doubleText_data()
@@ -198,28 +198,28 @@ private slots:
         QFETCH(double, referenceSeconds);
         QFETCH(QString, expected);
         const Instant start = instantFromReferenceSeconds(referenceSeconds);
-        QCOMPARE(MacEventSearch::occurrenceID(eventID, start), expected);
-        MacEventSearchResult r = result("x", "c", start, eventID);
+        QCOMPARE(EventSearch::occurrenceID(eventID, start), expected);
+        EventSearchResult r = result("x", "c", start, eventID);
         QCOMPARE(r.id(), expected);
     }
 
     void occurrenceIDOfCivilInstants()
     {
-        QCOMPARE(MacEventSearch::occurrenceID("E1", utc::instant(2024, 1, 1)), QString("E1|725760000.0"));
-        QCOMPARE(MacEventSearch::occurrenceID("E1", utc::instant(2026, 3, 20, 9, 30)), QString("E1|795691800.0"));
-        QCOMPARE(MacEventSearch::occurrenceID("E1", utc::instant(2000, 1, 1)), QString("E1|-31622400.0"));
+        QCOMPARE(EventSearch::occurrenceID("E1", utc::instant(2024, 1, 1)), QString("E1|725760000.0"));
+        QCOMPARE(EventSearch::occurrenceID("E1", utc::instant(2026, 3, 20, 9, 30)), QString("E1|795691800.0"));
+        QCOMPARE(EventSearch::occurrenceID("E1", utc::instant(2000, 1, 1)), QString("E1|-31622400.0"));
     }
 
     void titleSuggestions_data()
     {
-        QTest::addColumn<std::vector<MacEventSearchResult>>("results");
+        QTest::addColumn<std::vector<EventSearchResult>>("results");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("expected"); // "title @calendar"
 
         const Instant t0 = utc::instant(2024, 1, 1);
         const auto day = [&](int n) { return t0 + Seconds(n * kSecondsPerDay); };
-        const std::vector<MacEventSearchResult> lunches{result("Team lunch", "A", day(1)), result("Lunch with Ana", "A", day(2)),
+        const std::vector<EventSearchResult> lunches{result("Team lunch", "A", day(1)), result("Lunch with Ana", "A", day(2)),
                                                         result("Lunch", "A", day(3)), result("Brunch", "A", day(4))};
         QTest::newRow("ranks") << lunches << "lunch" << "en_US"
                                << QStringList{"Lunch @A", "Lunch with Ana @A", "Team lunch @A"};
@@ -254,12 +254,12 @@ private slots:
 
     void titleSuggestions()
     {
-        QFETCH(std::vector<MacEventSearchResult>, results);
+        QFETCH(std::vector<EventSearchResult>, results);
         QFETCH(QString, query);
         QFETCH(QString, locale);
         QFETCH(QStringList, expected);
         QStringList got;
-        for (const auto &r : MacEventSearch::titleSuggestions(results, query, QLocale(locale)))
+        for (const auto &r : EventSearch::titleSuggestions(results, query, QLocale(locale)))
             got << r.title + " @" + r.calendarID;
         QCOMPARE(got, expected);
     }

@@ -1,5 +1,5 @@
-#include "calendars/MacEventSearch.h"
-#include "calendars/MacEventSearchReader.h"
+#include "calendars/EventSearch.h"
+#include "calendars/EventSearchReader.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/CalendarStoreReader.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
@@ -16,7 +16,7 @@ using brisvane::testing::runTask;
 
 namespace {
 
-using PageResult = Result<MacEventSearchReader::Page, MacEventSearchFailure>;
+using PageResult = Result<EventSearchReader::Page, EventSearchFailure>;
 
 const DateInterval kYear2025{utc::instant(2025, 1, 1), utc::instant(2026, 1, 1)};
 
@@ -121,7 +121,7 @@ void seedLunches(Fixture &f)
     f.store->setUserAddresses({QStringLiteral("me@example.org")});
 }
 
-QStringList titles(const MacEventSearchReader::Page &page)
+QStringList titles(const EventSearchReader::Page &page)
 {
     QStringList out;
     for (const auto &r : page)
@@ -177,9 +177,9 @@ private:
     std::shared_ptr<Script> m_script;
 };
 
-MacEventSearchReader scriptedReader(const std::shared_ptr<Script> &script)
+EventSearchReader scriptedReader(const std::shared_ptr<Script> &script)
 {
-    return MacEventSearchReader(std::make_unique<CalendarStoreReader>([script] { return std::make_unique<ScriptedConnection>(script); }));
+    return EventSearchReader(std::make_unique<CalendarStoreReader>([script] { return std::make_unique<ScriptedConnection>(script); }));
 }
 
 } // namespace
@@ -241,7 +241,7 @@ private slots:
             ids << f->b;
         if (calendars == "gone")
             ids << QStringLiteral("no-such-calendar");
-        MacEventSearchReader reader(*f->store);
+        EventSearchReader reader(*f->store);
         const PageResult page = runTask(reader.page(query, kYear2025, ids, titlesOnly));
         QVERIFY(page.ok());
         QCOMPARE(titles(page.value()), expected);
@@ -253,16 +253,16 @@ private slots:
         QFETCH(QString, store);
         auto f = makeFixture(store);
         seedLunches(*f);
-        MacEventSearchReader reader(*f->store);
+        EventSearchReader reader(*f->store);
         const PageResult page = runTask(reader.page("team", kYear2025, {f->a}, true));
         QVERIFY(page.ok());
         QStringList ids;
         for (const auto &r : page.value())
             ids << r.id();
         const QString series = f->events.front().eventIdentifier;
-        QCOMPARE(ids, (QStringList{MacEventSearch::occurrenceID(series, utc::instant(2025, 3, 3, 10)),
-                                   MacEventSearch::occurrenceID(series, utc::instant(2025, 3, 10, 10)),
-                                   MacEventSearch::occurrenceID(series, utc::instant(2025, 3, 17, 10))}));
+        QCOMPARE(ids, (QStringList{EventSearch::occurrenceID(series, utc::instant(2025, 3, 3, 10)),
+                                   EventSearch::occurrenceID(series, utc::instant(2025, 3, 10, 10)),
+                                   EventSearch::occurrenceID(series, utc::instant(2025, 3, 17, 10))}));
     }
 
     // One occurrence retitled on its own: it matches by its own title, the others by the series'.
@@ -282,7 +282,7 @@ private slots:
         days.front().title = QStringLiteral("Lunch yoga");
         QVERIFY(f->store->saveEvent(days.front(), Span::thisEvent).ok());
 
-        MacEventSearchReader reader(*f->store);
+        EventSearchReader reader(*f->store);
         for (bool titlesOnly : {false, true}) {
             const PageResult lunch = runTask(reader.page("lunch", kYear2025, {f->a}, titlesOnly));
             QVERIFY(lunch.ok());
@@ -306,13 +306,13 @@ private slots:
         const QString id = f->add(e).eventIdentifier;
         f->add(makeEvent(f->b, QStringLiteral("Midsummer cleanup"), utc::instant(2025, 6, 22, 10)));
 
-        MacEventSearchReader reader(*f->store);
+        EventSearchReader reader(*f->store);
         const PageResult page = runTask(reader.page("midsummer", kYear2025, {f->a, f->b}));
         QVERIFY(page.ok());
         QCOMPARE(page->size(), std::size_t(2));
-        const MacEventSearchResult &r = page->front();
+        const EventSearchResult &r = page->front();
         QCOMPARE(r.eventID, id);
-        QCOMPARE(r.id(), MacEventSearch::occurrenceID(id, r.start));
+        QCOMPARE(r.id(), EventSearch::occurrenceID(id, r.start));
         QVERIFY(r.allDay);
         QCOMPARE(r.start, f->events.front().start);
         QCOMPARE(r.end, f->events.front().end);
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(r.green, color.green);
         QCOMPARE(r.blue, color.blue);
         // No colour of its own: the system blue.
-        const MacEventSearchResult &second = page->back();
+        const EventSearchResult &second = page->back();
         QCOMPARE(second.calendarName, QStringLiteral("Second"));
         QCOMPARE(second.red, 0.0);
         QCOMPARE(second.green, 122.0 / 255.0);
@@ -347,7 +347,7 @@ private slots:
         holidays.color = CalendarColor{0.2, 0.4, 0.6, 0.5};
         f->memory()->putCalendar(holidays);
         f->memory()->seedEvent(makeEvent(QStringLiteral("holidays"), QStringLiteral("Constitution Day"), utc::instant(2025, 5, 17)));
-        MacEventSearchReader reader(*f->store);
+        EventSearchReader reader(*f->store);
         const PageResult page = runTask(reader.page("constitution", kYear2025, {QStringLiteral("holidays")}));
         QVERIFY(page.ok());
         QCOMPARE(page->size(), std::size_t(1));
@@ -362,8 +362,8 @@ private slots:
         QFETCH(QString, store);
         auto f = makeFixture(store);
         f->add(makeEvent(f->a, QStringLiteral("New year party"), utc::instant(2024, 12, 31, 22), 4));
-        MacEventSearchReader reader(*f->store);
-        const auto windows = MacEventSearch::windows(utc::instant(2024, 1, 1), utc::instant(2025, 6, 1), CivilCalendar::utc());
+        EventSearchReader reader(*f->store);
+        const auto windows = EventSearch::windows(utc::instant(2024, 1, 1), utc::instant(2025, 6, 1), CivilCalendar::utc());
         QCOMPARE(windows.size(), std::size_t(2));
         const PageResult first = runTask(reader.page("party", windows[0], {f->a}));
         const PageResult second = runTask(reader.page("party", windows[1], {f->a}));
@@ -388,7 +388,7 @@ private slots:
         QFETCH(QString, store);
         QFETCH(int, status);
         auto f = makeFixture(store, status >= 0);
-        MacEventSearchReader reader(*f->store);
+        EventSearchReader reader(*f->store);
         if (status >= 0) {
             seedLunches(*f);
             QVERIFY(runTask(reader.page("lunch", kYear2025, {f->a})).ok());
@@ -397,7 +397,7 @@ private slots:
         const PageResult page = runTask(reader.page("lunch", kYear2025, {f->a}));
         QVERIFY(!page.ok());
         QVERIFY(!page.error().isCancellation());
-        QCOMPARE(page.error().error, MacEventSearchError::notAuthorized);
+        QCOMPARE(page.error().error, EventSearchError::notAuthorized);
         QCOMPARE(page.error().localizedDescription(), QStringLiteral("Mac calendar access is no longer available."));
     }
 
@@ -407,7 +407,7 @@ private slots:
         QFETCH(QString, store);
         auto f = makeFixture(store);
         seedLunches(*f);
-        MacEventSearchReader reader(*f->store);
+        EventSearchReader reader(*f->store);
         std::stop_source stop;
         stop.request_stop();
         const PageResult page = runTask(reader.page("lunch", kYear2025, {f->a}, false, stop.get_token()));
@@ -424,7 +424,7 @@ private slots:
             if (visited == 3)
                 stop.request_stop();
         };
-        MacEventSearchReader reader = scriptedReader(script);
+        EventSearchReader reader = scriptedReader(script);
         const PageResult page = runTask(reader.page("lunch", kYear2025, {"A"}, false, stop.get_token()));
         QVERIFY(!page.ok());
         QVERIFY(page.error().isCancellation());
@@ -437,7 +437,7 @@ private slots:
         auto script = std::make_shared<Script>();
         std::stop_source stop;
         script->afterWalk = [&] { stop.request_stop(); };
-        MacEventSearchReader reader = scriptedReader(script);
+        EventSearchReader reader = scriptedReader(script);
         const PageResult page = runTask(reader.page("lunch", kYear2025, {"A"}, false, stop.get_token()));
         QVERIFY(!page.ok());
         QVERIFY(page.error().isCancellation());
@@ -447,7 +447,7 @@ private slots:
     void uncancelledWalkReturnsEveryMatch()
     {
         auto script = std::make_shared<Script>();
-        MacEventSearchReader reader = scriptedReader(script);
+        EventSearchReader reader = scriptedReader(script);
         const PageResult page = runTask(reader.page("lunch 1", kYear2025, {"A"}));
         QVERIFY(page.ok());
         QCOMPARE(page->size(), std::size_t(11)); // "Lunch 1" and "Lunch 10" to "Lunch 19"

@@ -3,7 +3,7 @@
 #include "CalendarViewFixture.h"
 #include "ModelCoreFixture.h"
 
-#include "calendars/views/MacInvitationInboxState.h"
+#include "calendars/views/InvitationInboxState.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -29,18 +29,18 @@ class InvitationsInboxViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<MacInvitationInboxState> m_inbox;
+    std::unique_ptr<InvitationInboxState> m_inbox;
     std::unique_ptr<ViewHarness> m_view;
     QString m_calendar;
 
     void show()
     {
         m_view.reset();
-        m_inbox = std::make_unique<MacInvitationInboxState>();
+        m_inbox = std::make_unique<InvitationInboxState>();
         m_inbox->setModel(&m_h->model());
         m_inbox->setWorkspace(&m_h->workspace());
         m_view = std::make_unique<ViewHarness>();
-        QVERIFY(m_view->load(QStringLiteral("MacInvitationInbox.qml"),
+        QVERIFY(m_view->load(QStringLiteral("InvitationInbox.qml"),
                              {{QStringLiteral("inbox"), QVariant::fromValue(m_inbox.get())}}, QSize(360, 420)));
     }
 

@@ -136,7 +136,7 @@ private Q_SLOTS:
         CoreHarness h;
         h.memory.setAccessAnswer(EntityType::event, AccessAnswer{false, std::nullopt}, AuthorizationStatus::denied);
         auto &model = h.make();
-        QSignalSpy events(&model, &BrisvaneMacModel::allCalendarEventsChanged);
+        QSignalSpy events(&model, &BrisvaneModel::allCalendarEventsChanged);
         runTask(model.requestCalendarAccess());
         QVERIFY(!model.showingCalendarError());
         QCOMPARE(model.authorizationLabel(), QStringLiteral("Mac calendar access denied"));
@@ -149,7 +149,7 @@ private Q_SLOTS:
         const CalendarStoreError failure{CalendarStoreErrorCode::storageFailure};
         h.memory.setAccessAnswer(EntityType::reminder, AccessAnswer{false, failure}, AuthorizationStatus::restricted);
         auto &model = h.make();
-        QSignalSpy reminders(&model, &BrisvaneMacModel::remindersByDayChanged);
+        QSignalSpy reminders(&model, &BrisvaneModel::remindersByDayChanged);
         runTask(model.requestReminderAccess());
         QCOMPARE(model.showingCalendarErrorText(), failure.localizedDescription());
         QCOMPARE(model.reminderAuthorization(), AuthorizationStatus::restricted);

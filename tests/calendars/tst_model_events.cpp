@@ -3,9 +3,9 @@
 // to 26 June, so the window runs from 23 May to 3 July, local midnights.
 #include "ModelCoreFixture.h"
 
-#include "calendars/MacDayEventRange.h"
-#include "calendars/MacDayIndex.h"
-#include "calendars/MacEventSearch.h"
+#include "calendars/DayEventRange.h"
+#include "calendars/DayIndex.h"
+#include "calendars/EventSearch.h"
 #include "support/TaskRunner.h"
 
 using namespace brisvane;
@@ -13,9 +13,9 @@ using namespace brisvane::testing;
 
 namespace {
 
-MacCalendarEvent value(Instant start, Instant end, bool allDay = false)
+CalendarEvent value(Instant start, Instant end, bool allDay = false)
 {
-    MacCalendarEvent e;
+    CalendarEvent e;
     e.id = QStringLiteral("E");
     e.start = start;
     e.end = end;
@@ -23,11 +23,11 @@ MacCalendarEvent value(Instant start, Instant end, bool allDay = false)
     return e;
 }
 
-QStringList keysWith(const BrisvaneMacModel &model, const QString &title)
+QStringList keysWith(const BrisvaneModel &model, const QString &title)
 {
     QStringList keys;
     for (auto it = model.calendarEventsByDay().begin(); it != model.calendarEventsByDay().end(); ++it)
-        for (const MacCalendarEvent &e : it.value())
+        for (const CalendarEvent &e : it.value())
             if (e.title == title)
                 keys << it.key();
     keys.sort();
@@ -43,7 +43,7 @@ class ModelEventsTest : public QObject
     std::unique_ptr<CoreHarness> m_h;
     QString m_calendar;
 
-    BrisvaneMacModel &model() { return m_h->model(); }
+    BrisvaneModel &model() { return m_h->model(); }
     void seed(const StoreEvent &e) { QVERIFY(m_h->memory.seedEvent(e).ok()); }
     void refresh() { runTask(model().refreshCalendarEvents()); }
 
@@ -83,10 +83,10 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(bool, qualifies);
         const CivilCalendar calendar = CivilCalendar::current();
-        const auto range = MacDayEventRange::displayed(value(start, end, allDay), calendar);
+        const auto range = DayEventRange::displayed(value(start, end, allDay), calendar);
         QCOMPARE(range.start, calendar.startOfDay(start));
         QCOMPARE(range.end, *calendar.startOfDayAdding(start, days - 1));
-        QCOMPARE(MacDayEventRange::isQualifyingMultiday(value(start, end, allDay), calendar), qualifies);
+        QCOMPARE(DayEventRange::isQualifyingMultiday(value(start, end, allDay), calendar), qualifies);
     }
 
     // The index reads local days its own quicker way: it must list every event on exactly
@@ -96,26 +96,26 @@ private Q_SLOTS:
         const CivilCalendar calendar = CivilCalendar::current();
         const DateInterval window{local(2025, 3, 1), local(2025, 3, 20)};
         const QList<double> hours{0, 0.25, 1, 5.5, 6, 8, 23.99, 24, 26, 30, 47.5, 48, 72.25};
-        QList<MacCalendarEvent> events;
+        QList<CalendarEvent> events;
         for (int day = 7; day <= 10; ++day)
             for (int startHour : {0, 1, 2, 3, 9, 22, 23})
                 for (double length : hours)
                     for (bool allDay : {false, true}) {
-                        MacCalendarEvent e = value(local(2025, 3, day, startHour), local(2025, 3, day, startHour) + Seconds(length * 3600), allDay);
+                        CalendarEvent e = value(local(2025, 3, day, startHour), local(2025, 3, day, startHour) + Seconds(length * 3600), allDay);
                         e.title = QStringLiteral("%1-%2-%3-%4").arg(day).arg(startHour).arg(length).arg(allDay);
                         events << e;
                     }
         QHash<QString, QStringList> expected;
-        for (const MacCalendarEvent &e : events) {
-            if (!MacDayEventRange::isQualifyingMultiday(e, calendar)) {
-                expected[MacDayIndex::dayKey(e.start, calendar)] << e.title;
+        for (const CalendarEvent &e : events) {
+            if (!DayEventRange::isQualifyingMultiday(e, calendar)) {
+                expected[DayIndex::dayKey(e.start, calendar)] << e.title;
                 continue;
             }
-            const auto range = MacDayEventRange::displayed(e, calendar);
+            const auto range = DayEventRange::displayed(e, calendar);
             for (Instant day = range.start; day <= range.end; day = *calendar.startOfDayAdding(day, 1))
-                expected[MacDayIndex::dayKey(day, calendar)] << e.title;
+                expected[DayIndex::dayKey(day, calendar)] << e.title;
         }
-        const auto index = MacDayIndex::events(events, window, calendar);
+        const auto index = DayIndex::events(events, window, calendar);
         QCOMPARE(index.size(), expected.size());
         for (auto it = index.begin(); it != index.end(); ++it) {
             QStringList listed;
@@ -196,7 +196,7 @@ private Q_SLOTS:
         seed(eventAt(m_calendar, QStringLiteral("B"), local(2025, 6, 2, 8), local(2025, 6, 2, 9)));
         seed(eventAt(m_calendar, QStringLiteral("C"), local(2025, 5, 20), local(2025, 5, 25), true));
         refresh();
-        for (const MacCalendarEvent &e : model().allCalendarEvents()) {
+        for (const CalendarEvent &e : model().allCalendarEvents()) {
             bool listed = false;
             for (const auto &list : model().calendarEventsByDay())
                 listed = listed || list.contains(e);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         seed(full);
         refresh();
 
-        const MacCalendarEvent untitled = model().calendarEvents(QStringLiteral("2025-06-12")).first();
+        const CalendarEvent untitled = model().calendarEvents(QStringLiteral("2025-06-12")).first();
         QCOMPARE(untitled.title, QStringLiteral("Untitled"));
         QCOMPARE(untitled.location, QString());
         QCOMPARE(untitled.notes, QString());
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(!untitled.isEditable);
         QVERIFY(!untitled.systemSymbol);
 
-        const MacCalendarEvent lunch = model().calendarEvents(QStringLiteral("2025-06-13")).first();
+        const CalendarEvent lunch = model().calendarEvents(QStringLiteral("2025-06-13")).first();
         QCOMPARE(lunch.calendarIdentifier, m_calendar);
         QCOMPARE(lunch.location, QStringLiteral("Café Blå"));
         QCOMPARE(lunch.notes, QStringLiteral("bring cake"));
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(lunch.isEditable);
         QCOMPARE(lunch.advancedMetadata.alerts.size(), 1);
         const StoreEvent stored = *m_h->memory.eventWithIdentifier(lunch.id);
-        QCOMPARE(lunch.advancedMetadata, MacEventAdvancedMetadata::read(stored));
+        QCOMPARE(lunch.advancedMetadata, EventAdvancedMetadata::read(stored));
     }
 
     void metadataFollowsEdits()
@@ -257,7 +257,7 @@ private Q_SLOTS:
         refresh();
         const auto after = model().calendarEvents(QStringLiteral("2025-06-12")).first().advancedMetadata;
         QVERIFY(after.alerts != before);
-        QCOMPARE(after, MacEventAdvancedMetadata::read(*m_h->memory.eventWithIdentifier(stored.eventIdentifier)));
+        QCOMPARE(after, EventAdvancedMetadata::read(*m_h->memory.eventWithIdentifier(stored.eventIdentifier)));
     }
 
     void repeatingOccurrencesShareTheirId()
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(first.id, second.id);
         QVERIFY(first != second);
         QVERIFY(first.occurrenceId() != second.occurrenceId());
-        QCOMPARE(second.occurrenceId(), MacEventSearch::occurrenceID(second.id, second.start));
+        QCOMPARE(second.occurrenceId(), EventSearch::occurrenceID(second.id, second.start));
     }
 
     void hiddenCalendarsEmptyTheIndexNotTheInvitations()
@@ -288,14 +288,14 @@ private Q_SLOTS:
         QStringList hidden;
         for (const auto &c : model().eventCalendars())
             hidden << c.calendarIdentifier;
-        m_h->defaults().setStringList(BrisvaneMacModel::hiddenEventCalendarsKey, hidden);
+        m_h->defaults().setStringList(BrisvaneModel::hiddenEventCalendarsKey, hidden);
         refresh();
         QVERIFY(model().allCalendarEvents().isEmpty());
         QVERIFY(model().calendarEventsByDay().isEmpty());
         QCOMPARE(model().incomingInvitations().size(), 1);
 
         m_h->memory.setAuthorizationStatus(EntityType::event, AuthorizationStatus::writeOnly);
-        m_h->defaults().remove(BrisvaneMacModel::hiddenEventCalendarsKey);
+        m_h->defaults().remove(BrisvaneModel::hiddenEventCalendarsKey);
         refresh();
         QVERIFY(model().allCalendarEvents().isEmpty());
         QVERIFY(model().calendarEventsByDay().isEmpty());

@@ -2,7 +2,7 @@
 // runs from 10 May 2025 to 10 June 2026.
 #include "ModelCoreFixture.h"
 
-#include "calendars/MacEventSearch.h"
+#include "calendars/EventSearch.h"
 #include "support/TaskRunner.h"
 
 using namespace brisvane;
@@ -18,7 +18,7 @@ Participant person(const QString &url, ParticipantStatus status, bool currentUse
     return Participant{std::nullopt, QUrl(url), status, currentUser};
 }
 
-QStringList titlesOf(const QList<MacCalendarInvitation> &invitations)
+QStringList titlesOf(const QList<CalendarInvitation> &invitations)
 {
     QStringList out;
     for (const auto &i : invitations)
@@ -35,7 +35,7 @@ class ModelInvitationsTest : public QObject
     std::unique_ptr<CoreHarness> m_h;
     QString m_calendar;
 
-    BrisvaneMacModel &model() { return m_h->model(); }
+    BrisvaneModel &model() { return m_h->model(); }
 
     void invite(const QString &title, Instant start, Instant end, ParticipantStatus mine, const QString &calendar = QString())
     {
@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         QFETCH(std::vector<Participant>, attendees);
         QFETCH(bool, expected);
-        QCOMPARE(MacCalendarInvitation::needsResponse(attendees), expected);
+        QCOMPARE(CalendarInvitation::needsResponse(attendees), expected);
     }
 
     void init()
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void valuesAndOrder()
     {
         m_h->memory.putCalendar(calendarNamed(QStringLiteral("h"), QStringLiteral("Hidden team")));
-        m_h->defaults().setStringList(BrisvaneMacModel::hiddenEventCalendarsKey, {QStringLiteral("h")});
+        m_h->defaults().setStringList(BrisvaneModel::hiddenEventCalendarsKey, {QStringLiteral("h")});
         StoreEvent weekly = eventAt(QStringLiteral("h"), QString(), local(2025, 6, 16, 9), local(2025, 6, 16, 10));
         weekly.title.reset();
         weekly.attendees = {person(kMe, ParticipantStatus::pending)};
@@ -133,9 +133,9 @@ private Q_SLOTS:
 
         const auto invitations = model().incomingInvitations();
         QCOMPARE(titlesOf(invitations), (QStringList{"Untitled", "Board", "Untitled"}));
-        const MacCalendarInvitation first = invitations.at(0);
-        QCOMPARE(first.id, MacEventSearch::occurrenceID(stored.eventIdentifier, local(2025, 6, 16, 9)));
-        QCOMPARE(invitations.at(2).id, MacEventSearch::occurrenceID(stored.eventIdentifier, local(2025, 6, 23, 9)));
+        const CalendarInvitation first = invitations.at(0);
+        QCOMPARE(first.id, EventSearch::occurrenceID(stored.eventIdentifier, local(2025, 6, 16, 9)));
+        QCOMPARE(invitations.at(2).id, EventSearch::occurrenceID(stored.eventIdentifier, local(2025, 6, 23, 9)));
         QCOMPARE(first.start, local(2025, 6, 16, 9));
         QCOMPARE(first.organizer, kAnn); // known only by address
         QCOMPARE(first.calendarTitle, QStringLiteral("Hidden team"));

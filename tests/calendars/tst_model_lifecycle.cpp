@@ -2,7 +2,7 @@
 // York, so local days and UTC days differ in the evening.
 #include "ModelCoreFixture.h"
 
-#include "calendars/MacBaselineProjection.h"
+#include "calendars/BaselineProjection.h"
 #include "support/LocalHttpServer.h"
 
 #include <QFile>
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(!model.projection());
         QVERIFY(!model.cycle());
         QList<bool> loading;
-        connect(&model, &BrisvaneMacModel::isLoadingProjectionChanged, this, [&] { loading << model.isLoadingProjection(); });
+        connect(&model, &BrisvaneModel::isLoadingProjectionChanged, this, [&] { loading << model.isLoadingProjection(); });
         QTRY_VERIFY(model.projection().has_value());
         // Loading was announced before the loader was asked, and cleared with the answer.
         QCOMPARE(loading.first(), true);
@@ -112,9 +112,9 @@ private Q_SLOTS:
         CoreHarness h;
         h.grantAll();
         auto &model = h.make();
-        QSignalSpy selected(&model, &BrisvaneMacModel::selectedDateChanged);
-        QSignalSpy fetched(&model, &BrisvaneMacModel::calendarEventsByDayChanged);
-        QSignalSpy reminders(&model, &BrisvaneMacModel::remindersByDayChanged);
+        QSignalSpy selected(&model, &BrisvaneModel::selectedDateChanged);
+        QSignalSpy fetched(&model, &BrisvaneModel::calendarEventsByDayChanged);
+        QSignalSpy reminders(&model, &BrisvaneModel::remindersByDayChanged);
         model.setSelectedDate(model.selectedDate());
         QCOMPARE(selected.size(), 1);
         QCOMPARE(fetched.size(), 0); // the task runs after this turn
@@ -129,7 +129,7 @@ private Q_SLOTS:
         CoreHarness h;
         auto &model = h.make();
         QList<bool> loading;
-        connect(&model, &BrisvaneMacModel::isLoadingProjectionChanged, this, [&] { loading << model.isLoadingProjection(); });
+        connect(&model, &BrisvaneModel::isLoadingProjectionChanged, this, [&] { loading << model.isLoadingProjection(); });
         model.setSelectedDate(utc::instant(2025, 9, 3));
         h.settle();
         QVERIFY(!loading.isEmpty());
@@ -211,7 +211,7 @@ private Q_SLOTS:
         CoreHarness h;
         h.baseline = [](Instant) { return std::optional<BrisvaneProjection>(); };
         auto &model = h.make(false);
-        QSignalSpy selected(&model, &BrisvaneMacModel::selectedDateChanged);
+        QSignalSpy selected(&model, &BrisvaneModel::selectedDateChanged);
         model.moveCycle(1);
         model.moveCycle(-1);
         QCOMPARE(selected.size(), 0);
@@ -353,7 +353,7 @@ private Q_SLOTS:
 
     void baselineNeverComesFromTheCommandLine()
     {
-        const QStringList candidates = macBaselineCandidates();
+        const QStringList candidates = baselinePaths();
         QVERIFY(!candidates.isEmpty());
         QCOMPARE(candidates.last(), QCoreApplication::applicationDirPath() + QStringLiteral("/../share/brisvane/BrisvaneProjection.json"));
         for (const QString &c : candidates)

@@ -13,10 +13,10 @@ Q_DECLARE_METATYPE(brisvane::CalendarType)
 
 namespace {
 
-const MacCalendarColor kRed{1, 0, 0, 1};
+const CalendarDisplayColor kRed{1, 0, 0, 1};
 
 // The error of a save expected to fail (a default one, and a failed check, when it did not).
-MacWriteError failureOf(const Result<Done, MacWriteError> &r)
+WriteError failureOf(const Result<Done, WriteError> &r)
 {
     if (r.ok()) {
         QTest::qVerify(false, "refused", "the save succeeded", __FILE__, __LINE__);
@@ -34,7 +34,7 @@ class ModelPropertiesTest : public QObject
     std::unique_ptr<CoreHarness> m_h;
     StoreCalendar m_work;
 
-    BrisvaneMacModel &model() { return m_h->model(); }
+    BrisvaneModel &model() { return m_h->model(); }
     StoreCalendar storedWork() const { return *m_h->memory.calendarWithIdentifier(m_work.calendarIdentifier); }
 
 private Q_SLOTS:
@@ -71,10 +71,10 @@ private Q_SLOTS:
         c.type = type;
         c.isSubscribed = true;
         c.allowsContentModifications = false;
-        const MacCalendarEditDraft draft(c, EntityType::event);
+        const CalendarEditDraft draft(c, EntityType::event);
         QCOMPARE(draft.typeName, typeName);
         QCOMPARE(draft.sourceName, QStringLiteral("Local"));
-        QCOMPARE(draft.originalColor, MacCalendarColor::systemBlue());
+        QCOMPARE(draft.originalColor, CalendarDisplayColor::systemBlue());
         QVERIFY(draft.isSubscribed);
         QVERIFY(!draft.allowsEvents);
         QVERIFY(!draft.hasChanges());
@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void applyChecks()
     {
-        MacCalendarEditDraft draft(m_work, EntityType::event);
+        CalendarEditDraft draft(m_work, EntityType::event);
         QCOMPARE(draft.sourceName, QStringLiteral("Office account"));
         draft.title = QStringLiteral("Office");
         QVERIFY(draft.hasChanges());
@@ -92,17 +92,17 @@ private Q_SLOTS:
         StoreCalendar other = m_work;
         other.calendarIdentifier = QStringLiteral("elsewhere");
         draft.title = QStringLiteral("Office");
-        QCOMPARE(draft.apply(other).error(), MacCalendarPropertyError::missing);
+        QCOMPARE(draft.apply(other).error(), CalendarPropertyError::missing);
         StoreCalendar locked = m_work;
         locked.isImmutable = true;
-        QCOMPARE(draft.apply(locked).error(), MacCalendarPropertyError::immutable);
+        QCOMPARE(draft.apply(locked).error(), CalendarPropertyError::immutable);
 
         // Renamed elsewhere: a rename is refused, a colour change alone goes through and
         // keeps the other program's name.
         StoreCalendar renamed = m_work;
         renamed.title = QStringLiteral("Job");
-        QCOMPARE(draft.apply(renamed).error(), MacCalendarPropertyError::changed);
-        MacCalendarEditDraft colourOnly(m_work, EntityType::event);
+        QCOMPARE(draft.apply(renamed).error(), CalendarPropertyError::changed);
+        CalendarEditDraft colourOnly(m_work, EntityType::event);
         colourOnly.color = kRed;
         QVERIFY(colourOnly.apply(renamed).ok());
         QCOMPARE(renamed.title, QStringLiteral("Job"));
@@ -110,22 +110,22 @@ private Q_SLOTS:
         // Recoloured elsewhere: a colour change is refused.
         StoreCalendar recoloured = m_work;
         recoloured.color = CalendarColor{0, 1, 0, 1};
-        QCOMPARE(colourOnly.apply(recoloured).error(), MacCalendarPropertyError::changed);
+        QCOMPARE(colourOnly.apply(recoloured).error(), CalendarPropertyError::changed);
 
         // A blank stored name cannot be kept, even when only the colour changes.
         StoreCalendar blank = m_work;
         blank.title = QStringLiteral("  ");
-        MacCalendarEditDraft blankDraft(blank, EntityType::event);
+        CalendarEditDraft blankDraft(blank, EntityType::event);
         blankDraft.color = kRed;
-        QCOMPARE(blankDraft.apply(blank).error(), MacCalendarPropertyError::emptyTitle);
+        QCOMPARE(blankDraft.apply(blank).error(), CalendarPropertyError::emptyTitle);
         QCOMPARE(blank.color, m_work.color);
     }
 
     void savingNothingWritesNothing()
     {
-        QSignalSpy changed(&model(), &BrisvaneMacModel::calendarsChanged);
-        QSignalSpy events(&model(), &BrisvaneMacModel::allCalendarEventsChanged);
-        QVERIFY(model().saveCalendarProperties(MacCalendarEditDraft(m_work, EntityType::event)).ok());
+        QSignalSpy changed(&model(), &BrisvaneModel::calendarsChanged);
+        QSignalSpy events(&model(), &BrisvaneModel::allCalendarEventsChanged);
+        QVERIFY(model().saveCalendarProperties(CalendarEditDraft(m_work, EntityType::event)).ok());
         m_h->settle();
         QCOMPARE(changed.size(), 0);
         QCOMPARE(events.size(), 0);
@@ -136,10 +136,10 @@ private Q_SLOTS:
         QVERIFY(m_h->memory.seedEvent(eventAt(QStringLiteral("w"), QStringLiteral("Standup"), local(2025, 6, 11, 9), local(2025, 6, 11, 10)))
                     .ok());
         runTask(model().refreshCalendarEvents());
-        MacCalendarEditDraft draft(m_work, EntityType::event);
+        CalendarEditDraft draft(m_work, EntityType::event);
         draft.title = QStringLiteral("  Office  ");
         draft.color = kRed;
-        QSignalSpy changed(&model(), &BrisvaneMacModel::calendarsChanged);
+        QSignalSpy changed(&model(), &BrisvaneModel::calendarsChanged);
         QVERIFY(model().saveCalendarProperties(draft).ok());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(storedWork().title, QStringLiteral("Office"));
@@ -150,13 +150,13 @@ private Q_SLOTS:
 
     void refusals()
     {
-        MacCalendarEditDraft blank(m_work, EntityType::event);
+        CalendarEditDraft blank(m_work, EntityType::event);
         blank.title = QStringLiteral(" \n ");
-        QCOMPARE(failureOf(model().saveCalendarProperties(blank)), (MacWriteError{MacCalendarPropertyError::emptyTitle}));
+        QCOMPARE(failureOf(model().saveCalendarProperties(blank)), (WriteError{CalendarPropertyError::emptyTitle}));
         QCOMPARE(failureOf(model().saveCalendarProperties(blank)).localizedDescription(), QStringLiteral("Enter a calendar name."));
         QCOMPARE(storedWork(), m_work);
 
-        MacCalendarEditDraft rename(m_work, EntityType::event);
+        CalendarEditDraft rename(m_work, EntityType::event);
         rename.title = QStringLiteral("Office");
         StoreCalendar elsewhere = m_work;
         elsewhere.title = QStringLiteral("Job");
@@ -166,12 +166,12 @@ private Q_SLOTS:
         QCOMPARE(storedWork().title, QStringLiteral("Job"));
 
         // Shown as a reminder list, the calendar is not among the lists.
-        MacCalendarEditDraft asList(elsewhere, EntityType::reminder);
+        CalendarEditDraft asList(elsewhere, EntityType::reminder);
         asList.title = QStringLiteral("Errands");
-        QCOMPARE(failureOf(model().saveCalendarProperties(asList)), (MacWriteError{MacCalendarPropertyError::missing}));
+        QCOMPARE(failureOf(model().saveCalendarProperties(asList)), (WriteError{CalendarPropertyError::missing}));
 
         m_h->memory.removeCalendar(QStringLiteral("w"));
-        MacCalendarEditDraft gone(elsewhere, EntityType::event);
+        CalendarEditDraft gone(elsewhere, EntityType::event);
         gone.title = QStringLiteral("Office");
         QCOMPARE(failureOf(model().saveCalendarProperties(gone)).localizedDescription(),
                  QStringLiteral("This calendar is no longer available."));
@@ -181,9 +181,9 @@ private Q_SLOTS:
     {
         m_h->memory.setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::denied);
         runTask(model().refreshReminders());
-        MacCalendarEditDraft list(*m_h->memory.defaultCalendarForNewEvents(), EntityType::reminder);
+        CalendarEditDraft list(*m_h->memory.defaultCalendarForNewEvents(), EntityType::reminder);
         list.title = QStringLiteral("Errands");
-        QCOMPARE(failureOf(model().saveCalendarProperties(list)), (MacWriteError{MacCalendarSaveError::notAuthorized}));
+        QCOMPARE(failureOf(model().saveCalendarProperties(list)), (WriteError{CalendarSaveError::notAuthorized}));
         QCOMPARE(failureOf(model().saveCalendarProperties(list)).localizedDescription(),
                  QStringLiteral("Calendar access is not authorized."));
     }
@@ -192,10 +192,10 @@ private Q_SLOTS:
     {
         const CalendarStoreError failure{CalendarStoreErrorCode::storageFailure};
         m_h->memory.setCommitFailure(failure);
-        MacCalendarEditDraft draft(m_work, EntityType::event);
+        CalendarEditDraft draft(m_work, EntityType::event);
         draft.title = QStringLiteral("Office");
-        QSignalSpy changed(&model(), &BrisvaneMacModel::calendarsChanged);
-        QCOMPARE(failureOf(model().saveCalendarProperties(draft)), (MacWriteError{failure}));
+        QSignalSpy changed(&model(), &BrisvaneModel::calendarsChanged);
+        QCOMPARE(failureOf(model().saveCalendarProperties(draft)), (WriteError{failure}));
         QCOMPARE(changed.size(), 0);
         m_h->memory.setCommitFailure(std::nullopt);
         QCOMPARE(storedWork(), m_work);
@@ -216,7 +216,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         QFETCH(QString, link);
-        MacReminder reminder;
+        CalendarReminder reminder;
         reminder.id = id;
         model().openReminder(reminder);
         QCOMPARE(m_h->workspace().openedUrls.size(), 1);
@@ -231,7 +231,7 @@ private Q_SLOTS:
     void reminderHandOffFallsBack()
     {
         m_h->workspace().failingSchemes = {QStringLiteral("x-apple-reminderkit")};
-        MacReminder reminder;
+        CalendarReminder reminder;
         reminder.id = QStringLiteral("R1");
         model().openReminder(reminder);
         QCOMPARE(m_h->workspace().openedUrls.size(), 2);

@@ -9,7 +9,7 @@ using namespace brisvane::testing;
 
 namespace {
 
-std::optional<QString> errorText(const Result<Done, MacWriteError> &r)
+std::optional<QString> errorText(const Result<Done, WriteError> &r)
 {
     return r.ok() ? std::nullopt : std::optional(r.error().localizedDescription());
 }
@@ -23,7 +23,7 @@ class ModelReminderCreationTest : public QObject
     std::unique_ptr<CoreHarness> m_h;
     QString m_default;
 
-    BrisvaneMacModel &model() { return m_h->model(); }
+    BrisvaneModel &model() { return m_h->model(); }
 
     std::vector<StoreReminder> stored()
     {
@@ -32,9 +32,9 @@ class ModelReminderCreationTest : public QObject
         return future.result();
     }
 
-    MacReminderDraft draftTitled(const QString &title)
+    ReminderDraft draftTitled(const QString &title)
     {
-        MacReminderDraft d = model().makeReminderDraft(utc::instant(2025, 6, 20));
+        ReminderDraft d = model().makeReminderDraft(utc::instant(2025, 6, 20));
         d.title = title;
         return d;
     }
@@ -52,14 +52,14 @@ private Q_SLOTS:
 
     void aNewDraftForADay()
     {
-        const MacReminderDraft d = model().makeReminderDraft(utc::instant(2025, 6, 12));
+        const ReminderDraft d = model().makeReminderDraft(utc::instant(2025, 6, 12));
         QCOMPARE(d.calendarIdentifier, m_default);
         QCOMPARE(d.dueDate, local(2025, 6, 12, 9)); // 09:00 of the civil day
         QVERIFY(d.hasDueDate);
         QVERIFY(!d.hasTime);
         QVERIFY(d.title.isEmpty());
-        QCOMPARE(d.priority, MacReminderPriority::none);
-        QCOMPARE(d.alert, MacReminderAlert::atDueTime);
+        QCOMPARE(d.priority, ReminderPriority::none);
+        QCOMPARE(d.alert, ReminderAlert::atDueTime);
         const Instant exact = utc::instant(2025, 6, 12, 13, 20);
         QCOMPARE(model().makeReminderDraft(exact, true).dueDate, exact);
     }
@@ -77,18 +77,18 @@ private Q_SLOTS:
 
         m_h->memory.removeCalendar(QStringLiteral("z"));
         m_h->memory.removeCalendar(QStringLiteral("e"));
-        const MacReminderDraft none = draftTitled(QStringLiteral("Buy milk"));
+        const ReminderDraft none = draftTitled(QStringLiteral("Buy milk"));
         QCOMPARE(none.calendarIdentifier, QString());
         QCOMPARE(errorText(model().saveReminder(none)), std::optional<QString>(QStringLiteral("Choose a writable reminder list.")));
     }
 
     void refusalsInOrder()
     {
-        MacReminderDraft emptyNoList = draftTitled(QStringLiteral(" \n"));
+        ReminderDraft emptyNoList = draftTitled(QStringLiteral(" \n"));
         emptyNoList.calendarIdentifier = QStringLiteral("nowhere");
-        MacReminderDraft noList = draftTitled(QStringLiteral("Buy milk"));
+        ReminderDraft noList = draftTitled(QStringLiteral("Buy milk"));
         noList.calendarIdentifier = QStringLiteral("nowhere");
-        MacReminderDraft badDate = draftTitled(QStringLiteral("Buy milk"));
+        ReminderDraft badDate = draftTitled(QStringLiteral("Buy milk"));
         badDate.dueDate = instantFromUnixSeconds(std::numeric_limits<double>::quiet_NaN());
 
         QCOMPARE(errorText(model().saveReminder(emptyNoList)), std::optional<QString>(QStringLiteral("Enter a reminder title.")));
@@ -106,15 +106,15 @@ private Q_SLOTS:
     {
         model().setSelectedDate(utc::instant(2025, 6, 12));
         m_h->settle();
-        MacReminderDraft d = model().makeReminderDraft(utc::instant(2025, 6, 20));
+        ReminderDraft d = model().makeReminderDraft(utc::instant(2025, 6, 20));
         d.title = QStringLiteral("  Buy milk\n");
         d.notes = QStringLiteral("  two litres\n");
         d.hasTime = true;
         d.dueDate = local(2025, 6, 20, 14, 37) + Seconds(45);
-        d.alert = MacReminderAlert::fifteenMinutes;
-        d.priority = MacReminderPriority::high;
-        const MacReminderDraft before = d;
-        QSignalSpy selected(&model(), &BrisvaneMacModel::selectedDateChanged);
+        d.alert = ReminderAlert::fifteenMinutes;
+        d.priority = ReminderPriority::high;
+        const ReminderDraft before = d;
+        QSignalSpy selected(&model(), &BrisvaneModel::selectedDateChanged);
         QVERIFY(model().saveReminder(d).ok());
         QCOMPARE(d, before);
         QCOMPARE(selected.size(), 1);
@@ -137,7 +137,7 @@ private Q_SLOTS:
     {
         model().setSelectedDate(utc::instant(2025, 6, 20));
         m_h->settle();
-        QSignalSpy selected(&model(), &BrisvaneMacModel::selectedDateChanged);
+        QSignalSpy selected(&model(), &BrisvaneModel::selectedDateChanged);
         QVERIFY(model().saveReminder(draftTitled(QStringLiteral("Call Ann"))).ok());
         QCOMPARE(selected.size(), 1);
         QTRY_COMPARE(model().reminders(QStringLiteral("2025-06-20")).size(), 1);
@@ -147,11 +147,11 @@ private Q_SLOTS:
     void anUndatedReminderStaysPut()
     {
         const Instant day = model().selectedDate();
-        MacReminderDraft d = draftTitled(QStringLiteral("Someday"));
+        ReminderDraft d = draftTitled(QStringLiteral("Someday"));
         d.hasDueDate = false;
         d.hasTime = true;
-        d.alert = MacReminderAlert::oneHour;
-        QSignalSpy selected(&model(), &BrisvaneMacModel::selectedDateChanged);
+        d.alert = ReminderAlert::oneHour;
+        QSignalSpy selected(&model(), &BrisvaneModel::selectedDateChanged);
         QVERIFY(model().saveReminder(d).ok());
         QCOMPARE(selected.size(), 0);
         QCOMPARE(model().selectedDate(), day);
@@ -171,7 +171,7 @@ private Q_SLOTS:
         m_h->memory.setCommitFailure(failure);
         const auto result = model().saveReminder(draftTitled(QStringLiteral("Buy milk")));
         QVERIFY(!result.ok());
-        QCOMPARE(result.error(), (MacWriteError{failure}));
+        QCOMPARE(result.error(), (WriteError{failure}));
         QCOMPARE(model().selectedDate(), day);
         m_h->memory.setCommitFailure(std::nullopt);
         QVERIFY(stored().empty());

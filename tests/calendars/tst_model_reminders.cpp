@@ -12,7 +12,7 @@ using namespace brisvane::testing;
 
 namespace {
 
-QStringList titles(const QList<MacReminder> &reminders)
+QStringList titles(const QList<CalendarReminder> &reminders)
 {
     QStringList out;
     for (const auto &r : reminders)
@@ -29,7 +29,7 @@ class ModelRemindersTest : public QObject
     std::unique_ptr<CoreHarness> m_h;
     QString m_list;
 
-    BrisvaneMacModel &model() { return m_h->model(); }
+    BrisvaneModel &model() { return m_h->model(); }
 
     StoreReminder add(const QString &title, DateComponents due, const QString &list = QString())
     {
@@ -112,11 +112,11 @@ private Q_SLOTS:
         m_h->memory.seedReminder(r);
         add(QStringLiteral("Coloured"), DateComponents{2025, 6, 16});
         refresh();
-        const MacReminder untitled = model().reminders(QStringLiteral("2025-06-15")).first();
+        const CalendarReminder untitled = model().reminders(QStringLiteral("2025-06-15")).first();
         QCOMPARE(untitled.title, QStringLiteral("Untitled reminder"));
         QCOMPARE(untitled.sourceName, QStringLiteral("Errands"));
         QCOMPARE(untitled.calendarColor, QColor(255, 149, 0));
-        const MacReminder coloured = model().reminders(QStringLiteral("2025-06-16")).first();
+        const CalendarReminder coloured = model().reminders(QStringLiteral("2025-06-16")).first();
         QCOMPARE(coloured.sourceName, QStringLiteral("Reminders"));
         QCOMPARE(coloured.calendarColor, QColor::fromRgbF(1.0f, 0.584f, 0.0f, 1.0f));
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(model().remindersByDay().size(), 1);
         const StoreCalendar list = *m_h->memory.calendarWithIdentifier(m_list);
         model().setReminderCalendar(list, false);
-        QCOMPARE(m_h->defaults().stringList(BrisvaneMacModel::hiddenReminderCalendarsKey), QStringList{m_list});
+        QCOMPARE(m_h->defaults().stringList(BrisvaneModel::hiddenReminderCalendarsKey), QStringList{m_list});
         QTRY_VERIFY(model().remindersByDay().isEmpty());
         model().setReminderCalendar(list, true);
         QTRY_COMPARE(model().remindersByDay().size(), 1);
@@ -141,16 +141,16 @@ private Q_SLOTS:
         add(QStringLiteral("Mine"), DateComponents{2025, 6, 12});
         add(QStringLiteral("Theirs"), DateComponents{2025, 6, 12}, QStringLiteral("other"));
         m_h->memory.setHoldReminderFetches(true);
-        m_h->defaults().setStringList(BrisvaneMacModel::hiddenReminderCalendarsKey, {QStringLiteral("other")});
+        m_h->defaults().setStringList(BrisvaneModel::hiddenReminderCalendarsKey, {QStringLiteral("other")});
         auto first = model().refreshReminders();
-        m_h->defaults().setStringList(BrisvaneMacModel::hiddenReminderCalendarsKey, {m_list});
+        m_h->defaults().setStringList(BrisvaneModel::hiddenReminderCalendarsKey, {m_list});
         auto second = model().refreshReminders();
         QCOMPARE(m_h->memory.heldReminderFetchCount(), 2);
 
         m_h->memory.releaseReminderFetch(1);
         runTask(std::move(second));
         QCOMPARE(titles(model().reminders(QStringLiteral("2025-06-12"))), QStringList{"Theirs"});
-        QSignalSpy published(&model(), &BrisvaneMacModel::remindersByDayChanged);
+        QSignalSpy published(&model(), &BrisvaneModel::remindersByDayChanged);
         m_h->memory.releaseReminderFetch(0);
         runTask(std::move(first));
         QCOMPARE(published.size(), 0);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         m_h->memory.setHoldReminderFetches(true);
         model().setSelectedDate(utc::instant(2025, 6, 11));
         QTRY_COMPARE(m_h->memory.heldReminderFetchCount(), 1);
-        QSignalSpy published(&model(), &BrisvaneMacModel::remindersByDayChanged);
+        QSignalSpy published(&model(), &BrisvaneModel::remindersByDayChanged);
         // The next day needs a download, so its task waits before fetching anything.
         model().setSelectedDate(utc::instant(2031, 2, 10));
         QTRY_COMPARE(server.requests().size(), 1);

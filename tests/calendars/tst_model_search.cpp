@@ -3,7 +3,7 @@
 
 #include "ModelWritesFixture.h"
 
-#include "calendars/MacEventSearch.h"
+#include "calendars/EventSearch.h"
 #include "core/UnicodeText.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 #include "support/TaskRunner.h"
@@ -19,7 +19,7 @@ namespace {
 
 const Instant kJuly2023 = utc::instant(2023, 7, 3, 8);
 
-QStringList titles(const QList<MacEventSearchResult> &results)
+QStringList titles(const QList<EventSearchResult> &results)
 {
     QStringList out;
     for (const auto &r : results)
@@ -30,16 +30,16 @@ QStringList titles(const QList<MacEventSearchResult> &results)
 // The values searchedPages takes, in order.
 struct PageLog
 {
-    explicit PageLog(BrisvaneMacModel &model)
+    explicit PageLog(BrisvaneModel &model)
     {
-        QObject::connect(&model, &BrisvaneMacModel::searchedPagesChanged, &model,
+        QObject::connect(&model, &BrisvaneModel::searchedPagesChanged, &model,
                          [this, &model] { values << model.searchedPages(); });
     }
     QList<int> values;
 };
 
 // Runs a search to its end.
-void searchAndWait(BrisvaneMacModel &model, const QString &query)
+void searchAndWait(BrisvaneModel &model, const QString &query)
 {
     model.setSearchQuery(query);
     model.beginSearching();
@@ -67,7 +67,7 @@ private slots:
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review, too late"), utc::instant(2027, 6, 10, 22, 30)));
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Unrelated"), kJuly2023));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         PageLog pages(model);
 
         searchAndWait(model, QStringLiteral("review"));
@@ -83,7 +83,7 @@ private slots:
         MemoryCalendars calendars;
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review"), utc::instant(2025, 6, 10, 20)));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         model.setSearchStart(utc::instant(2025, 6, 10, 5));
         model.setSearchEnd(utc::instant(2025, 6, 10, 21));
         searchAndWait(model, QStringLiteral("review"));
@@ -107,7 +107,7 @@ private slots:
         MemoryCalendars calendars;
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review"), kJuly2023));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         searchAndWait(model, QStringLiteral("review"));
         QCOMPARE(model.searchResults().size(), 1);
 
@@ -137,14 +137,14 @@ private slots:
         calendars.seed(timedEvent(calendars.home, QStringLiteral("cat"), kJuly2023));
         calendars.seed(timedEvent(calendars.home, QStringLiteral("cab"), kJuly2023));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         model.beginSearching();
         PageLog pages(model);
-        QSignalSpy emptied(&model, &BrisvaneMacModel::searchResultsChanged);
+        QSignalSpy emptied(&model, &BrisvaneModel::searchResultsChanged);
 
         QElapsedTimer sinceLastKey;
         qint64 firstReadAfter = -1;
-        connect(&model, &BrisvaneMacModel::searchedPagesChanged, &model, [&] {
+        connect(&model, &BrisvaneModel::searchedPagesChanged, &model, [&] {
             if (model.searchedPages() == 1)
                 firstReadAfter = sinceLastKey.elapsed();
         });
@@ -175,7 +175,7 @@ private slots:
         // Across the boundary between the first and second windows (midnight in Oslo).
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Standup overnight"), utc::instant(2024, 6, 9, 21), 2));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
 
         searchAndWait(model, QStringLiteral("standup"));
         QCOMPARE(titles(model.searchResults()),
@@ -186,7 +186,7 @@ private slots:
             ids.insert(r.id());
         QCOMPARE(ids.size(), 4);
         QCOMPARE(model.searchResults().at(1).id(),
-                 MacEventSearch::occurrenceID(stored.eventIdentifier, utc::instant(2024, 6, 8, 7)));
+                 EventSearch::occurrenceID(stored.eventIdentifier, utc::instant(2024, 6, 8, 7)));
     }
 
     // Start, then title in plain character order, then occurrence id.
@@ -200,13 +200,13 @@ private slots:
         const QString second = calendars.seed(timedEvent(calendars.home, QStringLiteral("Same meeting"), at)).eventIdentifier;
         calendars.seed(timedEvent(calendars.home, QStringLiteral("early meeting"), at - Seconds(1)));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
 
         searchAndWait(model, QStringLiteral("meeting"));
         QCOMPARE(titles(model.searchResults()),
                  (QStringList{QStringLiteral("early meeting"), QStringLiteral("Same meeting"), QStringLiteral("Same meeting"),
                               QStringLiteral("Zebra meeting"), QStringLiteral("apple meeting")}));
-        const bool firstIsLess = textLess(MacEventSearch::occurrenceID(first, at), MacEventSearch::occurrenceID(second, at));
+        const bool firstIsLess = textLess(EventSearch::occurrenceID(first, at), EventSearch::occurrenceID(second, at));
         QCOMPARE(model.searchResults().at(1).eventID, firstIsLess ? first : second);
     }
 
@@ -216,7 +216,7 @@ private slots:
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review"), kJuly2023));
         calendars.seed(timedEvent(calendars.work, QStringLiteral("Review at work"), kJuly2023));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         model.beginSearching();
         model.setSearchQuery(QStringLiteral("review"));
         // The switch reruns the open search.
@@ -234,9 +234,9 @@ private slots:
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review 2023"), kJuly2023));
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review 2026"), utc::instant(2026, 7, 1, 8)));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         PageLog pages(model);
-        auto closer = connect(&model, &BrisvaneMacModel::searchedPagesChanged, &model, [&model] {
+        auto closer = connect(&model, &BrisvaneModel::searchedPagesChanged, &model, [&model] {
             if (model.searchedPages() == 1)
                 model.stopSearching();
         });
@@ -267,8 +267,8 @@ private slots:
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review 2023"), kJuly2023));
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Review 2026"), utc::instant(2026, 7, 1, 8)));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
-        connect(&model, &BrisvaneMacModel::searchedPagesChanged, &model, [&] {
+        BrisvaneModel &model = harness.model();
+        connect(&model, &BrisvaneModel::searchedPagesChanged, &model, [&] {
             if (model.searchedPages() == 1)
                 calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         });
@@ -283,9 +283,9 @@ private slots:
     {
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         model.setSearchQuery(QStringLiteral("review"));
-        MacEventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
+        EventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
         draft.title = QStringLiteral("Design review");
         QVERIFY(model.save(draft).ok());
         QVERIFY(!model.isSearching());
@@ -301,8 +301,8 @@ private slots:
         QTRY_VERIFY(!model.isSearching());
         QCOMPARE(titles(model.searchResults()), (QStringList{QStringLiteral("Budget review"), QStringLiteral("Design review")}));
 
-        const MacEventDraft opened = model.makeDraft(model.selectSearchResult(model.searchResults().front()));
-        QVERIFY(model.remove(opened, MacOccurrenceScope::thisEvent).ok());
+        const EventDraft opened = model.makeDraft(model.selectSearchResult(model.searchResults().front()));
+        QVERIFY(model.remove(opened, OccurrenceScope::thisEvent).ok());
         QTRY_VERIFY(!model.isSearching());
         QCOMPARE(titles(model.searchResults()), QStringList{QStringLiteral("Design review")});
     }
@@ -317,13 +317,13 @@ private slots:
         late.location = QStringLiteral("Phone");
         calendars.seed(late);
         ModelHarness harness(calendars.store, modelNow(), "America/New_York");
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         searchAndWait(model, QStringLiteral("call"));
         QCOMPARE(model.searchResults().size(), 1);
-        const MacEventSearchResult result = model.searchResults().front();
+        const EventSearchResult result = model.searchResults().front();
 
-        QSignalSpy selected(&model, &BrisvaneMacModel::selectedDateChanged);
-        const MacCalendarEvent event = model.selectSearchResult(result);
+        QSignalSpy selected(&model, &BrisvaneModel::selectedDateChanged);
+        const CalendarEvent event = model.selectSearchResult(result);
         QCOMPARE(selected.count(), 1);
         QCOMPARE(model.selectedDate(), utc::instant(2025, 6, 11));
         QCOMPARE(event.id, result.eventID);
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(event.url, QStringLiteral("https://example.org/call"));
         QCOMPARE(event.color, QColor::fromRgbF(0.2f, 0.6f, 0.4f));
         QVERIFY(!event.systemSymbol);
-        QCOMPARE(event.advancedMetadata, MacEventAdvancedMetadata());
+        QCOMPARE(event.advancedMetadata, EventAdvancedMetadata());
     }
 
     // The main paths once more on the SQLite store: new event, edit, drag, search, suggestion
@@ -350,37 +350,37 @@ private slots:
         std::unique_ptr<SqliteCalendarStore> store = std::move(opened).value();
         store->requestFullAccess(EntityType::event).waitForFinished();
         ModelHarness harness(*store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         QVERIFY(model.hasCalendarAccess());
 
-        MacEventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
+        EventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
         draft.title = QStringLiteral("Sauna evening");
         draft.location = QStringLiteral("Harbour");
-        draft.advancedEdit.repeatChoice = MacRepeatChoice::weekly;
-        draft.advancedEdit.repeatEnd = MacRepeatEndChoice::afterCount;
+        draft.advancedEdit.repeatChoice = RepeatChoice::weekly;
+        draft.advancedEdit.repeatEnd = RepeatEndChoice::afterCount;
         draft.advancedEdit.repeatCount = 3;
-        draft.advancedEdit.alertChoice = MacAlertChoice::replace;
-        draft.advancedEdit.alerts = {MacAlertEdit(MacAlertTiming::before, 10)};
+        draft.advancedEdit.alertChoice = AlertChoice::replace;
+        draft.advancedEdit.alerts = {AlertEdit(AlertTiming::before, 10)};
         QVERIFY(model.save(draft).ok());
         QTRY_COMPARE(model.calendarEvents(QStringLiteral("2025-06-12")).size(), 1);
 
         // Open the fetched occurrence, rename this and the following ones.
-        const MacCalendarEvent shown = model.calendarEvents(QStringLiteral("2025-06-12")).front();
+        const CalendarEvent shown = model.calendarEvents(QStringLiteral("2025-06-12")).front();
         QVERIFY(shown.advancedMetadata.isRecurring);
-        MacEventDraft edited = model.makeDraft(shown);
+        EventDraft edited = model.makeDraft(shown);
         QCOMPARE(edited.advancedMetadata.alerts.size(), 1);
         edited.title = QStringLiteral("Sauna night");
-        QCOMPARE(model.save(edited).error(), MacWriteError{MacCalendarSaveError::occurrenceScopeRequired});
-        edited.occurrenceScope = MacOccurrenceScope::futureEvents;
+        QCOMPARE(model.save(edited).error(), WriteError{CalendarSaveError::occurrenceScopeRequired});
+        edited.occurrenceScope = OccurrenceScope::futureEvents;
         QVERIFY(model.save(edited).ok());
         QTRY_COMPARE(model.calendarEvents(QStringLiteral("2025-06-12")).front().title, QStringLiteral("Sauna night"));
 
         // Drag the first occurrence an hour later.
-        const MacCalendarEvent renamed = model.calendarEvents(QStringLiteral("2025-06-12")).front();
+        const CalendarEvent renamed = model.calendarEvents(QStringLiteral("2025-06-12")).front();
         const DateInterval later{renamed.start + Seconds(3600), renamed.end + Seconds(3600)};
         auto dragged = model.prepareTimeChange(renamed, later);
         QVERIFY(dragged.ok());
-        dragged.value().occurrenceScope = MacOccurrenceScope::thisEvent;
+        dragged.value().occurrenceScope = OccurrenceScope::thisEvent;
         QVERIFY(model.save(dragged.value()).ok());
         QTRY_COMPARE(model.calendarEvents(QStringLiteral("2025-06-12")).front().start, later.start);
 
@@ -396,8 +396,8 @@ private slots:
         QVERIFY(suggestions->empty()); // all of them lie after now
 
         // Delete the moved occurrence.
-        const MacEventDraft toDelete = model.makeDraft(model.selectSearchResult(model.searchResults().front()));
-        QVERIFY(model.remove(toDelete, MacOccurrenceScope::thisEvent).ok());
+        const EventDraft toDelete = model.makeDraft(model.selectSearchResult(model.searchResults().front()));
+        QVERIFY(model.remove(toDelete, OccurrenceScope::thisEvent).ok());
         QTRY_VERIFY(!model.isSearching());
         QCOMPARE(model.searchResults().size(), 2);
         QTRY_VERIFY(model.calendarEvents(QStringLiteral("2025-06-12")).isEmpty());

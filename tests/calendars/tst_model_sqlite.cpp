@@ -10,7 +10,7 @@ using namespace brisvane::testing;
 
 namespace {
 
-QStringList titlesOn(const BrisvaneMacModel &model, const QString &key)
+QStringList titlesOn(const BrisvaneModel &model, const QString &key)
 {
     QStringList out;
     for (const auto &e : model.calendarEvents(key))
@@ -71,14 +71,14 @@ private Q_SLOTS:
         // Hiding a calendar, then renaming it while hidden and showing it again.
         model.setEventCalendar(work, false);
         QTRY_VERIFY(titlesOn(model, QStringLiteral("2025-06-16")).isEmpty());
-        MacCalendarEditDraft rename(work, EntityType::event);
+        CalendarEditDraft rename(work, EntityType::event);
         rename.title = QStringLiteral("Office");
         QVERIFY(model.saveCalendarProperties(rename).ok());
         model.setEventCalendar(work, true);
         QTRY_COMPARE(titlesOn(model, QStringLiteral("2025-06-16")), QStringList{"Standup"});
         QCOMPARE(model.calendarEvents(QStringLiteral("2025-06-16")).first().sourceName, QStringLiteral("Office"));
 
-        MacReminderDraft reminder = model.makeReminderDraft(utc::instant(2025, 6, 18));
+        ReminderDraft reminder = model.makeReminderDraft(utc::instant(2025, 6, 18));
         reminder.title = QStringLiteral("Buy flowers");
         QVERIFY(model.saveReminder(reminder).ok());
         QCOMPARE(model.selectedDayKey(), QStringLiteral("2025-06-18"));

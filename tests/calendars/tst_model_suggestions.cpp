@@ -11,13 +11,13 @@ using namespace brisvane::testing;
 
 namespace {
 
-using Suggestions = Result<std::vector<MacEventSearchResult>, QString>;
+using Suggestions = Result<std::vector<EventSearchResult>, QString>;
 
 // The model's clock is noon on 10 June 2025 in Oslo.
 const Instant kEarlierToday = utc::instant(2025, 6, 10, 6);
 const Instant kLaterToday = utc::instant(2025, 6, 10, 16);
 
-QStringList titles(const std::vector<MacEventSearchResult> &results)
+QStringList titles(const std::vector<EventSearchResult> &results)
 {
     QStringList out;
     for (const auto &r : results)
@@ -75,7 +75,7 @@ private slots:
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Yoga"), kEarlierToday));
         calendars.seed(timedEvent(calendars.work, QStringLiteral("Yoga"), kEarlierToday));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         model.setEventCalendar(*calendars.store.calendarWithIdentifier(calendars.work), false);
         Suggestions found = runTask(model.titleSuggestions(QStringLiteral("yoga")));
         QCOMPARE(found->size(), std::size_t(1));
@@ -116,10 +116,10 @@ private slots:
         earlier.recurrenceRules = {weeklyRule()};
         calendars.seed(earlier);
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
-        const MacEventSearchResult suggestion = runTask(model.titleSuggestions(QStringLiteral("yoga"))).value().front();
+        BrisvaneModel &model = harness.model();
+        const EventSearchResult suggestion = runTask(model.titleSuggestions(QStringLiteral("yoga"))).value().front();
 
-        MacEventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
+        EventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
         draft.title = QStringLiteral("yo");
         const auto reused = model.reuseSuggestion(suggestion, draft);
         QVERIFY(reused.ok());
@@ -129,8 +129,8 @@ private slots:
         QCOMPARE(reused->endDate, draft.startDate + Seconds(5400));
         QCOMPARE(reused->calendarIdentifier, calendars.work);
         QCOMPARE(reused->location, QStringLiteral("Studio"));
-        QCOMPARE(reused->advancedEdit.repeatChoice, MacRepeatChoice::none);
-        QCOMPARE(reused->advancedEdit.alertChoice, MacAlertChoice::replace);
+        QCOMPARE(reused->advancedEdit.repeatChoice, RepeatChoice::none);
+        QCOMPARE(reused->advancedEdit.alertChoice, AlertChoice::replace);
         QCOMPARE(reused->advancedEdit.alerts.size(), 1);
         QCOMPARE(reused->advancedEdit.alerts.front().minutes, 30.0);
 
@@ -145,11 +145,11 @@ private slots:
     void reuseRefuses_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("expected"); // MacCalendarSaveError
-        QTest::newRow("no access") << QStringLiteral("no access") << static_cast<int>(MacCalendarSaveError::notAuthorized);
-        QTest::newRow("editing a stored event") << QStringLiteral("editing") << static_cast<int>(MacCalendarSaveError::missingEvent);
-        QTest::newRow("deleted since") << QStringLiteral("deleted") << static_cast<int>(MacCalendarSaveError::missingEvent);
-        QTest::newRow("moved since") << QStringLiteral("moved") << static_cast<int>(MacCalendarSaveError::missingEvent);
+        QTest::addColumn<int>("expected"); // CalendarSaveError
+        QTest::newRow("no access") << QStringLiteral("no access") << static_cast<int>(CalendarSaveError::notAuthorized);
+        QTest::newRow("editing a stored event") << QStringLiteral("editing") << static_cast<int>(CalendarSaveError::missingEvent);
+        QTest::newRow("deleted since") << QStringLiteral("deleted") << static_cast<int>(CalendarSaveError::missingEvent);
+        QTest::newRow("moved since") << QStringLiteral("moved") << static_cast<int>(CalendarSaveError::missingEvent);
     }
 
     void reuseRefuses()
@@ -160,9 +160,9 @@ private slots:
         MemoryCalendars calendars;
         const StoreEvent stored = calendars.seed(timedEvent(calendars.home, QStringLiteral("Yoga"), kEarlierToday));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
-        const MacEventSearchResult suggestion = runTask(model.titleSuggestions(QStringLiteral("yoga"))).value().front();
-        MacEventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
+        BrisvaneModel &model = harness.model();
+        const EventSearchResult suggestion = runTask(model.titleSuggestions(QStringLiteral("yoga"))).value().front();
+        EventDraft draft = model.makeDraft(utc::instant(2025, 6, 12));
         if (name == u"editing")
             draft.sourceEventID = stored.eventIdentifier;
         StoreEvent changed = *calendars.store.eventWithIdentifier(stored.eventIdentifier);
@@ -178,10 +178,10 @@ private slots:
             runTask(model.refreshCalendarEvents());
         }
 
-        const MacEventDraft kept = draft;
+        const EventDraft kept = draft;
         const auto reused = model.reuseSuggestion(suggestion, draft);
         QVERIFY(!reused.ok());
-        QCOMPARE(reused.error(), MacWriteError{static_cast<MacCalendarSaveError>(expected)});
+        QCOMPARE(reused.error(), WriteError{static_cast<CalendarSaveError>(expected)});
         QCOMPARE(draft, kept);
     }
 
@@ -191,9 +191,9 @@ private slots:
         MemoryCalendars calendars;
         calendars.seed(timedEvent(calendars.holidays, QStringLiteral("Midsummer"), utc::instant(2024, 6, 23, 16)));
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
-        const MacEventSearchResult suggestion = runTask(model.titleSuggestions(QStringLiteral("mid"))).value().front();
-        const MacEventDraft draft = model.makeDraft(utc::instant(2025, 6, 23));
+        BrisvaneModel &model = harness.model();
+        const EventSearchResult suggestion = runTask(model.titleSuggestions(QStringLiteral("mid"))).value().front();
+        const EventDraft draft = model.makeDraft(utc::instant(2025, 6, 23));
         const auto reused = model.reuseSuggestion(suggestion, draft);
         QVERIFY(reused.ok());
         QCOMPARE(reused->calendarIdentifier, calendars.home);

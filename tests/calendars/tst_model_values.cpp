@@ -1,7 +1,7 @@
 // The event and reminder values with their detail texts, the reminder draft with its
 // choices, and the preparation of a draft for the store. Runs in Oslo, in US English.
-#include "calendars/MacCalendarEvent.h"
-#include "calendars/MacReminderDraft.h"
+#include "calendars/CalendarEvent.h"
+#include "calendars/ReminderDraft.h"
 #include "core/DayKeys.h"
 
 #include <QTest>
@@ -9,7 +9,7 @@
 
 using namespace brisvane;
 
-Q_DECLARE_METATYPE(brisvane::MacReminderAlert)
+Q_DECLARE_METATYPE(brisvane::ReminderAlert)
 
 namespace {
 
@@ -18,9 +18,9 @@ Instant oslo(int year, int month, int day, int hour = 0, int minute = 0, int sec
     return *CivilCalendar(QTimeZone("Europe/Oslo")).instant(CivilDate{year, month, day}, hour, minute, second);
 }
 
-MacCalendarEvent dinner(Instant start, Instant end, bool allDay)
+CalendarEvent dinner(Instant start, Instant end, bool allDay)
 {
-    return MacCalendarEvent{QStringLiteral("E1"), QStringLiteral("Dinner"), start, end, allDay, QColor(Qt::red), std::nullopt,
+    return CalendarEvent{QStringLiteral("E1"), QStringLiteral("Dinner"), start, end, allDay, QColor(Qt::red), std::nullopt,
                             QStringLiteral("Home"), QStringLiteral("cal"), true, {}, {}, {}};
 }
 
@@ -30,9 +30,9 @@ QString clock(int hour, int minute)
     return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat);
 }
 
-MacReminderDraft timedDraft(MacReminderAlert alert)
+ReminderDraft timedDraft(ReminderAlert alert)
 {
-    MacReminderDraft d;
+    ReminderDraft d;
     d.title = QStringLiteral("Call");
     d.dueDate = oslo(2025, 6, 20, 14, 37, 45);
     d.hasTime = true;
@@ -61,7 +61,7 @@ private Q_SLOTS:
 
     void reminderDetailText()
     {
-        MacReminder r{QStringLiteral("R1"), QStringLiteral("Call"), oslo(2025, 6, 20, 9, 5), true, QColor(Qt::blue), QStringLiteral("Errands")};
+        CalendarReminder r{QStringLiteral("R1"), QStringLiteral("Call"), oslo(2025, 6, 20, 9, 5), true, QColor(Qt::blue), QStringLiteral("Errands")};
         QCOMPARE(r.detailText(), clock(9, 5) + QStringLiteral(" \u00B7 Errands \u00B7 opens Reminders"));
         r.hasTime = false;
         QCOMPARE(r.detailText(), QStringLiteral("All day \u00B7 Errands \u00B7 opens Reminders"));
@@ -69,13 +69,13 @@ private Q_SLOTS:
 
     void eventEquality()
     {
-        const MacCalendarEvent plain = dinner(oslo(2025, 6, 20, 9), oslo(2025, 6, 20, 10), false);
-        MacCalendarEvent withMetadata = plain;
+        const CalendarEvent plain = dinner(oslo(2025, 6, 20, 9), oslo(2025, 6, 20, 10), false);
+        CalendarEvent withMetadata = plain;
         QCOMPARE(withMetadata, plain); // made without metadata: the empty metadata
         QCOMPARE(plain.advancedMetadata.availability, QStringLiteral("Not specified"));
         withMetadata.advancedMetadata.alerts = {QStringLiteral("15 minutes before")};
         QVERIFY(withMetadata != plain);
-        MacCalendarEvent nextDay = plain;
+        CalendarEvent nextDay = plain;
         nextDay.start = oslo(2025, 6, 21, 9);
         nextDay.end = oslo(2025, 6, 21, 10);
         QCOMPARE(nextDay.id, plain.id);
@@ -84,14 +84,14 @@ private Q_SLOTS:
 
     void priorityChoices()
     {
-        QCOMPARE(macReminderPriority::fromRawValue(5), std::optional(MacReminderPriority::medium));
+        QCOMPARE(reminderPriority::fromNumber(5), std::optional(ReminderPriority::medium));
         for (int raw : {2, 3, 10, -1})
-            QVERIFY(!macReminderPriority::fromRawValue(raw));
+            QVERIFY(!reminderPriority::fromNumber(raw));
         QList<int> raws;
         QStringList titles;
-        for (MacReminderPriority p : macReminderPriority::allCases()) {
+        for (ReminderPriority p : reminderPriority::allValues()) {
             raws << static_cast<int>(p);
-            titles << macReminderPriority::title(p);
+            titles << reminderPriority::title(p);
         }
         QCOMPARE(raws, (QList<int>{0, 1, 5, 9}));
         QCOMPARE(titles, (QStringList{"None", "High", "Medium", "Low"}));
@@ -101,92 +101,92 @@ private Q_SLOTS:
     {
         QStringList labels;
         QList<std::optional<double>> offsets;
-        for (MacReminderAlert a : macReminderAlert::allCases()) {
-            labels << macReminderAlert::rawValue(a);
-            offsets << macReminderAlert::offset(a);
+        for (ReminderAlert a : reminderAlert::allValues()) {
+            labels << reminderAlert::toString(a);
+            offsets << reminderAlert::offset(a);
         }
         QCOMPARE(labels, (QStringList{"None", "At due time", "5 minutes before", "15 minutes before", "30 minutes before", "1 hour before"}));
         QCOMPARE(offsets, (QList<std::optional<double>>{std::nullopt, 0.0, -300.0, -900.0, -1800.0, -3600.0}));
-        QCOMPARE(macReminderAlert::fromRawValue(QStringLiteral("At due time")), std::optional(MacReminderAlert::atDueTime));
-        QVERIFY(!macReminderAlert::fromRawValue(QStringLiteral("at due time")));
-        QVERIFY(!macReminderAlert::fromRawValue(QStringLiteral("At due time ")));
+        QCOMPARE(reminderAlert::fromString(QStringLiteral("At due time")), std::optional(ReminderAlert::atDueTime));
+        QVERIFY(!reminderAlert::fromString(QStringLiteral("at due time")));
+        QVERIFY(!reminderAlert::fromString(QStringLiteral("At due time ")));
     }
 
     void draftIdentity()
     {
-        MacReminderDraft draft;
+        ReminderDraft draft;
         draft.dueDate = oslo(2025, 6, 20);
         QVERIFY(draft.title.isEmpty());
         QVERIFY(draft.calendarIdentifier.isEmpty());
         QVERIFY(draft.hasDueDate);
         QVERIFY(!draft.hasTime);
-        QCOMPARE(draft.priority, MacReminderPriority::none);
-        QCOMPARE(draft.alert, MacReminderAlert::atDueTime);
-        MacReminderDraft copy = draft;
+        QCOMPARE(draft.priority, ReminderPriority::none);
+        QCOMPARE(draft.alert, ReminderAlert::atDueTime);
+        ReminderDraft copy = draft;
         QCOMPARE(copy, draft);
-        copy.alert = MacReminderAlert::none;
+        copy.alert = ReminderAlert::none;
         QVERIFY(copy != draft);
-        MacReminderDraft twin;
+        ReminderDraft twin;
         twin.dueDate = draft.dueDate;
         QVERIFY(twin != draft); // a fresh id each
     }
 
     void preparedTexts()
     {
-        MacReminderDraft d;
+        ReminderDraft d;
         d.dueDate = oslo(2025, 6, 20);
         d.title = QStringLiteral(" \n\t");
-        QCOMPARE(MacPreparedReminder::prepare(d).error(), MacReminderSaveError::emptyTitle);
+        QCOMPARE(PreparedReminder::prepare(d).error(), ReminderSaveError::emptyTitle);
         d.title = QStringLiteral("  Buy milk\n");
         d.notes = QStringLiteral(" \n ");
-        d.priority = MacReminderPriority::low;
-        auto prepared = MacPreparedReminder::prepare(d);
+        d.priority = ReminderPriority::low;
+        auto prepared = PreparedReminder::prepare(d);
         QCOMPARE(prepared->title, QStringLiteral("Buy milk"));
         QVERIFY(!prepared->notes);
         QCOMPARE(prepared->priority, 9);
         d.notes = QStringLiteral("\n two litres ");
-        QCOMPARE(MacPreparedReminder::prepare(d)->notes, std::optional<QString>(QStringLiteral("\n two litres ")));
+        QCOMPARE(PreparedReminder::prepare(d)->notes, std::optional<QString>(QStringLiteral("\n two litres ")));
     }
 
     void preparedDates()
     {
-        MacReminderDraft dateOnly = timedDraft(MacReminderAlert::atDueTime);
+        ReminderDraft dateOnly = timedDraft(ReminderAlert::atDueTime);
         dateOnly.hasTime = false;
-        const auto day = MacPreparedReminder::prepare(dateOnly);
+        const auto day = PreparedReminder::prepare(dateOnly);
         QCOMPARE(day->dueDateComponents, std::optional(DateComponents{2025, 6, 20}));
         QVERIFY(!day->alarmDate); // no time, no alarm, whatever the alert
 
-        MacReminderDraft undated = timedDraft(MacReminderAlert::oneHour);
+        ReminderDraft undated = timedDraft(ReminderAlert::oneHour);
         undated.hasDueDate = false;
         undated.dueDate = instantFromUnixSeconds(NAN); // not looked at
-        const auto none = MacPreparedReminder::prepare(undated);
+        const auto none = PreparedReminder::prepare(undated);
         QVERIFY(!none->dueDateComponents);
         QVERIFY(!none->alarmDate);
 
-        MacReminderDraft broken = timedDraft(MacReminderAlert::none);
+        ReminderDraft broken = timedDraft(ReminderAlert::none);
         broken.dueDate = instantFromUnixSeconds(INFINITY);
-        QCOMPARE(MacPreparedReminder::prepare(broken).error(), MacReminderSaveError::invalidDate);
+        QCOMPARE(PreparedReminder::prepare(broken).error(), ReminderSaveError::invalidDate);
 
         // The components are Gregorian in the calendar's zone, whatever zone the draft came from.
-        const auto tokyo = MacPreparedReminder::prepare(timedDraft(MacReminderAlert::none), CivilCalendar(QTimeZone("Asia/Tokyo")));
+        const auto tokyo = PreparedReminder::prepare(timedDraft(ReminderAlert::none), CivilCalendar(QTimeZone("Asia/Tokyo")));
         QCOMPARE(tokyo->dueDateComponents, std::optional(DateComponents{2025, 6, 20, 21, 37, 0, QStringLiteral("Asia/Tokyo")}));
     }
 
     void preparedAlarms_data()
     {
-        QTest::addColumn<MacReminderAlert>("alert");
+        QTest::addColumn<ReminderAlert>("alert");
         QTest::addColumn<std::optional<Instant>>("alarm");
-        QTest::newRow("none") << MacReminderAlert::none << std::optional<Instant>();
-        QTest::newRow("at due time") << MacReminderAlert::atDueTime << std::optional(oslo(2025, 6, 20, 14, 37));
-        QTest::newRow("15 minutes") << MacReminderAlert::fifteenMinutes << std::optional(oslo(2025, 6, 20, 14, 22));
-        QTest::newRow("1 hour") << MacReminderAlert::oneHour << std::optional(oslo(2025, 6, 20, 13, 37));
+        QTest::newRow("none") << ReminderAlert::none << std::optional<Instant>();
+        QTest::newRow("at due time") << ReminderAlert::atDueTime << std::optional(oslo(2025, 6, 20, 14, 37));
+        QTest::newRow("15 minutes") << ReminderAlert::fifteenMinutes << std::optional(oslo(2025, 6, 20, 14, 22));
+        QTest::newRow("1 hour") << ReminderAlert::oneHour << std::optional(oslo(2025, 6, 20, 13, 37));
     }
 
     void preparedAlarms()
     {
-        QFETCH(MacReminderAlert, alert);
+        QFETCH(ReminderAlert, alert);
         QFETCH(std::optional<Instant>, alarm);
-        const auto prepared = MacPreparedReminder::prepare(timedDraft(alert), CivilCalendar(QTimeZone("Europe/Oslo")));
+        const auto prepared = PreparedReminder::prepare(timedDraft(alert), CivilCalendar(QTimeZone("Europe/Oslo")));
         QCOMPARE(prepared->dueDateComponents, std::optional(DateComponents{2025, 6, 20, 14, 37, 0, QStringLiteral("Europe/Oslo")}));
         QCOMPARE(prepared->alarmDate, alarm);
 

@@ -26,7 +26,7 @@ class ModelVisibilityTest : public QObject
     StoreCalendar m_work;
     StoreCalendar m_apple;
 
-    BrisvaneMacModel &model() { return m_h->model(); }
+    BrisvaneModel &model() { return m_h->model(); }
     std::optional<QStringList> stored(const QString &key) { return m_h->defaults().stringList(key); }
 
 private Q_SLOTS:
@@ -65,13 +65,13 @@ private Q_SLOTS:
         for (const auto &c : model().reminderCalendars())
             QVERIFY(model().isReminderCalendarVisible(c));
         // Anything but a list of texts hides nothing either.
-        m_h->defaults().setString(BrisvaneMacModel::hiddenEventCalendarsKey, QStringLiteral("w"));
+        m_h->defaults().setString(BrisvaneModel::hiddenEventCalendarsKey, QStringLiteral("w"));
         QVERIFY(model().isEventCalendarVisible(m_work));
     }
 
     void storedChoices()
     {
-        const QString key = BrisvaneMacModel::hiddenEventCalendarsKey;
+        const QString key = BrisvaneModel::hiddenEventCalendarsKey;
         model().setEventCalendar(m_work, false);
         model().setEventCalendar(m_work, false);
         QCOMPARE(stored(key), QStringList{"w"});
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(m_h->defaults().contains(key));
         // An identifier the store no longer has stays until shown again.
         model().setReminderCalendar(calendarNamed(QStringLiteral("gone"), QString(), EntityType::reminder), false);
-        QCOMPARE(stored(BrisvaneMacModel::hiddenReminderCalendarsKey), QStringList{"gone"});
+        QCOMPARE(stored(BrisvaneModel::hiddenReminderCalendarsKey), QStringList{"gone"});
     }
 
     void switchesRefreshAfterTheirTurn()

@@ -8,19 +8,19 @@
 using namespace brisvane;
 using namespace brisvane::testing;
 
-Q_DECLARE_METATYPE(brisvane::MacCalendarSaveError)
-Q_DECLARE_METATYPE(std::optional<brisvane::MacCalendarSaveError>)
+Q_DECLARE_METATYPE(brisvane::CalendarSaveError)
+Q_DECLARE_METATYPE(std::optional<brisvane::CalendarSaveError>)
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(brisvane::MacOccurrenceScope)
+Q_DECLARE_METATYPE(brisvane::OccurrenceScope)
 Q_DECLARE_METATYPE(brisvane::Instant)
 
 namespace {
 
 const Instant kMorning = utc::instant(2025, 6, 11, 7); // 09:00 in Oslo
 
-MacCalendarEvent valueOf(const StoreEvent &e, const StoreCalendar &c)
+CalendarEvent valueOf(const StoreEvent &e, const StoreCalendar &c)
 {
-    MacCalendarEvent v;
+    CalendarEvent v;
     v.id = e.eventIdentifier;
     v.title = e.title.value_or(QStringLiteral("Untitled"));
     v.start = e.start;
@@ -31,8 +31,8 @@ MacCalendarEvent valueOf(const StoreEvent &e, const StoreCalendar &c)
     v.isEditable = c.allowsContentModifications;
     v.location = e.location.value_or(QString());
     v.notes = e.notes.value_or(QString());
-    v.url = MacEventDraft::storedLinkText(e);
-    v.advancedMetadata = MacEventAdvancedMetadata::read(e);
+    v.url = EventDraft::storedLinkText(e);
+    v.advancedMetadata = EventAdvancedMetadata::read(e);
     return v;
 }
 
@@ -43,11 +43,11 @@ RecurrenceRule daily(int count)
     return r;
 }
 
-std::optional<MacCalendarSaveError> saveError(const Result<Done, MacWriteError> &result)
+std::optional<CalendarSaveError> saveError(const Result<Done, WriteError> &result)
 {
     if (result.ok())
         return std::nullopt;
-    const auto *error = std::get_if<MacCalendarSaveError>(&result.error().error);
+    const auto *error = std::get_if<CalendarSaveError>(&result.error().error);
     if (!error)
         qFatal("not a save error: %s", qPrintable(result.error().localizedDescription()));
     return *error;
@@ -60,13 +60,13 @@ class TestModelWrites : public QObject
     Q_OBJECT
 
     // A stored single event in Home and a draft of it, as the editor opens it.
-    static MacEventDraft openedSingle(MemoryCalendars &c, BrisvaneMacModel &model)
+    static EventDraft openedSingle(MemoryCalendars &c, BrisvaneModel &model)
     {
         const StoreEvent stored = c.seed(timedEvent(c.home, QStringLiteral("Dentist"), kMorning));
         return model.makeDraft(valueOf(stored, *c.store.calendarWithIdentifier(c.home)));
     }
 
-    static MacEventDraft openedSeries(MemoryCalendars &c, BrisvaneMacModel &model, int index = 2)
+    static EventDraft openedSeries(MemoryCalendars &c, BrisvaneModel &model, int index = 2)
     {
         StoreEvent series = timedEvent(c.home, QStringLiteral("Standup"), kMorning, 0.25);
         series.recurrenceRules = {daily(10)};
@@ -76,29 +76,29 @@ class TestModelWrites : public QObject
     }
 
     // The draft of one case of the save checks, after changing the store as the case says.
-    static MacEventDraft saveCase(const QString &name, MemoryCalendars &c, BrisvaneMacModel &m)
+    static EventDraft saveCase(const QString &name, MemoryCalendars &c, BrisvaneModel &m)
     {
         if (name == u"no access") {
-            MacEventDraft d = m.makeDraft(kMorning);
+            EventDraft d = m.makeDraft(kMorning);
             d.isReadOnly = true;
             d.calendarIdentifier.clear();
             return d;
         }
         if (name == u"unsupported availability") {
-            MacEventDraft d = m.makeDraft(kMorning);
+            EventDraft d = m.makeDraft(kMorning);
             d.calendarIdentifier = c.work;
-            d.advancedEdit.availabilityChoice = MacAvailabilityChoice::tentative;
+            d.advancedEdit.availabilityChoice = AvailabilityChoice::tentative;
             return d;
         }
         if (name == u"stored in a read-only calendar") {
             const StoreEvent stored = c.seed(timedEvent(c.holidays, QStringLiteral("Midsummer"), kMorning));
-            MacEventDraft d = m.makeDraft(valueOf(stored, *c.store.calendarWithIdentifier(c.holidays)));
+            EventDraft d = m.makeDraft(valueOf(stored, *c.store.calendarWithIdentifier(c.holidays)));
             d.isReadOnly = false;
             d.calendarIdentifier = c.home;
             return d;
         }
         if (name == u"repeating without scope") {
-            MacEventDraft d = openedSeries(c, m);
+            EventDraft d = openedSeries(c, m);
             d.title = QStringLiteral("Sync");
             return d;
         }
@@ -116,7 +116,7 @@ class TestModelWrites : public QObject
             return m.makeDraft(valueOf(detached, *c.store.calendarWithIdentifier(c.home)));
         }
 
-        MacEventDraft d = openedSingle(c, m);
+        EventDraft d = openedSingle(c, m);
         const StoreEvent stored = *c.store.eventWithIdentifier(*d.sourceEventID);
         if (name == u"read-only draft") {
             d.isReadOnly = true;
@@ -149,21 +149,21 @@ private slots:
     void saveRefusesAndWritesNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<MacCalendarSaveError>("expected");
-        const std::pair<const char *, MacCalendarSaveError> rows[] = {
-            {"no access", MacCalendarSaveError::notAuthorized},
-            {"read-only draft", MacCalendarSaveError::readOnly},
-            {"empty calendar", MacCalendarSaveError::noWritableCalendar},
-            {"read-only calendar", MacCalendarSaveError::noWritableCalendar},
-            {"unknown calendar", MacCalendarSaveError::noWritableCalendar},
-            {"event gone", MacCalendarSaveError::missingEvent},
-            {"moved a second elsewhere", MacCalendarSaveError::missingEvent},
-            {"stored in a read-only calendar", MacCalendarSaveError::readOnly},
-            {"repeating without scope", MacCalendarSaveError::occurrenceScopeRequired},
-            {"detached occurrence without scope", MacCalendarSaveError::occurrenceScopeRequired},
-            {"end before start", MacCalendarSaveError::invalidDates},
-            {"changed link without scheme", MacCalendarSaveError::invalidURL},
-            {"unsupported availability", MacCalendarSaveError::unsupportedAvailability},
+        QTest::addColumn<CalendarSaveError>("expected");
+        const std::pair<const char *, CalendarSaveError> rows[] = {
+            {"no access", CalendarSaveError::notAuthorized},
+            {"read-only draft", CalendarSaveError::readOnly},
+            {"empty calendar", CalendarSaveError::noWritableCalendar},
+            {"read-only calendar", CalendarSaveError::noWritableCalendar},
+            {"unknown calendar", CalendarSaveError::noWritableCalendar},
+            {"event gone", CalendarSaveError::missingEvent},
+            {"moved a second elsewhere", CalendarSaveError::missingEvent},
+            {"stored in a read-only calendar", CalendarSaveError::readOnly},
+            {"repeating without scope", CalendarSaveError::occurrenceScopeRequired},
+            {"detached occurrence without scope", CalendarSaveError::occurrenceScopeRequired},
+            {"end before start", CalendarSaveError::invalidDates},
+            {"changed link without scheme", CalendarSaveError::invalidURL},
+            {"unsupported availability", CalendarSaveError::unsupportedAvailability},
         };
         for (const auto &[name, error] : rows)
             QTest::newRow(name) << QString::fromLatin1(name) << error;
@@ -172,12 +172,12 @@ private slots:
     void saveRefusesAndWritesNothing()
     {
         QFETCH(QString, name);
-        QFETCH(MacCalendarSaveError, expected);
+        QFETCH(CalendarSaveError, expected);
         MemoryCalendars calendars;
         if (name == u"no access")
             calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::writeOnly);
         ModelHarness harness(calendars.store);
-        const MacEventDraft draft = saveCase(name, calendars, harness.model());
+        const EventDraft draft = saveCase(name, calendars, harness.model());
         const auto before = calendars.all();
 
         const auto result = harness.model().save(draft);
@@ -210,15 +210,15 @@ private slots:
 
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        MacEventDraft draft = harness.model().makeDraft(utc::instant(2025, 6, 11));
+        EventDraft draft = harness.model().makeDraft(utc::instant(2025, 6, 11));
         draft.title = title;
         draft.notes = notes;
         draft.calendarIdentifier = calendars.work;
         draft.location = QStringLiteral("Café");
         draft.url = QStringLiteral(" https://example.org/lunch ");
         // A new event never needs a scope, even when the edit adds a repeat.
-        draft.advancedEdit.repeatChoice = MacRepeatChoice::weekly;
-        draft.advancedEdit.repeatEnd = MacRepeatEndChoice::afterCount;
+        draft.advancedEdit.repeatChoice = RepeatChoice::weekly;
+        draft.advancedEdit.repeatEnd = RepeatEndChoice::afterCount;
         draft.advancedEdit.repeatCount = 4;
         QVERIFY(harness.model().save(draft).ok());
 
@@ -242,9 +242,9 @@ private slots:
     {
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         QVERIFY(model.allCalendarEvents().isEmpty());
-        MacEventDraft draft = model.makeDraft(utc::instant(2025, 6, 11));
+        EventDraft draft = model.makeDraft(utc::instant(2025, 6, 11));
         draft.title = QStringLiteral("Review");
         QVERIFY(model.save(draft).ok());
         QVERIFY(model.allCalendarEvents().isEmpty());
@@ -254,20 +254,20 @@ private slots:
 
     void saveOccurrencesOfASeries_data()
     {
-        QTest::addColumn<MacOccurrenceScope>("scope");
+        QTest::addColumn<OccurrenceScope>("scope");
         QTest::addColumn<int>("renamed");
-        QTest::newRow("this event") << MacOccurrenceScope::thisEvent << 1;
-        QTest::newRow("this and future") << MacOccurrenceScope::futureEvents << 8;
+        QTest::newRow("this event") << OccurrenceScope::thisEvent << 1;
+        QTest::newRow("this and future") << OccurrenceScope::futureEvents << 8;
     }
 
     void saveOccurrencesOfASeries()
     {
-        QFETCH(MacOccurrenceScope, scope);
+        QFETCH(OccurrenceScope, scope);
         QFETCH(int, renamed);
 
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        MacEventDraft draft = openedSeries(calendars, harness.model(), 2);
+        EventDraft draft = openedSeries(calendars, harness.model(), 2);
         QVERIFY(draft.advancedMetadata.isRecurring);
         draft.title = QStringLiteral("Sync");
         draft.occurrenceScope = scope;
@@ -292,15 +292,15 @@ private slots:
         seeded.structuredLocation = StructuredLocation{QStringLiteral("Clinic"), GeoLocation{59.91, 10.75}, 30};
         const StoreEvent stored = calendars.seed(seeded);
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
-        const MacCalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.home));
-        const MacEventDraft opened = model.makeDraft(value);
+        BrisvaneModel &model = harness.model();
+        const CalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.home));
+        const EventDraft opened = model.makeDraft(value);
 
-        MacEventDraft edited = opened;
+        EventDraft edited = opened;
         edited.title = QStringLiteral("Dentist, rescheduled");
         edited.location = QStringLiteral("Elsewhere");
-        edited.advancedEdit.alertChoice = MacAlertChoice::none;
-        edited.advancedEdit.timeZoneChoice = MacTimeZoneChoice::specific;
+        edited.advancedEdit.alertChoice = AlertChoice::none;
+        edited.advancedEdit.timeZoneChoice = TimeZoneChoice::specific;
         edited.advancedEdit.timeZoneIdentifier = QStringLiteral("Asia/Kathmandu");
         const auto before = calendars.all();
         const CalendarStoreError failure{CalendarStoreErrorCode::storageFailure};
@@ -308,12 +308,12 @@ private slots:
 
         const auto result = model.save(edited);
         QVERIFY(!result.ok());
-        QCOMPARE(result.error(), MacWriteError{failure});
+        QCOMPARE(result.error(), WriteError{failure});
         QCOMPARE(result.error().localizedDescription(), failure.localizedDescription());
         QCOMPARE(calendars.all(), before);
 
         calendars.store.setCommitFailure(std::nullopt);
-        const MacEventDraft again = model.makeDraft(value);
+        const EventDraft again = model.makeDraft(value);
         QCOMPARE(again.advancedMetadata, opened.advancedMetadata);
         QCOMPARE(again.advancedMetadata.alerts.size(), 1);
         QCOMPARE(again.advancedMetadata.timeZoneIdentifier, std::optional<QString>(QString::fromLatin1(kModelZone)));
@@ -329,24 +329,24 @@ private slots:
     void storedLinkIsNotJudgedAgain_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<std::optional<MacCalendarSaveError>>("expected");
+        QTest::addColumn<std::optional<CalendarSaveError>>("expected");
         QTest::addColumn<QString>("storedAfter");
 
-        QTest::newRow("unchanged") << QStringLiteral("www.example.org/agenda") << std::optional<MacCalendarSaveError>()
+        QTest::newRow("unchanged") << QStringLiteral("www.example.org/agenda") << std::optional<CalendarSaveError>()
                                    << QStringLiteral("www.example.org/agenda");
         QTest::newRow("changed, still without scheme") << QStringLiteral("www.example.org/agenda2")
-                                                       << std::optional(MacCalendarSaveError::invalidURL)
+                                                       << std::optional(CalendarSaveError::invalidURL)
                                                        << QStringLiteral("www.example.org/agenda");
         QTest::newRow("changed to a complete link") << QStringLiteral("https://www.example.org/agenda")
-                                                    << std::optional<MacCalendarSaveError>()
+                                                    << std::optional<CalendarSaveError>()
                                                     << QStringLiteral("https://www.example.org/agenda");
-        QTest::newRow("cleared") << QString() << std::optional<MacCalendarSaveError>() << QString();
+        QTest::newRow("cleared") << QString() << std::optional<CalendarSaveError>() << QString();
     }
 
     void storedLinkIsNotJudgedAgain()
     {
         QFETCH(QString, typed);
-        QFETCH(std::optional<MacCalendarSaveError>, expected);
+        QFETCH(std::optional<CalendarSaveError>, expected);
         QFETCH(QString, storedAfter);
 
         MemoryCalendars calendars;
@@ -354,39 +354,39 @@ private slots:
         seeded.url = QUrl(QStringLiteral("www.example.org/agenda"));
         const StoreEvent stored = calendars.seed(seeded);
         ModelHarness harness(calendars.store);
-        const MacCalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.home));
+        const CalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.home));
 
         const DateInterval later{kMorning + Seconds(5400), kMorning + Seconds(9000)};
         auto draft = harness.model().prepareTimeChange(value, later);
         QVERIFY(draft.ok());
         QCOMPARE(draft->url, QStringLiteral("www.example.org/agenda"));
-        MacEventDraft edited = draft.value();
+        EventDraft edited = draft.value();
         edited.url = typed;
         const auto result = harness.model().save(edited);
         QCOMPARE(saveError(result), expected);
 
         const StoreEvent after = calendars.all().front();
-        QCOMPARE(MacEventDraft::storedLinkText(after), storedAfter);
+        QCOMPARE(EventDraft::storedLinkText(after), storedAfter);
         QCOMPARE(after.start, expected ? kMorning : later.start);
     }
 
     void prepareTimeChangeRefuses_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<MacCalendarSaveError>("expected");
-        QTest::newRow("no access") << QStringLiteral("no access") << MacCalendarSaveError::notAuthorized;
-        QTest::newRow("not editable") << QStringLiteral("not editable") << MacCalendarSaveError::missingEvent;
-        QTest::newRow("occurrence gone") << QStringLiteral("occurrence gone") << MacCalendarSaveError::missingEvent;
-        QTest::newRow("read-only calendar") << QStringLiteral("read-only calendar") << MacCalendarSaveError::readOnly;
-        QTest::newRow("all day") << QStringLiteral("all day") << MacCalendarSaveError::readOnly;
-        QTest::newRow("moved elsewhere") << QStringLiteral("moved elsewhere") << MacCalendarSaveError::eventChanged;
-        QTest::newRow("zero length") << QStringLiteral("zero length") << MacCalendarSaveError::invalidDates;
+        QTest::addColumn<CalendarSaveError>("expected");
+        QTest::newRow("no access") << QStringLiteral("no access") << CalendarSaveError::notAuthorized;
+        QTest::newRow("not editable") << QStringLiteral("not editable") << CalendarSaveError::missingEvent;
+        QTest::newRow("occurrence gone") << QStringLiteral("occurrence gone") << CalendarSaveError::missingEvent;
+        QTest::newRow("read-only calendar") << QStringLiteral("read-only calendar") << CalendarSaveError::readOnly;
+        QTest::newRow("all day") << QStringLiteral("all day") << CalendarSaveError::readOnly;
+        QTest::newRow("moved elsewhere") << QStringLiteral("moved elsewhere") << CalendarSaveError::eventChanged;
+        QTest::newRow("zero length") << QStringLiteral("zero length") << CalendarSaveError::invalidDates;
     }
 
     void prepareTimeChangeRefuses()
     {
         QFETCH(QString, name);
-        QFETCH(MacCalendarSaveError, expected);
+        QFETCH(CalendarSaveError, expected);
 
         MemoryCalendars calendars;
         StoreEvent seeded = timedEvent(name == u"read-only calendar" ? calendars.holidays : calendars.home,
@@ -401,7 +401,7 @@ private slots:
         if (name == u"no access")
             calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         ModelHarness harness(calendars.store);
-        MacCalendarEvent value = valueOf(stored, calendar);
+        CalendarEvent value = valueOf(stored, calendar);
         value.isEditable = name != u"not editable";
         if (name == u"occurrence gone")
             value.start += Seconds(1);
@@ -412,7 +412,7 @@ private slots:
 
         const auto result = harness.model().prepareTimeChange(value, {to, to + Seconds(length)});
         QVERIFY(!result.ok());
-        QCOMPARE(result.error(), MacWriteError{expected});
+        QCOMPARE(result.error(), WriteError{expected});
     }
 
     // The schedule's drag: a draft that says it repeats, a refused save without a scope and
@@ -425,17 +425,17 @@ private slots:
         calendars.seed(series);
         ModelHarness harness(calendars.store);
         const StoreEvent second = calendars.all().at(1);
-        const MacCalendarEvent value = valueOf(second, *calendars.store.calendarWithIdentifier(calendars.work));
+        const CalendarEvent value = valueOf(second, *calendars.store.calendarWithIdentifier(calendars.work));
         const DateInterval moved{second.start + Seconds(900), second.end + Seconds(1800)};
 
         auto draft = harness.model().prepareTimeChange(value, moved);
         QVERIFY(draft.ok());
         QVERIFY(draft->advancedMetadata.isRecurring);
-        QCOMPARE(saveError(harness.model().save(draft.value())), std::optional(MacCalendarSaveError::occurrenceScopeRequired));
+        QCOMPARE(saveError(harness.model().save(draft.value())), std::optional(CalendarSaveError::occurrenceScopeRequired));
 
         draft = harness.model().prepareTimeChange(value, moved);
-        MacEventDraft scoped = draft.value();
-        scoped.occurrenceScope = MacOccurrenceScope::thisEvent;
+        EventDraft scoped = draft.value();
+        scoped.occurrenceScope = OccurrenceScope::thisEvent;
         QVERIFY(harness.model().save(scoped).ok());
         const auto after = calendars.all();
         QCOMPARE(after.size(), std::size_t(5));
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(after.at(1).end, moved.end);
         QCOMPARE(after.at(2).start, second.start + Seconds(86400));
         // The same drag again is refused: the shown time is no longer the stored one.
-        QCOMPARE(harness.model().prepareTimeChange(value, moved).error(), MacWriteError{MacCalendarSaveError::missingEvent});
+        QCOMPARE(harness.model().prepareTimeChange(value, moved).error(), WriteError{CalendarSaveError::missingEvent});
     }
 
     void makeDraftOnADay_data()
@@ -465,25 +465,25 @@ private slots:
 
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        const MacEventDraft d = harness.model().makeDraft(day);
+        const EventDraft d = harness.model().makeDraft(day);
         QCOMPARE(d.startDate, start);
         QCOMPARE(d.endDate, start + Seconds(3600));
         QCOMPARE(d.calendarIdentifier, calendars.home);
         QCOMPARE(d.title, QString());
         QVERIFY(!d.sourceEventID);
         QVERIFY(!d.isReadOnly);
-        QCOMPARE(d.advancedMetadata, MacEventAdvancedMetadata());
+        QCOMPARE(d.advancedMetadata, EventAdvancedMetadata());
         QCOMPARE(d.advancedEdit.repeatWeekdays, std::set<int>{weekday});
         QCOMPARE(d.advancedEdit.repeatEndDate, *modelCalendar().addingYears(start, 1));
         QCOMPARE(d.advancedEdit.timeZoneIdentifier, QString::fromLatin1(kModelZone));
-        QCOMPARE(d.advancedEdit.repeatChoice, MacRepeatChoice::keep);
+        QCOMPARE(d.advancedEdit.repeatChoice, RepeatChoice::keep);
     }
 
     void makeDraftOnADayFindsACalendar()
     {
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        BrisvaneMacModel &model = harness.model();
+        BrisvaneModel &model = harness.model();
         // The default calendar is taken as it is, also when hidden.
         model.setEventCalendar(*calendars.store.calendarWithIdentifier(calendars.home), false);
         QCOMPARE(model.makeDraft(utc::instant(2025, 6, 11)).calendarIdentifier, calendars.home);
@@ -493,9 +493,9 @@ private slots:
         QCOMPARE(model.makeDraft(utc::instant(2025, 6, 11)).calendarIdentifier, calendars.work);
 
         calendars.store.removeCalendar(calendars.work);
-        const MacEventDraft none = model.makeDraft(utc::instant(2025, 6, 11));
+        const EventDraft none = model.makeDraft(utc::instant(2025, 6, 11));
         QCOMPARE(none.calendarIdentifier, QString());
-        QCOMPARE(saveError(model.save(none)), std::optional(MacCalendarSaveError::noWritableCalendar));
+        QCOMPARE(saveError(model.save(none)), std::optional(CalendarSaveError::noWritableCalendar));
     }
 
     void makeDraftForAnEvent()
@@ -510,10 +510,10 @@ private slots:
         seeded.url = QUrl(QStringLiteral("https://example.org/call"));
         const StoreEvent stored = calendars.seed(seeded);
         ModelHarness harness(calendars.store);
-        MacCalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.holidays));
-        value.advancedMetadata = MacEventAdvancedMetadata(); // as a caller might pass it
+        CalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.holidays));
+        value.advancedMetadata = EventAdvancedMetadata(); // as a caller might pass it
 
-        const MacEventDraft d = harness.model().makeDraft(value);
+        const EventDraft d = harness.model().makeDraft(value);
         QCOMPARE(d.title, QStringLiteral("Call"));
         QCOMPARE(d.startDate, value.start);
         QCOMPARE(d.endDate, value.end);
@@ -523,8 +523,8 @@ private slots:
         QCOMPARE(d.sourceOccurrenceStart, std::optional(value.start));
         QCOMPARE(d.url, QStringLiteral("https://example.org/call"));
         QVERIFY(d.isReadOnly);
-        QCOMPARE(d.advancedMetadata, MacEventAdvancedMetadata::read(stored));
-        QCOMPARE(d.selectedPlace, MacEventPlace::read(stored));
+        QCOMPARE(d.advancedMetadata, EventAdvancedMetadata::read(stored));
+        QCOMPARE(d.selectedPlace, EventPlace::read(stored));
         QCOMPARE(d.advancedEdit.repeatWeekdays, std::set<int>{1});
         QCOMPARE(d.advancedEdit.timeZoneIdentifier, QStringLiteral("America/Los_Angeles"));
         QCOMPARE(d.advancedEdit.repeatEndDate, utc::instant(2026, 6, 16, 6, 30));
@@ -539,11 +539,11 @@ private slots:
         const StoreEvent stored = calendars.seed(seeded);
         calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         ModelHarness harness(calendars.store);
-        MacCalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.home));
+        CalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.home));
         value.advancedMetadata.organizer = QStringLiteral("as fetched");
         value.advancedMetadata.timeZoneIdentifier = QStringLiteral("No/Such_Zone");
 
-        const MacEventDraft d = harness.model().makeDraft(value);
+        const EventDraft d = harness.model().makeDraft(value);
         QCOMPARE(d.advancedMetadata, value.advancedMetadata);
         QVERIFY(!d.selectedPlace);
         // A zone that names nothing is kept as the identifier but not used for the weekday.
@@ -554,18 +554,18 @@ private slots:
     void removeRefuses_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<MacCalendarSaveError>("expected");
-        QTest::newRow("no access") << QStringLiteral("no access") << MacCalendarSaveError::notAuthorized;
-        QTest::newRow("read-only draft") << QStringLiteral("read-only draft") << MacCalendarSaveError::readOnly;
-        QTest::newRow("new event") << QStringLiteral("new event") << MacCalendarSaveError::missingEvent;
-        QTest::newRow("event gone") << QStringLiteral("event gone") << MacCalendarSaveError::missingEvent;
-        QTest::newRow("read-only calendar") << QStringLiteral("read-only calendar") << MacCalendarSaveError::readOnly;
+        QTest::addColumn<CalendarSaveError>("expected");
+        QTest::newRow("no access") << QStringLiteral("no access") << CalendarSaveError::notAuthorized;
+        QTest::newRow("read-only draft") << QStringLiteral("read-only draft") << CalendarSaveError::readOnly;
+        QTest::newRow("new event") << QStringLiteral("new event") << CalendarSaveError::missingEvent;
+        QTest::newRow("event gone") << QStringLiteral("event gone") << CalendarSaveError::missingEvent;
+        QTest::newRow("read-only calendar") << QStringLiteral("read-only calendar") << CalendarSaveError::readOnly;
     }
 
     void removeRefuses()
     {
         QFETCH(QString, name);
-        QFETCH(MacCalendarSaveError, expected);
+        QFETCH(CalendarSaveError, expected);
 
         MemoryCalendars calendars;
         const QString in = name == u"read-only calendar" ? calendars.holidays : calendars.home;
@@ -574,7 +574,7 @@ private slots:
         if (name == u"no access")
             calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::notDetermined);
         ModelHarness harness(calendars.store);
-        MacEventDraft draft = harness.model().makeDraft(valueOf(stored, calendar));
+        EventDraft draft = harness.model().makeDraft(valueOf(stored, calendar));
         draft.isReadOnly = name == u"read-only draft";
         if (name == u"new event")
             draft = harness.model().makeDraft(kMorning);
@@ -582,26 +582,26 @@ private slots:
             draft.sourceEventID = QStringLiteral("gone");
         const auto before = calendars.all();
 
-        QCOMPARE(saveError(harness.model().remove(draft, MacOccurrenceScope::thisEvent)), std::optional(expected));
+        QCOMPARE(saveError(harness.model().remove(draft, OccurrenceScope::thisEvent)), std::optional(expected));
         QCOMPARE(calendars.all(), before);
     }
 
     void removeOccurrences_data()
     {
-        QTest::addColumn<MacOccurrenceScope>("scope");
+        QTest::addColumn<OccurrenceScope>("scope");
         QTest::addColumn<int>("left");
-        QTest::newRow("this event") << MacOccurrenceScope::thisEvent << 9;
-        QTest::newRow("this and future") << MacOccurrenceScope::futureEvents << 3;
+        QTest::newRow("this event") << OccurrenceScope::thisEvent << 9;
+        QTest::newRow("this and future") << OccurrenceScope::futureEvents << 3;
     }
 
     void removeOccurrences()
     {
-        QFETCH(MacOccurrenceScope, scope);
+        QFETCH(OccurrenceScope, scope);
         QFETCH(int, left);
 
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        const MacEventDraft draft = openedSeries(calendars, harness.model(), 3);
+        const EventDraft draft = openedSeries(calendars, harness.model(), 3);
         QVERIFY(harness.model().remove(draft, scope).ok());
         QCOMPARE(static_cast<int>(calendars.all().size()), left);
         for (const StoreEvent &e : calendars.all())
@@ -612,12 +612,12 @@ private slots:
     {
         MemoryCalendars calendars;
         ModelHarness harness(calendars.store);
-        const MacEventDraft draft = openedSingle(calendars, harness.model());
+        const EventDraft draft = openedSingle(calendars, harness.model());
         const CalendarStoreError failure{CalendarStoreErrorCode::storageFailure};
         calendars.store.setCommitFailure(failure);
-        const auto result = harness.model().remove(draft, MacOccurrenceScope::thisEvent);
+        const auto result = harness.model().remove(draft, OccurrenceScope::thisEvent);
         QVERIFY(!result.ok());
-        QCOMPARE(result.error(), MacWriteError{failure});
+        QCOMPARE(result.error(), WriteError{failure});
         QCOMPARE(calendars.all().size(), std::size_t(1));
     }
 };

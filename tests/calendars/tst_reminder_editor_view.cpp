@@ -2,8 +2,8 @@
 #include "CalendarViewFixture.h"
 #include "ModelCoreFixture.h"
 
-#include "calendars/views/MacReminderEditorRules.h"
-#include "calendars/views/MacReminderEditorState.h"
+#include "calendars/views/ReminderEditorRules.h"
+#include "calendars/views/ReminderEditorState.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -40,17 +40,17 @@ class ReminderEditorViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<MacReminderEditorState> m_editor;
+    std::unique_ptr<ReminderEditorState> m_editor;
     std::unique_ptr<ViewHarness> m_view;
 
     void show(std::vector<StoreCalendar> calendars, bool hasTime = false)
     {
-        m_editor = std::make_unique<MacReminderEditorState>();
+        m_editor = std::make_unique<ReminderEditorState>();
         m_editor->setCalendar(m_h->model().calendar());
         m_editor->setCalendars(std::move(calendars));
         m_editor->setDraft(m_h->model().makeReminderDraft(utc::instant(2025, 6, 12), hasTime));
         m_view = std::make_unique<ViewHarness>();
-        QVERIFY(m_view->load(QStringLiteral("MacReminderEditorView.qml"),
+        QVERIFY(m_view->load(QStringLiteral("ReminderEditorView.qml"),
                              {{QStringLiteral("editor"), QVariant::fromValue(m_editor.get())}}, QSize(380, 520)));
     }
 
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, list);
         QFETCH(bool, expected);
-        MacReminderDraft draft;
+        ReminderDraft draft;
         draft.title = title;
         draft.calendarIdentifier = list;
         draft.hasDueDate = false; // the due date plays no part
@@ -97,7 +97,7 @@ private Q_SLOTS:
 
     void listRows()
     {
-        using Rows = std::vector<MacReminderListRow>;
+        using Rows = std::vector<ReminderListRow>;
         QCOMPARE(reminderListRows({}), (Rows{{QStringLiteral("No writable lists"), QString()}}));
         QCOMPARE(reminderListRows({list(QStringLiteral("a"), false), list(QStringLiteral("b"), true)}),
                  (Rows{{QStringLiteral("B"), QStringLiteral("b")}}));
@@ -120,8 +120,8 @@ private Q_SLOTS:
         QCOMPARE(comboTexts(control("mac-reminder-priority")), (QStringList{"None", "High", "Medium", "Low"}));
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-error")));
 
-        QSignalSpy saves(m_editor.get(), &MacReminderEditorState::saveRequested);
-        QSignalSpy cancels(m_editor.get(), &MacReminderEditorState::cancelRequested);
+        QSignalSpy saves(m_editor.get(), &ReminderEditorState::saveRequested);
+        QSignalSpy cancels(m_editor.get(), &ReminderEditorState::cancelRequested);
         QVERIFY(!m_view->enabled(QStringLiteral("mac-reminder-save")));
         m_view->type(QStringLiteral("   "));
         QVERIFY(!m_view->enabled(QStringLiteral("mac-reminder-save")));
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(m_editor->draft().dueDate, local(2025, 7, 1, 7, 45));
 
         QMetaObject::invokeMethod(control("mac-reminder-alert"), "activated", Q_ARG(int, 5));
-        QCOMPARE(m_editor->draft().alert, MacReminderAlert::oneHour);
+        QCOMPARE(m_editor->draft().alert, ReminderAlert::oneHour);
 
         // Off hides the date, time and alert; on again shows what was chosen.
         m_view->click(m_view->item(QStringLiteral("mac-reminder-has-date")));

@@ -2,8 +2,8 @@
 #include "CalendarViewFixture.h"
 #include "ModelCoreFixture.h"
 
-#include "calendars/views/MacSearchPanelState.h"
-#include "calendars/views/MacSearchPanelTexts.h"
+#include "calendars/views/SearchPanelState.h"
+#include "calendars/views/SearchPanelTexts.h"
 #include "core/BrisvaneMoonMilestones.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -13,7 +13,7 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 using namespace brisvane;
 using namespace brisvane::testing;
 
-Q_DECLARE_METATYPE(brisvane::MacEventSearchResult)
+Q_DECLARE_METATYPE(brisvane::EventSearchResult)
 
 namespace {
 
@@ -29,9 +29,9 @@ BrisvaneProjection juneSky()
         .build();
 }
 
-MacEventSearchResult resultAt(Instant start, bool allDay = false)
+EventSearchResult resultAt(Instant start, bool allDay = false)
 {
-    MacEventSearchResult r;
+    EventSearchResult r;
     r.eventID = QStringLiteral("e");
     r.title = QStringLiteral("Late call");
     r.start = start;
@@ -47,19 +47,19 @@ class SearchPanelViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<MacSearchPanelState> m_search;
+    std::unique_ptr<SearchPanelState> m_search;
     std::unique_ptr<ViewHarness> m_view;
     QString m_home;
 
     void show()
     {
         m_h->make();
-        m_search = std::make_unique<MacSearchPanelState>();
+        m_search = std::make_unique<SearchPanelState>();
         m_search->setModel(&m_h->model());
         const Instant now = m_h->now;
         m_search->setClock([now] { return now; });
         m_view = std::make_unique<ViewHarness>();
-        QVERIFY(m_view->load(QStringLiteral("MacEventSearchPanel.qml"),
+        QVERIFY(m_view->load(QStringLiteral("EventSearchPanel.qml"),
                              {{QStringLiteral("search"), QVariant::fromValue(m_search.get())}}, QSize(470, 580)));
     }
 
@@ -183,10 +183,10 @@ private Q_SLOTS:
         // The first occurrence not yet ended comes to the top.
         QCOMPARE(m_search->scrollTarget(), 1);
 
-        QSignalSpy chosen(m_search.get(), &MacSearchPanelState::resultSelected);
+        QSignalSpy chosen(m_search.get(), &SearchPanelState::resultSelected);
         m_view->click(resultRow(1));
         QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen.at(0).at(0).value<MacEventSearchResult>().title, QStringLiteral("Review day"));
+        QCOMPARE(chosen.at(0).at(0).value<EventSearchResult>().title, QStringLiteral("Review day"));
 
         typeInto(QStringLiteral("queryField"), QStringLiteral("nothing like it"));
         QTRY_VERIFY(!m_search->isSearching());
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_view->text(QStringLiteral("authorizationLabel")), QStringLiteral("Mac calendar access denied"));
         QVERIFY(m_view->shows(QStringLiteral("connectButton")));
 
-        QSignalSpy closed(m_search.get(), &MacSearchPanelState::closeRequested);
+        QSignalSpy closed(m_search.get(), &SearchPanelState::closeRequested);
         m_view->key(Qt::Key_Escape);
         QCOMPARE(closed.size(), 1);
         m_view->click(m_view->item(QStringLiteral("closeButton")));

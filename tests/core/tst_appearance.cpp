@@ -11,24 +11,24 @@ class AppearanceTest : public QObject
 private Q_SLOTS:
     void appearanceChoices()
     {
-        QCOMPARE(calendarAppearance::fromRawValue(QStringLiteral("dark")), BrisvaneCalendarAppearance::dark);
+        QCOMPARE(calendarAppearance::fromString(QStringLiteral("dark")), BrisvaneCalendarAppearance::dark);
         for (const char *raw : {"Dark", "DARK", "", "System"})
-            QVERIFY2(!calendarAppearance::fromRawValue(QLatin1String(raw)), raw);
+            QVERIFY2(!calendarAppearance::fromString(QLatin1String(raw)), raw);
         QCOMPARE(calendarAppearance::colorScheme(BrisvaneCalendarAppearance::dark), BrisvaneColorScheme::dark);
         QVERIFY(!calendarAppearance::colorScheme(BrisvaneCalendarAppearance::system));
         QStringList titles;
-        for (auto a : calendarAppearance::allCases())
+        for (auto a : calendarAppearance::allValues())
             titles.append(calendarAppearance::title(a));
         QCOMPARE(titles, (QStringList{"System", "Light", "Dark"}));
     }
 
     void fullMoonHues()
     {
-        QVERIFY(!fullMoonHue::fromRawValue(QStringLiteral("gold")));
-        QCOMPARE(fullMoonHue::fromRawValue(QStringLiteral("golden")), BrisvaneFullMoonHue::golden);
+        QVERIFY(!fullMoonHue::fromString(QStringLiteral("gold")));
+        QCOMPARE(fullMoonHue::fromString(QStringLiteral("golden")), BrisvaneFullMoonHue::golden);
         QStringList pairs;
-        for (auto h : fullMoonHue::allCases())
-            pairs.append(fullMoonHue::rawValue(h) + QLatin1Char('=') + fullMoonHue::title(h));
+        for (auto h : fullMoonHue::allValues())
+            pairs.append(fullMoonHue::toString(h) + QLatin1Char('=') + fullMoonHue::title(h));
         QCOMPARE(pairs, (QStringList{"default=Default", "golden=Gold", "silver=Silver", "ethereal=Ethereal"}));
         QCOMPARE(fullMoonHue::lightColor(BrisvaneFullMoonHue::defaultHue).alpha(), 0);
         QCOMPARE(fullMoonHue::lightColor(BrisvaneFullMoonHue::silver), QColor::fromRgbF(0.66f, 0.82f, 1, 1));

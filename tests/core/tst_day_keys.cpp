@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, norse);
         QFETCH(QString, shortName);
         QFETCH(QString, english);
-        const LunarWeekday day = *lunarWeekday::fromRawValue(raw);
+        const LunarWeekday day = *lunarWeekday::fromNumber(raw);
         QCOMPARE(lunarWeekday::norseName(day), norse);
         QCOMPARE(lunarWeekday::norseShort(day), shortName);
         QCOMPARE(lunarWeekday::englishShort(day), english);
@@ -97,7 +97,7 @@ private Q_SLOTS:
 
     void weekdayForDateFollowsTheCalendar()
     {
-        QVERIFY(!lunarWeekday::fromRawValue(7) && !lunarWeekday::fromRawValue(-1));
+        QVERIFY(!lunarWeekday::fromNumber(7) && !lunarWeekday::fromNumber(-1));
         const Instant mondayMidnight = utc::instant(2025, 2, 10);
         QCOMPARE(lunarWeekday::forDate(mondayMidnight), LunarWeekday::monday);
         const CivilCalendar newYork(QTimeZone("America/New_York"));
@@ -108,11 +108,11 @@ private Q_SLOTS:
 
     void weekStarts()
     {
-        QCOMPARE(lunarWeekStart::fromRawValue(QStringLiteral("sunday")), LunarWeekStart::sunday);
-        QVERIFY(!lunarWeekStart::fromRawValue(QStringLiteral("Monday")));
+        QCOMPARE(lunarWeekStart::fromString(QStringLiteral("sunday")), LunarWeekStart::sunday);
+        QVERIFY(!lunarWeekStart::fromString(QStringLiteral("Monday")));
         QCOMPARE(lunarWeekStart::weekdays(LunarWeekStart::sunday).first(), LunarWeekday::sunday);
         QCOMPARE(lunarWeekStart::weekdays(LunarWeekStart::sunday).last(), LunarWeekday::saturday);
-        QCOMPARE(lunarWeekStart::weekdays(LunarWeekStart::monday), lunarWeekday::allCases());
+        QCOMPARE(lunarWeekStart::weekdays(LunarWeekStart::monday), lunarWeekday::allValues());
         QCOMPARE(lunarWeekStart::norseTitle(LunarWeekStart::sunday), QStringLiteral("sunnudagr"));
         const int expected[7][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 0}};
         for (int o = 0; o < 7; ++o) {

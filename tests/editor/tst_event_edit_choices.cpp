@@ -1,7 +1,7 @@
 #include "core/DayKeys.h"
-#include "editor/MacAdvancedEventEdit.h"
-#include "editor/MacCalendarSaveError.h"
-#include "editor/MacEventEditChoices.h"
+#include "editor/AdvancedEventEdit.h"
+#include "editor/CalendarSaveError.h"
+#include "editor/EventEditChoices.h"
 
 #include <QTest>
 
@@ -41,46 +41,46 @@ private Q_SLOTS:
 
     void choicesFromLabelsAreExact()
     {
-        for (MacRepeatChoice choice : allMacRepeatChoices)
+        for (RepeatChoice choice : allMacRepeatChoices)
             QCOMPARE(repeatChoiceFromLabel(label(choice)), choice);
-        for (MacAvailabilityChoice choice : allMacAvailabilityChoices)
+        for (AvailabilityChoice choice : allMacAvailabilityChoices)
             QCOMPARE(availabilityChoiceFromLabel(label(choice)), choice);
-        for (MacOccurrenceScope scope : allMacOccurrenceScopes)
+        for (OccurrenceScope scope : allMacOccurrenceScopes)
             QCOMPARE(occurrenceScopeFromLabel(label(scope)), scope);
-        QCOMPARE(alertTimingFromLabel(u"At date and time"), MacAlertTiming::absolute);
-        QCOMPARE(timeZoneChoiceFromLabel(u"Floating local time"), MacTimeZoneChoice::floating);
-        QCOMPARE(alertChoiceFromLabel(u"Set alerts"), MacAlertChoice::replace);
-        QCOMPARE(repeatEndChoiceFromLabel(u"On date"), MacRepeatEndChoice::onDate);
+        QCOMPARE(alertTimingFromLabel(u"At date and time"), AlertTiming::absolute);
+        QCOMPARE(timeZoneChoiceFromLabel(u"Floating local time"), TimeZoneChoice::floating);
+        QCOMPARE(alertChoiceFromLabel(u"Set alerts"), AlertChoice::replace);
+        QCOMPARE(repeatEndChoiceFromLabel(u"On date"), RepeatEndChoice::onDate);
 
         QCOMPARE(repeatChoiceFromLabel(u"daily"), std::nullopt);
         QCOMPARE(repeatChoiceFromLabel(u"Daily "), std::nullopt);
         QCOMPARE(repeatChoiceFromLabel(u"keep"), std::nullopt);
         QCOMPARE(alertChoiceFromLabel(u""), std::nullopt);
         // "Never" is a repeat choice and a repeat-end choice, each in its own type.
-        QCOMPARE(repeatChoiceFromLabel(u"Never"), MacRepeatChoice::none);
-        QCOMPARE(repeatEndChoiceFromLabel(u"Never"), MacRepeatEndChoice::never);
+        QCOMPARE(repeatChoiceFromLabel(u"Never"), RepeatChoice::none);
+        QCOMPARE(repeatEndChoiceFromLabel(u"Never"), RepeatEndChoice::never);
     }
 
     void storeMappings()
     {
-        QCOMPARE(frequency(MacRepeatChoice::keep), std::nullopt);
-        QCOMPARE(frequency(MacRepeatChoice::none), std::nullopt);
-        QCOMPARE(frequency(MacRepeatChoice::daily), RecurrenceFrequency::daily);
-        QCOMPARE(frequency(MacRepeatChoice::weekly), RecurrenceFrequency::weekly);
-        QCOMPARE(frequency(MacRepeatChoice::monthly), RecurrenceFrequency::monthly);
-        QCOMPARE(frequency(MacRepeatChoice::yearly), RecurrenceFrequency::yearly);
+        QCOMPARE(frequency(RepeatChoice::keep), std::nullopt);
+        QCOMPARE(frequency(RepeatChoice::none), std::nullopt);
+        QCOMPARE(frequency(RepeatChoice::daily), RecurrenceFrequency::daily);
+        QCOMPARE(frequency(RepeatChoice::weekly), RecurrenceFrequency::weekly);
+        QCOMPARE(frequency(RepeatChoice::monthly), RecurrenceFrequency::monthly);
+        QCOMPARE(frequency(RepeatChoice::yearly), RecurrenceFrequency::yearly);
 
-        QCOMPARE(value(MacAvailabilityChoice::keep), std::nullopt);
-        QCOMPARE(mask(MacAvailabilityChoice::keep), 0);
+        QCOMPARE(value(AvailabilityChoice::keep), std::nullopt);
+        QCOMPARE(mask(AvailabilityChoice::keep), 0);
         const std::array<std::pair<int, int>, 4> valueAndMask{{{0, 1}, {1, 2}, {2, 4}, {3, 8}}};
         for (std::size_t i = 0; i < valueAndMask.size(); ++i) {
-            const MacAvailabilityChoice choice = allMacAvailabilityChoices[i + 1];
+            const AvailabilityChoice choice = allMacAvailabilityChoices[i + 1];
             QCOMPARE(int(*value(choice)), valueAndMask[i].first);
             QCOMPARE(mask(choice), valueAndMask[i].second);
         }
 
-        QCOMPARE(int(span(MacOccurrenceScope::thisEvent)), 0);
-        QCOMPARE(int(span(MacOccurrenceScope::futureEvents)), 1);
+        QCOMPARE(int(span(OccurrenceScope::thisEvent)), 0);
+        QCOMPARE(int(span(OccurrenceScope::futureEvents)), 1);
     }
 
     void validatedSpan_data()
@@ -103,7 +103,7 @@ private Q_SLOTS:
         const auto result = brisvane::validatedSpan(existingRecurring, occurrenceScopeFromLabel(selection));
         if (expected < 0) {
             QVERIFY(!result);
-            QCOMPARE(result.error(), MacCalendarSaveError::occurrenceScopeRequired);
+            QCOMPARE(result.error(), CalendarSaveError::occurrenceScopeRequired);
         } else {
             QVERIFY(result);
             QCOMPARE(int(result.value()), expected);
@@ -113,7 +113,7 @@ private Q_SLOTS:
     void saveErrorMessagesInOrder()
     {
         QStringList messages;
-        for (MacCalendarSaveError error : allMacCalendarSaveErrors)
+        for (CalendarSaveError error : allMacCalendarSaveErrors)
             messages.append(message(error));
         QCOMPARE(messages, QStringList({
             "Calendar access is not authorized.",
@@ -130,28 +130,28 @@ private Q_SLOTS:
             "Choose whether to change this event or this and future events.",
             "This event changed while you were dragging it. Try again using its updated time.",
         }));
-        QCOMPARE(int(MacCalendarSaveError::eventChanged), 12);
+        QCOMPARE(int(CalendarSaveError::eventChanged), 12);
     }
 
     void alertEditsAreDistinctEvenWithEqualValues()
     {
         const Instant before = currentInstant();
-        const MacAlertEdit first;
-        const MacAlertEdit second;
-        QCOMPARE(first.timing, MacAlertTiming::before);
+        const AlertEdit first;
+        const AlertEdit second;
+        QCOMPARE(first.timing, AlertTiming::before);
         QCOMPARE(first.minutes, 15.0);
         QVERIFY(first.date >= before && first.date <= currentInstant());
         QVERIFY(!first.id.isNull());
         QVERIFY(first.id != second.id);
         QVERIFY(!(first == second));
 
-        MacAlertEdit copy = first;
+        AlertEdit copy = first;
         QCOMPARE(copy, first);
         copy.minutes = 30;
         QVERIFY(!(copy == first));
 
         const Instant at = utc::instant(2024, 3, 5, 9);
-        const MacAlertEdit absolute(MacAlertTiming::absolute, 0, at);
+        const AlertEdit absolute(AlertTiming::absolute, 0, at);
         QCOMPARE(absolute.date, at);
     }
 
@@ -159,20 +159,20 @@ private Q_SLOTS:
     {
         // The test runs in Europe/Oslo (see CMakeLists.txt).
         const Instant before = currentInstant();
-        const MacAdvancedEventEdit edit;
-        QCOMPARE(edit.repeatChoice, MacRepeatChoice::keep);
+        const AdvancedEventEdit edit;
+        QCOMPARE(edit.repeatChoice, RepeatChoice::keep);
         QCOMPARE(edit.repeatInterval, 1);
         QVERIFY(edit.repeatWeekdays.empty());
-        QCOMPARE(edit.repeatEnd, MacRepeatEndChoice::never);
+        QCOMPARE(edit.repeatEnd, RepeatEndChoice::never);
         QVERIFY(edit.repeatEndDate >= before && edit.repeatEndDate <= currentInstant());
         QCOMPARE(edit.repeatCount, 10);
-        QCOMPARE(edit.alertChoice, MacAlertChoice::keep);
+        QCOMPARE(edit.alertChoice, AlertChoice::keep);
         QVERIFY(edit.alerts.isEmpty());
-        QCOMPARE(edit.timeZoneChoice, MacTimeZoneChoice::keep);
+        QCOMPARE(edit.timeZoneChoice, TimeZoneChoice::keep);
         QCOMPARE(edit.timeZoneIdentifier, QStringLiteral("Europe/Oslo"));
-        QCOMPARE(edit.availabilityChoice, MacAvailabilityChoice::keep);
+        QCOMPARE(edit.availabilityChoice, AvailabilityChoice::keep);
 
-        const MacAdvancedEventEdit named{.repeatChoice = MacRepeatChoice::weekly, .repeatWeekdays = {2, 4}};
+        const AdvancedEventEdit named{.repeatChoice = RepeatChoice::weekly, .repeatWeekdays = {2, 4}};
         QCOMPARE(named.repeatInterval, 1);
         QCOMPARE(named.repeatWeekdays, (std::set<int>{2, 4}));
         QCOMPARE(named.timeZoneIdentifier, QStringLiteral("Europe/Oslo"));

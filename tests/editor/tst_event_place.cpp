@@ -1,4 +1,4 @@
-#include "editor/MacEventPlace.h"
+#include "editor/EventPlace.h"
 
 #include <QTest>
 
@@ -44,28 +44,28 @@ private Q_SLOTS:
         QFETCH(StoreEvent, event);
         QFETCH(bool, hasPlace);
         QFETCH(QString, title);
-        const std::optional<MacEventPlace> place = MacEventPlace::read(event);
+        const std::optional<EventPlace> place = EventPlace::read(event);
         QCOMPARE(place.has_value(), hasPlace);
         if (hasPlace)
-            QCOMPARE(*place, (MacEventPlace{title, 59.91, 10.75, 50}));
+            QCOMPARE(*place, (EventPlace{title, 59.91, 10.75, 50}));
     }
 
     void apply_data()
     {
         QTest::addColumn<StoreEvent>("event");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<MacEventPlace>>("selected");
+        QTest::addColumn<std::optional<EventPlace>>("selected");
         QTest::addColumn<std::optional<QString>>("location");
         QTest::addColumn<std::optional<StructuredLocation>>("structured");
 
-        const MacEventPlace pier{QStringLiteral("Pier 4"), 40.7, -74.0, 0};
+        const EventPlace pier{QStringLiteral("Pier 4"), 40.7, -74.0, 0};
         const StructuredLocation pierPoint{QStringLiteral("Pier 4"), GeoLocation{40.7, -74.0}, 0};
         const StoreEvent stored = eventWith(QStringLiteral("Stored"), kStoredPoint);
-        const std::optional<MacEventPlace> noPlace;
+        const std::optional<EventPlace> noPlace;
 
         QTest::newRow("selected place") << stored << "Pier 4" << std::optional(pier) << std::optional<QString>("Pier 4")
                                         << std::optional(pierPoint);
-        QTest::newRow("radius is carried") << stored << "Pier 4" << std::optional(MacEventPlace{"Pier 4", 40.7, -74.0, 250})
+        QTest::newRow("radius is carried") << stored << "Pier 4" << std::optional(EventPlace{"Pier 4", 40.7, -74.0, 250})
                                            << std::optional<QString>("Pier 4")
                                            << std::optional(StructuredLocation{"Pier 4", GeoLocation{40.7, -74.0}, 250});
         QTest::newRow("text edited after choosing") << stored << "Pier 4, north" << std::optional(pier)
@@ -80,16 +80,16 @@ private Q_SLOTS:
         QTest::newRow("empty text, stored empty") << eventWith(std::nullopt, kStoredPoint) << "" << noPlace
                                                   << std::optional<QString>() << std::optional(kStoredPoint);
         QTest::newRow("latitude 91 is no selection")
-            << stored << "Pier 4" << std::optional(MacEventPlace{"Pier 4", 91, 0, 0}) << std::optional<QString>("Pier 4")
+            << stored << "Pier 4" << std::optional(EventPlace{"Pier 4", 91, 0, 0}) << std::optional<QString>("Pier 4")
             << std::optional<StructuredLocation>();
         QTest::newRow("longitude -181 is no selection")
-            << stored << "Stored" << std::optional(MacEventPlace{"Stored", 0, -181, 0}) << std::optional<QString>("Stored")
+            << stored << "Stored" << std::optional(EventPlace{"Stored", 0, -181, 0}) << std::optional<QString>("Stored")
             << std::optional(kStoredPoint);
         QTest::newRow("edges are valid")
-            << stored << "Pole" << std::optional(MacEventPlace{"Pole", -90, 180, 0}) << std::optional<QString>("Pole")
+            << stored << "Pole" << std::optional(EventPlace{"Pole", -90, 180, 0}) << std::optional<QString>("Pole")
             << std::optional(StructuredLocation{"Pole", GeoLocation{-90, 180}, 0});
         QTest::newRow("not a number is no selection")
-            << stored << "Pier 4" << std::optional(MacEventPlace{"Pier 4", std::nan(""), 0, 0}) << std::optional<QString>("Pier 4")
+            << stored << "Pier 4" << std::optional(EventPlace{"Pier 4", std::nan(""), 0, 0}) << std::optional<QString>("Pier 4")
             << std::optional<StructuredLocation>();
     }
 
@@ -97,13 +97,13 @@ private Q_SLOTS:
     {
         QFETCH(StoreEvent, event);
         QFETCH(QString, text);
-        QFETCH(std::optional<MacEventPlace>, selected);
+        QFETCH(std::optional<EventPlace>, selected);
         QFETCH(std::optional<QString>, location);
         QFETCH(std::optional<StructuredLocation>, structured);
         StoreEvent expected = event;
         expected.location = location;
         expected.structuredLocation = structured;
-        MacEventPlace::apply(text, selected, event);
+        EventPlace::apply(text, selected, event);
         QCOMPARE(event.location, location);
         QCOMPARE(event.structuredLocation, structured);
         QCOMPARE(event, expected); // nothing else is touched
@@ -111,8 +111,8 @@ private Q_SLOTS:
 
     void placesCompareEveryField()
     {
-        QVERIFY(!(MacEventPlace{"A", 1, 2, 0} == MacEventPlace{"A", 1, 2, 10}));
-        QCOMPARE((MacEventPlace{"A", 1, 2}), (MacEventPlace{"A", 1, 2, 0}));
+        QVERIFY(!(EventPlace{"A", 1, 2, 0} == EventPlace{"A", 1, 2, 10}));
+        QCOMPARE((EventPlace{"A", 1, 2}), (EventPlace{"A", 1, 2, 0}));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "editor/MacEventAdvancedMetadata.h"
+#include "editor/EventAdvancedMetadata.h"
 
 #include <QTest>
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QString, zone);
         QFETCH(QString, expected);
         const std::optional<QTimeZone> timeZone = zone.isEmpty() ? std::nullopt : std::optional<QTimeZone>(QTimeZone(zone.toUtf8()));
-        QCOMPARE(MacEventAdvancedMetadata::recurrenceSummary(rule, timeZone), expected);
+        QCOMPARE(EventAdvancedMetadata::recurrenceSummary(rule, timeZone), expected);
     }
 
     void alarmSummary_data()
@@ -159,16 +159,16 @@ private Q_SLOTS:
         QFETCH(QString, zone);
         QFETCH(QString, expected);
         const std::optional<QTimeZone> timeZone = zone.isEmpty() ? std::nullopt : std::optional<QTimeZone>(QTimeZone(zone.toUtf8()));
-        QCOMPARE(MacEventAdvancedMetadata::alarmSummary(alarm, timeZone), expected);
+        QCOMPARE(EventAdvancedMetadata::alarmSummary(alarm, timeZone), expected);
     }
 
     void alarmSummaryFollowsTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(MacEventAdvancedMetadata::alarmSummary(relative(90), std::nullopt), QStringLiteral("1,5 minutes after"));
+        QCOMPARE(EventAdvancedMetadata::alarmSummary(relative(90), std::nullopt), QStringLiteral("1,5 minutes after"));
         Alarm absolute;
         absolute.absoluteDate = at(kOslo, 2024, 3, 5, 10);
-        QCOMPARE(MacEventAdvancedMetadata::alarmSummary(absolute, kOslo), QStringLiteral("05.03.2024, 10:00"));
+        QCOMPARE(EventAdvancedMetadata::alarmSummary(absolute, kOslo), QStringLiteral("05.03.2024, 10:00"));
     }
 
     void participantName_data()
@@ -188,7 +188,7 @@ private Q_SLOTS:
     {
         QFETCH(Participant, participant);
         QFETCH(QString, expected);
-        QCOMPARE(MacEventAdvancedMetadata::participantName(participant), expected);
+        QCOMPARE(EventAdvancedMetadata::participantName(participant), expected);
     }
 
     void fixedTexts()
@@ -196,37 +196,37 @@ private Q_SLOTS:
         const QStringList statuses{"No response information", "Not responded", "Accepted", "Declined", "Maybe",
                                    "Delegated", "Completed", "In progress", "No response information"};
         for (int status = 0; status < statuses.size(); ++status)
-            QCOMPARE(MacEventAdvancedMetadata::participantStatus(ParticipantStatus(status)), statuses[status]);
+            QCOMPARE(EventAdvancedMetadata::participantStatus(ParticipantStatus(status)), statuses[status]);
 
         const QStringList availabilities{"Not provided by this calendar", "Busy", "Free", "Tentative", "Unavailable", "Not specified"};
         for (int availability = -1; availability <= 4; ++availability)
-            QCOMPARE(MacEventAdvancedMetadata::availabilitySummary(EventAvailability(availability)), availabilities[availability + 1]);
+            QCOMPARE(EventAdvancedMetadata::availabilitySummary(EventAvailability(availability)), availabilities[availability + 1]);
 
-        QCOMPARE(MacEventAdvancedMetadata::weekdayName(1), QStringLiteral("Sunday"));
-        QCOMPARE(MacEventAdvancedMetadata::weekdayName(4), QStringLiteral("Wednesday"));
-        QCOMPARE(MacEventAdvancedMetadata::weekdayName(7), QStringLiteral("Saturday"));
-        QCOMPARE(MacEventAdvancedMetadata::weekdayName(0), QStringLiteral("Sunday"));
-        QCOMPARE(MacEventAdvancedMetadata::weekdayName(-40), QStringLiteral("Sunday"));
-        QCOMPARE(MacEventAdvancedMetadata::weekdayName(9), QStringLiteral("Saturday"));
+        QCOMPARE(EventAdvancedMetadata::weekdayName(1), QStringLiteral("Sunday"));
+        QCOMPARE(EventAdvancedMetadata::weekdayName(4), QStringLiteral("Wednesday"));
+        QCOMPARE(EventAdvancedMetadata::weekdayName(7), QStringLiteral("Saturday"));
+        QCOMPARE(EventAdvancedMetadata::weekdayName(0), QStringLiteral("Sunday"));
+        QCOMPARE(EventAdvancedMetadata::weekdayName(-40), QStringLiteral("Sunday"));
+        QCOMPARE(EventAdvancedMetadata::weekdayName(9), QStringLiteral("Saturday"));
     }
 
     void readingAnEventWithNothingSet()
     {
         StoreEvent event;
         event.availability = EventAvailability::notSupported;
-        const MacEventAdvancedMetadata metadata = MacEventAdvancedMetadata::read(event);
-        QCOMPARE(metadata, MacEventAdvancedMetadata{.availability = QStringLiteral("Not provided by this calendar")});
+        const EventAdvancedMetadata metadata = EventAdvancedMetadata::read(event);
+        QCOMPARE(metadata, EventAdvancedMetadata{.availability = QStringLiteral("Not provided by this calendar")});
         QCOMPARE(metadata.repeatSummary(), QStringLiteral("Never"));
         QCOMPARE(metadata.alertSummary(), QStringLiteral("None"));
         QCOMPARE(metadata.timeZoneSummary(), QStringLiteral("Floating local time"));
-        QCOMPARE(MacEventAdvancedMetadata().availability, QStringLiteral("Not specified"));
+        QCOMPARE(EventAdvancedMetadata().availability, QStringLiteral("Not specified"));
     }
 
     void aDetachedOccurrenceIsRecurring()
     {
         StoreEvent event;
         event.isDetached = true;
-        const MacEventAdvancedMetadata metadata = MacEventAdvancedMetadata::read(event);
+        const EventAdvancedMetadata metadata = EventAdvancedMetadata::read(event);
         QVERIFY(metadata.isRecurring);
         QVERIFY(metadata.repeats.isEmpty());
         QCOMPARE(metadata.repeatSummary(), QStringLiteral("Occurrence of a repeating event"));
@@ -247,9 +247,9 @@ private Q_SLOTS:
                            participant(std::nullopt, "mailto:cy@example.com", ParticipantStatus::pending)};
         event.availability = EventAvailability::free;
 
-        const MacEventAdvancedMetadata metadata = MacEventAdvancedMetadata::read(event);
+        const EventAdvancedMetadata metadata = EventAdvancedMetadata::read(event);
         // Rules and alarms are read in the event's own zone.
-        const MacEventAdvancedMetadata expected{
+        const EventAdvancedMetadata expected{
             .repeats = {"Every day · until Mar 31, 2024", "Every 2 weeks"},
             .alerts = {"15 minutes before", "Mar 5, 2024, 4:00" + kNarrowSpace + "AM"},
             .timeZoneIdentifier = QStringLiteral("America/New_York"),
@@ -271,7 +271,7 @@ private Q_SLOTS:
         Alarm absolute;
         absolute.absoluteDate = at(kOslo, 2024, 3, 5, 10);
         event.alarms = {absolute};
-        const MacEventAdvancedMetadata metadata = MacEventAdvancedMetadata::read(event);
+        const EventAdvancedMetadata metadata = EventAdvancedMetadata::read(event);
         QCOMPARE(metadata.timeZoneIdentifier, std::optional<QString>(QStringLiteral("Nowhere/Atlantis")));
         QCOMPARE(metadata.alerts, QStringList({"Mar 5, 2024, 10:00" + kNarrowSpace + "AM"}));
     }

@@ -1,4 +1,4 @@
-#include "editor/MacPreparedEventEdit.h"
+#include "editor/PreparedEventEdit.h"
 
 #include <QTest>
 
@@ -21,12 +21,12 @@ Instant oslo(int month, int day, int hour = 0, int minute = 0, int second = 0)
     return at(kOslo, 2024, month, day, hour, minute, second);
 }
 
-using Prepared = Result<MacPreparedEventEdit, MacCalendarSaveError>;
+using Prepared = Result<PreparedEventEdit, CalendarSaveError>;
 
-Prepared prepareTimed(const MacAdvancedEventEdit &edit, const QString &url = QString(),
+Prepared prepareTimed(const AdvancedEventEdit &edit, const QString &url = QString(),
                       std::optional<QString> originalZone = std::nullopt, int supported = availabilityMask::all)
 {
-    return MacPreparedEventEdit::prepare(oslo(3, 5, 9), oslo(3, 5, 10), false, url, edit, originalZone, supported);
+    return PreparedEventEdit::prepare(oslo(3, 5, 9), oslo(3, 5, 10), false, url, edit, originalZone, supported);
 }
 
 // Problems that can be put into one edit at once, in the order the checks meet them.
@@ -42,25 +42,25 @@ enum Fault {
     faultCount = 8,
 };
 
-const std::array<MacCalendarSaveError, faultCount> kFaultErrors{
-    MacCalendarSaveError::invalidURL,   MacCalendarSaveError::invalidTimeZone,  MacCalendarSaveError::invalidDates,
-    MacCalendarSaveError::invalidRepeat, MacCalendarSaveError::invalidRepeatEnd, MacCalendarSaveError::invalidRepeat,
-    MacCalendarSaveError::invalidAlert, MacCalendarSaveError::unsupportedAvailability,
+const std::array<CalendarSaveError, faultCount> kFaultErrors{
+    CalendarSaveError::invalidURL,   CalendarSaveError::invalidTimeZone,  CalendarSaveError::invalidDates,
+    CalendarSaveError::invalidRepeat, CalendarSaveError::invalidRepeatEnd, CalendarSaveError::invalidRepeat,
+    CalendarSaveError::invalidAlert, CalendarSaveError::unsupportedAvailability,
 };
 
 Prepared prepareWithFaults(int faults)
 {
-    MacAdvancedEventEdit edit{
-        .repeatChoice = MacRepeatChoice::weekly,
+    AdvancedEventEdit edit{
+        .repeatChoice = RepeatChoice::weekly,
         .repeatWeekdays = {2},
-        .repeatEnd = MacRepeatEndChoice::afterCount,
+        .repeatEnd = RepeatEndChoice::afterCount,
         .repeatCount = 3,
-        .alertChoice = MacAlertChoice::replace,
-        .alerts = {MacAlertEdit(MacAlertTiming::before, 15)},
-        .availabilityChoice = MacAvailabilityChoice::tentative,
+        .alertChoice = AlertChoice::replace,
+        .alerts = {AlertEdit(AlertTiming::before, 15)},
+        .availabilityChoice = AvailabilityChoice::tentative,
     };
     if (faults & badZone) {
-        edit.timeZoneChoice = MacTimeZoneChoice::specific;
+        edit.timeZoneChoice = TimeZoneChoice::specific;
         edit.timeZoneIdentifier = QStringLiteral("Mars/Olympus_Mons");
     }
     if (faults & badInterval)
@@ -70,12 +70,12 @@ Prepared prepareWithFaults(int faults)
     if (faults & badWeekdays)
         edit.repeatWeekdays = {8};
     if (faults & badAlert)
-        edit.alerts.append(MacAlertEdit(MacAlertTiming::after, -5));
+        edit.alerts.append(AlertEdit(AlertTiming::after, -5));
     const QString link = (faults & badLink) ? QStringLiteral("example.com") : QStringLiteral("https://example.com");
     const Instant start = oslo(3, 5, 9);
     const Instant end = (faults & badDates) ? start : oslo(3, 5, 10);
     const int supported = (faults & badAvailability) ? (availabilityMask::busy | availabilityMask::free) : availabilityMask::all;
-    return MacPreparedEventEdit::prepare(start, end, false, link, edit, std::nullopt, supported);
+    return PreparedEventEdit::prepare(start, end, false, link, edit, std::nullopt, supported);
 }
 
 // A target that is not a store event, to show any such object can take an edit.
@@ -128,10 +128,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, raw);
         QFETCH(QString, expected);
-        const Prepared result = prepareTimed(MacAdvancedEventEdit(), raw);
+        const Prepared result = prepareTimed(AdvancedEventEdit(), raw);
         if (expected == QLatin1String("!")) {
             QVERIFY(!result);
-            QCOMPARE(result.error(), MacCalendarSaveError::invalidURL);
+            QCOMPARE(result.error(), CalendarSaveError::invalidURL);
             return;
         }
         QVERIFY(result);
@@ -169,11 +169,11 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(bool, replaces);
         QFETCH(QString, zone);
-        const MacAdvancedEventEdit edit{.timeZoneChoice = *timeZoneChoiceFromLabel(choice), .timeZoneIdentifier = identifier};
+        const AdvancedEventEdit edit{.timeZoneChoice = *timeZoneChoiceFromLabel(choice), .timeZoneIdentifier = identifier};
         const Prepared result = prepareTimed(edit, QString(), original.isEmpty() ? std::nullopt : std::optional<QString>(original));
         QCOMPARE(bool(result), ok);
         if (!ok) {
-            QCOMPARE(result.error(), MacCalendarSaveError::invalidTimeZone);
+            QCOMPARE(result.error(), CalendarSaveError::invalidTimeZone);
             return;
         }
         QCOMPARE(result->replacesTimeZone, replaces);
@@ -215,15 +215,15 @@ private Q_SLOTS:
         QFETCH(bool, allDay);
         QFETCH(Instant, expectedStart);
         QFETCH(Instant, expectedEnd);
-        MacAdvancedEventEdit edit;
+        AdvancedEventEdit edit;
         if (!zoneChoice.isEmpty()) {
-            edit.timeZoneChoice = MacTimeZoneChoice::specific;
+            edit.timeZoneChoice = TimeZoneChoice::specific;
             edit.timeZoneIdentifier = zoneChoice;
         }
-        const Prepared result = MacPreparedEventEdit::prepare(start, end, allDay, QString(), edit, std::nullopt, 0);
+        const Prepared result = PreparedEventEdit::prepare(start, end, allDay, QString(), edit, std::nullopt, 0);
         if (expectedStart == expectedEnd) {
             QVERIFY(!result);
-            QCOMPARE(result.error(), MacCalendarSaveError::invalidDates);
+            QCOMPARE(result.error(), CalendarSaveError::invalidDates);
             return;
         }
         QVERIFY(result);
@@ -234,15 +234,15 @@ private Q_SLOTS:
     void repeatRules()
     {
         // Keep leaves the rules; "Never" removes them whatever the interval says.
-        QCOMPARE(prepareTimed(MacAdvancedEventEdit())->recurrenceRules, std::nullopt);
-        const auto never = prepareTimed(MacAdvancedEventEdit{.repeatChoice = MacRepeatChoice::none, .repeatInterval = 0});
+        QCOMPARE(prepareTimed(AdvancedEventEdit())->recurrenceRules, std::nullopt);
+        const auto never = prepareTimed(AdvancedEventEdit{.repeatChoice = RepeatChoice::none, .repeatInterval = 0});
         QVERIFY(never);
         QCOMPARE(never->recurrenceRules, std::optional<QList<RecurrenceRule>>(QList<RecurrenceRule>()));
 
-        const auto weekly = prepareTimed(MacAdvancedEventEdit{.repeatChoice = MacRepeatChoice::weekly,
+        const auto weekly = prepareTimed(AdvancedEventEdit{.repeatChoice = RepeatChoice::weekly,
                                                               .repeatInterval = 2,
                                                               .repeatWeekdays = {4, 2},
-                                                              .repeatEnd = MacRepeatEndChoice::afterCount,
+                                                              .repeatEnd = RepeatEndChoice::afterCount,
                                                               .repeatCount = 10});
         QVERIFY(weekly);
         RecurrenceRule expected;
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(weekly->recurrenceRules, std::optional<QList<RecurrenceRule>>(QList<RecurrenceRule>{expected}));
 
         // Weekdays matter only for a weekly repeat.
-        const auto daily = prepareTimed(MacAdvancedEventEdit{.repeatChoice = MacRepeatChoice::daily, .repeatWeekdays = {9}});
+        const auto daily = prepareTimed(AdvancedEventEdit{.repeatChoice = RepeatChoice::daily, .repeatWeekdays = {9}});
         QVERIFY(daily);
         QCOMPARE(daily->recurrenceRules->size(), 1);
         QVERIFY(daily->recurrenceRules->first().daysOfTheWeek.isEmpty());
@@ -266,8 +266,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("weekdays");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("expected"); // 0 accepted, else the error plus 1
-        const int repeat = int(MacCalendarSaveError::invalidRepeat) + 1;
-        const int repeatEnd = int(MacCalendarSaveError::invalidRepeatEnd) + 1;
+        const int repeat = int(CalendarSaveError::invalidRepeat) + 1;
+        const int repeatEnd = int(CalendarSaveError::invalidRepeatEnd) + 1;
         QTest::newRow("weekly, valid") << 1 << QList<int>{1, 7} << 1 << 0;
         QTest::newRow("no weekday") << 1 << QList<int>{} << 5 << repeat;
         QTest::newRow("weekday 0") << 1 << QList<int>{0, 3} << 5 << repeat;
@@ -285,10 +285,10 @@ private Q_SLOTS:
         QFETCH(QList<int>, weekdays);
         QFETCH(int, count);
         QFETCH(int, expected);
-        const MacAdvancedEventEdit edit{.repeatChoice = MacRepeatChoice::weekly,
+        const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::weekly,
                                         .repeatInterval = interval,
                                         .repeatWeekdays = std::set<int>(weekdays.begin(), weekdays.end()),
-                                        .repeatEnd = MacRepeatEndChoice::afterCount,
+                                        .repeatEnd = RepeatEndChoice::afterCount,
                                         .repeatCount = count};
         const Prepared result = prepareTimed(edit);
         QCOMPARE(result ? 0 : int(result.error()) + 1, expected);
@@ -312,13 +312,13 @@ private Q_SLOTS:
     {
         QFETCH(Instant, endDate);
         QFETCH(Instant, expected);
-        const MacAdvancedEventEdit edit{.repeatChoice = MacRepeatChoice::daily,
-                                        .repeatEnd = MacRepeatEndChoice::onDate,
+        const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::daily,
+                                        .repeatEnd = RepeatEndChoice::onDate,
                                         .repeatEndDate = endDate};
         const Prepared result = prepareTimed(edit);
         if (expected == endDate || !isFinite(endDate)) {
             QVERIFY(!result);
-            QCOMPARE(result.error(), MacCalendarSaveError::invalidRepeatEnd);
+            QCOMPARE(result.error(), CalendarSaveError::invalidRepeatEnd);
             return;
         }
         QVERIFY(result);
@@ -329,12 +329,12 @@ private Q_SLOTS:
     void repeatEndDateUsesTheWorkingZone()
     {
         // 5 March 23:30 in New York is already 6 March in Oslo; the event's own zone decides.
-        const MacAdvancedEventEdit edit{.repeatChoice = MacRepeatChoice::daily,
-                                        .repeatEnd = MacRepeatEndChoice::onDate,
+        const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::daily,
+                                        .repeatEnd = RepeatEndChoice::onDate,
                                         .repeatEndDate = at(kNewYork, 2024, 3, 5, 23, 30),
-                                        .timeZoneChoice = MacTimeZoneChoice::specific,
+                                        .timeZoneChoice = TimeZoneChoice::specific,
                                         .timeZoneIdentifier = QStringLiteral("America/New_York")};
-        const Prepared result = MacPreparedEventEdit::prepare(at(kNewYork, 2024, 3, 5, 9), at(kNewYork, 2024, 3, 5, 10),
+        const Prepared result = PreparedEventEdit::prepare(at(kNewYork, 2024, 3, 5, 9), at(kNewYork, 2024, 3, 5, 10),
                                                               false, QString(), edit, std::nullopt, 0);
         QVERIFY(result);
         QCOMPARE(result->recurrenceRules->first().recurrenceEnd->endDate, at(kNewYork, 2024, 3, 5, 23, 59, 59));
@@ -342,17 +342,17 @@ private Q_SLOTS:
 
     void alerts()
     {
-        QCOMPARE(prepareTimed(MacAdvancedEventEdit())->alarms, std::nullopt);
-        QCOMPARE(prepareTimed(MacAdvancedEventEdit{.alertChoice = MacAlertChoice::none})->alarms,
+        QCOMPARE(prepareTimed(AdvancedEventEdit())->alarms, std::nullopt);
+        QCOMPARE(prepareTimed(AdvancedEventEdit{.alertChoice = AlertChoice::none})->alarms,
                  std::optional<QList<Alarm>>(QList<Alarm>()));
-        QCOMPARE(prepareTimed(MacAdvancedEventEdit{.alertChoice = MacAlertChoice::replace})->alarms,
+        QCOMPARE(prepareTimed(AdvancedEventEdit{.alertChoice = AlertChoice::replace})->alarms,
                  std::optional<QList<Alarm>>(QList<Alarm>()));
 
         const Instant fireAt = oslo(3, 4, 18);
-        const MacAdvancedEventEdit edit{.alertChoice = MacAlertChoice::replace,
-                                        .alerts = {MacAlertEdit(MacAlertTiming::before, 15), MacAlertEdit(MacAlertTiming::after, 15),
-                                                   MacAlertEdit(MacAlertTiming::before, 0), MacAlertEdit(MacAlertTiming::absolute, -5, fireAt),
-                                                   MacAlertEdit(MacAlertTiming::before, 1.5)}};
+        const AdvancedEventEdit edit{.alertChoice = AlertChoice::replace,
+                                        .alerts = {AlertEdit(AlertTiming::before, 15), AlertEdit(AlertTiming::after, 15),
+                                                   AlertEdit(AlertTiming::before, 0), AlertEdit(AlertTiming::absolute, -5, fireAt),
+                                                   AlertEdit(AlertTiming::before, 1.5)}};
         const Prepared result = prepareTimed(edit);
         QVERIFY(result);
         QCOMPARE(result->alarms->size(), 5);
@@ -373,11 +373,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("dateSeconds");
         const double inf = std::numeric_limits<double>::infinity();
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        QTest::newRow("negative") << int(MacAlertTiming::before) << -5.0 << 0.0;
-        QTest::newRow("not a number") << int(MacAlertTiming::after) << nan << 0.0;
-        QTest::newRow("infinite") << int(MacAlertTiming::before) << inf << 0.0;
-        QTest::newRow("seconds overflow") << int(MacAlertTiming::before) << std::numeric_limits<double>::max() << 0.0;
-        QTest::newRow("absolute, no date") << int(MacAlertTiming::absolute) << 15.0 << nan;
+        QTest::newRow("negative") << int(AlertTiming::before) << -5.0 << 0.0;
+        QTest::newRow("not a number") << int(AlertTiming::after) << nan << 0.0;
+        QTest::newRow("infinite") << int(AlertTiming::before) << inf << 0.0;
+        QTest::newRow("seconds overflow") << int(AlertTiming::before) << std::numeric_limits<double>::max() << 0.0;
+        QTest::newRow("absolute, no date") << int(AlertTiming::absolute) << 15.0 << nan;
     }
 
     void alertChecks()
@@ -385,12 +385,12 @@ private Q_SLOTS:
         QFETCH(int, timing);
         QFETCH(double, minutes);
         QFETCH(double, dateSeconds);
-        const MacAdvancedEventEdit edit{
-            .alertChoice = MacAlertChoice::replace,
-            .alerts = {MacAlertEdit(), MacAlertEdit(MacAlertTiming(timing), minutes, instantFromUnixSeconds(dateSeconds))}};
+        const AdvancedEventEdit edit{
+            .alertChoice = AlertChoice::replace,
+            .alerts = {AlertEdit(), AlertEdit(AlertTiming(timing), minutes, instantFromUnixSeconds(dateSeconds))}};
         const Prepared result = prepareTimed(edit);
         QVERIFY(!result);
-        QCOMPARE(result.error(), MacCalendarSaveError::invalidAlert);
+        QCOMPARE(result.error(), CalendarSaveError::invalidAlert);
     }
 
     void availability_data()
@@ -412,10 +412,10 @@ private Q_SLOTS:
         QFETCH(int, supported);
         QFETCH(int, expected);
         const Prepared result = prepareTimed(
-            MacAdvancedEventEdit{.availabilityChoice = *availabilityChoiceFromLabel(choice)}, QString(), std::nullopt, supported);
+            AdvancedEventEdit{.availabilityChoice = *availabilityChoiceFromLabel(choice)}, QString(), std::nullopt, supported);
         if (expected == -3) {
             QVERIFY(!result);
-            QCOMPARE(result.error(), MacCalendarSaveError::unsupportedAvailability);
+            QCOMPARE(result.error(), CalendarSaveError::unsupportedAvailability);
             return;
         }
         QVERIFY(result);
@@ -431,7 +431,7 @@ private Q_SLOTS:
         event.timeZone = QStringLiteral("America/New_York");
         event.availability = EventAvailability::tentative;
         const StoreEvent before = event;
-        const Prepared result = prepareTimed(MacAdvancedEventEdit(), QString(), event.timeZone);
+        const Prepared result = prepareTimed(AdvancedEventEdit(), QString(), event.timeZone);
         QVERIFY(result);
         result->applyAdvanced(event);
         QCOMPARE(event, before);
@@ -440,11 +440,11 @@ private Q_SLOTS:
     void applyingReplacesEachValue()
     {
         TestTarget target{{RecurrenceRule()}, {Alarm()}, QStringLiteral("America/New_York"), EventAvailability::busy};
-        const MacAdvancedEventEdit edit{.repeatChoice = MacRepeatChoice::none,
-                                        .alertChoice = MacAlertChoice::replace,
-                                        .alerts = {MacAlertEdit(MacAlertTiming::after, 5)},
-                                        .timeZoneChoice = MacTimeZoneChoice::floating,
-                                        .availabilityChoice = MacAvailabilityChoice::free};
+        const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::none,
+                                        .alertChoice = AlertChoice::replace,
+                                        .alerts = {AlertEdit(AlertTiming::after, 5)},
+                                        .timeZoneChoice = TimeZoneChoice::floating,
+                                        .availabilityChoice = AvailabilityChoice::free};
         const Prepared result = prepareTimed(edit, QString(), target.timeZone);
         QVERIFY(result);
         result->applyAdvanced(target);
@@ -456,22 +456,22 @@ private Q_SLOTS:
 
         StoreEvent event;
         const Prepared specific = prepareTimed(
-            MacAdvancedEventEdit{.timeZoneChoice = MacTimeZoneChoice::specific, .timeZoneIdentifier = QStringLiteral("Asia/Tokyo")});
+            AdvancedEventEdit{.timeZoneChoice = TimeZoneChoice::specific, .timeZoneIdentifier = QStringLiteral("Asia/Tokyo")});
         specific->applyAdvanced(event);
         QCOMPARE(event.timeZone, std::optional<QString>(QStringLiteral("Asia/Tokyo")));
     }
 
     void civilDate()
     {
-        QCOMPARE(MacPreparedEventEdit::civilDate(oslo(3, 5), kOslo, kNewYork), at(kNewYork, 2024, 3, 5));
-        QCOMPARE(MacPreparedEventEdit::civilDate(oslo(3, 5, 23, 30), kOslo, kNewYork), at(kNewYork, 2024, 3, 5));
+        QCOMPARE(PreparedEventEdit::civilDate(oslo(3, 5), kOslo, kNewYork), at(kNewYork, 2024, 3, 5));
+        QCOMPARE(PreparedEventEdit::civilDate(oslo(3, 5, 23, 30), kOslo, kNewYork), at(kNewYork, 2024, 3, 5));
         // 5 March 23:30 in New York is 6 March in Oslo, but the date is read in New York.
-        QCOMPARE(MacPreparedEventEdit::civilDate(at(kNewYork, 2024, 3, 5, 23, 30), kNewYork, kOslo), oslo(3, 5));
+        QCOMPARE(PreparedEventEdit::civilDate(at(kNewYork, 2024, 3, 5, 23, 30), kNewYork, kOslo), oslo(3, 5));
         const QTimeZone saoPaulo("America/Sao_Paulo");
         // São Paulo's 4 November 2018 began at 01:00.
-        QCOMPARE(MacPreparedEventEdit::civilDate(at(kOslo, 2018, 11, 4, 12), kOslo, saoPaulo), at(saoPaulo, 2018, 11, 4, 1));
+        QCOMPARE(PreparedEventEdit::civilDate(at(kOslo, 2018, 11, 4, 12), kOslo, saoPaulo), at(saoPaulo, 2018, 11, 4, 1));
         const Instant nan = instantFromUnixSeconds(std::numeric_limits<double>::quiet_NaN());
-        QVERIFY(std::isnan(unixSeconds(MacPreparedEventEdit::civilDate(nan, kOslo, kNewYork))));
+        QVERIFY(std::isnan(unixSeconds(PreparedEventEdit::civilDate(nan, kOslo, kNewYork))));
     }
 };
 

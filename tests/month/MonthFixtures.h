@@ -1,10 +1,10 @@
 #pragma once
 
-#include "calendars/MacCalendarEvent.h"
+#include "calendars/CalendarEvent.h"
 #include "core/BrisvaneCycle.h"
 #include "core/CivilCalendar.h"
 #include "core/DayKeys.h"
-#include "month/MacMoonBand.h"
+#include "month/MoonBand.h"
 
 #include <QHash>
 #include <QTimeZone>
@@ -39,9 +39,9 @@ inline Instant at(const QTimeZone &zone, int year, int month, int day, int hour 
     return fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), zone));
 }
 
-inline MacCalendarEvent timedEvent(const QString &id, Instant start, Instant end, const QString &title = QString())
+inline CalendarEvent timedEvent(const QString &id, Instant start, Instant end, const QString &title = QString())
 {
-    MacCalendarEvent e;
+    CalendarEvent e;
     e.id = id;
     e.title = title.isEmpty() ? id : title;
     e.start = start;
@@ -52,9 +52,9 @@ inline MacCalendarEvent timedEvent(const QString &id, Instant start, Instant end
 }
 
 // An all-day event from the first to the last local day, both included.
-inline MacCalendarEvent allDayEvent(const QString &id, const QTimeZone &zone, QDate first, QDate last)
+inline CalendarEvent allDayEvent(const QString &id, const QTimeZone &zone, QDate first, QDate last)
 {
-    MacCalendarEvent e = timedEvent(id, fromDateTime(QDateTime(first, QTime(0, 0), zone)),
+    CalendarEvent e = timedEvent(id, fromDateTime(QDateTime(first, QTime(0, 0), zone)),
                                     fromDateTime(QDateTime(last.addDays(1), QTime(0, 0), zone)));
     e.allDay = true;
     return e;

@@ -6,8 +6,8 @@
 // the test seeds into one calendar.
 
 #include "calendars/ModelCoreFixture.h"
-#include "month/views/MacClickLayerItem.h"
-#include "month/views/MacMonthGridModel.h"
+#include "month/views/ClickLayerItem.h"
+#include "month/views/MonthGridModel.h"
 #include "support/TaskRunner.h"
 
 #include <QQmlComponent>
@@ -54,7 +54,7 @@ public:
     }
 
     CoreHarness harness;
-    std::unique_ptr<MacMonthGridModel> grid;
+    std::unique_ptr<MonthGridModel> grid;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> view;
@@ -76,7 +76,7 @@ public:
     bool show(QSize size = QSize(980, 628), const QString &hue = QStringLiteral("golden"))
     {
         harness.make();
-        grid = std::make_unique<MacMonthGridModel>();
+        grid = std::make_unique<MonthGridModel>();
         grid->setModel(&harness.model());
         grid->setFullMoonHue(hue);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/month/views/MoonDesktopView.qml")));
@@ -109,7 +109,7 @@ public:
         }
     }
 
-    BrisvaneMacModel &model() { return harness.model(); }
+    BrisvaneModel &model() { return harness.model(); }
 
     // The first item with this name under `from` (the whole view when none).
     QQuickItem *item(const QString &name, QQuickItem *from = nullptr)
@@ -172,9 +172,9 @@ struct ManualClickClock
 
     ManualClickClock()
     {
-        MacClickLayerItem::setClockForTesting(MacClickLayer::Clock{[this] { return now; }, [this] { return interval; }});
+        ClickLayerItem::setClockForTesting(ClickLayer::Clock{[this] { return now; }, [this] { return interval; }});
     }
-    ~ManualClickClock() { MacClickLayerItem::setClockForTesting(std::nullopt); }
+    ~ManualClickClock() { ClickLayerItem::setClockForTesting(std::nullopt); }
 };
 
 } // namespace brisvane::testing

@@ -1,4 +1,4 @@
-#include "month/MacClickLayer.h"
+#include "month/ClickLayer.h"
 
 #include <QTest>
 
@@ -12,7 +12,7 @@ struct Harness
     double now = 100;
     double interval = 0.5;
     QStringList log;
-    MacClickLayer layer{{[this] { return now; }, [this] { return interval; }}};
+    ClickLayer layer{{[this] { return now; }, [this] { return interval; }}};
 
     Harness()
     {

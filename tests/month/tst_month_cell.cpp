@@ -1,6 +1,6 @@
 #include "MonthFixtures.h"
 
-#include "month/MacMonthDayCell.h"
+#include "month/MonthDayCell.h"
 #include "support/ProjectionFixtures.h"
 
 #include <QTest>
@@ -13,9 +13,9 @@ namespace {
 const QString kDay = QStringLiteral("2025-03-14");
 const QColor kBlue(40, 120, 200);
 
-MacMonthDayCellInputs cell()
+MonthDayCellInputs cell()
 {
-    MacMonthDayCellInputs inputs;
+    MonthDayCellInputs inputs;
     inputs.day.number = 12;
     inputs.day.date = kDay;
     inputs.cellSize = QSizeF(120, 100);
@@ -23,19 +23,19 @@ MacMonthDayCellInputs cell()
     return inputs;
 }
 
-MacReminder reminder(const QString &id, const QString &title)
+CalendarReminder reminder(const QString &id, const QString &title)
 {
     return {id, title, utc::instant(2025, 3, 14, 9), true, QColor(200, 40, 40), QStringLiteral("Reminders")};
 }
 
-MacCalendarEvent userEvent(const QString &id, bool allDay)
+CalendarEvent userEvent(const QString &id, bool allDay)
 {
-    MacCalendarEvent e = timedEvent(id, utc::instant(2025, 3, 14, 12), utc::instant(2025, 3, 14, 13));
+    CalendarEvent e = timedEvent(id, utc::instant(2025, 3, 14, 12), utc::instant(2025, 3, 14, 13));
     e.allDay = allDay;
     return e;
 }
 
-QStringList ids(const QList<MacMonthEventMarker> &markers)
+QStringList ids(const QList<MonthEventMarker> &markers)
 {
     QStringList out;
     for (const auto &m : markers)
@@ -43,7 +43,7 @@ QStringList ids(const QList<MacMonthEventMarker> &markers)
     return out;
 }
 
-QStringList placed(const QList<MacMonthDedicatedLane> &lanes)
+QStringList placed(const QList<MonthDedicatedLane> &lanes)
 {
     QStringList out;
     for (const auto &l : lanes)
@@ -60,10 +60,10 @@ class MonthCellTest : public QObject
 private Q_SLOTS:
     void markerOrder()
     {
-        MacMonthDayCellInputs inputs = cell();
+        MonthDayCellInputs inputs = cell();
         inputs.canonicalEvents = {makeEvent("full", "lunar", kDay, "🌕 Full Moon"), makeEvent("meteors", "celestial", kDay, "Perseids")};
         inputs.reminders = {reminder("r1", "Call")};
-        MacCalendarEvent copy = userEvent("copy", true);
+        CalendarEvent copy = userEvent("copy", true);
         copy.title = QStringLiteral("Perseids");
         copy.isEditable = false;
         copy.calendarIdentifier = QStringLiteral("feed");
@@ -71,15 +71,15 @@ private Q_SLOTS:
         inputs.calendarEvents = {userEvent("timed", false), userEvent("bar", true), copy, userEvent("whole", true)};
         inputs.visibleMultidayEventIDs = {QStringLiteral("bar")};
 
-        const auto markers = macMonthEventMarkers(inputs);
+        const auto markers = monthEventMarkers(inputs);
         // The full moon shows through the band; the bar and the feed's copy give no chip.
         QCOMPARE(ids(markers), QStringList({"canonical-meteors", "reminder-r1", "event-whole", "event-timed"}));
         QCOMPARE(markers[1].title, QStringLiteral("○ Call"));
-        QCOMPARE(markers[0].color, macCanonicalColor(inputs.canonicalEvents[1]));
+        QCOMPARE(markers[0].color, canonicalColor(inputs.canonicalEvents[1]));
         QVERIFY(markers[0].isCanonical && markers[0].isProminent);
         QVERIFY(markers[2].isProminent && !markers[3].isProminent);
 
-        const auto values = macMonthDayCellValues(inputs);
+        const auto values = monthDayCellValues(inputs);
         QCOMPARE(values.chips.size(), 4);
         for (const auto &chip : values.chips)
             QCOMPARE(chip.opacity, 1.0);
@@ -89,11 +89,11 @@ private Q_SLOTS:
 
     void moonFeastDayDimsTheUsersChips()
     {
-        MacMonthDayCellInputs inputs = cell();
+        MonthDayCellInputs inputs = cell();
         inputs.canonicalEvents = {makeEvent("feast", "holy_day", kDay, "🌳 Jól", {"Jól"}), makeEvent("full", "lunar", kDay, "🌕 Full Moon")};
         inputs.reminders = {reminder("r1", "Call")};
         inputs.calendarEvents = {userEvent("timed", false)};
-        const auto values = macMonthDayCellValues(inputs);
+        const auto values = monthDayCellValues(inputs);
         QCOMPARE(ids(values.markers), QStringList({"canonical-feast", "canonical-full", "reminder-r1", "event-timed"}));
         QList<double> opacities;
         for (const auto &chip : values.chips)
@@ -119,25 +119,25 @@ private Q_SLOTS:
         QFETCH(QList<int>, occupied);
         QFETCH(bool, weekStart);
         QFETCH(QStringList, chips);
-        const QList<MacMonthEventMarker> markers{{"a", "A", kBlue, true, false}, {"b", "B", kBlue, true, false},
+        const QList<MonthEventMarker> markers{{"a", "A", kBlue, true, false}, {"b", "B", kBlue, true, false},
                                                  {"c", "C", kBlue, false, false}};
         const QSet<int> lanes(occupied.cbegin(), occupied.cend());
-        QCOMPARE(placed(macMonthDedicatedLanes(markers, laneCount, lanes, weekStart)), chips);
+        QCOMPARE(placed(monthDedicatedLanes(markers, laneCount, lanes, weekStart)), chips);
     }
 
     void chipFramesLeaveRoomForTheGregorianTab()
     {
-        MacMonthDayCellInputs inputs = cell();
+        MonthDayCellInputs inputs = cell();
         inputs.calendarEvents = {userEvent("one", true), userEvent("two", true)};
         inputs.showGregorianDates = true;
-        const auto values = macMonthDayCellValues(inputs);
+        const auto values = monthDayCellValues(inputs);
         QCOMPARE(values.chips[0].frame, QRectF(2, 8, 120 - 4 - 64, 16));
         QCOMPARE(values.chips[1].frame, QRectF(2, 24, 116, 16));
         QVERIFY(values.showsGregorianTab);
         QCOMPARE(values.gregorianDay, QStringLiteral("14 Mar"));
 
         inputs.isOutsideCycle = true;
-        QVERIFY(!macMonthDayCellValues(inputs).showsGregorianTab);
+        QVERIFY(!monthDayCellValues(inputs).showsGregorianTab);
     }
 
     void gregorianTexts_data()
@@ -155,29 +155,29 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, day);
         QFETCH(QString, title);
-        QCOMPARE(macGregorianDayText(key), day);
-        QCOMPARE(macGregorianAccessibilityTitle(key), title);
+        QCOMPARE(gregorianDayText(key), day);
+        QCOMPARE(gregorianAccessibilityTitle(key), title);
     }
 
     void accessibilityLabel()
     {
-        MacMonthDayCellInputs inputs = cell();
-        QCOMPARE(macMonthDayCellValues(inputs).accessibilityLabel, QStringLiteral("Moon day"));
+        MonthDayCellInputs inputs = cell();
+        QCOMPARE(monthDayCellValues(inputs).accessibilityLabel, QStringLiteral("Moon day"));
         inputs.identity = BrisvaneDayIdentity{LunarWeekday::friday, QStringLiteral("Full Moon"), std::nullopt};
-        QCOMPARE(macMonthDayCellValues(inputs).accessibilityLabel, inputs.identity->accessibilityTitle());
+        QCOMPARE(monthDayCellValues(inputs).accessibilityLabel, inputs.identity->accessibilityTitle());
         inputs.showGregorianDates = true;
-        QCOMPARE(macMonthDayCellValues(inputs).accessibilityLabel, QStringLiteral("Friday, 14 March 2025"));
+        QCOMPARE(monthDayCellValues(inputs).accessibilityLabel, QStringLiteral("Friday, 14 March 2025"));
     }
 
     void canonicalTitlesAndColours()
     {
         BrisvaneEvent night = makeEvent("night", "celestial", kDay, "ᚾ Norse Night of Norse Stars");
-        QCOMPARE(macCompactCanonicalTitle(night, false), QStringLiteral("Night of Stars"));
-        QCOMPARE(macCompactCanonicalTitle(night, true), QStringLiteral("ᚾ Night of Stars"));
-        QCOMPARE(macCanonicalColor(makeEvent("a", "lunar", kDay, "x")), QColor(255, 204, 0));
-        QCOMPARE(macCanonicalColor(makeEvent("a", "holy_day", kDay, "x")), QColor(175, 82, 222));
-        QCOMPARE(macCanonicalColor(makeEvent("a", "solar", kDay, "x")), QColor(255, 149, 0));
-        QCOMPARE(macCanonicalColor(makeEvent("a", "comet", kDay, "x")), QColor(50, 173, 230));
+        QCOMPARE(compactCanonicalTitle(night, false), QStringLiteral("Night of Stars"));
+        QCOMPARE(compactCanonicalTitle(night, true), QStringLiteral("ᚾ Night of Stars"));
+        QCOMPARE(canonicalColor(makeEvent("a", "lunar", kDay, "x")), QColor(255, 204, 0));
+        QCOMPARE(canonicalColor(makeEvent("a", "holy_day", kDay, "x")), QColor(175, 82, 222));
+        QCOMPARE(canonicalColor(makeEvent("a", "solar", kDay, "x")), QColor(255, 149, 0));
+        QCOMPARE(canonicalColor(makeEvent("a", "comet", kDay, "x")), QColor(50, 173, 230));
     }
 };
 

@@ -3,7 +3,7 @@
 // preparation and stamps, and the calendar model's moon sample.
 #include "MonthViewFixture.h"
 
-#include "month/views/MacMonthGridRows.h"
+#include "month/views/MonthGridRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,7 +24,7 @@ public:
     void hoverLore(const CalendarLoreTopic &, const CalendarLoreHoverPhase &phase) override { hovers.append(phase); }
 };
 
-QVariant role(const MacMonthRowsModel &rows, int row, const char *name)
+QVariant role(const MonthRowsModel &rows, int row, const char *name)
 {
     return rows.value(row, QString::fromLatin1(name));
 }
@@ -37,19 +37,19 @@ class MonthGridModelTest : public QObject
 
     std::unique_ptr<MonthScene> m_scene;
 
-    MacMonthGridModel &grid() { return *m_scene->grid; }
+    MonthGridModel &grid() { return *m_scene->grid; }
 
     // The grid model over the scene's calendar model at a fixed size, without a view.
     void makeGrid()
     {
         m_scene->harness.make();
-        m_scene->grid = std::make_unique<MacMonthGridModel>();
+        m_scene->grid = std::make_unique<MonthGridModel>();
         grid().setModel(&m_scene->model());
         grid().setGridSize(QSizeF(700, 600));
         grid().rebuildNow();
     }
 
-    int rowOf(const MacMonthRowsModel &rows, const char *name, const QVariant &value)
+    int rowOf(const MonthRowsModel &rows, const char *name, const QVariant &value)
     {
         for (int i = 0; i < rows.count(); ++i)
             if (role(rows, i, name) == value)
@@ -79,14 +79,14 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(grid().revision(), before + 1);
         // The Sunday week now begins the header row.
-        QCOMPARE(role(*grid().headers(), 0, "weekday").toInt(), lunarWeekday::rawValue(LunarWeekday::sunday));
+        QCOMPARE(role(*grid().headers(), 0, "weekday").toInt(), lunarWeekday::number(LunarWeekday::sunday));
     }
 
     // A redraw of the same lunation changes only the rows that differ; the views keep their
     // delegates. A lunation of another length adds or removes rows at the end.
     void rowsUpdateInPlace()
     {
-        MacMonthRowsModel rows({"a", "b"});
+        MonthRowsModel rows({"a", "b"});
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setRows({{1, "x"}, {2, "y"}, {3, "z"}});
         QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
@@ -124,13 +124,13 @@ private Q_SLOTS:
     // takes them back: no delegate is made or dropped.
     void spareRowsKeepTheirDelegates()
     {
-        MacMonthRowsModel rows({"a", "frameWidth"});
+        MonthRowsModel rows({"a", "frameWidth"});
         rows.setSpareValues({{QStringLiteral("frameWidth"), 0.0}});
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setRows({{1, 10.0}, {2, 10.0}, {3, 10.0}});
         QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
-        QSignalSpy counted(&rows, &MacMonthRowsModel::countChanged);
+        QSignalSpy counted(&rows, &MonthRowsModel::countChanged);
 
         rows.setRows({{7, 10.0}});
         QCOMPARE(rows.count(), 1);
@@ -167,7 +167,7 @@ private Q_SLOTS:
 
         // Headers share the cells' column edges.
         makeGrid();
-        const MacMonthRowsModel &headers = *grid().headers();
+        const MonthRowsModel &headers = *grid().headers();
         QCOMPARE(headers.count(), 7);
         QCOMPARE(role(headers, 3, "frameX").toDouble(), grid().values().cells[3].frame.x());
         QCOMPARE(role(headers, 6, "frameWidth").toDouble(), grid().values().cells[6].frame.width());
@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         m_scene->seedEvent(QStringLiteral("Lunch"), local(2025, 6, 10, 12), local(2025, 6, 10, 13));
         makeGrid();
-        const MacMonthRowsModel &cells = *grid().cells();
+        const MonthRowsModel &cells = *grid().cells();
         QCOMPARE(cells.count(), 35);
         QCOMPARE(grid().rowCount(), 5);
         const int first = rowOf(cells, "dayKey", QStringLiteral("2025-05-29"));
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(role(cells, first, "position1").toDouble(), 0.5);
         QCOMPARE(role(cells, first, "bandPieceHeight").toDouble(), 60.0);
         QVERIFY(!role(cells, rowOf(cells, "dayKey", QStringLiteral("2025-06-05")), "hasBand").toBool());
-        const MacMonthRowsModel &discs = *grid().newMoonDiscs();
+        const MonthRowsModel &discs = *grid().newMoonDiscs();
         const int disc = rowOf(discs, "dayKey", QStringLiteral("2025-05-29"));
         QVERIFY(disc >= 0);
         QCOMPARE(role(discs, disc, "discSize").toDouble(), 180.0);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         // Its one chip, framed in the grid: in lane 0 of its cell, inset 2 points.
         // Besides the projection's own chips (the feast day's two, the solstice), today's one
         // chip, framed in the grid: in lane 0 of its cell, inset 2 points.
-        const MacMonthRowsModel &chips = *grid().chips();
+        const MonthRowsModel &chips = *grid().chips();
         QCOMPARE(chips.count(), 35 * grid().laneCount());
         QList<int> held;
         for (int i = 0; i < chips.count(); ++i)
@@ -229,8 +229,8 @@ private Q_SLOTS:
     void clicksSelectAndHandUp()
     {
         makeGrid();
-        QSignalSpy open(&grid(), &MacMonthGridModel::openDayRequested);
-        QSignalSpy add(&grid(), &MacMonthGridModel::addEventRequested);
+        QSignalSpy open(&grid(), &MonthGridModel::openDayRequested);
+        QSignalSpy add(&grid(), &MonthGridModel::addEventRequested);
 
         grid().openDay(QStringLiteral("2025-06-03"));
         QCOMPARE(m_scene->model().selectedDayKey(), QStringLiteral("2025-06-03"));
@@ -256,9 +256,9 @@ private Q_SLOTS:
         makeGrid();
         RecordingOpener opener;
         grid().setLoreOpener(&opener);
-        QSignalSpy hovered(&grid(), &MacMonthGridModel::weekdayLoreHovered);
+        QSignalSpy hovered(&grid(), &MonthGridModel::weekdayLoreHovered);
 
-        grid().openWeekdayLore(lunarWeekday::rawValue(LunarWeekday::wednesday));
+        grid().openWeekdayLore(lunarWeekday::number(LunarWeekday::wednesday));
         QCOMPARE(opener.opened, QStringList{CalendarLoreTopic::weekday(LunarWeekday::wednesday).id()});
 
         grid().hoverWeekdayLore(2, true, QPointF(40, 12));
@@ -290,7 +290,7 @@ private Q_SLOTS:
 
         QCOMPARE(weather.prepared.size(), 1);
         QCOMPARE(weather.prepared[0], QList<Instant>{local(2025, 6, 10)});
-        const MacMonthRowsModel &stamps = *grid().stamps();
+        const MonthRowsModel &stamps = *grid().stamps();
         QCOMPARE(stamps.count(), 1);
         QCOMPARE(role(stamps, 0, "identifier").toString(), QStringLiteral("calendar-month-weather-2025-06-10"));
         QCOMPARE(role(stamps, 0, "temperatureText").toString(), QStringLiteral("13°"));
@@ -342,10 +342,10 @@ private Q_SLOTS:
         QStringList shown;
         for (const MonthGridCell &cell : grid().values().cells)
             if (cell.values.dayKey == QLatin1String("2025-06-21"))
-                for (const MacMonthEventMarker &marker : cell.values.markers)
+                for (const MonthEventMarker &marker : cell.values.markers)
                     shown.append(marker.id);
         QString lookalikeEvent;
-        for (const MacCalendarEvent &e : m_scene->model().calendarEvents(QStringLiteral("2025-06-21")))
+        for (const CalendarEvent &e : m_scene->model().calendarEvents(QStringLiteral("2025-06-21")))
             if (e.calendarIdentifier == lookalike.calendarIdentifier)
                 lookalikeEvent = QStringLiteral("event-") + e.id;
         QCOMPARE(shown, (QStringList{QStringLiteral("canonical-solstice-2025"), lookalikeEvent}));

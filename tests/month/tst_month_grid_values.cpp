@@ -16,11 +16,11 @@ struct Scenario
 {
     BrisvaneProjection projection = syntheticSky(QStringLiteral("2025-02-01"), 3);
     BrisvaneCycle cycle = *BrisvaneCycle::make(projection, *parseDay(QStringLiteral("2025-03-10")));
-    QHash<QString, QList<MacCalendarEvent>> eventsByDay;
-    QHash<QString, QList<MacReminder>> remindersByDay;
-    QList<MacCalendarEvent> all;
+    QHash<QString, QList<CalendarEvent>> eventsByDay;
+    QHash<QString, QList<CalendarReminder>> remindersByDay;
+    QList<CalendarEvent> all;
 
-    void add(const MacCalendarEvent &event, const QStringList &days)
+    void add(const CalendarEvent &event, const QStringList &days)
     {
         all.append(event);
         for (const QString &day : days)
@@ -103,8 +103,8 @@ private Q_SLOTS:
         QVERIFY(!placeholder.values.isToday);
 
         // The full moon of 18 March bands its neighbours; with its feast it is a moon feast day.
-        QCOMPARE(cellOf(grid, "2025-03-18").values.moonBand, std::optional(MacMoonBand{MacMoonBandKind::fullMoon, MacMoonBandPosition::exact}));
-        QCOMPARE(cellOf(grid, "2025-03-19").values.moonBand, std::optional(MacMoonBand{MacMoonBandKind::fullMoon, MacMoonBandPosition::after}));
+        QCOMPARE(cellOf(grid, "2025-03-18").values.moonBand, std::optional(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::exact}));
+        QCOMPARE(cellOf(grid, "2025-03-19").values.moonBand, std::optional(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::after}));
         QCOMPARE(chipIDs(cellOf(grid, "2025-03-18")), QStringList({"0:canonical-full-2025-03-18", "1:canonical-feast-1"}));
         QVERIFY(cellOf(grid, "2025-03-18").values.isMoonFeastDay);
         QVERIFY(cellOf(grid, "2025-03-18").values.accessibilityLabel.contains(QStringLiteral("Full Moon")));

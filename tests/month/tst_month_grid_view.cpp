@@ -14,9 +14,9 @@ using namespace brisvane::testing;
 
 namespace {
 
-QString idOf(const BrisvaneMacModel &model, const QString &title)
+QString idOf(const BrisvaneModel &model, const QString &title)
 {
-    for (const MacCalendarEvent &e : model.allCalendarEvents())
+    for (const CalendarEvent &e : model.allCalendarEvents())
         if (e.title == title)
             return e.id;
     return QStringLiteral("<no %1>").arg(title);
@@ -283,8 +283,8 @@ private Q_SLOTS:
         QVERIFY(scene().show());
         scene().model().moveDays(-3); // away from the day clicked
         scene().settle();
-        QSignalSpy open(scene().grid.get(), &MacMonthGridModel::openDayRequested);
-        QSignalSpy add(scene().grid.get(), &MacMonthGridModel::addEventRequested);
+        QSignalSpy open(scene().grid.get(), &MonthGridModel::openDayRequested);
+        QSignalSpy add(scene().grid.get(), &MonthGridModel::addEventRequested);
         QQuickItem *cell = scene().cell(day);
         QPoint at = MonthScene::centre(cell);
         if (onChip) {
@@ -304,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(add.size(), added);
 
         clock.now += 0.6;
-        auto *layer = qobject_cast<MacClickLayerItem *>(scene().item(QStringLiteral("clickLayer"), cell));
+        auto *layer = qobject_cast<ClickLayerItem *>(scene().item(QStringLiteral("clickLayer"), cell));
         layer->advance();
         QCOMPARE(open.size(), opened);
         QCOMPARE(add.size(), added);
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QVERIFY(scene().show());
         QQuickItem *wednesday = scene().item(QStringLiteral("weekdayHeader-2"));
         QQuickItem *thursday = scene().item(QStringLiteral("weekdayHeader-3"));
-        QSignalSpy hovered(scene().grid.get(), &MacMonthGridModel::weekdayLoreHovered);
+        QSignalSpy hovered(scene().grid.get(), &MonthGridModel::weekdayLoreHovered);
         QTest::mouseMove(&scene().window, MonthScene::centre(wednesday));
         QTRY_COMPARE(scene().grid->hoveredWeekday(), 2);
         QTest::mouseMove(&scene().window, MonthScene::centre(thursday));

@@ -1,6 +1,6 @@
 #include "MonthFixtures.h"
 
-#include "month/MacMonthMultidayLanes.h"
+#include "month/MonthMultidayLanes.h"
 #include "month/MonthGridLayout.h"
 #include "support/ProjectionFixtures.h"
 
@@ -9,7 +9,7 @@
 using namespace brisvane;
 using namespace brisvane::testing;
 
-Q_DECLARE_METATYPE(brisvane::MacCalendarEvent)
+Q_DECLARE_METATYPE(brisvane::CalendarEvent)
 
 // Runs in America/New_York; zones east of UTC are given explicitly.
 
@@ -29,7 +29,7 @@ Instant ny(int month, int day, int hour = 0, int minute = 0)
     return at(kNewYork, 2025, month, day, hour, minute);
 }
 
-MacCalendarEvent allDay(const QString &id, int fromMonth, int fromDay, int toMonth, int toDay, const QTimeZone &zone = kNewYork)
+CalendarEvent allDay(const QString &id, int fromMonth, int fromDay, int toMonth, int toDay, const QTimeZone &zone = kNewYork)
 {
     return allDayEvent(id, zone, QDate(2025, fromMonth, fromDay), QDate(2025, toMonth, toDay));
 }
@@ -48,8 +48,8 @@ struct Placed
     bool operator==(const Placed &) const = default;
 };
 
-QList<Placed> place(const QList<BrisvaneCycle::Day> &days, int laneCount, const QList<MacCalendarEvent> &events,
-                    const QList<BrisvaneEvent> &canon = {}, const MacMakerFeedCalendars &feeds = {},
+QList<Placed> place(const QList<BrisvaneCycle::Day> &days, int laneCount, const QList<CalendarEvent> &events,
+                    const QList<BrisvaneEvent> &canon = {}, const MakerFeedCalendars &feeds = {},
                     const CivilCalendar &calendar = CivilCalendar(kNewYork))
 {
     QList<Placed> result;
@@ -58,7 +58,7 @@ QList<Placed> place(const QList<BrisvaneCycle::Day> &days, int laneCount, const 
     return result;
 }
 
-QStringList pieces(const QList<MacMonthMultidayLaneSegment> &segments)
+QStringList pieces(const QList<MonthMultidayLaneSegment> &segments)
 {
     QStringList out;
     for (const auto &s : segments)
@@ -85,7 +85,7 @@ class MonthLanesTest : public QObject
 private Q_SLOTS:
     void qualifyingEventsOnly_data()
     {
-        QTest::addColumn<MacCalendarEvent>("event");
+        QTest::addColumn<CalendarEvent>("event");
         QTest::addColumn<bool>("placed");
         // Mid-row days (Tuesday 4 March on), so nothing is reserved.
         QTest::newRow("overnight to 05:59") << timedEvent("e", ny(3, 4, 22), ny(3, 5, 5, 59)) << false;
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void qualifyingEventsOnly()
     {
-        QFETCH(MacCalendarEvent, event);
+        QFETCH(CalendarEvent, event);
         QFETCH(bool, placed);
         QCOMPARE(place(march(), 3, {event}).size(), placed ? 1 : 0);
     }
@@ -106,7 +106,7 @@ private Q_SLOTS:
     void weekCaptionKeepsTheFirstLaneOfARow()
     {
         // Lane count 1: the first column reserves its only lane for the caption.
-        const auto events = QList<MacCalendarEvent>{allDay("across-monday", 3, 9, 3, 11), allDay("midweek", 3, 11, 3, 13)};
+        const auto events = QList<CalendarEvent>{allDay("across-monday", 3, 9, 3, 11), allDay("midweek", 3, 11, 3, 13)};
         QCOMPARE(place(march(), 1, events), QList<Placed>({{"midweek", 0}}));
     }
 
@@ -122,31 +122,31 @@ private Q_SLOTS:
 
     void sharingADayIsAnOverlap()
     {
-        const auto events = QList<MacCalendarEvent>{allDay("first", 3, 4, 3, 6), allDay("second", 3, 6, 3, 8),
+        const auto events = QList<CalendarEvent>{allDay("first", 3, 4, 3, 6), allDay("second", 3, 6, 3, 8),
                                                     allDay("third", 3, 7, 3, 8)};
         QCOMPARE(place(march(), 4, events), QList<Placed>({{"first", 0}, {"second", 1}, {"third", 0}}));
     }
 
     void placementOrder_data()
     {
-        QTest::addColumn<QList<MacCalendarEvent>>("events");
+        QTest::addColumn<QList<CalendarEvent>>("events");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("longer first") << QList<MacCalendarEvent>{allDay("short", 3, 4, 3, 5), allDay("long", 3, 4, 3, 7)}
+        QTest::newRow("longer first") << QList<CalendarEvent>{allDay("short", 3, 4, 3, 5), allDay("long", 3, 4, 3, 7)}
                                       << QStringList{"long", "short"};
-        QTest::newRow("all-day before timed") << QList<MacCalendarEvent>{timedEvent("timed", ny(3, 4, 8), ny(3, 5, 20)),
+        QTest::newRow("all-day before timed") << QList<CalendarEvent>{timedEvent("timed", ny(3, 4, 8), ny(3, 5, 20)),
                                                                          allDay("whole", 3, 4, 3, 5)}
                                               << QStringList{"whole", "timed"};
-        QTest::newRow("earlier start") << QList<MacCalendarEvent>{timedEvent("late", ny(3, 4, 9), ny(3, 5, 20)),
+        QTest::newRow("earlier start") << QList<CalendarEvent>{timedEvent("late", ny(3, 4, 9), ny(3, 5, 20)),
                                                                   timedEvent("early", ny(3, 4, 8), ny(3, 5, 7))}
                                        << QStringList{"early", "late"};
-        QTest::newRow("title ignoring case") << QList<MacCalendarEvent>{timedEvent("b", ny(3, 4, 8), ny(3, 5, 20), "Banana"),
+        QTest::newRow("title ignoring case") << QList<CalendarEvent>{timedEvent("b", ny(3, 4, 8), ny(3, 5, 20), "Banana"),
                                                                         timedEvent("a", ny(3, 4, 8), ny(3, 5, 20), "apple")}
                                              << QStringList{"a", "b"};
     }
 
     void placementOrder()
     {
-        QFETCH(QList<MacCalendarEvent>, events);
+        QFETCH(QList<CalendarEvent>, events);
         QFETCH(QStringList, order);
         // One lane: only the first in order gets it.
         const auto placed = place(march(), 2, events);
@@ -160,8 +160,8 @@ private Q_SLOTS:
     {
         const auto days = march();
         const CivilCalendar calendar(kNewYork);
-        const MacCalendarEvent event = allDay("trip", 3, 13, 3, 22);
-        const QList<MacMonthMultidayLaneAssignment> assignments{{event, 3, std::nullopt}};
+        const CalendarEvent event = allDay("trip", 3, 13, 3, 22);
+        const QList<MonthMultidayLaneAssignment> assignments{{event, 3, std::nullopt}};
         QCOMPARE(pieces(monthMultidayLaneSegments(days, assignments, canonicalFrom({}), {}, calendar)),
                  QStringList({"trip-2025-03-13 03-13..03-16 > 1", "trip-2025-03-17 03-17..03-22 < 1"}));
 
@@ -192,7 +192,7 @@ private Q_SLOTS:
     void makerFeedCopiesAreNoBars()
     {
         const QList<BrisvaneEvent> canon{makeEvent("yule", "holy_day", "2025-03-11", "🌳 Jól", {"Jól"})};
-        MacCalendarEvent copy = allDay("copy", 3, 11, 3, 13);
+        CalendarEvent copy = allDay("copy", 3, 11, 3, 13);
         copy.title = QStringLiteral("Jól");
         copy.isEditable = false;
         copy.calendarIdentifier = QStringLiteral("feed");

@@ -1,7 +1,7 @@
 #include "MonthFixtures.h"
 
-#include "calendars/MacMakerFeed.h"
-#include "month/MacMonthEventMarkers.h"
+#include "calendars/MakerFeed.h"
+#include "month/MonthEventMarkers.h"
 #include "support/ProjectionFixtures.h"
 
 #include <QTest>
@@ -50,17 +50,17 @@ private Q_SLOTS:
     {
         QFETCH(QList<BrisvaneEvent>, events);
         QFETCH(bool, feastDay);
-        QCOMPARE(macIsMoonFeastDay(events), feastDay);
+        QCOMPARE(hasMoonFeast(events), feastDay);
     }
 
     void canonicalEntries()
     {
         const QList<BrisvaneEvent> feastDay{dayEvent("new", "lunar", "🌑 New Moon"), dayEvent("feast", "holy_day", "🌳 Jól", {"Jól"}),
                                             dayEvent("sun", "solar", "Winter Solstice")};
-        QCOMPARE(ids(macMonthCanonicalEntries(feastDay)), QStringList({"new", "feast", "sun"}));
+        QCOMPARE(ids(monthCanonicalEntries(feastDay)), QStringList({"new", "feast", "sun"}));
         const QList<BrisvaneEvent> ordinary{dayEvent("full", "lunar", "🌕 Full Moon"), dayEvent("meteors", "celestial", "Perseids")};
-        QCOMPARE(ids(macMonthCanonicalEntries(ordinary)), QStringList({"meteors"}));
-        QVERIFY(macMonthCanonicalEntries({}).isEmpty());
+        QCOMPARE(ids(monthCanonicalEntries(ordinary)), QStringList({"meteors"}));
+        QVERIFY(monthCanonicalEntries({}).isEmpty());
     }
 
     void copies_data()
@@ -101,16 +101,16 @@ private Q_SLOTS:
                                          dayEvent("yule", "holy_day", "Midwinter", {"yule"}),
                                          dayEvent("blank", "holy_day", "Untagged feast", {""})};
 
-        MacCalendarEvent e = timedEvent("copy", utc::instant(2025, 3, 14), utc::instant(2025, 3, 15), title);
+        CalendarEvent e = timedEvent("copy", utc::instant(2025, 3, 14), utc::instant(2025, 3, 15), title);
         e.isEditable = editable;
         e.calendarIdentifier = calendar;
         e.sourceName = QStringLiteral("Brisvane");
-        const MacMakerFeedCalendars feeds{QStringLiteral("feed")};
+        const MakerFeedCalendars feeds{QStringLiteral("feed")};
 
-        const auto found = macCanonicalStoryEvent(e, among, feeds);
+        const auto found = canonicalStoryEvent(e, among, feeds);
         QCOMPARE(found ? found->id : QString(), copied);
-        QCOMPARE(macIsCanonicalCalendarEntry(e, among, feeds), !copied.isEmpty());
-        QVERIFY(!macIsCanonicalCalendarEntry(e, {}, feeds));
+        QCOMPARE(isCanonicalCalendarEntry(e, among, feeds), !copied.isEmpty());
+        QVERIFY(!isCanonicalCalendarEntry(e, {}, feeds));
     }
 
     void makerFeedCalendars_data()

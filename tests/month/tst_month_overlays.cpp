@@ -1,7 +1,7 @@
 #include "MonthFixtures.h"
 
 #include "core/BrisvaneMoonMilestones.h"
-#include "month/MacMonthOverlays.h"
+#include "month/MonthOverlays.h"
 #include "month/MonthGridLayout.h"
 #include "support/ProjectionFixtures.h"
 
@@ -46,9 +46,9 @@ BrisvaneWeatherForecastPoint hourAt(Instant time, double temperature = 10)
     return hour;
 }
 
-MacMonthMultidayLaneSegment segment(int lane, bool before, bool after)
+MonthMultidayLaneSegment segment(int lane, bool before, bool after)
 {
-    MacMonthMultidayLaneSegment s;
+    MonthMultidayLaneSegment s;
     s.event = timedEvent("trip", utc::instant(2025, 3, 10), utc::instant(2025, 3, 17), "Trip north");
     s.event.color = QColor(200, 100, 0);
     s.lane = lane;

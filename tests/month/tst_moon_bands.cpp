@@ -1,7 +1,7 @@
 #include "MonthFixtures.h"
 
-#include "month/MacMoonBand.h"
-#include "month/MacMoonBandFill.h"
+#include "month/MoonBand.h"
+#include "month/MoonBandFill.h"
 #include "support/ProjectionFixtures.h"
 
 #include <QTest>
@@ -20,15 +20,15 @@ QList<BrisvaneEvent> sky()
             makeEvent("new-3", "lunar", "2025-04-05", "🌑 New Moon")};
 }
 
-QString describe(const std::optional<MacMoonBand> &band)
+QString describe(const std::optional<MoonBand> &band)
 {
     if (!band)
         return QStringLiteral("none");
-    const QString kind = band->kind == MacMoonBandKind::fullMoon ? QStringLiteral("full") : QStringLiteral("new");
+    const QString kind = band->kind == MoonBandKind::fullMoon ? QStringLiteral("full") : QStringLiteral("new");
     switch (band->position) {
-    case MacMoonBandPosition::before: return kind + QStringLiteral(" before");
-    case MacMoonBandPosition::exact: return kind + QStringLiteral(" exact");
-    case MacMoonBandPosition::after: return kind + QStringLiteral(" after");
+    case MoonBandPosition::before: return kind + QStringLiteral(" before");
+    case MoonBandPosition::exact: return kind + QStringLiteral(" exact");
+    case MoonBandPosition::after: return kind + QStringLiteral(" after");
     }
     return {};
 }
@@ -100,20 +100,20 @@ private Q_SLOTS:
 
     void bandFill()
     {
-        const MacMoonBand fullBefore{MacMoonBandKind::fullMoon, MacMoonBandPosition::before};
-        QVERIFY(macMoonBandFill(std::nullopt, BrisvaneFullMoonHue::golden).isEmpty());
+        const MoonBand fullBefore{MoonBandKind::fullMoon, MoonBandPosition::before};
+        QVERIFY(moonBandFill(std::nullopt, BrisvaneFullMoonHue::golden).isEmpty());
         // The default tint is transparent: a full-moon band adds no colour.
-        for (const auto &stop : macMoonBandFill(fullBefore, BrisvaneFullMoonHue::defaultHue))
+        for (const auto &stop : moonBandFill(fullBefore, BrisvaneFullMoonHue::defaultHue))
             QCOMPARE(stop.color.alpha(), 0);
 
-        const auto golden = macMoonBandFill(MacMoonBand{MacMoonBandKind::fullMoon, MacMoonBandPosition::exact}, BrisvaneFullMoonHue::golden);
+        const auto golden = moonBandFill(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::exact}, BrisvaneFullMoonHue::golden);
         QCOMPARE(golden.size(), 3);
         QCOMPARE(golden[1].location, 0.5);
         QCOMPARE(golden[1].color.rgb(), fullMoonHue::lightColor(BrisvaneFullMoonHue::golden).rgb());
         QVERIFY(qAbs(golden[1].color.alphaF() - 0.78f) < 0.001f);
         QVERIFY(qAbs(golden[0].color.alphaF() - 0.48f) < 0.001f);
 
-        const auto newBefore = macMoonBandFill(MacMoonBand{MacMoonBandKind::newMoon, MacMoonBandPosition::before}, BrisvaneFullMoonHue::golden);
+        const auto newBefore = moonBandFill(MoonBand{MoonBandKind::newMoon, MoonBandPosition::before}, BrisvaneFullMoonHue::golden);
         QCOMPARE(newBefore.size(), 4);
         QCOMPARE(newBefore[0].color.alphaF(), 0.0f);
         QCOMPARE(newBefore[2].location, 0.66);
@@ -126,21 +126,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("position");
         QTest::addColumn<QRectF>("frame");
         // A 100 × 80 cell: the disc is 180 across, centred on the moon's own cell.
-        QTest::newRow("before") << int(MacMoonBandPosition::before) << QRectF(60, -50, 180, 180);
-        QTest::newRow("exact") << int(MacMoonBandPosition::exact) << QRectF(-40, -50, 180, 180);
-        QTest::newRow("after") << int(MacMoonBandPosition::after) << QRectF(-140, -50, 180, 180);
+        QTest::newRow("before") << int(MoonBandPosition::before) << QRectF(60, -50, 180, 180);
+        QTest::newRow("exact") << int(MoonBandPosition::exact) << QRectF(-40, -50, 180, 180);
+        QTest::newRow("after") << int(MoonBandPosition::after) << QRectF(-140, -50, 180, 180);
     }
 
     void discSlices()
     {
         QFETCH(int, position);
         QFETCH(QRectF, frame);
-        const MacMoonBand band{MacMoonBandKind::newMoon, static_cast<MacMoonBandPosition>(position)};
-        const auto disc = macMoonDisc(band, QSizeF(100, 80));
+        const MoonBand band{MoonBandKind::newMoon, static_cast<MoonBandPosition>(position)};
+        const auto disc = moonDiscPlacement(band, QSizeF(100, 80));
         QVERIFY(disc);
         QCOMPARE(disc->frame, frame);
         QVERIFY(!disc->isFullMoon);
-        QVERIFY(!macMoonDisc(std::nullopt, QSizeF(100, 80)));
+        QVERIFY(!moonDiscPlacement(std::nullopt, QSizeF(100, 80)));
     }
 };
 

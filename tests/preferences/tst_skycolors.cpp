@@ -106,12 +106,12 @@ private slots:
 
     void choices()
     {
-        QCOMPARE(rawValue(BrisvaneStarfieldMode::darkOnly), QStringLiteral("darkOnly"));
+        QCOMPARE(starfieldMode::toString(BrisvaneStarfieldMode::darkOnly), QStringLiteral("darkOnly"));
         QCOMPARE(title(BrisvaneStarfieldMode::darkOnly), QStringLiteral("Dark only"));
         QCOMPARE(title(BrisvaneBackgroundSource::custom), QStringLiteral("Custom"));
-        QCOMPARE(backgroundSourceFromRawValue(u"dynamic"), std::optional(BrisvaneBackgroundSource::dynamic));
-        QCOMPARE(backgroundSourceFromRawValue(u"Dynamic"), std::nullopt);
-        QCOMPARE(starfieldModeFromRawValue(u"always"), std::optional(BrisvaneStarfieldMode::always));
+        QCOMPARE(backgroundSource::fromString(u"dynamic"), std::optional(BrisvaneBackgroundSource::dynamic));
+        QCOMPARE(backgroundSource::fromString(u"Dynamic"), std::nullopt);
+        QCOMPARE(starfieldMode::fromString(u"always"), std::optional(BrisvaneStarfieldMode::always));
     }
 
     void presetJsonRoundTripsAndNeedsEveryKey()

@@ -3,14 +3,14 @@
 // A schedule clock the test moves by hand: callbacks run only inside advance(), in the order
 // of their due time (then of scheduling).
 
-#include "schedule/MacScheduleClock.h"
+#include "schedule/ScheduleClock.h"
 
 #include <map>
 #include <tuple>
 
 namespace brisvane::testing {
 
-class ManualScheduleClock final : public MacScheduleClock
+class ManualScheduleClock final : public ScheduleClock
 {
 public:
     Milliseconds now() const override { return m_now; }

@@ -5,7 +5,7 @@
 
 #include "calendars/ModelCoreFixture.h"
 
-#include "schedule/views/MacScheduleSurface.h"
+#include "schedule/views/ScheduleSurface.h"
 #include "support/QuickItems.h"
 
 #include <QQmlComponent>
@@ -26,7 +26,7 @@ public:
 
     QQuickItem *load(QObject *model, QSize size = QSize(946, 900))
     {
-        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/schedule/views/MacScheduleView.qml")));
+        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/schedule/views/ScheduleView.qml")));
         if (component.isError()) {
             qWarning().noquote() << component.errorString();
             return nullptr;
@@ -53,7 +53,7 @@ public:
 
     QQuickWindow &window() { return m_window; }
     QQuickItem *root() const { return m_root.get(); }
-    MacScheduleSurface *surface() const { return qvariant_cast<MacScheduleSurface *>(m_root->property("surface")); }
+    ScheduleSurface *surface() const { return qvariant_cast<ScheduleSurface *>(m_root->property("surface")); }
 
     QQuickItem *item(const QString &name) { return qobject_cast<QQuickItem *>(firstNamed(m_window.contentItem(), name)); }
     QList<QQuickItem *> items(const QString &name)

@@ -2,13 +2,13 @@
 // threshold, Escape, losing editability, cursors; on a clock the test drives.
 #include "ManualScheduleClock.h"
 
-#include "schedule/MacEventPressMachine.h"
+#include "schedule/EventPressMachine.h"
 
 #include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::testing;
-using EventDrag = MacScheduleLayout::EventDrag;
+using EventDrag = ScheduleLayout::EventDrag;
 
 namespace {
 
@@ -17,19 +17,19 @@ const QRectF kBlock(0, 0, 100, 60); // bands of 16 points at the top and bottom
 struct Block
 {
     std::shared_ptr<ManualScheduleClock> clock = std::make_shared<ManualScheduleClock>();
-    std::unique_ptr<MacEventPressMachine> machine = std::make_unique<MacEventPressMachine>(clock);
+    std::unique_ptr<EventPressMachine> machine = std::make_unique<EventPressMachine>(clock);
     QStringList reports;
-    QList<MacScheduleCursor> cursors;
+    QList<ScheduleCursor> cursors;
 
     explicit Block(bool canEdit = true, bool start = true, bool end = true)
     {
-        machine->setCursor = [this](MacScheduleCursor c) { cursors.append(c); };
+        machine->setCursor = [this](ScheduleCursor c) { cursors.append(c); };
         configure(canEdit, start, end);
     }
 
     void configure(bool canEdit, bool start = true, bool end = true, const QString &tag = QString())
     {
-        MacScheduleEventInteraction i;
+        ScheduleEventInteraction i;
         i.canEdit = canEdit;
         i.canResizeStart = start;
         i.canResizeEnd = end;
@@ -89,13 +89,13 @@ private Q_SLOTS:
         QVERIFY(b.reports.isEmpty());
         b.clock->advance(1);
         QCOMPARE(b.reports, QStringList{"begin move"});
-        QCOMPARE(b.cursors.last(), MacScheduleCursor::closedHand);
+        QCOMPARE(b.cursors.last(), ScheduleCursor::closedHand);
         b.drag(50, 60);
         b.drag(51, 61); // within 2 points of the press? no: 31 down
         b.drag(120, 60);
         b.machine->release();
         QCOMPARE(b.reports, (QStringList{"begin move", "change move 0,30", "change move 1,31", "change move 70,30", "end"}));
-        QCOMPARE(b.cursors.last(), MacScheduleCursor::arrow);
+        QCOMPARE(b.cursors.last(), ScheduleCursor::arrow);
     }
 
     void heldWithoutMovingIsCancelled()
@@ -135,7 +135,7 @@ private Q_SLOTS:
         b.drag(47, 55);
         b.machine->release();
         QCOMPARE(b.reports, (QStringList{"begin end", "change end -3,0", "end"}));
-        QVERIFY(b.cursors.contains(MacScheduleCursor::resizeUpDown));
+        QVERIFY(b.cursors.contains(ScheduleCursor::resizeUpDown));
     }
 
     void fixedEdgesAreBody()
@@ -158,7 +158,7 @@ private Q_SLOTS:
         b.press(50, 30);
         b.machine->release();
         QCOMPARE(b.reports, (QStringList{"click", "click"}));
-        QCOMPARE(b.machine->pointerCursor(QPointF(50, 5), kBlock, kBlock), std::optional(MacScheduleCursor::arrow));
+        QCOMPARE(b.machine->pointerCursor(QPointF(50, 5), kBlock, kBlock), std::optional(ScheduleCursor::arrow));
     }
 
     void escapeCancelsAtOnce()
@@ -228,10 +228,10 @@ private Q_SLOTS:
     void cursorRects()
     {
         Block b;
-        const QList<MacScheduleCursorRect> rects = b.machine->cursorRects(kBlock, kBlock);
-        QCOMPARE(rects, (QList<MacScheduleCursorRect>{{QRectF(0, 16, 100, 28), MacScheduleCursor::openHand},
-                                                      {QRectF(0, 0, 100, 16), MacScheduleCursor::resizeUpDown},
-                                                      {QRectF(0, 44, 100, 16), MacScheduleCursor::resizeUpDown}}));
+        const QList<ScheduleCursorRect> rects = b.machine->cursorRects(kBlock, kBlock);
+        QCOMPARE(rects, (QList<ScheduleCursorRect>{{QRectF(0, 16, 100, 28), ScheduleCursor::openHand},
+                                                      {QRectF(0, 0, 100, 16), ScheduleCursor::resizeUpDown},
+                                                      {QRectF(0, 44, 100, 16), ScheduleCursor::resizeUpDown}}));
         // Half scrolled out of view: the bottom band is gone.
         QCOMPARE(b.machine->cursorRects(kBlock, QRectF(0, 0, 100, 40)).size(), 2);
         b.configure(true, false, true);
@@ -239,24 +239,24 @@ private Q_SLOTS:
         // Read-only: the arrow over the body, no edge rectangles.
         b.configure(false);
         QCOMPARE(b.machine->cursorRects(kBlock, kBlock),
-                 (QList<MacScheduleCursorRect>{{QRectF(0, 16, 100, 28), MacScheduleCursor::arrow}}));
+                 (QList<ScheduleCursorRect>{{QRectF(0, 16, 100, 28), ScheduleCursor::arrow}}));
         b.configure(false, false, false);
         QCOMPARE(b.machine->cursorRects(kBlock, kBlock),
-                 (QList<MacScheduleCursorRect>{{QRectF(0, 0, 100, 60), MacScheduleCursor::arrow}}));
+                 (QList<ScheduleCursorRect>{{QRectF(0, 0, 100, 60), ScheduleCursor::arrow}}));
 
         Block dragging;
         dragging.press(50, 55);
         dragging.drag(50, 70);
         QCOMPARE(dragging.machine->cursorRects(kBlock, kBlock),
-                 (QList<MacScheduleCursorRect>{{kBlock, MacScheduleCursor::resizeUpDown}}));
-        QCOMPARE(dragging.machine->pointerCursor(QPointF(50, 30), kBlock, kBlock), std::optional(MacScheduleCursor::resizeUpDown));
+                 (QList<ScheduleCursorRect>{{kBlock, ScheduleCursor::resizeUpDown}}));
+        QCOMPARE(dragging.machine->pointerCursor(QPointF(50, 30), kBlock, kBlock), std::optional(ScheduleCursor::resizeUpDown));
     }
 
     void pointerCursors()
     {
         Block b;
-        QCOMPARE(b.machine->pointerCursor(QPointF(50, 30), kBlock, kBlock), std::optional(MacScheduleCursor::openHand));
-        QCOMPARE(b.machine->pointerCursor(QPointF(50, 3), kBlock, kBlock), std::optional(MacScheduleCursor::resizeUpDown));
+        QCOMPARE(b.machine->pointerCursor(QPointF(50, 30), kBlock, kBlock), std::optional(ScheduleCursor::openHand));
+        QCOMPARE(b.machine->pointerCursor(QPointF(50, 3), kBlock, kBlock), std::optional(ScheduleCursor::resizeUpDown));
         // Outside what is visible: left as it is.
         QCOMPARE(b.machine->pointerCursor(QPointF(50, 50), kBlock, QRectF(0, 0, 100, 40)), std::nullopt);
     }

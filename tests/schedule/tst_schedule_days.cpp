@@ -1,11 +1,11 @@
 #include "core/DayKeys.h"
 
-#include "schedule/MacScheduleLayout.h"
+#include "schedule/ScheduleLayout.h"
 
 #include <QTest>
 
 using namespace brisvane;
-namespace layout = brisvane::MacScheduleLayout;
+namespace layout = brisvane::ScheduleLayout;
 
 // Runs in America/New_York (see CMakeLists.txt); other zones are given explicitly.
 

@@ -3,18 +3,18 @@
 #include "ScheduleTestTimes.h"
 
 #include "schedule/BrisvaneTimelineCreation.h"
-#include "schedule/MacScheduleDrag.h"
+#include "schedule/ScheduleDrag.h"
 
 #include <QTest>
 #include <limits>
 
 using namespace brisvane;
 using namespace brisvane::testing;
-namespace layout = brisvane::MacScheduleLayout;
+namespace layout = brisvane::ScheduleLayout;
 using layout::EventDrag;
 
 Q_DECLARE_METATYPE(brisvane::Instant)
-Q_DECLARE_METATYPE(brisvane::MacScheduleLayout::EventDrag)
+Q_DECLARE_METATYPE(brisvane::ScheduleLayout::EventDrag)
 
 class ScheduleDragTest : public QObject
 {

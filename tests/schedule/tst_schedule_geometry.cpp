@@ -2,18 +2,18 @@
 // hours, the moon next to the day and the current-time line.
 #include "ScheduleTestTimes.h"
 
-#include "schedule/MacScheduleDrag.h"
-#include "schedule/MacScheduleGeometry.h"
-#include "schedule/MacScheduleLayout.h"
-#include "schedule/MacScheduleTimelineRules.h"
+#include "schedule/ScheduleDrag.h"
+#include "schedule/ScheduleGeometry.h"
+#include "schedule/ScheduleLayout.h"
+#include "schedule/ScheduleTimelineRules.h"
 
 #include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::testing;
-namespace geometry = brisvane::MacScheduleGeometry;
-namespace rules = brisvane::MacScheduleTimelineRules;
-namespace layout = brisvane::MacScheduleLayout;
+namespace geometry = brisvane::ScheduleGeometry;
+namespace rules = brisvane::ScheduleTimelineRules;
+namespace layout = brisvane::ScheduleLayout;
 
 namespace {
 

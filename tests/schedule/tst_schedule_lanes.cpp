@@ -1,13 +1,13 @@
 // Lane packing of a day column, in New York.
 #include "ScheduleTestTimes.h"
 
-#include "schedule/MacScheduleLanes.h"
+#include "schedule/ScheduleLanes.h"
 
 #include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::testing;
-namespace layout = brisvane::MacScheduleLayout;
+namespace layout = brisvane::ScheduleLayout;
 
 namespace {
 

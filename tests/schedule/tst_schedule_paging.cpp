@@ -2,25 +2,25 @@
 // momentum and phase-less wheels, and the settle of the strip, on a clock the test drives.
 #include "ManualScheduleClock.h"
 
-#include "schedule/MacSchedulePager.h"
-#include "schedule/MacSchedulePaging.h"
-#include "schedule/MacScheduleScrollCapture.h"
+#include "schedule/SchedulePager.h"
+#include "schedule/SchedulePaging.h"
+#include "schedule/ScheduleScrollCapture.h"
 
 #include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::testing;
-namespace layout = brisvane::MacScheduleLayout;
+namespace layout = brisvane::ScheduleLayout;
 using layout::ScrollAxis;
-using P = MacScrollWheelEvent;
+using P = ScrollWheelEvent;
 
-Q_DECLARE_METATYPE(std::optional<brisvane::MacScheduleLayout::ScrollAxis>)
+Q_DECLARE_METATYPE(std::optional<brisvane::ScheduleLayout::ScrollAxis>)
 
 namespace {
 
-MacScrollWheelEvent trackpad(int phase, double dx, double dy = 0)
+ScrollWheelEvent trackpad(int phase, double dx, double dy = 0)
 {
-    MacScrollWheelEvent e;
+    ScrollWheelEvent e;
     e.phase = phase;
     e.hasPreciseDeltas = true;
     e.deltaX = dx;
@@ -28,17 +28,17 @@ MacScrollWheelEvent trackpad(int phase, double dx, double dy = 0)
     return e;
 }
 
-MacScrollWheelEvent momentum(int phase, double dx = 3)
+ScrollWheelEvent momentum(int phase, double dx = 3)
 {
-    MacScrollWheelEvent e = trackpad(P::none, dx);
+    ScrollWheelEvent e = trackpad(P::none, dx);
     e.momentumPhase = phase;
     return e;
 }
 
 // A classic wheel: no phases, deltas in lines.
-MacScrollWheelEvent notch(double lines, bool horizontal = true)
+ScrollWheelEvent notch(double lines, bool horizontal = true)
 {
-    MacScrollWheelEvent e;
+    ScrollWheelEvent e;
     (horizontal ? e.deltaX : e.deltaY) = lines;
     return e;
 }
@@ -46,7 +46,7 @@ MacScrollWheelEvent notch(double lines, bool horizontal = true)
 struct Capture
 {
     std::shared_ptr<ManualScheduleClock> clock = std::make_shared<ManualScheduleClock>();
-    MacScheduleScrollCapture capture{clock};
+    ScheduleScrollCapture capture{clock};
     QList<double> deltas;
     int ends = 0;
     Capture()
@@ -60,7 +60,7 @@ struct Capture
 struct Strip
 {
     std::shared_ptr<ManualScheduleClock> clock = std::make_shared<ManualScheduleClock>();
-    MacSchedulePager pager{clock};
+    SchedulePager pager{clock};
     int day = 10;
     QList<int> moves;
     Strip()
@@ -252,7 +252,7 @@ private Q_SLOTS:
 
     void qtPhasesAreRead()
     {
-        MacWheelPhaseReader reader;
+        WheelPhaseReader reader;
         auto e = reader.read(Qt::ScrollBegin, QPointF(3, 0), QPointF(24, 0));
         QCOMPARE(e.phase, int(P::began));
         QVERIFY(e.hasPreciseDeltas);

@@ -2,13 +2,13 @@
 // New York: previews, unchanged drops, saves, the repeating-event question and failures.
 #include "calendars/ModelCoreFixture.h"
 
-#include "schedule/surface/MacScheduleTimeChange.h"
+#include "schedule/surface/ScheduleTimeChange.h"
 
 #include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::testing;
-using EventDrag = MacScheduleLayout::EventDrag;
+using EventDrag = ScheduleLayout::EventDrag;
 
 namespace {
 
@@ -44,7 +44,7 @@ public:
         return seed(e);
     }
 
-    BrisvaneMacModel &model()
+    BrisvaneModel &model()
     {
         if (!m_made) {
             harness.make();
@@ -54,9 +54,9 @@ public:
     }
 
     // The model's occurrence of the stored event starting then.
-    MacCalendarEvent shown(const QString &identifier, Instant start)
+    CalendarEvent shown(const QString &identifier, Instant start)
     {
-        for (const MacCalendarEvent &e : model().allCalendarEvents())
+        for (const CalendarEvent &e : model().allCalendarEvents())
             if (e.id == identifier && e.start == start)
                 return e;
         qFatal("not shown");
@@ -92,8 +92,8 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent e = f.seedTimed(QStringLiteral("Standup"), local(2025, 6, 10, 9));
-        MacScheduleTimeChange flow(&f.model());
-        const MacCalendarEvent event = f.shown(e.eventIdentifier, e.start);
+        ScheduleTimeChange flow(&f.model());
+        const CalendarEvent event = f.shown(e.eventIdentifier, e.start);
         flow.begin(event);
         QCOMPARE(flow.dragPreview()->interval, (DateInterval{event.start, event.end}));
         QCOMPARE(flow.dragPreview()->id(), event.occurrenceId());
@@ -112,8 +112,8 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent e = f.seedTimed(QStringLiteral("Standup"), local(2025, 6, 10, 9));
-        MacScheduleTimeChange flow(&f.model());
-        const MacCalendarEvent event = f.shown(e.eventIdentifier, e.start);
+        ScheduleTimeChange flow(&f.model());
+        const CalendarEvent event = f.shown(e.eventIdentifier, e.start);
         int announcements = 0;
         flow.changed = [&] { ++announcements; };
         flow.change(EventDrag::move, QSizeF(0, 64), kColumn, kHour, f.model().calendar());
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QString, end);
         TimeChangeFixture f;
         const StoreEvent e = f.seedTimed(QStringLiteral("Standup"), local(2025, 6, 10, 9));
-        MacScheduleTimeChange flow(&f.model());
+        ScheduleTimeChange flow(&f.model());
         flow.begin(f.shown(e.eventIdentifier, e.start));
         flow.change(EventDrag(kind), translation, kColumn, kHour, f.model().calendar());
         flow.finish();
@@ -172,8 +172,8 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent e = f.seedTimed(std::nullopt, local(2025, 6, 10, 9));
-        MacScheduleTimeChange flow(&f.model());
-        const MacCalendarEvent shown = f.shown(e.eventIdentifier, e.start);
+        ScheduleTimeChange flow(&f.model());
+        const CalendarEvent shown = f.shown(e.eventIdentifier, e.start);
         QCOMPARE(shown.title, QStringLiteral("Untitled")); // as the views name it
         flow.begin(shown);
         flow.change(EventDrag::move, QSizeF(0, 64), kColumn, kHour, f.model().calendar());
@@ -188,8 +188,8 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent series = f.seedTimed(QStringLiteral("Daily"), local(2025, 6, 9, 9), 1, true);
-        MacScheduleTimeChange flow(&f.model());
-        const MacCalendarEvent tuesday = f.shown(series.eventIdentifier, local(2025, 6, 10, 9));
+        ScheduleTimeChange flow(&f.model());
+        const CalendarEvent tuesday = f.shown(series.eventIdentifier, local(2025, 6, 10, 9));
         const auto before = f.stored(series.eventIdentifier);
 
         flow.begin(tuesday);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         flow.begin(tuesday);
         flow.change(EventDrag::move, QSizeF(0, 64), kColumn, kHour, f.model().calendar());
         flow.finish();
-        flow.commit(MacOccurrenceScope::thisEvent);
+        flow.commit(OccurrenceScope::thisEvent);
         QVERIFY(!flow.timeChangeError());
         QVERIFY(!flow.showingTimeChangeScope() && !flow.pendingTimeChange());
         QStringList times;
@@ -222,11 +222,11 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent series = f.seedTimed(QStringLiteral("Daily"), local(2025, 6, 9, 9), 1, true);
-        MacScheduleTimeChange flow(&f.model());
+        ScheduleTimeChange flow(&f.model());
         flow.begin(f.shown(series.eventIdentifier, local(2025, 6, 10, 9)));
         flow.change(EventDrag::move, QSizeF(0, -64), kColumn, kHour, f.model().calendar());
         flow.finish();
-        flow.commit(MacOccurrenceScope::futureEvents);
+        flow.commit(OccurrenceScope::futureEvents);
         QVERIFY(!flow.timeChangeError());
         QStringList times;
         for (const StoreEvent &e : f.harness.memory.events(local(2025, 6, 9), local(2025, 6, 13)))
@@ -238,7 +238,7 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent e = f.seedTimed(QStringLiteral("Standup"), local(2025, 6, 10, 9));
-        MacScheduleTimeChange flow(&f.model());
+        ScheduleTimeChange flow(&f.model());
         flow.begin(f.shown(e.eventIdentifier, e.start));
         flow.change(EventDrag::move, QSizeF(0, 64), kColumn, kHour, f.model().calendar());
         // Someone makes it longer meanwhile.
@@ -258,7 +258,7 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent series = f.seedTimed(QStringLiteral("Daily"), local(2025, 6, 9, 9), 1, true);
-        MacScheduleTimeChange flow(&f.model());
+        ScheduleTimeChange flow(&f.model());
         flow.begin(f.shown(series.eventIdentifier, local(2025, 6, 10, 9)));
         flow.change(EventDrag::move, QSizeF(0, 64), kColumn, kHour, f.model().calendar());
         flow.finish();
@@ -267,7 +267,7 @@ private Q_SLOTS:
         StoreEvent moved = f.harness.memory.eventWithIdentifier(series.eventIdentifier).value();
         moved.end = moved.start + Seconds(2 * 3600);
         QVERIFY(f.harness.memory.saveEvent(moved, Span::futureEvents).ok());
-        flow.commit(MacOccurrenceScope::futureEvents);
+        flow.commit(OccurrenceScope::futureEvents);
         QCOMPARE(flow.timeChangeError(),
                  std::optional(QStringLiteral("This event changed while you were dragging it. Try again using its updated time.")));
         QVERIFY(!flow.pendingTimeChange()); // dropped; the user drags again
@@ -277,13 +277,13 @@ private Q_SLOTS:
     {
         TimeChangeFixture f;
         const StoreEvent e = f.seedTimed(QStringLiteral("Standup"), local(2025, 6, 10, 9));
-        MacScheduleTimeChange flow(&f.model());
+        ScheduleTimeChange flow(&f.model());
         const CalendarStoreError refusal{CalendarStoreErrorCode::storageFailure};
         f.harness.memory.setCommitFailure(refusal);
         flow.begin(f.shown(e.eventIdentifier, e.start));
         flow.change(EventDrag::move, QSizeF(0, 64), kColumn, kHour, f.model().calendar());
         flow.finish();
-        QCOMPARE(flow.timeChangeError(), std::optional(MacWriteError{refusal}.localizedDescription()));
+        QCOMPARE(flow.timeChangeError(), std::optional(WriteError{refusal}.localizedDescription()));
         f.harness.memory.setCommitFailure(std::nullopt);
         QCOMPARE(nyTime(f.stored(e.eventIdentifier).front().start), QStringLiteral("06-10 09:00"));
     }

@@ -4,9 +4,9 @@
 #include "support/ProjectionFixtures.h"
 
 #include "core/DayKeys.h"
-#include "schedule/surface/MacScheduleAllDayCell.h"
-#include "schedule/surface/MacScheduleColumn.h"
-#include "schedule/surface/MacScheduleDayHeader.h"
+#include "schedule/surface/ScheduleAllDayCellValues.h"
+#include "schedule/surface/ScheduleColumn.h"
+#include "schedule/surface/ScheduleDayHeaderValues.h"
 
 #include <QTest>
 
@@ -15,10 +15,10 @@ using namespace brisvane::testing;
 
 namespace {
 
-MacCalendarEvent calendarEvent(const QString &id, const QString &title, Instant start, Instant end, bool allDay = false,
+CalendarEvent calendarEvent(const QString &id, const QString &title, Instant start, Instant end, bool allDay = false,
                        bool editable = true, const QString &calendar = QStringLiteral("home"))
 {
-    MacCalendarEvent e;
+    CalendarEvent e;
     e.id = id;
     e.title = title;
     e.start = start;
@@ -30,9 +30,9 @@ MacCalendarEvent calendarEvent(const QString &id, const QString &title, Instant 
     return e;
 }
 
-MacReminder reminder(const QString &id, Instant due, bool hasTime)
+CalendarReminder reminder(const QString &id, Instant due, bool hasTime)
 {
-    MacReminder r;
+    CalendarReminder r;
     r.id = id;
     r.title = id;
     r.dueDate = due;
@@ -62,11 +62,11 @@ public:
     void ensureCelestialContexts(const QList<Instant> &) override {}
 };
 
-MacScheduleColumn column(const QList<MacCalendarEvent> &events, const QString &day, const AmbientWeatherSource *weather = nullptr,
-                         QList<MacReminder> reminders = {})
+ScheduleColumn column(const QList<CalendarEvent> &events, const QString &day, const AmbientWeatherSource *weather = nullptr,
+                         QList<CalendarReminder> reminders = {})
 {
-    static const MacScheduleTimeText text(newYorkCalendar());
-    const MacScheduleTimedEvents timed = MacScheduleTimedEvents::from(events);
+    static const ScheduleTimeText text(newYorkCalendar());
+    const ScheduleTimedEvents timed = ScheduleTimedEvents::from(events);
     return buildScheduleColumn({projectionDay(day), 300, newYorkCalendar(), &timed, std::move(reminders), nullptr, weather, &text});
 }
 
@@ -79,29 +79,29 @@ class ScheduleValuesTest : public QObject
 private Q_SLOTS:
     void blocksOfAColumn()
     {
-        const QList<MacCalendarEvent> events{
+        const QList<CalendarEvent> events{
             calendarEvent("a", "Standup", ny("2024-06-10 09:00"), ny("2024-06-10 10:00")),
             calendarEvent("b", "Review", ny("2024-06-10 09:30"), ny("2024-06-10 10:30"), false, false),
             calendarEvent("night", "Night shift", ny("2024-06-09 22:00"), ny("2024-06-10 02:00")),
             calendarEvent("holiday", "Holiday", ny("2024-06-10 00:00"), ny("2024-06-11 00:00"), true),
             calendarEvent("elsewhere", "Tomorrow", ny("2024-06-11 09:00"), ny("2024-06-11 10:00")),
         };
-        const MacScheduleColumn c = column(events, "2024-06-10");
+        const ScheduleColumn c = column(events, "2024-06-10");
         QCOMPARE(c.dayKey, QStringLiteral("2024-06-10"));
         QCOMPARE(c.civilDay, ny("2024-06-10 00:00"));
         QCOMPARE(c.weatherInset, 0.0);
         QStringList ids;
-        for (const MacScheduleBlock &b : c.blocks)
+        for (const ScheduleBlock &b : c.blocks)
             ids << b.event.id;
         QCOMPARE(ids, (QStringList{"night", "a", "b"}));
 
-        const MacScheduleBlock &night = c.blocks[0];
+        const ScheduleBlock &night = c.blocks[0];
         QCOMPARE(night.frame, QRectF(2, 0, 296, 126));
         QVERIFY(!night.canResizeStart); // it started the day before
         QVERIFY(night.canResizeEnd);
         QCOMPARE(night.timeText, QStringLiteral("22:00 - 02:00"));
 
-        const MacScheduleBlock &a = c.blocks[1];
+        const ScheduleBlock &a = c.blocks[1];
         QCOMPARE(a.frame, QRectF(2, 576, 146, 62));
         QVERIFY(a.canResizeStart && a.canResizeEnd);
         QCOMPARE(a.id, events[0].occurrenceId());
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(c.blocks[2].frame.x(), 152.0);
 
         // The night shift's second part, from the top of the next column.
-        const MacScheduleColumn before = column(events, "2024-06-09");
+        const ScheduleColumn before = column(events, "2024-06-09");
         QCOMPARE(before.blocks.size(), 1);
         QCOMPARE(before.blocks[0].frame, QRectF(2, 1408, 296, 126));
         QVERIFY(before.blocks[0].canResizeStart);
@@ -127,8 +127,8 @@ private Q_SLOTS:
         p.time = ny("2024-06-10 09:00");
         p.temperature = -2.5;
         weather.points = {p};
-        const QList<MacCalendarEvent> events{calendarEvent("a", "Standup", ny("2024-06-10 09:00"), ny("2024-06-10 10:00"))};
-        const MacScheduleColumn c = column(events, "2024-06-10", &weather);
+        const QList<CalendarEvent> events{calendarEvent("a", "Standup", ny("2024-06-10 09:00"), ny("2024-06-10 10:00"))};
+        const ScheduleColumn c = column(events, "2024-06-10", &weather);
         QCOMPARE(c.weatherInset, 40.0);
         QCOMPARE(c.blocks[0].frame.x(), 42.0);
         QCOMPARE(c.stamps.size(), 1);
@@ -141,8 +141,8 @@ private Q_SLOTS:
 
     void timedReminders()
     {
-        const QList<MacReminder> reminders{reminder("milk", ny("2024-06-10 14:30"), true), reminder("call", ny("2024-06-10 00:00"), false)};
-        const MacScheduleColumn c = column({}, "2024-06-10", nullptr, reminders);
+        const QList<CalendarReminder> reminders{reminder("milk", ny("2024-06-10 14:30"), true), reminder("call", ny("2024-06-10 00:00"), false)};
+        const ScheduleColumn c = column({}, "2024-06-10", nullptr, reminders);
         QCOMPARE(c.reminders.size(), 1);
         QCOMPARE(c.reminders[0].reminder.id, QStringLiteral("milk"));
         QCOMPARE(c.reminders[0].frame, QRectF(2, 928, 296, 0));
@@ -162,7 +162,7 @@ private Q_SLOTS:
         const QString day = QStringLiteral("2024-06-21");
         const QList<BrisvaneEvent> lunarEvents{lunar("yule", "Jól", day, "holy_day", {"Jól"}),
                                                lunar("full", "\U0001F315 Strawberry Moon", day)};
-        const QList<MacCalendarEvent> calendarEvents{
+        const QList<CalendarEvent> calendarEvents{
             // The maker feed's read-only copy of the full moon: not shown again.
             calendarEvent("copy", "\U0001F315 Strawberry Moon", ny("2024-06-21 00:00"), ny("2024-06-22 00:00"), true, false, "feed"),
             // The same title in the user's own calendar is the user's event.
@@ -170,19 +170,19 @@ private Q_SLOTS:
             calendarEvent("trip", "Trip", ny("2024-06-20 00:00"), ny("2024-06-23 00:00"), true),
             calendarEvent("timed", "Night shift", ny("2024-06-21 22:00"), ny("2024-06-22 02:00")),
         };
-        const QList<MacReminder> reminders{reminder("untimed", ny("2024-06-21 00:00"), false), reminder("timed", ny("2024-06-21 14:30"), true)};
-        const MacScheduleAllDayCell cell = buildScheduleAllDayCell({day, lunarEvents, calendarEvents, reminders, {"feed"}, false, false});
+        const QList<CalendarReminder> reminders{reminder("untimed", ny("2024-06-21 00:00"), false), reminder("timed", ny("2024-06-21 14:30"), true)};
+        const ScheduleAllDayCellValues cell = buildScheduleAllDayCell({day, lunarEvents, calendarEvents, reminders, {"feed"}, false, false});
         QCOMPARE(cell.stories.size(), 2);
         QCOMPARE(cell.stories[0].subtitle, std::optional(QStringLiteral("Yule")));
         QCOMPARE(cell.stories[1].subtitle, std::nullopt);
         QStringList events;
-        for (const MacCalendarEvent &e : cell.events)
+        for (const CalendarEvent &e : cell.events)
             events << e.id;
         QCOMPARE(events, (QStringList{"own", "trip"}));
         QCOMPARE(cell.reminders.size(), 1);
         QCOMPARE(cell.reminders[0].id, QStringLiteral("untimed"));
 
-        const MacScheduleAllDayCell empty = buildScheduleAllDayCell({day, {}, {}, {}, {}, true, false});
+        const ScheduleAllDayCellValues empty = buildScheduleAllDayCell({day, {}, {}, {}, {}, true, false});
         QVERIFY(empty.stories.isEmpty() && empty.events.isEmpty() && empty.reminders.isEmpty());
     }
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         const Instant day = *parseDay(newMoon->start);
         const auto titles = [](LunarWeekday d, bool runes) { return (runes ? QStringLiteral("rune ") : QString()) + lunarWeekday::norseName(d); };
 
-        MacScheduleDayHeader h = buildScheduleDayHeader({day, newMoon->start.left(10), &sky, titles, false, true, LunarWeekStart::monday});
+        ScheduleDayHeaderValues h = buildScheduleDayHeader({day, newMoon->start.left(10), &sky, titles, false, true, LunarWeekStart::monday});
         QCOMPARE(h.weekdayTitle, QStringLiteral("rune ") + lunarWeekday::norseName(lunarWeekday::forDate(day)));
         QCOMPARE(h.moonText, QStringLiteral("New Moon"));
         QCOMPARE(h.moonTopic->id(), QStringLiteral("story-event-new-moon"));

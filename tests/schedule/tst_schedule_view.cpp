@@ -3,7 +3,7 @@
 // creation driven by synthetic mouse and wheel input.
 #include "ScheduleViewFixture.h"
 
-#include "calendars/MacEventSearch.h"
+#include "calendars/EventSearch.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -56,7 +56,7 @@ class ScheduleViewTest : public QObject
 
     QQuickItem *block(const StoreEvent &e, Instant start)
     {
-        return m_view->item(QStringLiteral("eventBlock-") + MacEventSearch::occurrenceID(e.eventIdentifier, start));
+        return m_view->item(QStringLiteral("eventBlock-") + EventSearch::occurrenceID(e.eventIdentifier, start));
     }
 
     // The stored occurrence of an event within twelve hours of `near`.
@@ -104,7 +104,7 @@ private Q_SLOTS:
 
     void showsThreeDaysWithEventsInLanes()
     {
-        MacScheduleSurface *surface = m_view->surface();
+        ScheduleSurface *surface = m_view->surface();
         QCOMPARE(surface->dayWidth(), 300.0);
         for (const char *day : {"2025-06-09", "2025-06-10", "2025-06-11"})
             QVERIFY2(m_view->shows(m_view->item(QStringLiteral("calendar-schedule-day-") + day)), day);
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QQuickItem *standup = block(m_standup, m_standup.start);
         QTest::mouseClick(&m_view->window(), Qt::LeftButton, {}, m_view->at(standup, QPointF(20, 30)));
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(qvariant_cast<MacCalendarEvent>(opened.first().at(0)).title, QStringLiteral("Standup"));
+        QCOMPARE(qvariant_cast<CalendarEvent>(opened.first().at(0)).title, QStringLiteral("Standup"));
         QCOMPARE(stored(m_standup.eventIdentifier, m_standup.start).start, m_standup.start);
     }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
 
     void currentTimeLineAndWeatherPreparation()
     {
-        MacScheduleSurface *surface = m_view->surface();
+        ScheduleSurface *surface = m_view->surface();
         surface->setNow([] { return local(2025, 6, 10, 14, 30); });
         const auto lines = m_view->items(QStringLiteral("currentTimeLine"));
         QCOMPARE(lines.size(), 5);

@@ -1,4 +1,4 @@
-#include "schedule/MacWeatherStamp.h"
+#include "schedule/WeatherStampValues.h"
 
 #include <QTest>
 #include <limits>
@@ -38,7 +38,7 @@ private Q_SLOTS:
         QFETCH(bool, night);
         QFETCH(QString, text);
         QFETCH(QString, label);
-        MacWeatherStamp stamp;
+        WeatherStampValues stamp;
         stamp.hour.temperature = temperature;
         stamp.hour.condition = condition;
         QCOMPARE(stamp.temperatureText(), text);

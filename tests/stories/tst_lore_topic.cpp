@@ -70,8 +70,8 @@ private Q_SLOTS:
         QFETCH(BrisvaneEvent, event);
         QFETCH(QString, withoutRunes);
         QFETCH(QString, withRunes);
-        QCOMPARE(macLoreEventTitle(event, false), withoutRunes);
-        QCOMPARE(macLoreEventTitle(event, true), withRunes);
+        QCOMPARE(loreEventTitle(event, false), withoutRunes);
+        QCOMPARE(loreEventTitle(event, true), withRunes);
     }
 };
 

@@ -17,7 +17,7 @@ std::optional<CalendarPreferencesError> CalendarPortablePreferences::validate() 
 {
     const bool wordsValid = (weekStart == QLatin1String("monday") || weekStart == QLatin1String("sunday"))
         && (appIconAppearance == QLatin1String("plain") || appIconAppearance == QLatin1String("northernLights"))
-        && fullMoonHue::fromRawValue(fullMoonHue).has_value();
+        && fullMoonHue::fromString(fullMoonHue).has_value();
     if (!wordsValid)
         return CalendarIdentityError::settings;
     if (year)

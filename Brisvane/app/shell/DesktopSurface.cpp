@@ -2,7 +2,7 @@
 
 namespace brisvane::desktopSurface {
 
-QString rawValue(DesktopSurface surface)
+QString toString(DesktopSurface surface)
 {
     switch (surface) {
     case DesktopSurface::day:
@@ -15,15 +15,15 @@ QString rawValue(DesktopSurface surface)
     return {};
 }
 
-std::optional<DesktopSurface> fromRawValue(const QString &raw)
+std::optional<DesktopSurface> fromString(const QString &raw)
 {
-    for (DesktopSurface surface : allCases())
-        if (rawValue(surface) == raw)
+    for (DesktopSurface surface : allValues())
+        if (toString(surface) == raw)
             return surface;
     return std::nullopt;
 }
 
-const QList<DesktopSurface> &allCases()
+const QList<DesktopSurface> &allValues()
 {
     static const QList<DesktopSurface> cases{DesktopSurface::day, DesktopSurface::moon, DesktopSurface::year};
     return cases;

@@ -10,11 +10,11 @@ namespace brisvane {
 enum class DesktopSurface { day, moon, year };
 
 namespace desktopSurface {
-QString rawValue(DesktopSurface surface);
+QString toString(DesktopSurface surface);
 // Exactly "Day", "Month" or "Year" (case-sensitive); none for any other text.
-std::optional<DesktopSurface> fromRawValue(const QString &raw);
+std::optional<DesktopSurface> fromString(const QString &raw);
 // The order of the toolbar's surface picker.
-const QList<DesktopSurface> &allCases();
+const QList<DesktopSurface> &allValues();
 } // namespace desktopSurface
 
 } // namespace brisvane

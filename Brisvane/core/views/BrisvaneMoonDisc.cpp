@@ -18,7 +18,7 @@ QImage readPicture(const QString &name)
 
 BrisvaneFullMoonHue hueOf(const QString &raw)
 {
-    return fullMoonHue::fromRawValue(raw).value_or(BrisvaneFullMoonHue::defaultHue);
+    return fullMoonHue::fromString(raw).value_or(BrisvaneFullMoonHue::defaultHue);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using namespace brisvane;
 namespace {
 BrisvaneFullMoonHue hueOf(const QString &raw)
 {
-    return fullMoonHue::fromRawValue(raw).value_or(BrisvaneFullMoonHue::defaultHue);
+    return fullMoonHue::fromString(raw).value_or(BrisvaneFullMoonHue::defaultHue);
 }
 } // namespace
 

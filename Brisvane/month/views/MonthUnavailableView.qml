@@ -6,7 +6,7 @@ import Brisvane
 // load the month again (or a spinner while it loads).
 Item {
     id: view
-    required property MacMonthGridModel grid
+    required property MonthGridModel grid
     required property color textColor
     required property color secondaryColor
 

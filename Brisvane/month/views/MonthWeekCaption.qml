@@ -4,7 +4,7 @@ import Brisvane
 // The caption over the first cell of a week row: the row's moon relation (or its ISO week
 // under the Gregorian preview) on a raised tab. Takes no pointer input; hidden from
 // accessibility.
-MacCornerTab {
+CornerTab {
     id: caption
     required property BrisvaneThemeColors theme
     required property color secondaryColor

@@ -6,7 +6,7 @@ import Brisvane
 // over it highlights it and hands its hover on; the help text names the Norse weekday.
 Item {
     id: header
-    required property MacMonthGridModel grid
+    required property MonthGridModel grid
     required property bool dark
     required property color secondaryColor
     required property int index

@@ -8,7 +8,7 @@ import Brisvane
 // accessibility.
 Item {
     id: cell
-    required property MacMonthGridModel grid
+    required property MonthGridModel grid
     required property BrisvaneThemeColors theme
     required property color secondaryColor
     required property string dayKey
@@ -50,7 +50,7 @@ Item {
         border.width: 0.7
     }
 
-    MacCornerTab {
+    CornerTab {
         objectName: "gregorianTab"
         anchors { top: parent.top; right: parent.right }
         width: 64
@@ -72,7 +72,7 @@ Item {
         }
     }
 
-    MacClickLayerItem {
+    ClickLayerItem {
         id: clickLayer
         objectName: "clickLayer"
         anchors.fill: parent

@@ -3,7 +3,7 @@ import QtQuick
 // The moon band at the back of a day cell, over the cells' common ground; it grows towards
 // the moon's own day from both sides. The moon disc's slice and the rest of the cell lie
 // over it. Drawn as two halves of the same gradient, each a smaller fill for the software
-// renderer (see MacMonthGridRows.h).
+// renderer (see MonthGridRows.h).
 Item {
     id: ground
     required property string groundName

@@ -7,7 +7,7 @@ import Brisvane
 // ready from the grid model.
 Item {
     id: root
-    required property MacMonthGridModel grid
+    required property MonthGridModel grid
     property bool dark: true
 
     readonly property color secondaryColor: Qt.rgba(themeColors.primary.r, themeColors.primary.g, themeColors.primary.b, 0.55)

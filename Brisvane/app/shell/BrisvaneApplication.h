@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/shell/BrisvaneRootState.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QQmlComponent;
+class QQmlEngine;
+class QQuickWindow;
+
+namespace brisvane {
+
+class CalendarStore;
+
+// The application scene: a group of main windows titled "Brisvane", each with its own root
+// (models and view state) over the one calendar store of the process. Windows share only the
+// appearance holder and the stored settings.
+class BrisvaneApplication : public QObject
+{
+    Q_OBJECT
+    // Why the calendar store could not be opened, when it could not.
+    Q_PROPERTY(QString storeError READ storeError CONSTANT)
+
+public:
+    static constexpr int kMinimumWidth = 1120;
+    static constexpr int kMinimumHeight = 760;
+
+    // Opens the user's calendar store unless `base` names one; every window is built on a
+    // copy of `base`.
+    explicit BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnvironment base = {}, QObject *parent = nullptr);
+    ~BrisvaneApplication() override;
+
+    // Opens a new main window on the month surface; none when the window cannot be made.
+    Q_INVOKABLE QQuickWindow *openWindow();
+    QList<QQuickWindow *> windows() const;
+    BrisvaneRootState *rootOf(QQuickWindow *window) const;
+    QString storeError() const { return m_storeError; }
+
+private:
+    struct Entry
+    {
+        QPointer<QQuickWindow> window;
+        std::unique_ptr<BrisvaneRootState> root;
+    };
+    void closed(QQuickWindow *window);
+
+    QQmlEngine *m_engine;
+    // The window's view, loaded once for every window of the process.
+    std::unique_ptr<QQmlComponent> m_component;
+    BrisvaneRootEnvironment m_base;
+    std::unique_ptr<CalendarStore> m_ownedStore;
+    QString m_storeError;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace brisvane

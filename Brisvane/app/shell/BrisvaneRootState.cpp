@@ -1,0 +1,340 @@
+#include "app/shell/BrisvaneRootState.h"
+
+#include "app/shell/AccountPreferenceBridge.h"
+#include "app/shell/CalendarAppearance.h"
+#include "app/shell/EffectiveAppearance.h"
+#include "app/shell/GregorianPreview.h"
+#include "app/shell/HeaderIdentity.h"
+#include "app/shell/ToolbarRules.h"
+#include "core/DayKeys.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+namespace brisvane {
+
+BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+    , m_defaults(m_environment.defaults ? m_environment.defaults : &UserDefaults::standard())
+    , m_appearance(m_environment.appearance ? m_environment.appearance : &CalendarAppearance::shared())
+    , m_effective(m_environment.effectiveAppearance ? m_environment.effectiveAppearance : &EffectiveAppearance::shared())
+    , m_settingsOpener([this]() -> std::unique_ptr<SettingsWindowController> {
+        if (m_environment.makeSettingsWindow)
+            return m_environment.makeSettingsWindow();
+        return makeSettingsPlaceholder(m_window);
+    })
+{
+    if (!m_environment.model.defaults)
+        m_environment.model.defaults = m_defaults;
+    m_model = std::make_unique<BrisvaneModel>(m_environment.model);
+    m_ambient = m_environment.makeWeather ? m_environment.makeWeather(*m_defaults) : std::make_unique<NoMacAmbientWeather>();
+    m_background = std::make_unique<BrisvaneBackgroundModel>(*m_defaults);
+    m_yearCount = std::make_unique<YearCountModel>(*m_defaults);
+    m_identity = m_environment.makeIdentity ? m_environment.makeIdentity() : std::make_unique<NoCalendarAccount>();
+    m_loreArt = m_environment.makeLoreArt ? m_environment.makeLoreArt() : std::make_unique<NoMacLoreArt>();
+    m_settings = new WindowSettings(*m_defaults, this);
+    m_story = new StoryOverlay(*m_loreArt, this);
+    m_creation = new CreationFlow(*m_model, this);
+    m_weatherLoop = new WeatherLoop(*m_ambient, this);
+
+    BrisvaneModel *model = m_model.get();
+    for (auto signal : {&BrisvaneModel::selectedDateChanged, &BrisvaneModel::projectionChanged,
+                        &BrisvaneModel::showingCalendarErrorChanged, &BrisvaneModel::incomingInvitationsChanged})
+        connect(model, signal, this, &BrisvaneRootState::changed);
+    connect(m_creation, &CreationFlow::stateChanged, this, &BrisvaneRootState::changed);
+    connect(m_story, &StoryOverlay::storyChanged, this, &BrisvaneRootState::changed);
+    connect(m_appearance, &CalendarAppearance::selectionChanged, this, &BrisvaneRootState::appearanceChanged);
+    connect(m_effective, &EffectiveAppearance::changed, this, &BrisvaneRootState::appearanceChanged);
+    connect(&model->eventStore(), &CalendarStore::changed, this, &BrisvaneRootState::calendarStoreChanged);
+    connect(m_settings, &WindowSettings::showWeatherChanged, this, &BrisvaneRootState::showWeatherChanged);
+
+    // Everything the portable settings are made of.
+    for (auto signal : {&WindowSettings::weekStartChanged, &WindowSettings::showGregorianDatesChanged,
+                        &WindowSettings::showWeatherChanged, &WindowSettings::fullMoonHueRawChanged,
+                        &WindowSettings::iconAppearanceChanged})
+        connect(m_settings, signal, this, &BrisvaneRootState::portableSettingsMaybeChanged);
+    connect(m_yearCount.get(), &YearCountModel::selectedIDChanged, this, &BrisvaneRootState::portableSettingsMaybeChanged);
+    connect(m_yearCount.get(), &YearCountModel::customErasChanged, this, &BrisvaneRootState::portableSettingsMaybeChanged);
+    for (auto signal : {&BrisvaneBackgroundModel::sourceChanged, &BrisvaneBackgroundModel::starfieldModeChanged,
+                        &BrisvaneBackgroundModel::showsShootingStarsChanged, &BrisvaneBackgroundModel::showsRavensChanged,
+                        &BrisvaneBackgroundModel::showsWeatherEffectsChanged, &BrisvaneBackgroundModel::pointsChanged,
+                        &BrisvaneBackgroundModel::contrastChanged, &BrisvaneBackgroundModel::textureChanged,
+                        &BrisvaneBackgroundModel::sumarAccentHexRGBAChanged, &BrisvaneBackgroundModel::winterAccentHexRGBAChanged,
+                        &BrisvaneBackgroundModel::customPresetsChanged})
+        connect(m_background.get(), signal, this, &BrisvaneRootState::portableSettingsMaybeChanged);
+
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this] {
+            if (m_window)
+                setScenePhase(computedPhase());
+        });
+    m_lastCanPreview = canPreviewGregorianWithKeyboard();
+}
+
+BrisvaneRootState::~BrisvaneRootState()
+{
+    // The views and tasks that still point at the models notice through their guards.
+    m_weatherLoop->stop();
+}
+
+void BrisvaneRootState::setWindow(QQuickWindow *window)
+{
+    m_window = window;
+}
+
+void BrisvaneRootState::changed()
+{
+    // Disabling the key capture drops the keyboard half of the preview at once.
+    const bool canPreview = canPreviewGregorianWithKeyboard();
+    if (m_lastCanPreview && !canPreview)
+        m_gregorianKeyboard = false;
+    m_lastCanPreview = canPreview;
+    Q_EMIT stateChanged();
+}
+
+// --- View state ----------------------------------------------------------------------------
+
+void BrisvaneRootState::setSurface(DesktopSurface surface)
+{
+    if (m_surface == surface)
+        return;
+    m_surface = surface;
+    m_story->clearHover();
+    changed();
+}
+
+void BrisvaneRootState::setSurfaceRaw(const QString &raw)
+{
+    if (const auto surface = desktopSurface::fromString(raw))
+        setSurface(*surface);
+}
+
+QStringList BrisvaneRootState::surfaces() const
+{
+    QStringList out;
+    for (DesktopSurface surface : desktopSurface::allValues())
+        out << desktopSurface::toString(surface);
+    return out;
+}
+
+#define BRISVANE_ROOT_SETTER(name, member)        \
+    void BrisvaneRootState::name(bool on)      \
+    {                                             \
+        if (member == on)                         \
+            return;                               \
+        member = on;                              \
+        changed();                                \
+    }
+BRISVANE_ROOT_SETTER(setShowingSearch, m_showingSearch)
+BRISVANE_ROOT_SETTER(setShowingCalendars, m_showingCalendars)
+BRISVANE_ROOT_SETTER(setShowingInvitations, m_showingInvitations)
+BRISVANE_ROOT_SETTER(setShowingCreationChoices, m_showingCreationChoices)
+BRISVANE_ROOT_SETTER(setGregorianMousePressed, m_gregorianMouse)
+BRISVANE_ROOT_SETTER(setGregorianKeyboardPressed, m_gregorianKeyboard)
+#undef BRISVANE_ROOT_SETTER
+
+void BrisvaneRootState::setSettingsTab(int tab)
+{
+    if (m_settingsTab == tab)
+        return;
+    m_settingsTab = tab;
+    changed();
+}
+
+QString BrisvaneRootState::scenePhaseRaw() const
+{
+    switch (m_scenePhase) {
+    case ScenePhase::active:
+        return QStringLiteral("active");
+    case ScenePhase::inactive:
+        return QStringLiteral("inactive");
+    case ScenePhase::background:
+        return QStringLiteral("background");
+    }
+    return {};
+}
+
+// --- Derived values ------------------------------------------------------------------------
+
+bool BrisvaneRootState::canPreviewGregorianWithKeyboard() const
+{
+    KeyboardPreviewInputs in;
+    in.surface = m_surface;
+    in.scenePhase = m_scenePhase;
+    in.storyIsOpen = m_story->isOpen();
+    in.showingSearch = m_showingSearch;
+    in.showingInvitations = m_showingInvitations;
+    in.showingCreationChoices = m_showingCreationChoices;
+    in.eventDraftIsOpen = m_creation->addEventDraft().has_value();
+    in.reminderDraftIsOpen = m_creation->addReminderDraft().has_value();
+    in.calendarErrorIsShown = m_model->showingCalendarError().has_value();
+    return brisvane::canPreviewGregorianWithKeyboard(in);
+}
+
+QString BrisvaneRootState::headerTitle() const
+{
+    return brisvane::headerTitle(m_surface, isGregorianPressed(), m_model->cycle(), m_model->moonTitle(showRunes()));
+}
+
+bool BrisvaneRootState::headerOpensStory() const
+{
+    return brisvane::headerOpensStory(m_surface);
+}
+
+QString BrisvaneRootState::calendarAppearance() const
+{
+    return m_appearance->selectionRaw();
+}
+
+QString BrisvaneRootState::appearanceSymbol() const
+{
+    return toolbarRules::appearanceSymbol(calendarAppearance());
+}
+
+QString BrisvaneRootState::appearanceTooltip() const
+{
+    return toolbarRules::appearanceTooltip(calendarAppearance());
+}
+
+bool BrisvaneRootState::isDark() const
+{
+    const auto scheme = calendarAppearance::colorScheme(m_appearance->selection());
+    return scheme.value_or(m_effective->effective()) == BrisvaneColorScheme::dark;
+}
+
+QString BrisvaneRootState::invitationsLabel() const
+{
+    return toolbarRules::invitationsAccessibilityLabel(m_model->incomingInvitations().size());
+}
+
+// --- Account bridge ------------------------------------------------------------------------
+
+CalendarPortablePreferences BrisvaneRootState::accountPreferences() const
+{
+    return portablePreferences(*m_settings, *m_yearCount, *m_background, showRunes());
+}
+
+std::optional<CalendarPreferencesError> BrisvaneRootState::applyAccountPreferences(const CalendarPortablePreferences &preferences)
+{
+    return applyPortablePreferences(preferences, *m_settings, *m_yearCount, *m_background);
+}
+
+// --- Toolbar, surfaces, sidebar and search -------------------------------------------------
+
+void BrisvaneRootState::navigate(int step)
+{
+    toolbarRules::navigate(*m_model, m_surface, step);
+}
+
+void BrisvaneRootState::goToToday()
+{
+    m_model->goToToday();
+}
+
+void BrisvaneRootState::chooseNewEvent()
+{
+    setShowingCreationChoices(false);
+    m_creation->beginAddingEvent(m_model->selectedDate());
+}
+
+void BrisvaneRootState::chooseNewReminder()
+{
+    setShowingCreationChoices(false);
+    m_creation->beginAddingReminder(m_model->selectedDate());
+}
+
+void BrisvaneRootState::closeSearch()
+{
+    setShowingSearch(false);
+    m_model->stopSearching();
+}
+
+void BrisvaneRootState::chooseSearchResult(const EventSearchResult &result)
+{
+    setShowingSearch(false);
+    m_model->stopSearching();
+    const CalendarEvent event = m_model->selectSearchResult(result);
+    setSurface(DesktopSurface::day);
+    m_creation->openEvent(event);
+}
+
+void BrisvaneRootState::chooseSearchResult(const QVariant &result)
+{
+    if (result.canConvert<EventSearchResult>())
+        chooseSearchResult(result.value<EventSearchResult>());
+}
+
+void BrisvaneRootState::cycleAppearance()
+{
+    m_appearance->setSelection(toolbarRules::nextAppearance(calendarAppearance()));
+}
+
+void BrisvaneRootState::openSettings()
+{
+    m_settingsOpener.openSettings();
+}
+
+void BrisvaneRootState::openMonthStory()
+{
+    if (!headerOpensStory())
+        return;
+    if (const auto cycle = m_model->cycle())
+        m_story->openCalendarLore(CalendarLoreTopic::month(cycle->moonNumber));
+}
+
+void BrisvaneRootState::hoverMonthStory(qreal x, qreal y)
+{
+    if (!headerOpensStory())
+        return;
+    if (const auto cycle = m_model->cycle())
+        m_story->previewCalendarLore(CalendarLoreTopic::month(cycle->moonNumber), {QPointF(x, y)});
+}
+
+void BrisvaneRootState::endMonthStoryHover()
+{
+    if (!headerOpensStory())
+        return;
+    if (const auto cycle = m_model->cycle())
+        m_story->previewCalendarLore(CalendarLoreTopic::month(cycle->moonNumber), {});
+}
+
+void BrisvaneRootState::dismissCalendarError()
+{
+    m_model->clearShowingCalendarError();
+}
+
+void BrisvaneRootState::openDay(Instant projectionDay)
+{
+    m_model->selectScheduleDay(projectionDay);
+    setSurface(DesktopSurface::day);
+}
+
+void BrisvaneRootState::openDayKey(const QString &dayKey)
+{
+    if (const auto day = parseDay(dayKey))
+        openDay(*day);
+}
+
+void BrisvaneRootState::addEventOnDay(Instant projectionDay)
+{
+    m_creation->beginAddingEvent(projectionDay, false, false);
+}
+
+void BrisvaneRootState::addEventOnDayKey(const QString &dayKey)
+{
+    if (const auto day = parseDay(dayKey))
+        addEventOnDay(*day);
+}
+
+void BrisvaneRootState::addEventAt(Instant start)
+{
+    m_creation->beginAddingEvent(start, true, false);
+}
+
+bool BrisvaneRootState::isDayInteractionEnabled() const
+{
+    return !m_story->isOpen() && !m_showingSearch && !m_creation->addEventDraft() && !m_creation->addReminderDraft();
+}
+
+} // namespace brisvane

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "app/shell/CalendarIdentityService.h"
+#include "app/shell/DesktopSurface.h"
+#include "app/shell/AmbientWeather.h"
+#include "app/shell/CreationFlow.h"
+#include "app/shell/LoreArt.h"
+#include "app/shell/ScenePhase.h"
+#include "app/shell/SettingsOpener.h"
+#include "app/shell/StoryOverlay.h"
+#include "app/shell/WeatherLoop.h"
+#include "app/shell/WindowSettings.h"
+#include "calendars/BrisvaneModel.h"
+#include "calendars/views/ViewTasks.h"
+#include "preferences/BrisvaneBackgroundModel.h"
+#include "preferences/YearCountModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <memory>
+
+class QQuickWindow;
+
+namespace brisvane {
+
+class CalendarAppearance;
+class EffectiveAppearance;
+
+// What one main window is built on. The application gives the shared calendar store and takes
+// the defaults for the rest; tests give their own.
+struct BrisvaneRootEnvironment
+{
+    BrisvaneModelEnvironment model; // its store is required
+    UserDefaults *defaults = nullptr;  // the standard defaults when none
+    CalendarAppearance *appearance = nullptr;           // the process-wide holder when none
+    EffectiveAppearance *effectiveAppearance = nullptr; // the application's when none
+    std::function<std::unique_ptr<AmbientWeather>(UserDefaults &)> makeWeather;
+    std::function<std::unique_ptr<CalendarIdentityService>()> makeIdentity;
+    std::function<std::unique_ptr<LoreArt>()> makeLoreArt;
+    // The settings panel; the placeholder panel over the window when none.
+    SettingsOpener::Factory makeSettingsWindow;
+};
+
+// The composition root of one main window: it builds and owns the window's models, holds its
+// view state (surface, panels, the held Gregorian preview, story and creation), derives the
+// values the views show, runs the window's start-up, refresh and weather work, and is the
+// bridge of its settings to the account. Main thread only.
+class BrisvaneRootState : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *model READ modelObject CONSTANT)
+    Q_PROPERTY(QObject *settings READ settingsObject CONSTANT)
+    Q_PROPERTY(QObject *story READ storyObject CONSTANT)
+    Q_PROPERTY(QObject *creation READ creationObject CONSTANT)
+    Q_PROPERTY(QString surface READ surfaceRaw WRITE setSurfaceRaw NOTIFY stateChanged)
+    Q_PROPERTY(QStringList surfaces READ surfaces CONSTANT)
+    Q_PROPERTY(bool showingSearch READ showingSearch WRITE setShowingSearch NOTIFY stateChanged)
+    Q_PROPERTY(bool showingCalendars READ showingCalendars WRITE setShowingCalendars NOTIFY stateChanged)
+    Q_PROPERTY(bool showingInvitations READ showingInvitations WRITE setShowingInvitations NOTIFY stateChanged)
+    Q_PROPERTY(bool showingCreationChoices READ showingCreationChoices WRITE setShowingCreationChoices NOTIFY stateChanged)
+    Q_PROPERTY(bool isGregorianMousePressed READ isGregorianMousePressed WRITE setGregorianMousePressed NOTIFY stateChanged)
+    Q_PROPERTY(bool isGregorianKeyboardPressed READ isGregorianKeyboardPressed WRITE setGregorianKeyboardPressed NOTIFY stateChanged)
+    Q_PROPERTY(bool isGregorianPressed READ isGregorianPressed NOTIFY stateChanged)
+    Q_PROPERTY(bool canPreviewGregorianWithKeyboard READ canPreviewGregorianWithKeyboard NOTIFY stateChanged)
+    Q_PROPERTY(QString scenePhase READ scenePhaseRaw NOTIFY stateChanged)
+    Q_PROPERTY(int settingsTab READ settingsTab WRITE setSettingsTab NOTIFY stateChanged)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool headerOpensStory READ headerOpensStory NOTIFY stateChanged)
+    Q_PROPERTY(bool dayInteractionEnabled READ isDayInteractionEnabled NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY stateChanged)
+    Q_PROPERTY(QString calendarAppearance READ calendarAppearance NOTIFY appearanceChanged)
+    Q_PROPERTY(QString appearanceSymbol READ appearanceSymbol NOTIFY appearanceChanged)
+    Q_PROPERTY(QString appearanceTooltip READ appearanceTooltip NOTIFY appearanceChanged)
+    Q_PROPERTY(bool dark READ isDark NOTIFY appearanceChanged)
+    Q_PROPERTY(bool hasInvitations READ hasInvitations NOTIFY stateChanged)
+    Q_PROPERTY(QString invitationsLabel READ invitationsLabel NOTIFY stateChanged)
+    Q_PROPERTY(bool calendarErrorShown READ calendarErrorShown NOTIFY stateChanged)
+    Q_PROPERTY(QString calendarErrorText READ calendarErrorText NOTIFY stateChanged)
+
+public:
+    explicit BrisvaneRootState(BrisvaneRootEnvironment environment, QObject *parent = nullptr);
+    ~BrisvaneRootState() override;
+
+    // --- Models ------------------------------------------------------------------------
+    BrisvaneModel &model() const { return *m_model; }
+    AmbientWeather &ambientModel() const { return *m_ambient; }
+    BrisvaneBackgroundModel &backgroundModel() const { return *m_background; }
+    YearCountModel &yearCountModel() const { return *m_yearCount; }
+    CalendarIdentityService &identityModel() const { return *m_identity; }
+    WindowSettings &settings() const { return *m_settings; }
+    StoryOverlay &story() const { return *m_story; }
+    CreationFlow &creation() const { return *m_creation; }
+    SettingsOpener &settingsOpener() { return m_settingsOpener; }
+    WeatherLoop &weatherLoop() const { return *m_weatherLoop; }
+    QObject *modelObject() const { return m_model.get(); }
+    QObject *settingsObject() const { return m_settings; }
+    QObject *storyObject() const { return m_story; }
+    QObject *creationObject() const { return m_creation; }
+    // The window it belongs to (owner of the settings placeholder).
+    void setWindow(QQuickWindow *window);
+
+    // --- View state --------------------------------------------------------------------
+    DesktopSurface surface() const { return m_surface; }
+    void setSurface(DesktopSurface surface);
+    QString surfaceRaw() const { return desktopSurface::toString(m_surface); }
+    void setSurfaceRaw(const QString &raw);
+    QStringList surfaces() const;
+    bool showingSearch() const { return m_showingSearch; }
+    void setShowingSearch(bool on);
+    bool showingCalendars() const { return m_showingCalendars; }
+    void setShowingCalendars(bool on);
+    bool showingInvitations() const { return m_showingInvitations; }
+    void setShowingInvitations(bool on);
+    bool showingCreationChoices() const { return m_showingCreationChoices; }
+    void setShowingCreationChoices(bool on);
+    bool isGregorianMousePressed() const { return m_gregorianMouse; }
+    void setGregorianMousePressed(bool on);
+    bool isGregorianKeyboardPressed() const { return m_gregorianKeyboard; }
+    void setGregorianKeyboardPressed(bool on);
+    int settingsTab() const { return m_settingsTab; }
+    void setSettingsTab(int tab);
+    ScenePhase scenePhase() const { return m_scenePhase; }
+    QString scenePhaseRaw() const;
+
+    // --- Derived values ----------------------------------------------------------------
+    bool isGregorianPressed() const { return m_gregorianMouse || m_gregorianKeyboard; }
+    bool canPreviewGregorianWithKeyboard() const;
+    QString headerTitle() const;
+    bool headerOpensStory() const;
+    QString selectedDayKey() const { return m_model->selectedDayKey(); }
+    QString calendarAppearance() const;
+    QString appearanceSymbol() const;
+    QString appearanceTooltip() const;
+    bool isDark() const;
+    bool hasInvitations() const { return !m_model->incomingInvitations().isEmpty(); }
+    QString invitationsLabel() const;
+    bool calendarErrorShown() const { return m_model->showingCalendarError().has_value(); }
+    QString calendarErrorText() const { return m_model->showingCalendarErrorText(); }
+    bool showRunes() const { return false; }
+
+    // --- Account bridge ----------------------------------------------------------------
+    CalendarPortablePreferences accountPreferences() const;
+    std::optional<CalendarPreferencesError> applyAccountPreferences(const CalendarPortablePreferences &preferences);
+
+    // --- Toolbar, surfaces, sidebar and search -----------------------------------------
+    Q_INVOKABLE void navigate(int step);
+    Q_INVOKABLE void goToToday();
+    Q_INVOKABLE void toggleCreationChoices() { setShowingCreationChoices(!m_showingCreationChoices); }
+    Q_INVOKABLE void chooseNewEvent();
+    Q_INVOKABLE void chooseNewReminder();
+    Q_INVOKABLE void showSearch() { setShowingSearch(true); }
+    Q_INVOKABLE void closeSearch();
+    void chooseSearchResult(const EventSearchResult &result);
+    Q_INVOKABLE void chooseSearchResult(const QVariant &result);
+    Q_INVOKABLE void cycleAppearance();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void openMonthStory();
+    Q_INVOKABLE void hoverMonthStory(qreal x, qreal y);
+    Q_INVOKABLE void endMonthStoryHover();
+    Q_INVOKABLE void dismissCalendarError();
+    // The month grid: a click opens the day on the schedule, a double click starts an event.
+    void openDay(Instant projectionDay);
+    Q_INVOKABLE void openDayKey(const QString &dayKey);
+    void addEventOnDay(Instant projectionDay);
+    Q_INVOKABLE void addEventOnDayKey(const QString &dayKey);
+    // The schedule: a double click on empty time.
+    void addEventAt(Instant start);
+    // Nothing may be paged or edited on the day surface under a story, search or draft.
+    bool isDayInteractionEnabled() const;
+
+    // --- Lifecycle and tasks -----------------------------------------------------------
+    // The window's content is shown for the first time: the start-up work begins.
+    Q_INVOKABLE void windowAppeared();
+    // The window's own state; the application's is followed here.
+    Q_INVOKABLE void setWindowState(bool active, bool exposed);
+    // For tests: the phase as the window and application would give it.
+    void setScenePhase(ScenePhase phase);
+
+Q_SIGNALS:
+    void stateChanged();
+    void appearanceChanged();
+
+private:
+    void changed();
+    void scenePhaseChanged(ScenePhase phase);
+    void showWeatherChanged();
+    void portableSettingsMaybeChanged();
+    void calendarStoreChanged();
+    QCoro::Task<> startUpAccount();
+    QCoro::Task<> startUpApplication();
+    QCoro::Task<> refreshAfterChange();
+    void startDetached(std::function<QCoro::Task<>()> work);
+    ScenePhase computedPhase() const;
+
+    BrisvaneRootEnvironment m_environment;
+    UserDefaults *m_defaults;
+    CalendarAppearance *m_appearance;
+    EffectiveAppearance *m_effective;
+    std::unique_ptr<BrisvaneModel> m_model;
+    std::unique_ptr<AmbientWeather> m_ambient;
+    std::unique_ptr<BrisvaneBackgroundModel> m_background;
+    std::unique_ptr<YearCountModel> m_yearCount;
+    std::unique_ptr<CalendarIdentityService> m_identity;
+    std::unique_ptr<LoreArt> m_loreArt;
+    WindowSettings *m_settings;
+    StoryOverlay *m_story;
+    CreationFlow *m_creation;
+    WeatherLoop *m_weatherLoop;
+    SettingsOpener m_settingsOpener;
+    QPointer<QQuickWindow> m_window;
+
+    DesktopSurface m_surface = DesktopSurface::moon;
+    bool m_showingSearch = false;
+    bool m_showingCalendars = false;
+    bool m_showingInvitations = false;
+    bool m_showingCreationChoices = false;
+    bool m_gregorianMouse = false;
+    bool m_gregorianKeyboard = false;
+    int m_settingsTab = 0;
+    ScenePhase m_scenePhase = ScenePhase::inactive;
+    bool m_windowActive = false;
+    bool m_windowExposed = false;
+    bool m_appeared = false;
+    bool m_lastCanPreview = false;
+    CalendarPortablePreferences m_lastPreferences;
+    bool m_preferencesCheckQueued = false;
+    ViewTasks m_tasks;
+};
+
+} // namespace brisvane

@@ -1,0 +1,65 @@
+#include "app/shell/EffectiveAppearance.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace brisvane {
+
+BrisvaneColorScheme schemeOfWindowColor(const QColor &window)
+{
+    return window.lightnessF() < 0.5 ? BrisvaneColorScheme::dark : BrisvaneColorScheme::light;
+}
+
+EffectiveAppearance::EffectiveAppearance(QObject *parent)
+    : QObject(parent)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+    m_last = effective();
+}
+
+EffectiveAppearance &EffectiveAppearance::shared()
+{
+    static auto *instance = new EffectiveAppearance(QCoreApplication::instance());
+    return *instance;
+}
+
+BrisvaneColorScheme EffectiveAppearance::systemScheme() const
+{
+    if (m_systemOverride)
+        return *m_systemOverride;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return BrisvaneColorScheme::light;
+    return schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+}
+
+void EffectiveAppearance::setApplicationAppearance(std::optional<BrisvaneColorScheme> scheme)
+{
+    m_application = scheme;
+    update();
+}
+
+void EffectiveAppearance::setSystemSchemeOverride(std::optional<BrisvaneColorScheme> scheme)
+{
+    m_systemOverride = scheme;
+    update();
+}
+
+bool EffectiveAppearance::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        update();
+    return false;
+}
+
+void EffectiveAppearance::update()
+{
+    const BrisvaneColorScheme now = effective();
+    if (now == m_last)
+        return;
+    m_last = now;
+    Q_EMIT changed();
+}
+
+} // namespace brisvane

@@ -1,0 +1,68 @@
+#include "app/shell/StoryOverlay.h"
+
+namespace brisvane {
+
+StoryOverlay::StoryOverlay(LoreArt &art, QObject *parent)
+    : QObject(parent)
+    , m_art(&art)
+{
+}
+
+void StoryOverlay::openCalendarLore(const CalendarLoreTopic &topic)
+{
+    if (m_art->usesFreyjaArtwork(topic)) {
+        // The artwork the preview showed is the one the story opens with.
+        m_selectedFreyjaArtwork = m_previewFreyjaArtwork ? *m_previewFreyjaArtwork : m_art->nextFreyjaArtwork();
+        m_previewFreyjaArtwork.reset();
+    } else {
+        m_selectedFreyjaArtwork.reset();
+    }
+    m_calendarLore = topic;
+    m_hoveredLoreTopic.reset();
+    Q_EMIT storyChanged();
+    Q_EMIT hoverChanged();
+}
+
+void StoryOverlay::dismissCalendarLore()
+{
+    if (!m_calendarLore)
+        return;
+    m_calendarLore.reset();
+    Q_EMIT storyChanged();
+    Q_EMIT hoverChanged();
+}
+
+void StoryOverlay::previewCalendarLore(const CalendarLoreTopic &topic, const CalendarLoreHoverPhase &phase)
+{
+    if (!phase.activeAt) {
+        if (m_hoveredLoreTopic && m_hoveredLoreTopic->id() == topic.id()) {
+            m_hoveredLoreTopic.reset();
+            Q_EMIT hoverChanged();
+        }
+        return;
+    }
+    if (m_calendarLore)
+        return;
+    if (!m_hoveredLoreTopic || m_hoveredLoreTopic->id() != topic.id()) {
+        if (m_art->usesFreyjaArtwork(topic)) {
+            if (!m_previewFreyjaArtwork)
+                m_previewFreyjaArtwork = m_art->nextFreyjaArtwork();
+            m_hoverLoreImage = m_art->freyjaImage(*m_previewFreyjaArtwork);
+        } else {
+            m_hoverLoreImage = m_art->heroImage(topic);
+        }
+        m_hoveredLoreTopic = topic;
+    }
+    m_hoverPointer = *phase.activeAt;
+    Q_EMIT hoverChanged();
+}
+
+void StoryOverlay::clearHover()
+{
+    if (!m_hoveredLoreTopic)
+        return;
+    m_hoveredLoreTopic.reset();
+    Q_EMIT hoverChanged();
+}
+
+} // namespace brisvane

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// The popover of a new event or reminder, or of an opened event: the kind switcher (not for
+// an opened event) over the editor of the draft. Closing it any way drops the draft.
+Popup {
+    id: popover
+    required property QtObject creation
+    required property RootViewBindings bindings
+    required property BrisvaneThemeColors theme
+
+    objectName: "creationPopover"
+    anchors.centerIn: Overlay.overlay
+    width: 470
+    padding: 0
+    modal: false
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    visible: creation.isPresented
+    onClosed: if (creation.isPresented) creation.dismissAddEvent()
+
+    background: Rectangle {
+        color: popover.theme.background
+        radius: 12
+        border.color: popover.theme.gridLine
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Row {
+            objectName: "kindSwitcher"
+            visible: popover.creation.showsKindSwitcher
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 16
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 0
+            Accessible.name: "New item"
+            Repeater {
+                model: ["Event", "Reminder"]
+                delegate: Button {
+                    required property string modelData
+                    objectName: "kind-" + modelData
+                    text: modelData
+                    checkable: true
+                    checked: popover.creation.creationKind === modelData
+                    focusPolicy: Qt.NoFocus
+                    onClicked: popover.creation.creationKind = modelData
+                }
+            }
+        }
+
+        Loader {
+            Layout.fillWidth: true
+            Layout.margins: popover.creation.editor === "event" ? 20 : 0
+            sourceComponent: popover.creation.editor === "event" ? eventEditor
+                           : popover.creation.editor === "reminder" ? reminderEditor : null
+        }
+    }
+
+    Component {
+        id: eventEditor
+        EventEditorPlaceholder {
+            creation: popover.creation
+            primary: popover.theme.primary
+        }
+    }
+    Component {
+        id: reminderEditor
+        ReminderEditorView {
+            editor: ReminderEditorState {
+                id: reminderState
+                Component.onCompleted: popover.bindings.reminderEditor = reminderState
+            }
+        }
+    }
+}

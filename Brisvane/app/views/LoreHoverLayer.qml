@@ -1,0 +1,25 @@
+import QtQuick
+import Brisvane
+
+// The floating picture beside a story title under the pointer. It never takes the pointer.
+Item {
+    id: layer
+    required property QtObject story
+    property bool reduceMotion: false
+
+    enabled: false
+
+    LoreHoverImage {
+        id: preview
+        objectName: "loreHoverPreview"
+        readonly property rect frame: layer.story.hoverFrame(Qt.size(layer.width, layer.height))
+        visible: opacity > 0
+        opacity: layer.story.showsHoverPreview ? 1 : 0
+        image: layer.story.hoverImage
+        x: frame.x
+        y: frame.y
+        width: frame.width
+        height: frame.height
+        Behavior on opacity { enabled: !layer.reduceMotion; NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+    }
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// The one control row across the top of a main window: the title, calendars and invitations,
+// the New button with its chooser, the surface picker, the date controls, the appearance
+// switch and search.
+Item {
+    id: toolbar
+    required property QtObject root
+    required property BrisvaneThemeColors theme
+    property Item coordinateSpace: null
+
+    readonly property color primary: theme.primary
+
+    implicitHeight: 43
+
+    RowLayout {
+        anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 1; bottomMargin: 2 }
+        spacing: 8
+
+        HeaderIdentity {
+            Layout.alignment: Qt.AlignVCenter
+            Layout.maximumWidth: implicitWidth
+            Layout.fillWidth: true
+            root: toolbar.root
+            primary: toolbar.primary
+            dark: toolbar.theme.dark
+            coordinateSpace: toolbar.coordinateSpace
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+
+        Row {
+            spacing: 2
+            ToolbarButton {
+                objectName: "calendarsButton"
+                symbol: "sidebar.left"
+                tooltip: "Show or hide calendars"
+                tint: toolbar.primary
+                onClicked: toolbar.root.showingCalendars = !toolbar.root.showingCalendars
+            }
+            ToolbarButton {
+                id: invitationsButton
+                objectName: "invitationsButton"
+                symbol: "tray"
+                tooltip: "Incoming invitations"
+                tint: toolbar.primary
+                Accessible.name: toolbar.root.invitationsLabel
+                onClicked: toolbar.root.showingInvitations = !toolbar.root.showingInvitations
+
+                Rectangle {
+                    objectName: "invitationsDot"
+                    visible: toolbar.root.hasInvitations
+                    anchors { top: parent.top; right: parent.right; topMargin: 3 }
+                    width: 7
+                    height: 7
+                    radius: 3.5
+                    color: toolbar.theme.accent
+                    Accessible.ignored: true
+                }
+
+                Popup {
+                    objectName: "invitationsPopover"
+                    y: parent.height + 6
+                    x: parent.width / 2 - width / 2
+                    width: 360
+                    height: 420
+                    padding: 0
+                    visible: toolbar.root.showingInvitations
+                    onClosed: toolbar.root.showingInvitations = false
+                    contentItem: Loader {
+                        active: toolbar.root.showingInvitations
+                        sourceComponent: InvitationInbox {
+                            dark: toolbar.theme.dark
+                            inbox: InvitationInboxState { model: toolbar.root.model }
+                        }
+                    }
+                }
+            }
+        }
+
+        ToolbarButton {
+            id: newButton
+            objectName: "newButton"
+            implicitWidth: 28
+            symbol: "plus"
+            tooltip: "New event or reminder"
+            tint: toolbar.primary
+            onClicked: toolbar.root.toggleCreationChoices()
+
+            Popup {
+                objectName: "creationChooser"
+                y: parent.height + 6
+                x: parent.width / 2 - width / 2
+                padding: 22
+                visible: toolbar.root.showingCreationChoices
+                onClosed: toolbar.root.showingCreationChoices = false
+                background: Rectangle { color: toolbar.theme.background; radius: 10; border.color: toolbar.theme.gridLine }
+                contentItem: Row {
+                    spacing: 28
+                    Repeater {
+                        model: [{ title: "New Event", symbol: "calendar.badge.plus" },
+                                { title: "New Reminder", symbol: "checklist" }]
+                        delegate: AbstractButton {
+                            required property var modelData
+                            objectName: modelData.title === "New Event" ? "newEventChoice" : "newReminderChoice"
+                            focusPolicy: Qt.NoFocus
+                            implicitWidth: choiceRow.implicitWidth
+                            implicitHeight: 28
+                            Accessible.name: modelData.title
+                            onClicked: modelData.title === "New Event" ? toolbar.root.chooseNewEvent()
+                                                                       : toolbar.root.chooseNewReminder()
+                            contentItem: Row {
+                                id: choiceRow
+                                spacing: 6
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 16; height: 16
+                                    name: parent.parent.modelData.symbol
+                                    color: toolbar.primary
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: parent.parent.modelData.title
+                                    font.pixelSize: 13
+                                    color: toolbar.primary
+                                }
+                            }
+                            background: null
+                        }
+                    }
+                }
+            }
+        }
+
+        SurfacePicker {
+            objectName: "surfacePicker"
+            surfaces: toolbar.root.surfaces
+            current: toolbar.root.surface
+            primary: toolbar.primary
+            controlBackground: toolbar.theme.controlBackground
+            onChosen: surface => toolbar.root.surface = surface
+        }
+
+        DateNavigationControls {
+            objectName: "dateNavigation"
+            isGregorianMousePressed: toolbar.root.isGregorianMousePressed
+            isGregorianPressed: toolbar.root.isGregorianPressed
+            showGregorianButton: toolbar.root.settings.showGregorianButton
+            primary: toolbar.primary
+            controlBackground: toolbar.theme.controlBackground
+            gridLine: toolbar.theme.gridLine
+            onGregorianPress: pressed => toolbar.root.isGregorianMousePressed = pressed
+            onPrevious: toolbar.root.navigate(-1)
+            onToday: toolbar.root.goToToday()
+            onNext: toolbar.root.navigate(1)
+        }
+
+        ToolbarButton {
+            objectName: "appearanceButton"
+            symbol: toolbar.root.appearanceSymbol
+            tooltip: toolbar.root.appearanceTooltip
+            tint: toolbar.primary
+            Accessible.name: "Calendar appearance"
+            onClicked: toolbar.root.cycleAppearance()
+        }
+        ToolbarButton {
+            objectName: "searchButton"
+            symbol: "magnifyingglass"
+            tooltip: "Search calendar events"
+            tint: toolbar.primary
+            onClicked: toolbar.root.showSearch()
+        }
+    }
+}

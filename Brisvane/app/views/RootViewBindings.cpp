@@ -1,0 +1,148 @@
+#include "RootViewBindings.h"
+
+#include "app/shell/BrisvaneRootState.h"
+#include "calendars/views/ReminderEditorState.h"
+#include "calendars/views/SearchPanelState.h"
+#include "month/views/MonthGridModel.h"
+#include "schedule/views/ScheduleSurface.h"
+
+using namespace brisvane;
+
+namespace {
+void dropAll(QList<QMetaObject::Connection> &connections)
+{
+    for (const auto &c : std::as_const(connections))
+        QObject::disconnect(c);
+    connections.clear();
+}
+} // namespace
+
+QObject *RootViewBindings::root() const { return m_root; }
+QObject *RootViewBindings::monthGrid() const { return m_grid; }
+QObject *RootViewBindings::scheduleSurface() const { return m_schedule; }
+QObject *RootViewBindings::searchPanel() const { return m_search; }
+QObject *RootViewBindings::reminderEditor() const { return m_editor; }
+
+void RootViewBindings::setRoot(QObject *root)
+{
+    auto *state = qobject_cast<BrisvaneRootState *>(root);
+    if (m_root == state)
+        return;
+    m_root = state;
+    wireMonthGrid();
+    wireScheduleSurface();
+    wireSearchPanel();
+    wireReminderEditor();
+    Q_EMIT rootChanged();
+}
+
+void RootViewBindings::setMonthGrid(QObject *grid)
+{
+    auto *model = qobject_cast<MonthGridModel *>(grid);
+    if (m_grid == model)
+        return;
+    m_grid = model;
+    wireMonthGrid();
+    Q_EMIT monthGridChanged();
+}
+
+void RootViewBindings::setScheduleSurface(QObject *surface)
+{
+    auto *schedule = qobject_cast<ScheduleSurface *>(surface);
+    if (m_schedule == schedule)
+        return;
+    m_schedule = schedule;
+    wireScheduleSurface();
+    Q_EMIT scheduleSurfaceChanged();
+}
+
+void RootViewBindings::setSearchPanel(QObject *panel)
+{
+    auto *search = qobject_cast<SearchPanelState *>(panel);
+    if (m_search == search)
+        return;
+    m_search = search;
+    wireSearchPanel();
+    Q_EMIT searchPanelChanged();
+}
+
+void RootViewBindings::setReminderEditor(QObject *editor)
+{
+    auto *state = qobject_cast<ReminderEditorState *>(editor);
+    if (m_editor == state)
+        return;
+    m_editor = state;
+    wireReminderEditor();
+    Q_EMIT reminderEditorChanged();
+}
+
+void RootViewBindings::wireMonthGrid()
+{
+    dropAll(m_gridConnections);
+    if (!m_grid || !m_root)
+        return;
+    m_grid->setWeatherSource(&m_root->ambientModel());
+    m_grid->setLoreOpener(&m_root->story());
+    BrisvaneRootState *root = m_root;
+    m_gridConnections << connect(m_grid, &MonthGridModel::openDayRequested, root,
+                                 [root](const QDateTime &day) { root->openDay(fromDateTime(day)); });
+    m_gridConnections << connect(m_grid, &MonthGridModel::addEventRequested, root,
+                                 [root](const QDateTime &day) { root->addEventOnDay(fromDateTime(day)); });
+}
+
+void RootViewBindings::wireScheduleSurface()
+{
+    dropAll(m_scheduleConnections);
+    if (!m_schedule || !m_root)
+        return;
+    m_schedule->setWeatherSource(&m_root->ambientModel());
+    m_schedule->setLoreOpener(&m_root->story());
+    BrisvaneRootState *root = m_root;
+    m_scheduleConnections << connect(m_schedule, &ScheduleSurface::openEventRequested, root,
+                                     [root](const QVariant &event, const QString &) {
+                                         if (event.canConvert<CalendarEvent>())
+                                             root->creation().openEvent(qvariant_cast<CalendarEvent>(event));
+                                     });
+    m_scheduleConnections << connect(m_schedule, &ScheduleSurface::addEventRequested, root,
+                                     [root](const QDateTime &start) { root->addEventAt(fromDateTime(start)); });
+}
+
+void RootViewBindings::wireSearchPanel()
+{
+    dropAll(m_searchConnections);
+    if (!m_search || !m_root)
+        return;
+    BrisvaneRootState *root = m_root;
+    m_searchConnections << connect(m_search, &SearchPanelState::closeRequested, root, [root] { root->closeSearch(); });
+    m_searchConnections << connect(m_search, &SearchPanelState::resultSelected, root,
+                                   [root](const EventSearchResult &result) { root->chooseSearchResult(result); });
+}
+
+void RootViewBindings::wireReminderEditor()
+{
+    dropAll(m_editorConnections);
+    if (!m_editor || !m_root)
+        return;
+    CreationFlow *flow = &m_root->creation();
+    ReminderEditorState *editor = m_editor;
+    editor->setCalendar(m_root->model().calendar());
+    editor->setCalendars(m_root->model().writableReminderCalendars());
+    pushReminderDraft();
+    m_editorConnections << connect(flow, &CreationFlow::reminderDraftChanged, this, &RootViewBindings::pushReminderDraft);
+    m_editorConnections << connect(flow, &CreationFlow::stateChanged, editor,
+                                   [flow, editor] { editor->setErrorMessage(flow->addEventError()); });
+    m_editorConnections << connect(editor, &ReminderEditorState::draftChanged, flow,
+                                   [flow, editor] { flow->updateReminderDraft(editor->draft()); });
+    m_editorConnections << connect(editor, &ReminderEditorState::saveRequested, flow, &CreationFlow::saveReminderDraft);
+    m_editorConnections << connect(editor, &ReminderEditorState::cancelRequested, flow, &CreationFlow::dismissAddEvent);
+}
+
+void RootViewBindings::pushReminderDraft()
+{
+    if (!m_editor || !m_root)
+        return;
+    const auto &draft = m_root->creation().addReminderDraft();
+    if (draft && !(m_editor->draft() == *draft))
+        m_editor->setDraft(*draft);
+    m_editor->setErrorMessage(m_root->creation().addEventError());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace brisvane {
+class BrisvaneRootState;
+}
+class MonthGridModel;
+class ScheduleSurface;
+class ReminderEditorState;
+class SearchPanelState;
+
+// Wires the views of a main window that speak in C++ values to the window's root: the month
+// grid (weather, stories, day clicks), the day schedule (weather, stories, opening and adding
+// events), the search panel (closing, a chosen result) and the
+// reminder form (its draft, save and cancel).
+class RootViewBindings : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *root READ root WRITE setRoot NOTIFY rootChanged)
+    Q_PROPERTY(QObject *monthGrid READ monthGrid WRITE setMonthGrid NOTIFY monthGridChanged)
+    Q_PROPERTY(QObject *scheduleSurface READ scheduleSurface WRITE setScheduleSurface NOTIFY scheduleSurfaceChanged)
+    Q_PROPERTY(QObject *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
+    Q_PROPERTY(QObject *reminderEditor READ reminderEditor WRITE setReminderEditor NOTIFY reminderEditorChanged)
+
+public:
+    using QObject::QObject;
+
+    QObject *root() const;
+    void setRoot(QObject *root);
+    QObject *monthGrid() const;
+    void setMonthGrid(QObject *grid);
+    QObject *scheduleSurface() const;
+    void setScheduleSurface(QObject *surface);
+    QObject *searchPanel() const;
+    void setSearchPanel(QObject *panel);
+    QObject *reminderEditor() const;
+    void setReminderEditor(QObject *editor);
+
+Q_SIGNALS:
+    void rootChanged();
+    void monthGridChanged();
+    void scheduleSurfaceChanged();
+    void searchPanelChanged();
+    void reminderEditorChanged();
+
+private:
+    void wireMonthGrid();
+    void wireScheduleSurface();
+    void wireSearchPanel();
+    void wireReminderEditor();
+    void pushReminderDraft();
+
+    QPointer<brisvane::BrisvaneRootState> m_root;
+    QPointer<MonthGridModel> m_grid;
+    QPointer<ScheduleSurface> m_schedule;
+    QPointer<SearchPanelState> m_search;
+    QPointer<ReminderEditorState> m_editor;
+    QList<QMetaObject::Connection> m_gridConnections;
+    QList<QMetaObject::Connection> m_scheduleConnections;
+    QList<QMetaObject::Connection> m_searchConnections;
+    QList<QMetaObject::Connection> m_editorConnections;
+};

@@ -1,0 +1,62 @@
+import QtQuick
+import Brisvane
+
+// The current surface of a main window: the day schedule, the lunar month grid or the year
+// wheel. The surface that is left is dropped, so it starts afresh when the user returns.
+Item {
+    id: host
+    required property QtObject root
+    required property RootViewBindings bindings
+    required property BrisvaneThemeColors theme
+
+    Loader {
+        id: surface
+        objectName: "surfaceLoader"
+        anchors.fill: parent
+        sourceComponent: host.root.surface === "Month" ? month : host.root.surface === "Day" ? day : year
+    }
+
+    Component {
+        id: month
+        MoonDesktopView {
+            id: monthView
+            objectName: "monthView"
+            dark: host.theme.dark
+            grid: MonthGridModel {
+                model: host.root.model
+                showGregorianDates: host.root.isGregorianPressed
+                showRunes: false
+                showWeather: host.root.settings.showWeather
+                weekStart: host.root.settings.parsedWeekStart
+                fullMoonHue: host.root.settings.fullMoonHueRaw
+            }
+            Component.onCompleted: host.bindings.monthGrid = grid
+        }
+    }
+
+    Component {
+        id: day
+        ScheduleView {
+            objectName: "dayView"
+            model: host.root.model
+            weekStart: host.root.settings.parsedWeekStart
+            showGregorianDates: host.root.isGregorianPressed
+            showRunes: false
+            showWeather: host.root.settings.showWeather
+            interactionEnabled: host.root.dayInteractionEnabled
+            sceneActive: host.root.scenePhase === "active"
+            dark: host.theme.dark
+            Component.onCompleted: host.bindings.scheduleSurface = surface
+        }
+    }
+
+    Component {
+        id: year
+        SurfacePlaceholder {
+            objectName: "yearView"
+            title: "Year"
+            detail: "The sun wheel of the year will be drawn here."
+            primary: host.theme.primary
+        }
+    }
+}

@@ -1,0 +1,251 @@
+#include "calendars/BrisvaneModel.h"
+
+#include "calendars/BaselineProjection.h"
+#include "calendars/EventMetadataCache.h"
+#include "calendars/EventSearchReader.h"
+#include "core/DayKeys.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/workspace/Workspace.h"
+
+#include <QTimer>
+
+namespace brisvane {
+
+QString WriteError::localizedDescription() const
+{
+    return std::visit(
+        [](const auto &e) -> QString {
+            if constexpr (std::is_same_v<std::decay_t<decltype(e)>, CalendarStoreError>)
+                return e.localizedDescription();
+            else
+                return message(e);
+        },
+        error);
+}
+
+std::optional<BrisvaneProjection> BrisvaneModel::bundledBaseline(Instant centeredOn)
+{
+    return firstAcceptedProjection(baselinePaths(), centeredOn);
+}
+
+BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+{
+    Q_ASSERT(m_environment.store);
+    if (!m_environment.defaults)
+        m_environment.defaults = &UserDefaults::standard();
+    if (!m_environment.workspace)
+        m_environment.workspace = &Workspace::shared();
+    if (!m_environment.now)
+        m_environment.now = currentInstant;
+    if (!m_environment.calendar)
+        m_environment.calendar = CivilCalendar::current;
+    if (!m_environment.baseline)
+        m_environment.baseline = &BrisvaneModel::bundledBaseline;
+
+    const Instant now = m_environment.now();
+    const CivilCalendar modelCalendar = calendar();
+    CalendarStore &store = eventStore();
+    m_selectedDate = now;
+    m_eventAuthorization = store.authorizationStatus(EntityType::event);
+    m_reminderAuthorization = store.authorizationStatus(EntityType::reminder);
+    m_searchStart = modelCalendar.addingYears(now, -2).value_or(now);
+    m_searchEnd = modelCalendar.addingYears(now, 2).value_or(now);
+    m_searchReader = std::make_unique<EventSearchReader>(store);
+    m_metadataCache = std::make_unique<EventMetadataCache>();
+
+    std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
+    m_projection = baseline;
+    m_projectionLoader = new BrisvaneProjectionModel(baseline, m_environment.projectionDelivery, this);
+
+    if (m_projection) {
+        if (const auto centre = parseDay(m_projection->centerDate()))
+            setSelectedDate(*centre);
+    }
+    startDetached([this] { return runStartup(); });
+}
+
+BrisvaneModel::~BrisvaneModel()
+{
+    // Running tasks notice through their guards that the model is gone.
+    if (m_projectionTask)
+        m_projectionTask->request_stop();
+    if (m_searchTask)
+        m_searchTask->request_stop();
+}
+
+// --- Tasks ---------------------------------------------------------------------------------
+
+namespace {
+
+// Keeps the callable (it may be a capturing lambda coroutine) alive as long as its task.
+QCoro::Task<> runHeld(std::function<QCoro::Task<>()> work)
+{
+    co_await work();
+}
+
+} // namespace
+
+void BrisvaneModel::startDetached(std::function<QCoro::Task<>()> work)
+{
+    // Like a task started from the main thread, it first runs after the current turn.
+    QTimer::singleShot(0, this, [this, work = std::move(work)]() mutable {
+        std::erase_if(m_detachedTasks, [](const auto &task) { return task->isReady(); });
+        auto task = std::make_shared<QCoro::Task<>>(runHeld(std::move(work)));
+        if (!task->isReady())
+            m_detachedTasks.push_back(std::move(task));
+    });
+}
+
+QCoro::Task<> BrisvaneModel::runStartup()
+{
+    QPointer<BrisvaneModel> self(this);
+    co_await ensureProjection();
+    if (!self)
+        co_return;
+    co_await refreshCalendarEvents();
+    if (!self)
+        co_return;
+    co_await refreshReminders();
+}
+
+QCoro::Task<> BrisvaneModel::runSelection(std::stop_token stop)
+{
+    QPointer<BrisvaneModel> self(this);
+    co_await ensureProjection(stop);
+    if (!self || stop.stop_requested())
+        co_return;
+    co_await refreshCalendarEvents();
+    if (!self)
+        co_return;
+    co_await refreshReminders(stop);
+}
+
+void BrisvaneModel::setSelectedDate(Instant date)
+{
+    m_selectedDate = date;
+    Q_EMIT selectedDateChanged();
+    if (m_projectionTask)
+        m_projectionTask->request_stop();
+    m_projectionTask.emplace();
+    const std::stop_token token = m_projectionTask->get_token();
+    startDetached([this, token] { return runSelection(token); });
+}
+
+QCoro::Task<> BrisvaneModel::ensureProjection(std::stop_token stop)
+{
+    const Instant requested = m_selectedDate;
+    setLoadingProjection(!(m_projection && m_projection->containsCompleteCycle(requested)));
+    QPointer<BrisvaneModel> self(this);
+    QPointer<BrisvaneProjectionModel> loader = m_projectionLoader;
+    // The download is not tied to this task: a superseded answer is dropped below and by
+    // the loader's own test of the wanted day.
+    co_await loader->ensure(requested);
+    if (!self || !loader)
+        co_return;
+    if (dayString(m_selectedDate) != dayString(requested) || stop.stop_requested())
+        co_return;
+    setProjection(loader->projection());
+    setProjectionError(loader->error());
+    setLoadingProjection(loader->isLoading());
+}
+
+// --- Published assignments -----------------------------------------------------------------
+
+void BrisvaneModel::setProjection(std::optional<BrisvaneProjection> projection)
+{
+    m_projection = std::move(projection);
+    Q_EMIT projectionChanged();
+}
+
+void BrisvaneModel::setLoadingProjection(bool loading)
+{
+    m_isLoadingProjection = loading;
+    Q_EMIT isLoadingProjectionChanged();
+}
+
+void BrisvaneModel::setProjectionError(std::optional<QString> error)
+{
+    m_projectionError = std::move(error);
+    Q_EMIT projectionErrorChanged();
+}
+
+void BrisvaneModel::setEventAuthorization(AuthorizationStatus status)
+{
+    m_eventAuthorization = status;
+    Q_EMIT eventAuthorizationChanged();
+}
+
+void BrisvaneModel::setReminderAuthorization(AuthorizationStatus status)
+{
+    m_reminderAuthorization = status;
+    Q_EMIT reminderAuthorizationChanged();
+}
+
+void BrisvaneModel::setShowingCalendarError(std::optional<QString> error)
+{
+    m_showingCalendarError = std::move(error);
+    Q_EMIT showingCalendarErrorChanged();
+}
+
+void BrisvaneModel::clearShowingCalendarError(const QString &)
+{
+    setShowingCalendarError(std::nullopt);
+}
+
+void BrisvaneModel::setAllCalendarEvents(QList<CalendarEvent> events)
+{
+    m_allCalendarEvents = std::move(events);
+    Q_EMIT allCalendarEventsChanged();
+}
+
+void BrisvaneModel::setCalendarEventsByDay(QHash<QString, QList<CalendarEvent>> index)
+{
+    m_calendarEventsByDay = std::move(index);
+    Q_EMIT calendarEventsByDayChanged();
+}
+
+void BrisvaneModel::setRemindersByDay(QHash<QString, QList<CalendarReminder>> index)
+{
+    m_remindersByDay = std::move(index);
+    Q_EMIT remindersByDayChanged();
+}
+
+void BrisvaneModel::setIncomingInvitations(QList<CalendarInvitation> invitations)
+{
+    m_incomingInvitations = std::move(invitations);
+    Q_EMIT incomingInvitationsChanged();
+}
+
+void BrisvaneModel::setSearchResults(QList<EventSearchResult> results)
+{
+    m_searchResults = std::move(results);
+    Q_EMIT searchResultsChanged();
+}
+
+void BrisvaneModel::setSearching(bool searching)
+{
+    m_isSearching = searching;
+    Q_EMIT isSearchingChanged();
+}
+
+void BrisvaneModel::setSearchedPages(int pages)
+{
+    m_searchedPages = pages;
+    Q_EMIT searchedPagesChanged();
+}
+
+void BrisvaneModel::setSearchPageCount(int count)
+{
+    m_searchPageCount = count;
+    Q_EMIT searchPageCountChanged();
+}
+
+void BrisvaneModel::setSearchError(std::optional<QString> error)
+{
+    m_searchError = std::move(error);
+    Q_EMIT searchErrorChanged();
+}
+
+} // namespace brisvane

@@ -1,0 +1,77 @@
+#include "calendars/BrisvaneModel.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace brisvane {
+namespace {
+
+// An answer that never comes (the request dropped) reads as not granted.
+QFuture<AccessAnswer> answerOf(QFuture<AccessAnswer> request)
+{
+    return request.onCanceled([] { return AccessAnswer{}; });
+}
+
+} // namespace
+
+QString BrisvaneModel::authorizationLabel() const
+{
+    switch (m_eventAuthorization) {
+    case AuthorizationStatus::notDetermined:
+        return QStringLiteral("Mac calendars not connected");
+    case AuthorizationStatus::restricted:
+        return QStringLiteral("Mac calendar access restricted");
+    case AuthorizationStatus::denied:
+        return QStringLiteral("Mac calendar access denied");
+    case AuthorizationStatus::fullAccess:
+        return QStringLiteral("Mac calendars connected");
+    case AuthorizationStatus::writeOnly:
+        return QStringLiteral("Calendar write-only access is not enough");
+    }
+    return QStringLiteral("Calendar access unknown");
+}
+
+QCoro::Task<> BrisvaneModel::requestCalendarAccessIfNeededOnStartup()
+{
+    setEventAuthorization(eventStore().authorizationStatus(EntityType::event));
+    if (m_eventAuthorization == AuthorizationStatus::notDetermined)
+        co_await requestCalendarAccess();
+    else
+        co_await refreshCalendarEvents();
+}
+
+QCoro::Task<> BrisvaneModel::requestReminderAccessIfNeededOnStartup()
+{
+    setReminderAuthorization(eventStore().authorizationStatus(EntityType::reminder));
+    if (m_reminderAuthorization == AuthorizationStatus::notDetermined)
+        co_await requestReminderAccess();
+    else
+        co_await refreshReminders();
+}
+
+QCoro::Task<> BrisvaneModel::requestCalendarAccess()
+{
+    QPointer<BrisvaneModel> self(this);
+    const AccessAnswer answer = co_await answerOf(eventStore().requestFullAccess(EntityType::event));
+    if (!self)
+        co_return;
+    if (answer.error)
+        setShowingCalendarError(answer.error->localizedDescription());
+    setEventAuthorization(eventStore().authorizationStatus(EntityType::event));
+    if (!answer.error && answer.granted)
+        co_await refreshCalendarEvents();
+}
+
+QCoro::Task<> BrisvaneModel::requestReminderAccess()
+{
+    QPointer<BrisvaneModel> self(this);
+    const AccessAnswer answer = co_await answerOf(eventStore().requestFullAccess(EntityType::reminder));
+    if (!self)
+        co_return;
+    if (answer.error)
+        setShowingCalendarError(answer.error->localizedDescription());
+    setReminderAuthorization(eventStore().authorizationStatus(EntityType::reminder));
+    if (!answer.error && answer.granted)
+        co_await refreshReminders();
+}
+
+} // namespace brisvane

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// One line of the sidebar: an account's caption, or a calendar's checkbox with its swatch,
+// title and, when its items cannot be changed, a lock; its context menu opens the details.
+Item {
+    id: row
+    required property int index
+    required property string kind
+    required property string identifier
+    required property string title
+    required property color swatchColor
+    required property bool checked
+    required property bool locked
+    required property string menuTitle
+    required property CalendarSidebarModel sidebar
+    required property color secondaryColor
+    required property color textColor
+
+    readonly property bool isAccount: kind === "account"
+
+    objectName: isAccount ? "account-" + title : "calendar-" + identifier
+    implicitWidth: isAccount ? caption.implicitWidth : box.implicitWidth
+    implicitHeight: isAccount ? caption.implicitHeight + caption.topPadding : box.implicitHeight
+
+    Text {
+        id: caption
+        visible: row.isAccount
+        width: parent.width
+        // Groups stand 16 apart, their lines 9.
+        topPadding: row.index > 0 ? 7 : 0
+        text: row.title
+        font.pixelSize: 10
+        color: row.secondaryColor
+    }
+
+    CheckBox {
+        id: box
+        objectName: "visibility"
+        visible: !row.isAccount
+        width: parent.width
+        checked: row.checked
+        padding: 0
+        onToggled: {
+            row.sidebar.setCalendarVisible(row.identifier, checked)
+            checked = Qt.binding(() => row.checked)
+        }
+        contentItem: RowLayout {
+            spacing: 7
+            CalendarSwatch {
+                Layout.leftMargin: box.indicator.width + 6
+                Layout.alignment: Qt.AlignVCenter
+                color: row.swatchColor
+            }
+            Text {
+                objectName: "title"
+                Layout.fillWidth: true
+                text: row.title
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 12
+                color: row.textColor
+            }
+            LockGlyph {
+                objectName: "lock"
+                visible: row.locked
+                color: row.secondaryColor
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        visible: !row.isAccount
+        acceptedButtons: Qt.RightButton
+        onClicked: menu.popup()
+    }
+
+    Menu {
+        id: menu
+        objectName: "contextMenu"
+        MenuItem {
+            objectName: "menuItem"
+            text: row.menuTitle
+            onTriggered: row.sidebar.editCalendar(row.identifier)
+        }
+    }
+}

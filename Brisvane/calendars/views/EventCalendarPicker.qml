@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// The pop-up button that chooses a calendar by identifier; every item carries the
+// calendar's swatch. Enabled only when there is something to choose.
+ComboBox {
+    id: picker
+    required property CalendarPickerModel calendars
+
+    model: calendars
+    textRole: "title"
+    valueRole: "identifier"
+    currentIndex: calendars.selectedIndex
+    enabled: calendars.count > 0
+    Accessible.name: "Calendar"
+
+    onActivated: index => {
+        calendars.choose(index)
+        currentIndex = Qt.binding(() => picker.calendars.selectedIndex)
+    }
+
+    contentItem: RowLayout {
+        spacing: 6
+        CalendarSwatch {
+            Layout.leftMargin: 8
+            visible: picker.currentIndex >= 0
+            color: picker.calendars.selectedColor
+        }
+        Text {
+            Layout.fillWidth: true
+            text: picker.displayText
+            elide: Text.ElideRight
+            color: picker.palette.buttonText
+            font: picker.font
+        }
+    }
+
+    delegate: ItemDelegate {
+        required property int index
+        required property string title
+        required property color swatchColor
+
+        width: picker.width
+        highlighted: picker.highlightedIndex === index
+        contentItem: RowLayout {
+            spacing: 6
+            CalendarSwatch { color: swatchColor }
+            Text {
+                Layout.fillWidth: true
+                text: title
+                elide: Text.ElideRight
+                font: picker.font
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "calendars/BrisvaneModel.h"
+#include "calendars/views/InvitationListModel.h"
+#include "calendars/views/ViewTasks.h"
+#include "platform/workspace/Workspace.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+// The invitations inbox over the window's calendar model: the pending invitations, the
+// access prompt and the hand-off to the calendar application. A new one for every showing,
+// so an earlier hand-off message is not carried over.
+class InvitationInboxState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    // The workspace the hand-off goes through; the desktop's when none is given.
+    Q_PROPERTY(QObject *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+    Q_PROPERTY(bool hasCalendarAccess READ hasCalendarAccess NOTIFY accessChanged)
+    Q_PROPERTY(QString authorizationLabel READ authorizationLabel NOTIFY accessChanged)
+    Q_PROPERTY(InvitationListModel *invitations READ invitations CONSTANT)
+    Q_PROPERTY(bool hasHandoffError READ hasHandoffError NOTIFY handoffErrorChanged)
+    Q_PROPERTY(QString handoffError READ handoffError NOTIFY handoffErrorChanged)
+
+public:
+    explicit InvitationInboxState(QObject *parent = nullptr);
+
+    QObject *model() const { return m_model; }
+    void setModel(QObject *model);
+    QObject *workspace() const;
+    void setWorkspace(QObject *workspace);
+    bool hasCalendarAccess() const { return m_model && m_model->hasCalendarAccess(); }
+    QString authorizationLabel() const { return m_model ? m_model->authorizationLabel() : QString(); }
+    InvitationListModel *invitations() { return &m_invitations; }
+    bool hasHandoffError() const { return m_handoffError.has_value(); }
+    QString handoffError() const { return m_handoffError.value_or(QString()); }
+
+    // The inbox was shown: the list is rebuilt from the store once.
+    Q_INVOKABLE void refresh();
+    // "Connect calendars": asks for full access to events, then rebuilds the list.
+    Q_INVOKABLE void connectCalendars();
+    // "Open Apple Calendar to respond".
+    Q_INVOKABLE void openAppleCalendar();
+
+Q_SIGNALS:
+    void modelChanged();
+    void workspaceChanged();
+    void accessChanged();
+    void handoffErrorChanged();
+
+private:
+    void updateInvitations();
+    void setHandoffError(std::optional<QString> error);
+
+    QPointer<brisvane::BrisvaneModel> m_model;
+    QPointer<brisvane::Workspace> m_workspace;
+    InvitationListModel m_invitations;
+    std::optional<QString> m_handoffError;
+    brisvane::ViewTasks m_tasks;
+};

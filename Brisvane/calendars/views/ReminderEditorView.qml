@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// The form of a new reminder: title, list, due date with an optional time and alert,
+// priority and notes. Escape cancels; Return saves while "Save Reminder" is enabled.
+FocusScope {
+    id: root
+    required property ReminderEditorState editor
+
+    implicitWidth: 380
+    implicitHeight: column.implicitHeight + 32
+    Layout.minimumWidth: 330
+    Layout.preferredWidth: 380
+    Layout.maximumWidth: 440
+    focus: true
+
+    Keys.onEscapePressed: editor.cancel()
+    Keys.onReturnPressed: editor.save()
+    Keys.onEnterPressed: editor.save()
+
+    Component.onCompleted: titleField.forceActiveFocus()
+
+    FontMetrics { id: fontMetrics; font: notes.font }
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 14
+
+        TextField {
+            id: titleField
+            objectName: "mac-reminder-title"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Reminder title")
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            text: root.editor.title
+            onTextEdited: root.editor.title = text
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 2
+            columnSpacing: 12
+            rowSpacing: 8
+
+            Label { text: qsTr("List") }
+            ComboBox {
+                objectName: "mac-reminder-list"
+                Layout.fillWidth: true
+                model: root.editor.listRows
+                textRole: "title"
+                valueRole: "identifier"
+                currentIndex: root.editor.listIndex
+                onActivated: index => {
+                    root.editor.chooseList(index)
+                    currentIndex = Qt.binding(() => root.editor.listIndex)
+                }
+            }
+
+            Label { text: qsTr("Due date") }
+            Switch {
+                objectName: "mac-reminder-has-date"
+                checked: root.editor.hasDueDate
+                onToggled: {
+                    root.editor.hasDueDate = checked
+                    checked = Qt.binding(() => root.editor.hasDueDate)
+                }
+            }
+
+            Label { visible: root.editor.hasDueDate; text: qsTr("Date") }
+            DateField {
+                objectName: "mac-reminder-date"
+                visible: root.editor.hasDueDate
+                text: root.editor.dueDateText
+                onCommitted: value => root.editor.dueDateText = value
+            }
+
+            Label { visible: root.editor.hasDueDate; text: qsTr("Time") }
+            Switch {
+                objectName: "mac-reminder-has-time"
+                visible: root.editor.hasDueDate
+                checked: root.editor.hasTime
+                onToggled: {
+                    root.editor.hasTime = checked
+                    checked = Qt.binding(() => root.editor.hasTime)
+                }
+            }
+
+            Label { visible: root.editor.hasDueDate && root.editor.hasTime; text: qsTr("Time") }
+            DateField {
+                objectName: "mac-reminder-time"
+                visible: root.editor.hasDueDate && root.editor.hasTime
+                implicitWidth: 64
+                text: root.editor.dueTimeText
+                onCommitted: value => root.editor.dueTimeText = value
+            }
+
+            Label { visible: root.editor.hasDueDate && root.editor.hasTime; text: qsTr("Alert") }
+            ComboBox {
+                objectName: "mac-reminder-alert"
+                Layout.fillWidth: true
+                visible: root.editor.hasDueDate && root.editor.hasTime
+                model: root.editor.alertLabels
+                currentIndex: root.editor.alertIndex
+                onActivated: index => {
+                    root.editor.alertIndex = index
+                    currentIndex = Qt.binding(() => root.editor.alertIndex)
+                }
+            }
+
+            Label { text: qsTr("Priority") }
+            ComboBox {
+                objectName: "mac-reminder-priority"
+                Layout.fillWidth: true
+                model: root.editor.priorityTitles
+                currentIndex: root.editor.priorityIndex
+                onActivated: index => {
+                    root.editor.priorityIndex = index
+                    currentIndex = Qt.binding(() => root.editor.priorityIndex)
+                }
+            }
+
+            Label { Layout.alignment: Qt.AlignTop; text: qsTr("Notes") }
+            ScrollView {
+                Layout.fillWidth: true
+                // Grows from three lines to six, then scrolls.
+                Layout.preferredHeight: Math.min(Math.max(notes.contentHeight, 3 * fontMetrics.lineSpacing),
+                                                 6 * fontMetrics.lineSpacing) + notes.topPadding + notes.bottomPadding
+                TextArea {
+                    id: notes
+                    objectName: "mac-reminder-notes"
+                    wrapMode: TextEdit.Wrap
+                    text: root.editor.notes
+                    onTextChanged: if (text !== root.editor.notes) root.editor.notes = text
+                }
+            }
+        }
+
+        Text {
+            objectName: "mac-reminder-error"
+            Layout.fillWidth: true
+            visible: root.editor.hasError
+            text: root.editor.errorMessage
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            color: "#ff3b30"
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Button {
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                onClicked: root.editor.cancel()
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "mac-reminder-save"
+                text: qsTr("Save Reminder")
+                highlighted: true
+                enabled: root.editor.canSave
+                onClicked: root.editor.save()
+            }
+        }
+    }
+}

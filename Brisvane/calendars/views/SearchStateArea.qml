@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// The lower part of the search panel: the access prompt, the error, the hint, or the status
+// line with the found occurrences.
+ColumnLayout {
+    id: area
+    required property SearchPanelState search
+    required property color textColor
+    required property color secondaryColor
+
+    spacing: 12
+
+    Text {
+        objectName: "authorizationLabel"
+        visible: area.search.area === "accessPrompt"
+        text: area.search.authorizationLabel
+        color: area.secondaryColor
+    }
+    Button {
+        objectName: "connectButton"
+        visible: area.search.area === "accessPrompt"
+        text: "Connect Mac calendars"
+        onClicked: area.search.connectCalendars()
+    }
+
+    Text {
+        objectName: "errorText"
+        Layout.fillWidth: true
+        visible: area.search.area === "error"
+        text: area.search.searchError
+        wrapMode: Text.WordWrap
+        color: "#ff3b30"
+    }
+
+    Text {
+        objectName: "hintText"
+        visible: area.search.area === "hint"
+        text: "Find events in your visible calendars."
+        color: area.secondaryColor
+    }
+
+    RowLayout {
+        objectName: "statusLine"
+        Layout.fillWidth: true
+        visible: area.search.area === "results"
+        Text {
+            objectName: "countText"
+            text: area.search.countText
+            font.pixelSize: 10
+            color: area.secondaryColor
+        }
+        Item { Layout.fillWidth: true }
+        BusyIndicator {
+            visible: area.search.isSearching
+            running: visible
+            implicitWidth: 16
+            implicitHeight: 16
+        }
+        Text {
+            objectName: "progressText"
+            visible: area.search.isSearching
+            text: area.search.progressText
+            font.pixelSize: 10
+            font.family: "monospace"
+            color: area.secondaryColor
+            Accessible.name: area.search.progressAccessibleName
+        }
+    }
+
+    Text {
+        objectName: "noMatchesText"
+        visible: area.search.area === "results" && area.search.showsNoMatches
+        text: "No matching events between these dates."
+        color: area.secondaryColor
+    }
+
+    ListView {
+        id: list
+        objectName: "resultList"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        visible: area.search.area === "results"
+        clip: true
+        spacing: 4
+        model: area.search.results
+        delegate: SearchResultRow {
+            width: ListView.view.width
+            textColor: area.textColor
+            secondaryColor: area.secondaryColor
+            onClicked: area.search.select(index)
+        }
+        ScrollBar.vertical: ScrollBar {}
+    }
+
+    // Keeps the rest at the top when there is no list.
+    Item {
+        Layout.fillHeight: true
+        visible: area.search.area !== "results"
+    }
+
+    Connections {
+        target: area.search
+        function onScrollRequested(row) { list.positionViewAtIndex(row, ListView.Beginning) }
+    }
+}

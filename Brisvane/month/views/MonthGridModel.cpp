@@ -1,0 +1,370 @@
+#include "month/views/MonthGridModel.h"
+#include "calendars/views/ModelBinding.h"
+
+#include "core/DayKeys.h"
+#include "month/views/MonthGridRows.h"
+
+using namespace brisvane;
+
+namespace {
+
+// Story requests go nowhere until the stories arrive.
+class NoLoreOpener final : public CalendarLoreOpener
+{
+public:
+    void openLore(const CalendarLoreTopic &) override {}
+    void hoverLore(const CalendarLoreTopic &, const CalendarLoreHoverPhase &) override {}
+};
+
+} // namespace
+
+MonthGridModel::MonthGridModel(QObject *parent)
+    : QObject(parent)
+    , m_noWeather(std::make_unique<NoAmbientWeather>())
+    , m_weather(m_noWeather.get())
+    , m_noOpener(std::make_unique<NoLoreOpener>())
+    , m_opener(m_noOpener.get())
+    , m_cells(monthRows::cellRoles())
+    , m_chips(monthRows::chipRoles())
+    , m_bars(monthRows::barRoles())
+    , m_captions(monthRows::captionRoles())
+    , m_stamps(monthRows::stampRoles())
+    , m_headers(monthRows::headerRoles())
+    , m_rules(monthRows::ruleRoles())
+    , m_fullMoonDiscs(monthRows::discRoles())
+    , m_newMoonDiscs(monthRows::discRoles())
+{
+    // Delegates left over by a smaller lunation stay for the next larger one, drawn as
+    // nothing: empty frames, no names, no clicks.
+    const QVariantMap noFrame{{QStringLiteral("frameWidth"), 0.0}, {QStringLiteral("frameHeight"), 0.0}};
+    const auto spare = [&](QVariantMap values) {
+        values.insert(noFrame);
+        return values;
+    };
+    m_cells.setSpareValues(spare({{QStringLiteral("dayKey"), QString()},
+                                  {QStringLiteral("cellName"), QString()},
+                                  {QStringLiteral("groundName"), QString()},
+                                  {QStringLiteral("isOutsideCycle"), true},
+                                  {QStringLiteral("isToday"), false},
+                                  {QStringLiteral("hasBand"), false},
+                                  {QStringLiteral("showsGregorianTab"), false},
+                                  {QStringLiteral("accessibilityLabel"), QString()}}));
+    m_chips.setSpareValues(spare({{QStringLiteral("hasChip"), false},
+                                  {QStringLiteral("markerId"), QString()},
+                                  {QStringLiteral("itemName"), QStringLiteral("emptyLane")},
+                                  {QStringLiteral("dayKey"), QString()}}));
+    m_bars.setSpareValues(spare({{QStringLiteral("barId"), QString()}, {QStringLiteral("showsTitle"), false}}));
+    m_captions.setSpareValues(spare({{QStringLiteral("row"), -1}, {QStringLiteral("text"), QString()}}));
+    m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()}, {QStringLiteral("identifier"), QString()}}));
+    m_rules.setSpareValues(noFrame);
+    // A spare disc keeps its picture's size, which a new slice would have to draw again.
+    for (MonthRowsModel *discs : {&m_fullMoonDiscs, &m_newMoonDiscs})
+        discs->setSpareValues(spare({{QStringLiteral("dayKey"), QString()}}));
+    m_unavailable = monthUnavailableState(false, false, std::nullopt);
+    m_rebuildTimer.setSingleShot(true);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &MonthGridModel::rebuild);
+    scheduleRebuild();
+}
+
+MonthGridModel::~MonthGridModel() = default;
+
+void MonthGridModel::setModel(QObject *model)
+{
+    if (!rebindCalendarModel(m_model, model, this))
+        return;
+    m_built.reset();
+    if (m_model) {
+        for (auto signal : {&BrisvaneModel::projectionChanged, &BrisvaneModel::selectedDateChanged,
+                            &BrisvaneModel::isLoadingProjectionChanged, &BrisvaneModel::projectionErrorChanged,
+                            &BrisvaneModel::allCalendarEventsChanged, &BrisvaneModel::calendarEventsByDayChanged,
+                            &BrisvaneModel::remindersByDayChanged, &BrisvaneModel::calendarsChanged})
+            connect(m_model, signal, this, &MonthGridModel::scheduleRebuild);
+    }
+    scheduleRebuild();
+    Q_EMIT modelChanged();
+}
+
+void MonthGridModel::setShowGregorianDates(bool v)
+{
+    if (m_showGregorianDates == v)
+        return;
+    m_showGregorianDates = v;
+    m_built.reset();
+    scheduleRebuild();
+    Q_EMIT settingsChanged();
+}
+
+void MonthGridModel::setShowRunes(bool v)
+{
+    if (m_showRunes == v)
+        return;
+    m_showRunes = v;
+    m_built.reset();
+    scheduleRebuild();
+    Q_EMIT settingsChanged();
+}
+
+void MonthGridModel::setShowWeather(bool v)
+{
+    if (m_showWeather == v)
+        return;
+    m_showWeather = v;
+    m_built.reset();
+    scheduleRebuild();
+    Q_EMIT settingsChanged();
+}
+
+QString MonthGridModel::weekStart() const
+{
+    return lunarWeekStart::toString(m_weekStart);
+}
+
+void MonthGridModel::setWeekStart(const QString &raw)
+{
+    // An unknown text keeps the Monday week, as a missing setting does.
+    const LunarWeekStart start = lunarWeekStart::fromString(raw).value_or(LunarWeekStart::monday);
+    if (m_weekStart == start)
+        return;
+    m_weekStart = start;
+    m_built.reset();
+    scheduleRebuild();
+    Q_EMIT settingsChanged();
+}
+
+QString MonthGridModel::fullMoonHue() const
+{
+    return fullMoonHue::toString(m_fullMoonHue);
+}
+
+void MonthGridModel::setFullMoonHue(const QString &raw)
+{
+    const BrisvaneFullMoonHue hue = fullMoonHue::fromString(raw).value_or(BrisvaneFullMoonHue::defaultHue);
+    if (m_fullMoonHue == hue)
+        return;
+    m_fullMoonHue = hue;
+    m_built.reset();
+    scheduleRebuild();
+    Q_EMIT settingsChanged();
+}
+
+void MonthGridModel::setGridSize(const QSizeF &size)
+{
+    if (m_gridSize == size)
+        return;
+    m_gridSize = size;
+    m_built.reset();
+    scheduleRebuild();
+    Q_EMIT gridSizeChanged();
+}
+
+void MonthGridModel::setWeatherSource(AmbientWeatherSource *weather)
+{
+    m_weather = weather ? weather : m_noWeather.get();
+    m_preparedForecast.reset();
+    m_built.reset();
+    scheduleRebuild();
+}
+
+void MonthGridModel::setLoreOpener(CalendarLoreOpener *opener)
+{
+    m_opener = opener ? opener : m_noOpener.get();
+}
+
+void MonthGridModel::scheduleRebuild()
+{
+    if (m_rebuildTimer.isActive())
+        return;
+    constexpr qint64 frameMs = 16;
+    const qint64 since = m_sinceRebuild.isValid() ? m_sinceRebuild.elapsed() : frameMs;
+    m_rebuildTimer.start(static_cast<int>(std::max<qint64>(0, frameMs - since)));
+}
+
+void MonthGridModel::refresh()
+{
+    m_built.reset();
+    scheduleRebuild();
+}
+
+void MonthGridModel::rebuildNow()
+{
+    m_rebuildTimer.stop();
+    m_built.reset();
+    rebuild();
+}
+
+bool MonthGridModel::Inputs::sameAs(const Inputs &other) const
+{
+    const auto sameProjection = [](const std::optional<BrisvaneProjection> &a, const std::optional<BrisvaneProjection> &b) {
+        if (!a || !b)
+            return !a && !b;
+        return a->events().isSharedWith(b->events()) && a->moonDays().isSharedWith(b->moonDays())
+            && a->centerDate() == b->centerDate() && a->runicScript() == b->runicScript();
+    };
+    return sameProjection(projection, other.projection) && selectedDate == other.selectedDate && todayKey == other.todayKey
+        && isLoadingProjection == other.isLoadingProjection && projectionError == other.projectionError
+        && allCalendarEvents.isSharedWith(other.allCalendarEvents)
+        && calendarEventsByDay.isSharedWith(other.calendarEventsByDay) && remindersByDay.isSharedWith(other.remindersByDay)
+        && forecast == other.forecast && makerFeeds == other.makerFeeds;
+}
+
+const MonthGridModel::CanonicalIndex &MonthGridModel::canonicalIndex(const BrisvaneProjection &projection)
+{
+    if (!projection.events().isSharedWith(m_canonical.source) || m_canonical.source.isEmpty()) {
+        m_canonical.source = projection.events();
+        m_canonical.byDay.clear();
+        for (const BrisvaneEvent &event : projection.events())
+            m_canonical.byDay[event.start.left(10)].append(event);
+    }
+    return m_canonical;
+}
+
+void MonthGridModel::rebuild()
+{
+    if (m_model) {
+        Inputs now{m_model->projection(),       m_model->selectedDate(),        m_model->todayKey(),
+                   m_model->isLoadingProjection(), m_model->projectionError(), m_model->allCalendarEvents(),
+                   m_model->calendarEventsByDay(), m_model->remindersByDay(),   m_weather->forecast(),
+                   m_model->makerFeedCalendarIDs()};
+        if (m_built && m_built->sameAs(now))
+            return;
+        m_built = std::move(now);
+    }
+    const std::optional<BrisvaneCycle> cycle = m_model ? m_model->cycle() : std::nullopt;
+    m_hasCycle = cycle.has_value();
+    m_unavailable = monthUnavailableState(m_model && m_model->projection(), m_model && m_model->isLoadingProjection(),
+                                          m_model ? m_model->projectionError() : std::nullopt);
+    if (cycle) {
+        BrisvaneModel *model = m_model;
+        MonthGridInputs in;
+        in.cycle = *cycle;
+        in.projection = model->projection();
+        in.todayKey = model->todayKey();
+        in.selectedDate = model->selectedDate();
+        in.reads.allCalendarEvents = model->allCalendarEvents();
+        in.reads.calendarEvents = [model](const QString &key) { return model->calendarEvents(key); };
+        in.reads.canonicalEvents = [index = &canonicalIndex(*in.projection)](const QString &key) { return index->byDay.value(key); };
+        in.reads.reminders = [model](const QString &key) { return model->reminders(key); };
+        in.reads.makerFeeds = m_built->makerFeeds;
+        in.weekStart = m_weekStart;
+        in.showWeather = m_showWeather;
+        in.showGregorianDates = m_showGregorianDates;
+        in.showRunes = m_showRunes;
+        in.fullMoonHue = m_fullMoonHue;
+        in.gridSize = m_gridSize;
+        in.calendar = CivilCalendar::current();
+        in.weather = m_weather;
+        m_values = buildMonthGridValues(in);
+    } else {
+        m_values = MonthGridValues();
+        m_preparedForecast.reset();
+    }
+
+    m_cells.setRows(monthRows::cellRows(m_values));
+    m_chips.setRows(monthRows::chipRows(m_values));
+    m_bars.setRows(monthRows::barRows(m_values));
+    m_captions.setRows(monthRows::captionRows(m_values));
+    m_stamps.setRows(monthRows::stampRows(m_values));
+    m_rules.setRows(monthRows::ruleRows(m_values.rules));
+    m_fullMoonDiscs.setRows(monthRows::discRows(m_values, true));
+    m_newMoonDiscs.setRows(monthRows::discRows(m_values, false));
+    const WeekdayTitleOf title = [model = m_model](LunarWeekday weekday, bool runes) {
+        return model ? model->weekdayTitle(weekday, runes) : lunarWeekday::norseName(weekday);
+    };
+    m_headers.setRows(monthRows::headerRows(monthWeekdayHeaders(m_weekStart, m_showGregorianDates, m_showRunes, title),
+                                            m_gridSize.width()));
+    if (m_hasCycle)
+        prepareWeather();
+    ++m_revision;
+    m_sinceRebuild.start();
+    Q_EMIT valuesChanged();
+}
+
+void MonthGridModel::prepareWeather()
+{
+    // Runs when the grid first shows and again whenever the forecast's hours change.
+    QList<Instant> key;
+    if (m_showWeather)
+        for (const BrisvaneWeatherForecastPoint &point : m_weather->forecast())
+            key.append(point.time);
+    if (m_preparedForecast && *m_preparedForecast == key)
+        return;
+    m_preparedForecast = key;
+    if (m_showWeather)
+        m_weather->ensureCelestialContexts(
+            monthOverlay::weatherPreparationDays(m_values.days, true, *m_weather, CivilCalendar::current()));
+}
+
+const MonthGridCell *MonthGridModel::cellFor(const QString &dayKey) const
+{
+    for (const MonthGridCell &cell : m_values.cells)
+        if (cell.values.dayKey == dayKey)
+            return &cell;
+    return nullptr;
+}
+
+void MonthGridModel::openDay(const QString &dayKey)
+{
+    const MonthGridCell *cell = cellFor(dayKey);
+    if (!m_model || !cell || cell->values.isOutsideCycle)
+        return;
+    const std::optional<Instant> date = cell->date;
+    m_model->select(m_values.days[cell->index]);
+    if (date)
+        Q_EMIT openDayRequested(toDateTime(*date));
+}
+
+void MonthGridModel::addEvent(const QString &dayKey)
+{
+    const MonthGridCell *cell = cellFor(dayKey);
+    if (!m_model || !cell || cell->values.isOutsideCycle || !cell->date)
+        return;
+    const Instant date = *cell->date;
+    m_model->select(m_values.days[cell->index]);
+    Q_EMIT addEventRequested(toDateTime(date));
+}
+
+void MonthGridModel::openWeekdayLore(int weekday)
+{
+    if (const auto day = lunarWeekday::fromNumber(weekday))
+        m_opener->openLore(CalendarLoreTopic::weekday(*day));
+}
+
+void MonthGridModel::hoverWeekday(int weekday, bool inside)
+{
+    const auto day = lunarWeekday::fromNumber(weekday);
+    if (!day)
+        return;
+    if (inside) {
+        if (m_hoveredWeekday == day)
+            return;
+        m_hoveredWeekday = day;
+    } else {
+        // A leave that comes after the next header's enter keeps the newer highlight.
+        if (m_hoveredWeekday != day)
+            return;
+        m_hoveredWeekday.reset();
+    }
+    Q_EMIT hoveredWeekdayChanged();
+}
+
+void MonthGridModel::hoverWeekdayLore(int weekday, bool active, QPointF position)
+{
+    const auto day = lunarWeekday::fromNumber(weekday);
+    if (!day)
+        return;
+    const CalendarLoreTopic topic = CalendarLoreTopic::weekday(*day);
+    const CalendarLoreHoverPhase phase{active ? std::optional(position) : std::nullopt};
+    m_opener->hoverLore(topic, phase);
+    Q_EMIT weekdayLoreHovered(topic.id(), active, position);
+}
+
+void MonthGridModel::tryAgain()
+{
+    if (!m_model)
+        return;
+    QPointer<BrisvaneModel> model = m_model;
+    m_tasks.start([model]() -> QCoro::Task<> {
+        if (model)
+            co_await model->ensureProjection();
+    });
+}

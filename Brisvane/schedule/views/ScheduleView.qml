@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import Brisvane
+
+// The day surface: three days side by side (five laid out, the outer two just outside the
+// frame) with a header row, an all-day row and a scrolling 24-hour timeline. Every frame and
+// text comes ready from the surface model; sideways scrolling pages by a day.
+//
+// What the window gives it:
+//   model               the window's calendar model (BrisvaneModel)
+//   weekStart           "monday" or "sunday"
+//   showGregorianDates  English weekdays and civil dates in the header
+//   showRunes, showWeather
+//   weatherSource       an AmbientWeatherSource* in a QVariant (none: no stamps)
+//   loreOpener          a CalendarLoreOpener* in a QVariant (none: stories only signalled)
+//   interactionEnabled  false turns paging and event editing off
+//   sceneActive, reduceMotion, dark
+// What it tells the window:
+//   openEvent(event, occurrenceId)   an event to open in the editor (a CalendarEvent)
+//   addEvent(start)                  a new event starting then (double click on empty time)
+//   openLore(topic, topicId)         a story to open (a CalendarLoreTopic)
+//   hoverLore(topic, topicId, active, position)   hover phases over story titles, in window coordinates
+Item {
+    id: root
+    objectName: "scheduleView"
+
+    property QtObject model: null
+    property string weekStart: "monday"
+    property bool showGregorianDates: false
+    property bool showRunes: false
+    property bool showWeather: true
+    property var weatherSource
+    property var loreOpener
+    property bool interactionEnabled: true
+    property bool sceneActive: true
+    property bool reduceMotion: false
+    property bool dark: false
+    readonly property ScheduleSurface surface: surfaceModel
+
+    signal openEvent(var event, string occurrenceId)
+    signal addEvent(date start)
+    signal openLore(var topic, string topicId)
+    signal hoverLore(var topic, string topicId, bool active, point position)
+
+    readonly property color secondaryColor: Qt.rgba(themeColors.primary.r, themeColors.primary.g, themeColors.primary.b, 0.55)
+
+    ScheduleSurface {
+        id: surfaceModel
+        model: root.model
+        weekStart: root.weekStart
+        showGregorianDates: root.showGregorianDates
+        showRunes: root.showRunes
+        showWeather: root.showWeather
+        weatherSource: root.weatherSource
+        loreOpener: root.loreOpener
+        interactionEnabled: root.interactionEnabled
+        enabled: root.enabled
+        sceneActive: root.sceneActive
+        reduceMotion: root.reduceMotion
+        surfaceWidth: root.width
+        onOpenEventRequested: (event, occurrenceId) => root.openEvent(event, occurrenceId)
+        onAddEventRequested: start => root.addEvent(start)
+        onLoreRequested: (topic, topicId) => root.openLore(topic, topicId)
+        onLoreHovered: (topic, topicId, active, position) => root.hoverLore(topic, topicId, active, position)
+    }
+
+    BrisvaneThemeColors { id: themeColors; dark: root.dark }
+
+    Rectangle {
+        anchors.fill: parent
+        color: themeColors.cellBackground
+    }
+
+    // Behind the content: sideways scrolling pages the days.
+    ScheduleScrollArea {
+        objectName: "scrollCapture"
+        anchors.fill: parent
+        surface: surfaceModel
+    }
+
+    Column {
+        anchors.fill: parent
+
+        Row {
+            objectName: "headerRow"
+            height: 48
+            Item { width: surfaceModel.timeGutter; height: 1 }
+            ScheduleDayStrip {
+                surface: surfaceModel
+                height: 48
+                cell: Component {
+                    ScheduleDayHeader {
+                        surface: surfaceModel
+                        secondaryColor: root.secondaryColor
+                        primaryColor: themeColors.primary
+                        dark: root.dark
+                    }
+                }
+            }
+        }
+
+        Row {
+            id: allDayRow
+            objectName: "allDayRow"
+            height: allDayStrip.tallest
+            Text {
+                objectName: "allDayLabel"
+                width: surfaceModel.timeGutter
+                topPadding: 7
+                horizontalAlignment: Text.AlignHCenter
+                text: "All day"
+                font.pixelSize: 10
+                color: root.secondaryColor
+            }
+            ScheduleDayStrip {
+                id: allDayStrip
+                surface: surfaceModel
+                property real tallest: 28
+                height: tallest
+                cell: Component {
+                    ScheduleAllDayCell {
+                        surface: surfaceModel
+                        primaryColor: themeColors.primary
+                        secondaryColor: root.secondaryColor
+                        dark: root.dark
+                        onImplicitHeightChanged: allDayStrip.measure()
+                    }
+                }
+                function measure() {
+                    let h = 28
+                    for (const cell of cells())
+                        h = Math.max(h, cell.implicitHeight)
+                    tallest = h
+                }
+            }
+        }
+
+        Item { width: 1; height: 2 }
+
+        Rectangle {
+            objectName: "divider"
+            width: root.width
+            height: 1
+            color: themeColors.gridLine
+        }
+
+        Flickable {
+            id: timeline
+            objectName: "timeline"
+            width: root.width
+            height: root.height - y
+            clip: true
+            contentWidth: width
+            contentHeight: 24 * surfaceModel.hourHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            // 08:00 at the top each time the timeline comes on screen; paging keeps the position.
+            function showMorning() { contentY = Math.min(8 * surfaceModel.hourHeight, Math.max(0, contentHeight - height)) }
+            Component.onCompleted: showMorning()
+            onVisibleChanged: if (visible) showMorning()
+
+            Row {
+                Column {
+                    objectName: "hourGutter"
+                    Repeater {
+                        model: surfaceModel.hourLabels
+                        delegate: Text {
+                            required property string modelData
+                            width: surfaceModel.timeGutter
+                            height: surfaceModel.hourHeight
+                            horizontalAlignment: Text.AlignHCenter
+                            text: modelData
+                            font.pixelSize: 10
+                            color: root.secondaryColor
+                        }
+                    }
+                }
+                ScheduleDayStrip {
+                    surface: surfaceModel
+                    height: 24 * surfaceModel.hourHeight
+                    cell: Component {
+                        ScheduleTimelineColumn {
+                            surface: surfaceModel
+                            scroller: timeline
+                            theme: themeColors
+                            secondaryColor: root.secondaryColor
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ScheduleTimeChangeDialogs {
+        surface: surfaceModel
+    }
+}
