@@ -55,15 +55,6 @@ private:
     std::vector<Instant> m_starts;
 };
 
-// Whole days from the first to the last displayed day, plus one.
-int spanDays(const Range &r, const CivilCalendar &calendar)
-{
-    const CivilDate from = calendar.date(r.start);
-    const CivilDate to = calendar.date(r.end);
-    const qint64 days = utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day);
-    return static_cast<int>(days) + 1;
-}
-
 struct Candidate
 {
     qsizetype index; // in the model's list, which keeps ties in its order
@@ -100,7 +91,7 @@ QList<MonthMultidayLaneAssignment> assign(const QList<BrisvaneCycle::Day> &days,
             continue;
         if (isCanonicalCalendarEntry(event, canonicalEvents(localDayKey(r.start, calendar)), makerFeeds))
             continue;
-        candidates.push_back({i, r, spanDays(r, calendar)});
+        candidates.push_back({i, r, displayedSpanDays(event, calendar)});
     }
 
     QCollator collator(calendar.locale());
@@ -155,7 +146,22 @@ QList<MonthMultidayLaneAssignment> assign(const QList<BrisvaneCycle::Day> &days,
 
 int displayedSpanDays(const CalendarEvent &event, const CivilCalendar &calendar)
 {
-    return spanDays(DayEventRange::displayed(event, calendar), calendar);
+    // The whole days of the calendar difference from start to end: 09:00 on the first day to
+    // 08:00 on the third is one day and 23 hours, so it spans two. An all-day event ends at the
+    // midnight after its last day: it spans its days.
+    const CivilDate from = calendar.date(event.start);
+    const CivilDate to = calendar.date(event.allDay && event.end > event.start ? event.end - Seconds(1) : event.end);
+    if (event.allDay)
+        return static_cast<int>(std::max<qint64>(0, utc::daysFromCivil(to.year, to.month, to.day)
+                                                        - utc::daysFromCivil(from.year, from.month, from.day))) + 1;
+    qint64 days = std::max<qint64>(0, utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day));
+    while (days > 0) {
+        const auto reached = calendar.addingDays(event.start, days);
+        if (reached && *reached <= event.end)
+            break;
+        --days;
+    }
+    return static_cast<int>(days) + 1;
 }
 
 QList<MonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<BrisvaneCycle::Day> &days, int laneCount,

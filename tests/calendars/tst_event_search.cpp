@@ -186,7 +186,9 @@ private slots:
         QTest::newRow("2026-03-20 09:30") << "E1" << 795691800.0 << "E1|795691800.0";
         QTest::newRow("before the reference date") << "E1" << -31622400.0 << "E1|-31622400.0";
         QTest::newRow("reference date") << "E1" << 0.0 << "E1|0.0";
-        // 2^-20 s after the reference date: the finest step an instant holds there.
+        // Instants count from the reference date, so ids of times near it keep their digits.
+        QTest::newRow("ten microseconds after the reference date") << "E1" << 1e-05 << "E1|1e-05";
+        QTest::newRow("a tenth of a second") << "E1" << 725760000.1 << "E1|725760000.1";
         QTest::newRow("just after the reference date") << "E1" << 9.5367431640625e-07 << "E1|9.5367431640625e-07";
         QTest::newRow("just before the reference date") << "E1" << -9.5367431640625e-07 << "E1|-9.5367431640625e-07";
         QTest::newRow("bar kept in the identifier") << "a|b" << 12.0 << "a|b|12.0";

@@ -136,8 +136,11 @@ private Q_SLOTS:
         QTest::newRow("all-day before timed") << QList<CalendarEvent>{timedEvent("timed", ny(3, 4, 8), ny(3, 5, 20)),
                                                                          allDay("whole", 3, 4, 3, 5)}
                                               << QStringList{"whole", "timed"};
+        QTest::newRow("span by calendar difference") << QList<CalendarEvent>{timedEvent("timed", ny(3, 4, 9), ny(3, 6, 8)),
+                                                                                allDay("whole", 3, 4, 3, 5)}
+                                                     << QStringList{"whole", "timed"};
         QTest::newRow("earlier start") << QList<CalendarEvent>{timedEvent("late", ny(3, 4, 9), ny(3, 5, 20)),
-                                                                  timedEvent("early", ny(3, 4, 8), ny(3, 5, 7))}
+                                                                  timedEvent("early", ny(3, 4, 8), ny(3, 5, 9))}
                                        << QStringList{"early", "late"};
         QTest::newRow("title ignoring case") << QList<CalendarEvent>{timedEvent("b", ny(3, 4, 8), ny(3, 5, 20), "Banana"),
                                                                         timedEvent("a", ny(3, 4, 8), ny(3, 5, 20), "apple")}
@@ -232,8 +235,12 @@ private Q_SLOTS:
         const CivilCalendar calendar(kNewYork);
         QCOMPARE(displayedSpanDays(timedEvent("e", ny(3, 4, 9), ny(3, 4, 10)), calendar), 1);
         QCOMPARE(displayedSpanDays(allDay("e", 3, 8, 3, 10), calendar), 3);
-        // Across the change to daylight time on 9 March.
-        QCOMPARE(displayedSpanDays(timedEvent("e", ny(3, 8, 23), ny(3, 10, 1)), calendar), 3);
+        // The whole days of the calendar difference, plus one: not the days it is shown on.
+        QCOMPARE(displayedSpanDays(timedEvent("e", ny(3, 4, 9), ny(3, 6, 8)), calendar), 2);
+        QCOMPARE(displayedSpanDays(timedEvent("e", ny(3, 4, 9), ny(3, 6, 9)), calendar), 3);
+        // Across the change to daylight time on 9 March: 23:00 to 23:00 two days on is two days.
+        QCOMPARE(displayedSpanDays(timedEvent("e", ny(3, 8, 23), ny(3, 10, 1)), calendar), 2);
+        QCOMPARE(displayedSpanDays(timedEvent("e", ny(3, 8, 23), ny(3, 10, 23)), calendar), 3);
     }
 };
 
