@@ -11,6 +11,8 @@ qt_add_library(brisvane_ui STATIC)
 qt_add_qml_module(brisvane_ui
   URI Brisvane
   VERSION 1.0
+  # Our items derive from Qt Quick's; qmllint resolves their base types through this.
+  DEPENDENCIES QtQuick
   RESOURCE_PREFIX /
   OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/Brisvane
   QML_FILES ${_qml}

@@ -24,7 +24,7 @@ public:
     void hoverLore(const CalendarLoreTopic &, const CalendarLoreHoverPhase &phase) override { hovers.append(phase); }
 };
 
-QVariant role(const MonthRowsModel &rows, int row, const char *name)
+QVariant role(const RowsModel &rows, int row, const char *name)
 {
     return rows.value(row, QString::fromLatin1(name));
 }
@@ -49,7 +49,7 @@ class MonthGridModelTest : public QObject
         grid().rebuildNow();
     }
 
-    int rowOf(const MonthRowsModel &rows, const char *name, const QVariant &value)
+    int rowOf(const RowsModel &rows, const char *name, const QVariant &value)
     {
         for (int i = 0; i < rows.count(); ++i)
             if (role(rows, i, name) == value)
@@ -86,7 +86,7 @@ private Q_SLOTS:
     // delegates. A lunation of another length adds or removes rows at the end.
     void rowsUpdateInPlace()
     {
-        MonthRowsModel rows({"a", "b"});
+        RowsModel rows({"a", "b"});
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setRows({{1, "x"}, {2, "y"}, {3, "z"}});
         QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
@@ -124,13 +124,13 @@ private Q_SLOTS:
     // takes them back: no delegate is made or dropped.
     void spareRowsKeepTheirDelegates()
     {
-        MonthRowsModel rows({"a", "frameWidth"});
+        RowsModel rows({"a", "frameWidth"});
         rows.setSpareValues({{QStringLiteral("frameWidth"), 0.0}});
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setRows({{1, 10.0}, {2, 10.0}, {3, 10.0}});
         QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
-        QSignalSpy counted(&rows, &MonthRowsModel::countChanged);
+        QSignalSpy counted(&rows, &RowsModel::countChanged);
 
         rows.setRows({{7, 10.0}});
         QCOMPARE(rows.count(), 1);
@@ -144,6 +144,31 @@ private Q_SLOTS:
         QCOMPARE(removed.size(), 0);
         QCOMPARE(inserted.size(), 1); // only the fourth row is new
         QCOMPARE(counted.size(), 2);
+    }
+
+    // Keyed rows (schedule blocks) keep their delegates only while the same rows stay in the
+    // same order; a row that comes, goes or moves replaces them all.
+    void keyedRowsResetWhenKeysChange()
+    {
+        RowsModel rows({"id", "y"});
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        rows.setRows({"a", "b"}, {{"a", 1.0}, {"b", 2.0}});
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy counted(&rows, &RowsModel::countChanged);
+
+        rows.setRows({"a", "b"}, {{"a", 1.0}, {"b", 5.0}});
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        rows.setRows({"b", "a"}, {{"b", 5.0}, {"a", 1.0}});
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("id")).toString(), QStringLiteral("b"));
+        QCOMPARE(counted.size(), 0);
+        rows.setRows({"b"}, {{"b", 5.0}});
+        QCOMPARE(reset.size(), 2);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(counted.size(), 1);
     }
 
     void readyValues()
@@ -167,7 +192,7 @@ private Q_SLOTS:
 
         // Headers share the cells' column edges.
         makeGrid();
-        const MonthRowsModel &headers = *grid().headers();
+        const RowsModel &headers = *grid().headers();
         QCOMPARE(headers.count(), 7);
         QCOMPARE(role(headers, 3, "frameX").toDouble(), grid().values().cells[3].frame.x());
         QCOMPARE(role(headers, 6, "frameWidth").toDouble(), grid().values().cells[6].frame.width());
@@ -179,7 +204,7 @@ private Q_SLOTS:
     {
         m_scene->seedEvent(QStringLiteral("Lunch"), local(2025, 6, 10, 12), local(2025, 6, 10, 13));
         makeGrid();
-        const MonthRowsModel &cells = *grid().cells();
+        const RowsModel &cells = *grid().cells();
         QCOMPARE(cells.count(), 35);
         QCOMPARE(grid().rowCount(), 5);
         const int first = rowOf(cells, "dayKey", QStringLiteral("2025-05-29"));
@@ -194,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(role(cells, first, "position1").toDouble(), 0.5);
         QCOMPARE(role(cells, first, "bandPieceHeight").toDouble(), 60.0);
         QVERIFY(!role(cells, rowOf(cells, "dayKey", QStringLiteral("2025-06-05")), "hasBand").toBool());
-        const MonthRowsModel &discs = *grid().newMoonDiscs();
+        const RowsModel &discs = *grid().newMoonDiscs();
         const int disc = rowOf(discs, "dayKey", QStringLiteral("2025-05-29"));
         QVERIFY(disc >= 0);
         QCOMPARE(role(discs, disc, "discSize").toDouble(), 180.0);
@@ -209,7 +234,7 @@ private Q_SLOTS:
         // Its one chip, framed in the grid: in lane 0 of its cell, inset 2 points.
         // Besides the projection's own chips (the feast day's two, the solstice), today's one
         // chip, framed in the grid: in lane 0 of its cell, inset 2 points.
-        const MonthRowsModel &chips = *grid().chips();
+        const RowsModel &chips = *grid().chips();
         QCOMPARE(chips.count(), 35 * grid().laneCount());
         QList<int> held;
         for (int i = 0; i < chips.count(); ++i)
@@ -290,7 +315,7 @@ private Q_SLOTS:
 
         QCOMPARE(weather.prepared.size(), 1);
         QCOMPARE(weather.prepared[0], QList<Instant>{local(2025, 6, 10)});
-        const MonthRowsModel &stamps = *grid().stamps();
+        const RowsModel &stamps = *grid().stamps();
         QCOMPARE(stamps.count(), 1);
         QCOMPARE(role(stamps, 0, "identifier").toString(), QStringLiteral("calendar-month-weather-2025-06-10"));
         QCOMPARE(role(stamps, 0, "temperatureText").toString(), QStringLiteral("13°"));

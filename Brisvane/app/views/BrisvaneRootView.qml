@@ -73,7 +73,7 @@ Window {
                 visible: window.app.storeError.length > 0
                 text: window.app.storeError
                 color: "#ff8a80"
-                font.pixelSize: 12
+                font.pixelSize: Metrics.callout
             }
 
             RowLayout {

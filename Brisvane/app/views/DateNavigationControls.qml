@@ -45,8 +45,8 @@ RowLayout {
         contentItem: Text {
             id: gregorianLabel
             text: "Gregorian"
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
+            font.pixelSize: Metrics.body
+            font.weight: Metrics.strong
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: controls.primary
@@ -96,8 +96,8 @@ RowLayout {
                 contentItem: Text {
                     id: todayLabel
                     text: "Today"
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                    font.pixelSize: Metrics.body
+                    font.weight: Metrics.strong
                     color: controls.primary
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brisvane
 
 // Until the event editor arrives: the draft's name and time, its error, and Cancel.
 ColumnLayout {
@@ -14,7 +15,7 @@ ColumnLayout {
         objectName: "eventDraftTitle"
         Layout.fillWidth: true
         text: editor.creation.eventTitle
-        font.pixelSize: 17
+        font.pixelSize: Metrics.title2
         font.bold: true
         elide: Text.ElideRight
         color: editor.primary
@@ -23,7 +24,7 @@ ColumnLayout {
         objectName: "eventDraftTime"
         Layout.fillWidth: true
         text: editor.creation.eventTimeText
-        font.pixelSize: 13
+        font.pixelSize: Metrics.body
         wrapMode: Text.WordWrap
         color: editor.primary
         opacity: 0.7
@@ -31,7 +32,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: "The event editor will be shown here."
-        font.pixelSize: 12
+        font.pixelSize: Metrics.callout
         color: editor.primary
         opacity: 0.5
     }
@@ -41,7 +42,7 @@ ColumnLayout {
         visible: editor.creation.hasAddEventError
         text: editor.creation.addEventError
         wrapMode: Text.WordWrap
-        font.pixelSize: 12
+        font.pixelSize: Metrics.callout
         color: "#d70015"
     }
     Button {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brisvane
 
 // The toolbar title: what the window shows, and on the day and month surfaces the way into
 // the month's story (a click opens it, hovering previews it).
@@ -26,7 +27,7 @@ Item {
         objectName: "headerTitle"
         anchors { left: parent.left; top: parent.top }
         text: header.root.headerTitle
-        font.pixelSize: 24
+        font.pixelSize: Metrics.display
         font.bold: true
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 17

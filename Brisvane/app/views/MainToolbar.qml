@@ -123,7 +123,7 @@ Item {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: parent.parent.modelData.title
-                                    font.pixelSize: 13
+                                    font.pixelSize: Metrics.body
                                     color: toolbar.primary
                                 }
                             }

@@ -18,10 +18,10 @@ void dropAll(QList<QMetaObject::Connection> &connections)
 } // namespace
 
 QObject *RootViewBindings::root() const { return m_root; }
-QObject *RootViewBindings::monthGrid() const { return m_grid; }
-QObject *RootViewBindings::scheduleSurface() const { return m_schedule; }
-QObject *RootViewBindings::searchPanel() const { return m_search; }
-QObject *RootViewBindings::reminderEditor() const { return m_editor; }
+MonthGridModel *RootViewBindings::monthGrid() const { return m_grid; }
+ScheduleSurface *RootViewBindings::scheduleSurface() const { return m_schedule; }
+SearchPanelState *RootViewBindings::searchPanel() const { return m_search; }
+ReminderEditorState *RootViewBindings::reminderEditor() const { return m_editor; }
 
 void RootViewBindings::setRoot(QObject *root)
 {
@@ -36,9 +36,8 @@ void RootViewBindings::setRoot(QObject *root)
     Q_EMIT rootChanged();
 }
 
-void RootViewBindings::setMonthGrid(QObject *grid)
+void RootViewBindings::setMonthGrid(MonthGridModel *model)
 {
-    auto *model = qobject_cast<MonthGridModel *>(grid);
     if (m_grid == model)
         return;
     m_grid = model;
@@ -46,9 +45,8 @@ void RootViewBindings::setMonthGrid(QObject *grid)
     Q_EMIT monthGridChanged();
 }
 
-void RootViewBindings::setScheduleSurface(QObject *surface)
+void RootViewBindings::setScheduleSurface(ScheduleSurface *schedule)
 {
-    auto *schedule = qobject_cast<ScheduleSurface *>(surface);
     if (m_schedule == schedule)
         return;
     m_schedule = schedule;
@@ -56,9 +54,8 @@ void RootViewBindings::setScheduleSurface(QObject *surface)
     Q_EMIT scheduleSurfaceChanged();
 }
 
-void RootViewBindings::setSearchPanel(QObject *panel)
+void RootViewBindings::setSearchPanel(SearchPanelState *search)
 {
-    auto *search = qobject_cast<SearchPanelState *>(panel);
     if (m_search == search)
         return;
     m_search = search;
@@ -66,9 +63,8 @@ void RootViewBindings::setSearchPanel(QObject *panel)
     Q_EMIT searchPanelChanged();
 }
 
-void RootViewBindings::setReminderEditor(QObject *editor)
+void RootViewBindings::setReminderEditor(ReminderEditorState *state)
 {
-    auto *state = qobject_cast<ReminderEditorState *>(editor);
     if (m_editor == state)
         return;
     m_editor = state;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "calendars/views/ReminderEditorState.h"
+#include "calendars/views/SearchPanelState.h"
+#include "month/views/MonthGridModel.h"
+#include "schedule/views/ScheduleSurface.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -7,10 +12,6 @@
 namespace brisvane {
 class BrisvaneRootState;
 }
-class MonthGridModel;
-class ScheduleSurface;
-class ReminderEditorState;
-class SearchPanelState;
 
 // Wires the views of a main window that speak in C++ values to the window's root: the month
 // grid (weather, stories, day clicks), the day schedule (weather, stories, opening and adding
@@ -21,24 +22,24 @@ class RootViewBindings : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject *root READ root WRITE setRoot NOTIFY rootChanged)
-    Q_PROPERTY(QObject *monthGrid READ monthGrid WRITE setMonthGrid NOTIFY monthGridChanged)
-    Q_PROPERTY(QObject *scheduleSurface READ scheduleSurface WRITE setScheduleSurface NOTIFY scheduleSurfaceChanged)
-    Q_PROPERTY(QObject *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
-    Q_PROPERTY(QObject *reminderEditor READ reminderEditor WRITE setReminderEditor NOTIFY reminderEditorChanged)
+    Q_PROPERTY(MonthGridModel *monthGrid READ monthGrid WRITE setMonthGrid NOTIFY monthGridChanged)
+    Q_PROPERTY(ScheduleSurface *scheduleSurface READ scheduleSurface WRITE setScheduleSurface NOTIFY scheduleSurfaceChanged)
+    Q_PROPERTY(SearchPanelState *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
+    Q_PROPERTY(ReminderEditorState *reminderEditor READ reminderEditor WRITE setReminderEditor NOTIFY reminderEditorChanged)
 
 public:
     using QObject::QObject;
 
     QObject *root() const;
     void setRoot(QObject *root);
-    QObject *monthGrid() const;
-    void setMonthGrid(QObject *grid);
-    QObject *scheduleSurface() const;
-    void setScheduleSurface(QObject *surface);
-    QObject *searchPanel() const;
-    void setSearchPanel(QObject *panel);
-    QObject *reminderEditor() const;
-    void setReminderEditor(QObject *editor);
+    MonthGridModel *monthGrid() const;
+    void setMonthGrid(MonthGridModel *grid);
+    ScheduleSurface *scheduleSurface() const;
+    void setScheduleSurface(ScheduleSurface *surface);
+    SearchPanelState *searchPanel() const;
+    void setSearchPanel(SearchPanelState *panel);
+    ReminderEditorState *reminderEditor() const;
+    void setReminderEditor(ReminderEditorState *editor);
 
 Q_SIGNALS:
     void rootChanged();

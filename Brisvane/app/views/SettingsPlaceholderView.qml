@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Brisvane
 
 // Until the settings window arrives: a floating panel that says what it will hold.
 Window {
@@ -15,14 +16,14 @@ Window {
         width: parent.width - 48
         Text {
             text: "Settings"
-            font.pixelSize: 20
+            font.pixelSize: Metrics.heading
             font.bold: true
         }
         Text {
             width: parent.width
             wrapMode: Text.WordWrap
             text: "Calendar, icon, year, sky, weather and account settings will be changed here."
-            font.pixelSize: 13
+            font.pixelSize: Metrics.body
             opacity: 0.7
         }
     }

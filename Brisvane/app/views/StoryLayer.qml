@@ -39,7 +39,7 @@ Item {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Story"
-                font.pixelSize: 24
+                font.pixelSize: Metrics.display
                 font.bold: true
                 color: layer.theme.primary
             }
@@ -47,14 +47,14 @@ Item {
                 objectName: "storyTopic"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: layer.story.storyID
-                font.pixelSize: 13
+                font.pixelSize: Metrics.body
                 color: layer.theme.primary
                 opacity: 0.55
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "The illustrated story will be shown here."
-                font.pixelSize: 13
+                font.pixelSize: Metrics.body
                 color: layer.theme.primary
                 opacity: 0.55
             }

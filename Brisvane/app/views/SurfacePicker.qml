@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brisvane
 
 // The segmented control of the three surfaces, "Day", "Month" and "Year" in that order.
 Rectangle {
@@ -37,7 +38,7 @@ Rectangle {
                 contentItem: Text {
                     id: label
                     text: parent.modelData
-                    font.pixelSize: 12
+                    font.pixelSize: Metrics.callout
                     font.weight: parent.checked ? Font.DemiBold : Font.Normal
                     color: picker.primary
                     horizontalAlignment: Text.AlignHCenter

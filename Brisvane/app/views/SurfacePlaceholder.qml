@@ -1,4 +1,5 @@
 import QtQuick
+import Brisvane
 
 // A surface that is still to come: its name and what it will show.
 Item {
@@ -14,14 +15,14 @@ Item {
             objectName: "placeholderTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: placeholder.title
-            font.pixelSize: 22
+            font.pixelSize: Metrics.title
             font.bold: true
             color: placeholder.primary
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: placeholder.detail
-            font.pixelSize: 13
+            font.pixelSize: Metrics.body
             color: placeholder.primary
             opacity: 0.55
         }

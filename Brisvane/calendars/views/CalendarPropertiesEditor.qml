@@ -38,8 +38,8 @@ FocusScope {
         Text {
             objectName: "heading"
             text: "Calendar Details"
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
+            font.pixelSize: Metrics.title2
+            font.weight: Metrics.strong
             color: theme.primary
         }
 
@@ -108,7 +108,7 @@ FocusScope {
             text: sheet.editor.error
             wrapMode: Text.WordWrap
             color: "#ff3b30"
-            font.pixelSize: 12
+            font.pixelSize: Metrics.callout
         }
 
         RowLayout {

@@ -40,8 +40,8 @@ Item {
             Text {
                 objectName: "calendarsHeading"
                 text: "Calendars"
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                font.pixelSize: Metrics.body
+                font.weight: Metrics.strong
                 color: theme.primary
             }
 
@@ -51,7 +51,7 @@ Item {
                 visible: !root.sidebar.hasCalendarAccess
                 text: root.sidebar.authorizationLabel
                 wrapMode: Text.WordWrap
-                font.pixelSize: 12
+                font.pixelSize: Metrics.callout
                 color: root.secondaryColor
             }
             Button {
@@ -88,8 +88,8 @@ Item {
                 objectName: "remindersHeading"
                 visible: root.sidebar.hasReminderAccess
                 text: "Reminders"
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                font.pixelSize: Metrics.body
+                font.weight: Metrics.strong
                 color: theme.primary
             }
             Repeater {

@@ -32,7 +32,7 @@ Item {
         // Groups stand 16 apart, their lines 9.
         topPadding: row.index > 0 ? 7 : 0
         text: row.title
-        font.pixelSize: 10
+        font.pixelSize: Metrics.caption
         color: row.secondaryColor
     }
 
@@ -61,7 +61,7 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.pixelSize: 12
+                font.pixelSize: Metrics.callout
                 color: row.textColor
             }
             LockGlyph {

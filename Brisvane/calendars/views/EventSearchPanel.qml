@@ -46,8 +46,8 @@ FocusScope {
             Text {
                 objectName: "heading"
                 text: "Search results"
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                font.pixelSize: Metrics.body
+                font.weight: Metrics.strong
                 color: panel.textColor
             }
             Item { Layout.fillWidth: true }
@@ -81,17 +81,17 @@ FocusScope {
 
         RowLayout {
             spacing: 10
-            Label { text: "From"; font.pixelSize: 11 }
+            Label { text: "From"; font.pixelSize: Metrics.subheadline }
             DateField {
                 objectName: "fromField"
-                font.pixelSize: 11
+                font.pixelSize: Metrics.subheadline
                 text: panel.search.fromText
                 onCommitted: value => panel.search.fromText = value
             }
-            Label { text: "Through"; font.pixelSize: 11 }
+            Label { text: "Through"; font.pixelSize: Metrics.subheadline }
             DateField {
                 objectName: "throughField"
-                font.pixelSize: 11
+                font.pixelSize: Metrics.subheadline
                 text: panel.search.throughText
                 onCommitted: value => panel.search.throughText = value
             }
@@ -102,14 +102,14 @@ FocusScope {
             Button {
                 objectName: "earlierButton"
                 text: "Earlier years"
-                font.pixelSize: 11
+                font.pixelSize: Metrics.subheadline
                 onClicked: panel.search.expand(-4)
             }
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "laterButton"
                 text: "Later years"
-                font.pixelSize: 11
+                font.pixelSize: Metrics.subheadline
                 onClicked: panel.search.expand(4)
             }
         }

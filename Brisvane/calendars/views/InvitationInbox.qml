@@ -32,7 +32,7 @@ Item {
         Text {
             objectName: "heading"
             text: "Incoming invitations"
-            font.pixelSize: 17
+            font.pixelSize: Metrics.title2
             font.bold: true
             color: theme.primary
         }
@@ -41,7 +41,7 @@ Item {
             Layout.fillWidth: true
             text: "Pending invitations across your connected calendars. Events over a month in the past are hidden."
             wrapMode: Text.WordWrap
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: root.secondaryColor
         }
 
@@ -94,7 +94,7 @@ Item {
         Text {
             objectName: "footer"
             text: "Respond to invitations in Apple Calendar."
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: root.secondaryColor
         }
         Button {
@@ -108,7 +108,7 @@ Item {
             visible: root.inbox.hasHandoffError
             text: root.inbox.handoffError
             wrapMode: Text.WordWrap
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: "#ff3b30"
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Brisvane
 
 // One pending invitation: the calendar's dot, the title, when, who asks and which calendar.
 RowLayout {
@@ -34,27 +35,27 @@ RowLayout {
             Layout.fillWidth: true
             text: row.title
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
+            font.pixelSize: Metrics.body
+            font.weight: Metrics.strong
             color: row.textColor
         }
         Text {
             objectName: "date"
             text: row.dateText
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: row.textColor
         }
         Text {
             objectName: "organizer"
             visible: row.organizer.length > 0
             text: row.organizer
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: row.textColor
         }
         Text {
             objectName: "calendar"
             text: row.calendarTitle
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: row.secondaryColor
         }
     }

@@ -35,8 +35,8 @@ FocusScope {
             objectName: "mac-reminder-title"
             Layout.fillWidth: true
             placeholderText: qsTr("Reminder title")
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
+            font.pixelSize: Metrics.title3
+            font.weight: Metrics.strong
             text: root.editor.title
             onTextEdited: root.editor.title = text
         }
@@ -146,7 +146,7 @@ FocusScope {
             visible: root.editor.hasError
             text: root.editor.errorMessage
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            font.pixelSize: Metrics.callout
             color: "#ff3b30"
         }
 

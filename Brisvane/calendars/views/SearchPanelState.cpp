@@ -120,15 +120,10 @@ void SearchPanelState::setThroughText(const QString &text)
     restartSearch();
 }
 
-QString SearchPanelState::area() const
+SearchPanelState::Area SearchPanelState::area() const
 {
-    switch (searchPanelArea(hasCalendarAccess(), m_model ? m_model->searchError() : std::nullopt, query())) {
-    case SearchPanelArea::accessPrompt: return QStringLiteral("accessPrompt");
-    case SearchPanelArea::error: return QStringLiteral("error");
-    case SearchPanelArea::hint: return QStringLiteral("hint");
-    case SearchPanelArea::results: return QStringLiteral("results");
-    }
-    return QString();
+    static_assert(Results == static_cast<int>(brisvane::SearchPanelArea::results));
+    return static_cast<Area>(searchPanelArea(hasCalendarAccess(), m_model ? m_model->searchError() : std::nullopt, query()));
 }
 
 QString SearchPanelState::countText() const

@@ -27,8 +27,7 @@ class SearchPanelState : public QObject
     Q_PROPERTY(QString throughText READ throughText WRITE setThroughText NOTIFY rangeChanged)
     Q_PROPERTY(bool hasCalendarAccess READ hasCalendarAccess NOTIFY searchChanged)
     Q_PROPERTY(QString authorizationLabel READ authorizationLabel NOTIFY searchChanged)
-    // "accessPrompt", "error", "hint" or "results".
-    Q_PROPERTY(QString area READ area NOTIFY searchChanged)
+    Q_PROPERTY(Area area READ area NOTIFY searchChanged)
     Q_PROPERTY(QString searchError READ searchError NOTIFY searchChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY searchChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY searchChanged)
@@ -39,6 +38,10 @@ class SearchPanelState : public QObject
     Q_PROPERTY(int scrollTarget READ scrollTarget NOTIFY scrollRequested)
 
 public:
+    // What the state area shows, in the order of brisvane::SearchPanelArea.
+    enum Area { AccessPrompt, Error, Hint, Results };
+    Q_ENUM(Area)
+
     explicit SearchPanelState(QObject *parent = nullptr);
 
     QObject *model() const { return m_model; }
@@ -61,7 +64,7 @@ public:
     void setThroughText(const QString &text);
     bool hasCalendarAccess() const { return m_model && m_model->hasCalendarAccess(); }
     QString authorizationLabel() const { return m_model ? m_model->authorizationLabel() : QString(); }
-    QString area() const;
+    Area area() const;
     QString searchError() const { return m_model ? m_model->searchErrorText() : QString(); }
     bool isSearching() const { return m_model && m_model->isSearching(); }
     QString countText() const;

@@ -45,8 +45,8 @@ AbstractButton {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font.pixelSize: Metrics.callout
+                font.weight: Metrics.strong
                 color: row.textColor
             }
             Text {
@@ -54,7 +54,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: row.dateLine
                 wrapMode: Text.Wrap
-                font.pixelSize: 10
+                font.pixelSize: Metrics.caption
                 color: row.textColor
             }
             Text {
@@ -63,7 +63,7 @@ AbstractButton {
                 text: row.calendarLine
                 maximumLineCount: 1
                 elide: Text.ElideRight
-                font.pixelSize: 10
+                font.pixelSize: Metrics.caption
                 color: row.secondaryColor
             }
         }

@@ -15,13 +15,13 @@ ColumnLayout {
 
     Text {
         objectName: "authorizationLabel"
-        visible: area.search.area === "accessPrompt"
+        visible: area.search.area === SearchPanelState.AccessPrompt
         text: area.search.authorizationLabel
         color: area.secondaryColor
     }
     Button {
         objectName: "connectButton"
-        visible: area.search.area === "accessPrompt"
+        visible: area.search.area === SearchPanelState.AccessPrompt
         text: "Connect Mac calendars"
         onClicked: area.search.connectCalendars()
     }
@@ -29,7 +29,7 @@ ColumnLayout {
     Text {
         objectName: "errorText"
         Layout.fillWidth: true
-        visible: area.search.area === "error"
+        visible: area.search.area === SearchPanelState.Error
         text: area.search.searchError
         wrapMode: Text.WordWrap
         color: "#ff3b30"
@@ -37,7 +37,7 @@ ColumnLayout {
 
     Text {
         objectName: "hintText"
-        visible: area.search.area === "hint"
+        visible: area.search.area === SearchPanelState.Hint
         text: "Find events in your visible calendars."
         color: area.secondaryColor
     }
@@ -45,11 +45,11 @@ ColumnLayout {
     RowLayout {
         objectName: "statusLine"
         Layout.fillWidth: true
-        visible: area.search.area === "results"
+        visible: area.search.area === SearchPanelState.Results
         Text {
             objectName: "countText"
             text: area.search.countText
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: area.secondaryColor
         }
         Item { Layout.fillWidth: true }
@@ -63,7 +63,7 @@ ColumnLayout {
             objectName: "progressText"
             visible: area.search.isSearching
             text: area.search.progressText
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             font.family: "monospace"
             color: area.secondaryColor
             Accessible.name: area.search.progressAccessibleName
@@ -72,7 +72,7 @@ ColumnLayout {
 
     Text {
         objectName: "noMatchesText"
-        visible: area.search.area === "results" && area.search.showsNoMatches
+        visible: area.search.area === SearchPanelState.Results && area.search.showsNoMatches
         text: "No matching events between these dates."
         color: area.secondaryColor
     }
@@ -82,7 +82,7 @@ ColumnLayout {
         objectName: "resultList"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        visible: area.search.area === "results"
+        visible: area.search.area === SearchPanelState.Results
         clip: true
         spacing: 4
         model: area.search.results
@@ -98,7 +98,7 @@ ColumnLayout {
     // Keeps the rest at the top when there is no list.
     Item {
         Layout.fillHeight: true
-        visible: area.search.area !== "results"
+        visible: area.search.area !== SearchPanelState.Results
     }
 
     Connections {

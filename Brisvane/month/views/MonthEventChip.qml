@@ -1,4 +1,5 @@
 import QtQuick
+import Brisvane
 
 // One lane of a day cell and the chip it holds, if any: a colour bar and the title on the
 // marker's tinted ground (clear for timed events), dimmed as the cell's values say. Takes no
@@ -45,8 +46,8 @@ Rectangle {
         text: chip.title
         elide: Text.ElideRight
         maximumLineCount: 1
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        font.pixelSize: Metrics.callout
+        font.weight: Metrics.emphasis
         color: chip.textColor
     }
 }

@@ -58,7 +58,7 @@ MonthGridModel::MonthGridModel(QObject *parent)
     m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()}, {QStringLiteral("identifier"), QString()}}));
     m_rules.setSpareValues(noFrame);
     // A spare disc keeps its picture's size, which a new slice would have to draw again.
-    for (MonthRowsModel *discs : {&m_fullMoonDiscs, &m_newMoonDiscs})
+    for (RowsModel *discs : {&m_fullMoonDiscs, &m_newMoonDiscs})
         discs->setSpareValues(spare({{QStringLiteral("dayKey"), QString()}}));
     m_unavailable = monthUnavailableState(false, false, std::nullopt);
     m_rebuildTimer.setSingleShot(true);

@@ -5,7 +5,7 @@
 #include "month/MonthGridConstants.h"
 #include "month/MonthGridHeader.h"
 #include "month/MonthGridValues.h"
-#include "month/views/MonthRowsModel.h"
+#include "core/views/RowsModel.h"
 #include "stories/CalendarLoreOpener.h"
 #include "weather/AmbientWeatherSource.h"
 
@@ -43,15 +43,15 @@ class MonthGridModel : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY valuesChanged)
     Q_PROPERTY(QColor todayColor READ todayColor CONSTANT)
     Q_PROPERTY(int hoveredWeekday READ hoveredWeekday NOTIFY hoveredWeekdayChanged)
-    Q_PROPERTY(MonthRowsModel *cells READ cells CONSTANT)
-    Q_PROPERTY(MonthRowsModel *chips READ chips CONSTANT)
-    Q_PROPERTY(MonthRowsModel *bars READ bars CONSTANT)
-    Q_PROPERTY(MonthRowsModel *captions READ captions CONSTANT)
-    Q_PROPERTY(MonthRowsModel *stamps READ stamps CONSTANT)
-    Q_PROPERTY(MonthRowsModel *headers READ headers CONSTANT)
-    Q_PROPERTY(MonthRowsModel *rules READ rules CONSTANT)
-    Q_PROPERTY(MonthRowsModel *fullMoonDiscs READ fullMoonDiscs CONSTANT)
-    Q_PROPERTY(MonthRowsModel *newMoonDiscs READ newMoonDiscs CONSTANT)
+    Q_PROPERTY(RowsModel *cells READ cells CONSTANT)
+    Q_PROPERTY(RowsModel *chips READ chips CONSTANT)
+    Q_PROPERTY(RowsModel *bars READ bars CONSTANT)
+    Q_PROPERTY(RowsModel *captions READ captions CONSTANT)
+    Q_PROPERTY(RowsModel *stamps READ stamps CONSTANT)
+    Q_PROPERTY(RowsModel *headers READ headers CONSTANT)
+    Q_PROPERTY(RowsModel *rules READ rules CONSTANT)
+    Q_PROPERTY(RowsModel *fullMoonDiscs READ fullMoonDiscs CONSTANT)
+    Q_PROPERTY(RowsModel *newMoonDiscs READ newMoonDiscs CONSTANT)
 
 public:
     explicit MonthGridModel(QObject *parent = nullptr);
@@ -89,15 +89,15 @@ public:
     int hoveredWeekday() const { return m_hoveredWeekday ? brisvane::lunarWeekday::number(*m_hoveredWeekday) : -1; }
     const brisvane::MonthGridValues &values() const { return m_values; }
 
-    MonthRowsModel *cells() { return &m_cells; }
-    MonthRowsModel *chips() { return &m_chips; }
-    MonthRowsModel *bars() { return &m_bars; }
-    MonthRowsModel *captions() { return &m_captions; }
-    MonthRowsModel *stamps() { return &m_stamps; }
-    MonthRowsModel *headers() { return &m_headers; }
-    MonthRowsModel *rules() { return &m_rules; }
-    MonthRowsModel *fullMoonDiscs() { return &m_fullMoonDiscs; }
-    MonthRowsModel *newMoonDiscs() { return &m_newMoonDiscs; }
+    RowsModel *cells() { return &m_cells; }
+    RowsModel *chips() { return &m_chips; }
+    RowsModel *bars() { return &m_bars; }
+    RowsModel *captions() { return &m_captions; }
+    RowsModel *stamps() { return &m_stamps; }
+    RowsModel *headers() { return &m_headers; }
+    RowsModel *rules() { return &m_rules; }
+    RowsModel *fullMoonDiscs() { return &m_fullMoonDiscs; }
+    RowsModel *newMoonDiscs() { return &m_newMoonDiscs; }
 
     // A single click on a lunation cell (also its accessibility action): selects the day,
     // then asks to open it. A double click selects it and asks to add an event on it.
@@ -187,15 +187,15 @@ private:
     // The forecast hours the weather preparation last ran for (none: it has not run).
     std::optional<QList<brisvane::Instant>> m_preparedForecast;
 
-    MonthRowsModel m_cells;
-    MonthRowsModel m_chips;
-    MonthRowsModel m_bars;
-    MonthRowsModel m_captions;
-    MonthRowsModel m_stamps;
-    MonthRowsModel m_headers;
-    MonthRowsModel m_rules;
-    MonthRowsModel m_fullMoonDiscs;
-    MonthRowsModel m_newMoonDiscs;
+    RowsModel m_cells;
+    RowsModel m_chips;
+    RowsModel m_bars;
+    RowsModel m_captions;
+    RowsModel m_stamps;
+    RowsModel m_headers;
+    RowsModel m_rules;
+    RowsModel m_fullMoonDiscs;
+    RowsModel m_newMoonDiscs;
     QTimer m_rebuildTimer;
     QElapsedTimer m_sinceRebuild;
     brisvane::ViewTasks m_tasks;

@@ -1,4 +1,5 @@
 import QtQuick
+import Brisvane
 
 // One piece of a multi-day bar: a capsule in the event's colour with a soft halo of the
 // same colour, titled when wide enough. Takes no pointer input.
@@ -34,8 +35,8 @@ Item {
         objectName: "capsule"
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width
-        height: 12
-        radius: 6
+        height: MonthMetrics.barCapsuleHeight
+        radius: MonthMetrics.barCapsuleHeight / 2
         color: bar.capsuleColor
     }
     Text {
@@ -43,13 +44,13 @@ Item {
         visible: bar.showsTitle
         width: bar.titleWidth
         height: parent.height
-        leftPadding: 2
-        rightPadding: 2
+        leftPadding: MonthMetrics.barTitleInset
+        rightPadding: MonthMetrics.barTitleInset
         verticalAlignment: Text.AlignVCenter
         text: bar.title
         elide: Text.ElideRight
         maximumLineCount: 1
-        font.pixelSize: 12
+        font.pixelSize: Metrics.callout
         font.bold: true
         color: "white"
     }

@@ -18,7 +18,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "☾✦"
-            font.pixelSize: 40
+            font.pixelSize: Metrics.glyph
             color: view.secondaryColor
             Accessible.ignored: true
         }
@@ -28,8 +28,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: view.grid.unavailableTitle
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
+            font.pixelSize: Metrics.heading
+            font.weight: Metrics.strong
             color: view.textColor
         }
         Text {
@@ -38,7 +38,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: view.grid.unavailableDescription
-            font.pixelSize: 13
+            font.pixelSize: Metrics.body
             color: view.secondaryColor
         }
         BusyIndicator {

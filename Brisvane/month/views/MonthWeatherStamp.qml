@@ -1,4 +1,5 @@
 import QtQuick
+import Brisvane
 
 // The weather mark of one lunation day near its cell's bottom-trailing corner: the rounded
 // temperature above the hour's sky icon. Takes no pointer input.
@@ -25,15 +26,15 @@ Item {
         objectName: "temperature"
         anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
         text: stamp.temperatureText
-        font.pixelSize: 9
-        font.weight: Font.DemiBold
+        font.pixelSize: Metrics.stamp
+        font.weight: Metrics.strong
         color: stamp.textColor
     }
     // The hourly sky icon comes with the weather.
     Item {
         objectName: "skyIcon"
         anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
-        width: 40
-        height: 40
+        width: ScheduleMetrics.weatherIconSize
+        height: ScheduleMetrics.weatherIconSize
     }
 }

@@ -21,7 +21,7 @@ CornerTab {
     width: frameWidth
     height: frameHeight
     roundsBottomLeading: false
-    radius: 12
+    radius: MonthMetrics.captionCornerRadius
     fillColor: theme.background
     strokeColor: theme.gridLine
     strokeWidth: 0.5
@@ -30,15 +30,15 @@ CornerTab {
     Text {
         objectName: "captionText"
         anchors.fill: parent
-        leftPadding: 8
-        rightPadding: 8
+        leftPadding: MonthMetrics.captionTextInset
+        rightPadding: MonthMetrics.captionTextInset
         verticalAlignment: Text.AlignVCenter
         text: caption.text
         maximumLineCount: 1
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 8
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font.pixelSize: Metrics.subheadline
+        font.weight: Metrics.emphasis
         color: caption.secondaryColor
     }
 }

@@ -42,8 +42,8 @@ Item {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         text: header.title
-        font.pixelSize: 13
-        font.weight: Font.DemiBold
+        font.pixelSize: Metrics.body
+        font.weight: Metrics.strong
         // The story-title hover: secondary at rest, bright with an amber edge while hovered.
         color: pointer.containsMouse ? (header.dark ? "white" : "black") : header.secondaryColor
         style: pointer.containsMouse ? Text.Outline : Text.Normal

@@ -53,7 +53,7 @@ Item {
     CornerTab {
         objectName: "gregorianTab"
         anchors { top: parent.top; right: parent.right }
-        width: 64
+        width: MonthMetrics.gregorianTabWidth
         height: 24
         visible: cell.showsGregorianTab
         roundsBottomLeading: true
@@ -66,8 +66,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: cell.gregorianDay
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font.pixelSize: Metrics.subheadline
+            font.weight: Metrics.strong
             color: cell.secondaryColor
         }
     }

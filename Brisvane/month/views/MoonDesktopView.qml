@@ -18,7 +18,7 @@ Item {
         id: headerRow
         objectName: "weekdayHeaders"
         anchors { top: parent.top; left: parent.left; right: parent.right }
-        height: 28
+        height: MonthMetrics.weekdayHeaderHeight
         color: themeColors.background
 
         Repeater {

@@ -15,7 +15,7 @@ Item {
     readonly property var items: surface.allDayCells[column] || []
 
     objectName: "allDayCell-" + column
-    implicitHeight: Math.max(28, list.implicitHeight + 10)
+    implicitHeight: Math.max(ScheduleMetrics.allDayMinimumHeight, list.implicitHeight + 10)
     height: implicitHeight
 
     Column {
@@ -48,8 +48,8 @@ Item {
                 objectName: "allDayStoryTitle"
                 width: parent.width
                 text: entry.title || ""
-                pixelSize: 11
-                weight: Font.DemiBold
+                pixelSize: Metrics.subheadline
+                weight: Metrics.strong
                 elide: Text.ElideRight
                 idleColor: cell.primaryColor
                 dark: cell.dark
@@ -61,7 +61,7 @@ Item {
                 visible: (entry.subtitle || "") !== ""
                 width: parent.width
                 text: entry.subtitle || ""
-                font.pixelSize: 10
+                font.pixelSize: Metrics.caption
                 elide: Text.ElideRight
                 color: cell.secondaryColor
             }

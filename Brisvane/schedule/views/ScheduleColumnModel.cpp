@@ -21,7 +21,7 @@ void ScheduleColumnModel::setValues(ScheduleColumn values)
     m_values = std::move(values);
 
     QStringList keys;
-    QList<ScheduleRows::Row> rows;
+    QList<RowsModel::Row> rows;
     for (const ScheduleBlock &b : m_values.blocks) {
         keys.append(b.id);
         rows.append({b.id, b.frame.x(), b.frame.y(), b.frame.width(), b.frame.height(), b.event.title, b.timeText,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "schedule/surface/ScheduleColumn.h"
-#include "schedule/views/ScheduleRows.h"
+#include "core/views/RowsModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -20,9 +20,9 @@ class ScheduleColumnModel : public QObject
     Q_PROPERTY(int index READ index CONSTANT)
     Q_PROPERTY(QString dayKey READ dayKey NOTIFY valuesChanged)
     Q_PROPERTY(double weatherInset READ weatherInset NOTIFY valuesChanged)
-    Q_PROPERTY(ScheduleRows *blocks READ blocks CONSTANT)
-    Q_PROPERTY(ScheduleRows *reminders READ reminders CONSTANT)
-    Q_PROPERTY(ScheduleRows *stamps READ stamps CONSTANT)
+    Q_PROPERTY(RowsModel *blocks READ blocks CONSTANT)
+    Q_PROPERTY(RowsModel *reminders READ reminders CONSTANT)
+    Q_PROPERTY(RowsModel *stamps READ stamps CONSTANT)
     Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged)
     Q_PROPERTY(QRectF previewFrame READ previewFrame NOTIFY previewChanged)
     Q_PROPERTY(QString previewTitle READ previewTitle NOTIFY previewChanged)
@@ -47,9 +47,9 @@ public:
     int index() const { return m_index; }
     QString dayKey() const { return m_values.dayKey; }
     double weatherInset() const { return m_values.weatherInset; }
-    ScheduleRows *blocks() { return &m_blocks; }
-    ScheduleRows *reminders() { return &m_reminders; }
-    ScheduleRows *stamps() { return &m_stamps; }
+    RowsModel *blocks() { return &m_blocks; }
+    RowsModel *reminders() { return &m_reminders; }
+    RowsModel *stamps() { return &m_stamps; }
     bool hasPreview() const { return m_preview.has_value(); }
     QRectF previewFrame() const { return m_preview ? m_preview->frame : QRectF(); }
     QString previewTitle() const { return m_preview ? m_preview->title : QString(); }
@@ -77,7 +77,7 @@ private:
     brisvane::ScheduleColumn m_values;
     std::optional<Preview> m_preview;
     std::optional<double> m_currentTimeY;
-    ScheduleRows m_blocks;
-    ScheduleRows m_reminders;
-    ScheduleRows m_stamps;
+    RowsModel m_blocks;
+    RowsModel m_reminders;
+    RowsModel m_stamps;
 };

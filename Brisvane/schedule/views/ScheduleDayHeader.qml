@@ -17,7 +17,7 @@ Item {
 
     // The accessibility identifier of the day.
     objectName: values.accessibleId || ""
-    height: 48
+    height: ScheduleMetrics.headerHeight
 
     Column {
         anchors.fill: parent
@@ -31,8 +31,8 @@ Item {
             height: 24
             verticalAlignment: Text.AlignVCenter
             text: header.values.weekdayTitle || ""
-            pixelSize: 20
-            weight: Font.DemiBold
+            pixelSize: Metrics.heading
+            weight: Metrics.strong
             idleColor: header.dayColor
             dark: header.dark
             onClicked: header.surface.openWeekdayLore(header.column)
@@ -44,7 +44,7 @@ Item {
             width: parent.width
             height: 16
             text: header.values.moonText || " "
-            pixelSize: 11
+            pixelSize: Metrics.subheadline
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
             idleColor: header.dayColor

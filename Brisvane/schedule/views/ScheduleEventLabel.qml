@@ -1,4 +1,5 @@
 import QtQuick
+import Brisvane
 
 // The look of an event: its title, and in full form its times and place, on the calendar's
 // colour with a leading bar. Compact (the all-day row) shows at most two title lines and
@@ -33,8 +34,8 @@ Item {
             width: parent.width
             text: label.title
             textFormat: Text.PlainText
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font.pixelSize: Metrics.subheadline
+            font.weight: Metrics.strong
             color: label.textColor
             wrapMode: Text.Wrap
             maximumLineCount: label.compact ? 2 : 1000
@@ -45,7 +46,7 @@ Item {
             visible: !label.compact
             width: parent.width
             text: label.timeText
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             color: label.textColor
         }
         Text {
@@ -54,7 +55,7 @@ Item {
             width: parent.width
             text: label.location
             textFormat: Text.PlainText
-            font.pixelSize: 10
+            font.pixelSize: Metrics.caption
             wrapMode: Text.Wrap
             color: label.secondaryColor
         }

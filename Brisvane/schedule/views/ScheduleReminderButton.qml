@@ -1,4 +1,5 @@
 import QtQuick
+import Brisvane
 
 // A reminder chip: "○ " and its title on the list's colour; a click opens it in the
 // reminders application.
@@ -24,7 +25,7 @@ Item {
         y: 4
         width: button.width - 8
         textFormat: Text.PlainText
-        font.pixelSize: 11
+        font.pixelSize: Metrics.subheadline
         color: button.textColor
         wrapMode: Text.Wrap
         maximumLineCount: 2

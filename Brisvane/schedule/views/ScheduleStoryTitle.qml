@@ -1,11 +1,12 @@
 import QtQuick
+import Brisvane
 
 // A clickable story title: idle in its own colour, white (dark) or black (light) with an
 // amber rim while the pointer is over it. Reports clicks and every hover phase with the
 // pointer's position in the window.
 Text {
     id: title
-    property int pixelSize: 11
+    property int pixelSize: Metrics.subheadline
     property int weight: Font.Normal
     property color idleColor: "gray"
     property bool dark: false

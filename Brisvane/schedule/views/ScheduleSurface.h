@@ -8,7 +8,7 @@
 #include "schedule/surface/ScheduleDayHeaderValues.h"
 #include "schedule/surface/ScheduleTimeChange.h"
 #include "schedule/views/ScheduleColumnModel.h"
-#include "schedule/views/ScheduleRows.h"
+#include "core/views/RowsModel.h"
 #include "stories/CalendarLoreOpener.h"
 #include "weather/AmbientWeatherSource.h"
 

@@ -16,7 +16,7 @@ Item {
     readonly property color primaryColor: theme ? theme.primary : "black"
 
     objectName: "timelineColumn-" + column
-    height: 24 * surface.hourHeight
+    height: ScheduleMetrics.timelineHeight
 
     // Hour rows: the grid line on each row's top edge; the row takes the double click.
     Repeater {

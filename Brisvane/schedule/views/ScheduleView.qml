@@ -83,11 +83,11 @@ Item {
 
         Row {
             objectName: "headerRow"
-            height: 48
+            height: ScheduleMetrics.headerHeight
             Item { width: surfaceModel.timeGutter; height: 1 }
             ScheduleDayStrip {
                 surface: surfaceModel
-                height: 48
+                height: ScheduleMetrics.headerHeight
                 cell: Component {
                     ScheduleDayHeader {
                         surface: surfaceModel
@@ -109,13 +109,13 @@ Item {
                 topPadding: 7
                 horizontalAlignment: Text.AlignHCenter
                 text: "All day"
-                font.pixelSize: 10
+                font.pixelSize: Metrics.caption
                 color: root.secondaryColor
             }
             ScheduleDayStrip {
                 id: allDayStrip
                 surface: surfaceModel
-                property real tallest: 28
+                property real tallest: ScheduleMetrics.allDayMinimumHeight
                 height: tallest
                 cell: Component {
                     ScheduleAllDayCell {
@@ -127,7 +127,7 @@ Item {
                     }
                 }
                 function measure() {
-                    let h = 28
+                    let h = ScheduleMetrics.allDayMinimumHeight
                     for (const cell of cells())
                         h = Math.max(h, cell.implicitHeight)
                     tallest = h
@@ -151,12 +151,12 @@ Item {
             height: root.height - y
             clip: true
             contentWidth: width
-            contentHeight: 24 * surfaceModel.hourHeight
+            contentHeight: ScheduleMetrics.timelineHeight
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
             // 08:00 at the top each time the timeline comes on screen; paging keeps the position.
-            function showMorning() { contentY = Math.min(8 * surfaceModel.hourHeight, Math.max(0, contentHeight - height)) }
+            function showMorning() { contentY = Math.min(ScheduleMetrics.firstShownHour * surfaceModel.hourHeight, Math.max(0, contentHeight - height)) }
             Component.onCompleted: showMorning()
             onVisibleChanged: if (visible) showMorning()
 
@@ -171,14 +171,14 @@ Item {
                             height: surfaceModel.hourHeight
                             horizontalAlignment: Text.AlignHCenter
                             text: modelData
-                            font.pixelSize: 10
+                            font.pixelSize: Metrics.caption
                             color: root.secondaryColor
                         }
                     }
                 }
                 ScheduleDayStrip {
                     surface: surfaceModel
-                    height: 24 * surfaceModel.hourHeight
+                    height: ScheduleMetrics.timelineHeight
                     cell: Component {
                         ScheduleTimelineColumn {
                             surface: surfaceModel

@@ -1,4 +1,5 @@
 import QtQuick
+import Brisvane
 
 // The weather of one forecast hour: the rounded temperature above the hour's sky icon, 40 by
 // 54 points. It never reacts; clicks and drags go to what lies beneath.
@@ -10,8 +11,8 @@ Item {
     // The hourly sky art; empty until the weather views provide it.
     property alias icon: iconSlot.data
 
-    width: 40
-    height: 54
+    width: ScheduleMetrics.weatherStampWidth
+    height: ScheduleMetrics.weatherStampHeight
     Accessible.name: accessibleName
     Accessible.role: Accessible.StaticText
 
@@ -22,14 +23,14 @@ Item {
             objectName: "temperature"
             anchors.horizontalCenter: parent.horizontalCenter
             text: stamp.temperatureText
-            font.pixelSize: 9
+            font.pixelSize: Metrics.stamp
             font.bold: true
             color: stamp.textColor
         }
         Item {
             id: iconSlot
-            width: 40
-            height: 40
+            width: ScheduleMetrics.weatherIconSize
+            height: ScheduleMetrics.weatherIconSize
         }
     }
 }

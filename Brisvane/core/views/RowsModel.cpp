@@ -1,12 +1,12 @@
-#include "MonthRowsModel.h"
+#include "core/views/RowsModel.h"
 
-MonthRowsModel::MonthRowsModel(QList<QByteArray> roleNames, QObject *parent)
+RowsModel::RowsModel(QList<QByteArray> roleNames, QObject *parent)
     : QAbstractListModel(parent)
     , m_roleNames(std::move(roleNames))
 {
 }
 
-void MonthRowsModel::setSpareValues(const QVariantMap &values)
+void RowsModel::setSpareValues(const QVariantMap &values)
 {
     m_spareValues.clear();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -17,7 +17,7 @@ void MonthRowsModel::setSpareValues(const QVariantMap &values)
     }
 }
 
-void MonthRowsModel::setRows(QList<Row> rows)
+void RowsModel::setRows(QList<Row> rows)
 {
     const qsizetype count = rows.size();
     if (!m_spareValues.isEmpty()) {
@@ -74,13 +74,31 @@ void MonthRowsModel::setRows(QList<Row> rows)
             m_rows.append(std::move(rows[i]));
         endInsertRows();
     }
+    setCount(count);
+}
+
+void RowsModel::setRows(QStringList keys, QList<Row> rows)
+{
+    if (keys == m_keys && m_spareValues.isEmpty()) {
+        setRows(std::move(rows));
+        return;
+    }
+    beginResetModel();
+    m_keys = std::move(keys);
+    m_rows = std::move(rows);
+    endResetModel();
+    setCount(m_rows.size());
+}
+
+void RowsModel::setCount(qsizetype count)
+{
     if (m_count != count) {
         m_count = count;
         Q_EMIT countChanged();
     }
 }
 
-QVariant MonthRowsModel::value(int row, const QString &role) const
+QVariant RowsModel::value(int row, const QString &role) const
 {
     const qsizetype column = m_roleNames.indexOf(role.toUtf8());
     if (row < 0 || row >= m_count || column < 0 || column >= m_rows[row].size())
@@ -88,12 +106,12 @@ QVariant MonthRowsModel::value(int row, const QString &role) const
     return m_rows[row][column];
 }
 
-int MonthRowsModel::rowCount(const QModelIndex &parent) const
+int RowsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-QVariant MonthRowsModel::data(const QModelIndex &index, int role) const
+QVariant RowsModel::data(const QModelIndex &index, int role) const
 {
     const int column = role - Qt::UserRole - 1;
     if (!index.isValid() || index.row() >= m_rows.size() || column < 0 || column >= m_rows[index.row()].size())
@@ -101,7 +119,7 @@ QVariant MonthRowsModel::data(const QModelIndex &index, int role) const
     return m_rows[index.row()][column];
 }
 
-QHash<int, QByteArray> MonthRowsModel::roleNames() const
+QHash<int, QByteArray> RowsModel::roleNames() const
 {
     QHash<int, QByteArray> names;
     for (qsizetype i = 0; i < m_roleNames.size(); ++i)
