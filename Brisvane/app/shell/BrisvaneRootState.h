@@ -11,7 +11,7 @@
 #include "app/shell/WeatherLoop.h"
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
-#include "calendars/views/ViewTasks.h"
+#include "core/ViewTasks.h"
 #include "preferences/BrisvaneBackgroundModel.h"
 #include "preferences/YearCountModel.h"
 
