@@ -1,11 +1,38 @@
 # Helpers shared by every folder. Subsystem code includes headers as "core/BrisvaneCycle.h".
 set(BRISVANE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/Brisvane)
 
-# brisvane_subsystem(<name> SOURCES ... LIBS ...): the static library brisvane_<name>.
+# brisvane_include_root(<root> <folder>): links every header of Brisvane/<folder> (not of its
+# subfolders) into <root>/<folder>, so that <root> on an include path exposes "<folder>/X.h"
+# and nothing else. A header added later reruns the configure step.
+function(brisvane_include_root root folder)
+  file(GLOB headers CONFIGURE_DEPENDS ${BRISVANE_SOURCE_ROOT}/${folder}/*.h)
+  file(MAKE_DIRECTORY ${root}/${folder})
+  file(GLOB stale ${root}/${folder}/*.h)
+  foreach(link ${stale})
+    get_filename_component(header ${link} NAME)
+    if(NOT EXISTS ${BRISVANE_SOURCE_ROOT}/${folder}/${header})
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  foreach(header ${headers})
+    get_filename_component(header_name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${header_name} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# brisvane_subsystem(<name> [FOLDER f] SOURCES ... LIBS ...): the static library brisvane_<name>.
+# Its include path holds only its own folder's headers (FOLDER, by default the calling folder
+# relative to Brisvane/); what it links brings the rest, so an include of a folder it does not
+# link fails to compile.
 function(brisvane_subsystem name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    file(RELATIVE_PATH ARG_FOLDER ${BRISVANE_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  brisvane_include_root(${root} ${ARG_FOLDER})
   add_library(brisvane_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(brisvane_${name} PUBLIC ${BRISVANE_SOURCE_ROOT})
+  target_include_directories(brisvane_${name} PUBLIC ${root})
   target_link_libraries(brisvane_${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
@@ -24,8 +51,14 @@ function(brisvane_ui_add)
   endforeach()
   foreach(f ${ARG_SOURCES})
     set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    # The module's own headers: by bare name (the type registration's way) and by path.
+    if(f MATCHES "\\.h$")
+      get_filename_component(dir ${CMAKE_CURRENT_SOURCE_DIR}/${f} DIRECTORY)
+      file(RELATIVE_PATH folder ${BRISVANE_SOURCE_ROOT} ${dir})
+      brisvane_include_root(${PROJECT_BINARY_DIR}/include/ui ${folder})
+      set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_INCLUDES ${dir})
+    endif()
   endforeach()
-  set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_INCLUDES ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_LIBS ${ARG_LIBS})
 endfunction()
 

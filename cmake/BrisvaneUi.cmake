@@ -19,5 +19,5 @@ qt_add_qml_module(brisvane_ui
   SOURCES ${_sources}
   RESOURCES ${_resources}
   NO_PLUGIN_OPTIONAL)
-target_include_directories(brisvane_ui PUBLIC ${BRISVANE_SOURCE_ROOT} ${_includes})
+target_include_directories(brisvane_ui PUBLIC ${PROJECT_BINARY_DIR}/include/ui ${_includes})
 target_link_libraries(brisvane_ui PUBLIC Qt6::Quick Qt6::QuickControls2 Qt6::Qml ${_libs})

@@ -50,9 +50,27 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     m_selectedDate = now;
     m_eventAuthorization = store.authorizationStatus(EntityType::event);
     m_reminderAuthorization = store.authorizationStatus(EntityType::reminder);
-    m_searchStart = modelCalendar.addingYears(now, -2).value_or(now);
-    m_searchEnd = modelCalendar.addingYears(now, 2).value_or(now);
     m_searchReader = std::make_unique<EventSearchReader>(store);
+    EventSearchContext searchContext{
+        [this] {
+            setEventAuthorization(eventStore().authorizationStatus(EntityType::event));
+            return hasCalendarAccess();
+        },
+        [this] { return calendar(); },
+        [this] { return visibleEventCalendarIDs(); },
+    };
+    m_search = new EventSearchController(*m_searchReader, std::move(searchContext),
+                                         modelCalendar.addingYears(now, -2).value_or(now),
+                                         modelCalendar.addingYears(now, 2).value_or(now), this);
+    using S = EventSearchController;
+    connect(m_search, &S::queryChanged, this, &BrisvaneModel::searchQueryChanged);
+    connect(m_search, &S::startChanged, this, &BrisvaneModel::searchStartChanged);
+    connect(m_search, &S::endChanged, this, &BrisvaneModel::searchEndChanged);
+    connect(m_search, &S::resultsChanged, this, &BrisvaneModel::searchResultsChanged);
+    connect(m_search, &S::isSearchingChanged, this, &BrisvaneModel::isSearchingChanged);
+    connect(m_search, &S::searchedPagesChanged, this, &BrisvaneModel::searchedPagesChanged);
+    connect(m_search, &S::pageCountChanged, this, &BrisvaneModel::searchPageCountChanged);
+    connect(m_search, &S::errorChanged, this, &BrisvaneModel::searchErrorChanged);
     m_metadataCache = std::make_unique<EventMetadataCache>();
 
     std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
@@ -71,8 +89,8 @@ BrisvaneModel::~BrisvaneModel()
     // Running tasks notice through their guards that the model is gone.
     if (m_projectionTask)
         m_projectionTask->request_stop();
-    if (m_searchTask)
-        m_searchTask->request_stop();
+    // Before the reader it reads with goes.
+    delete m_search;
 }
 
 // --- Tasks ---------------------------------------------------------------------------------
@@ -216,36 +234,6 @@ void BrisvaneModel::setIncomingInvitations(QList<CalendarInvitation> invitations
 {
     m_incomingInvitations = std::move(invitations);
     Q_EMIT incomingInvitationsChanged();
-}
-
-void BrisvaneModel::setSearchResults(QList<EventSearchResult> results)
-{
-    m_searchResults = std::move(results);
-    Q_EMIT searchResultsChanged();
-}
-
-void BrisvaneModel::setSearching(bool searching)
-{
-    m_isSearching = searching;
-    Q_EMIT isSearchingChanged();
-}
-
-void BrisvaneModel::setSearchedPages(int pages)
-{
-    m_searchedPages = pages;
-    Q_EMIT searchedPagesChanged();
-}
-
-void BrisvaneModel::setSearchPageCount(int count)
-{
-    m_searchPageCount = count;
-    Q_EMIT searchPageCountChanged();
-}
-
-void BrisvaneModel::setSearchError(std::optional<QString> error)
-{
-    m_searchError = std::move(error);
-    Q_EMIT searchErrorChanged();
 }
 
 } // namespace brisvane

@@ -4,6 +4,7 @@
 #include "calendars/CalendarEvent.h"
 #include "calendars/CalendarInvitation.h"
 #include "calendars/EventDraft.h"
+#include "calendars/EventSearchController.h"
 #include "calendars/EventSearchResult.h"
 #include "calendars/ReminderDraft.h"
 #include "core/BrisvaneCycle.h"
@@ -76,6 +77,7 @@ class BrisvaneModel : public QObject
     Q_PROPERTY(int searchedPages READ searchedPages NOTIFY searchedPagesChanged)
     Q_PROPERTY(int searchPageCount READ searchPageCount NOTIFY searchPageCountChanged)
     Q_PROPERTY(QString searchError READ searchErrorText NOTIFY searchErrorChanged)
+    Q_PROPERTY(QObject *search READ searchObject CONSTANT)
 
 public:
     static inline const QString hiddenEventCalendarsKey = QStringLiteral("mac.hiddenEventCalendars");
@@ -179,23 +181,25 @@ public:
     Result<Done, WriteError> saveCalendarProperties(const CalendarEditDraft &draft);
     void openReminder(const CalendarReminder &reminder);
 
-    // --- Event search ------------------------------------------------------------------
-    QString searchQuery() const { return m_searchQuery; }
-    void setSearchQuery(const QString &query);
-    Instant searchStart() const { return m_searchStart; }
-    Instant searchEnd() const { return m_searchEnd; }
-    void setSearchStart(Instant start);
-    void setSearchEnd(Instant end);
-    const QList<EventSearchResult> &searchResults() const { return m_searchResults; }
-    bool isSearching() const { return m_isSearching; }
-    int searchedPages() const { return m_searchedPages; }
-    int searchPageCount() const { return m_searchPageCount; }
-    const std::optional<QString> &searchError() const { return m_searchError; }
-    QString searchErrorText() const { return m_searchError.value_or(QString()); }
-    bool searchIsPresented() const { return m_searchIsPresented; }
-    void beginSearching();
-    void searchEvents();
-    void stopSearching();
+    // --- Event search (the controller's, forwarded for the views that bind the model) -----
+    EventSearchController &search() const { return *m_search; }
+    QObject *searchObject() const { return m_search; }
+    QString searchQuery() const { return m_search->query(); }
+    void setSearchQuery(const QString &query) { m_search->setQuery(query); }
+    Instant searchStart() const { return m_search->start(); }
+    Instant searchEnd() const { return m_search->end(); }
+    void setSearchStart(Instant start) { m_search->setStart(start); }
+    void setSearchEnd(Instant end) { m_search->setEnd(end); }
+    const QList<EventSearchResult> &searchResults() const { return m_search->results(); }
+    bool isSearching() const { return m_search->isSearching(); }
+    int searchedPages() const { return m_search->searchedPages(); }
+    int searchPageCount() const { return m_search->pageCount(); }
+    const std::optional<QString> &searchError() const { return m_search->error(); }
+    QString searchErrorText() const { return m_search->errorText(); }
+    bool searchIsPresented() const { return m_search->isPresented(); }
+    void beginSearching() { m_search->begin(); }
+    void searchEvents() { m_search->search(); }
+    void stopSearching() { m_search->stop(); }
     CalendarEvent selectSearchResult(const EventSearchResult &result);
 
     // --- Reminder creation -------------------------------------------------------------
@@ -237,11 +241,6 @@ private:
     void setCalendarEventsByDay(QHash<QString, QList<CalendarEvent>> index);
     void setRemindersByDay(QHash<QString, QList<CalendarReminder>> index);
     void setIncomingInvitations(QList<CalendarInvitation> invitations);
-    void setSearchResults(QList<EventSearchResult> results);
-    void setSearching(bool searching);
-    void setSearchedPages(int pages);
-    void setSearchPageCount(int count);
-    void setSearchError(std::optional<QString> error);
 
     QCoro::Task<> runSelection(std::stop_token stop);
     // A reminder fetch whose waiting task may be cancelled: a cancelled one publishes nothing.
@@ -257,8 +256,6 @@ private:
     void afterEventWrite();
     // The identifiers of the event calendars the user has not hidden.
     QSet<QString> visibleEventCalendarIDs() const;
-    QCoro::Task<> runSearch(QString query, std::vector<DateInterval> windows, QSet<QString> calendarIDs,
-                            std::stop_token stop);
     CalendarEvent eventValue(const StoreEvent &event, const StoreCalendar &calendar) const;
     // Starts a main-thread task that is kept alive until it ends. It first runs on the next
     // turn of the event loop, after the caller's own turn, as a task started there would.
@@ -275,22 +272,13 @@ private:
     QHash<QString, QList<CalendarEvent>> m_calendarEventsByDay;
     QHash<QString, QList<CalendarReminder>> m_remindersByDay;
     std::optional<QString> m_showingCalendarError;
-    QString m_searchQuery;
-    Instant m_searchStart;
-    Instant m_searchEnd;
-    QList<EventSearchResult> m_searchResults;
-    bool m_isSearching = false;
-    int m_searchedPages = 0;
-    int m_searchPageCount = 0;
-    std::optional<QString> m_searchError;
     QList<CalendarInvitation> m_incomingInvitations;
     std::optional<std::pair<quint64, Instant>> m_invitationsScanned; // store's change count, today
     std::unique_ptr<EventSearchReader> m_searchReader;
-    std::optional<std::stop_source> m_searchTask;
+    EventSearchController *m_search = nullptr;
     std::optional<std::stop_source> m_projectionTask;
     QUuid m_reminderRefreshGeneration = QUuid::createUuid();
     BrisvaneProjectionModel *m_projectionLoader = nullptr;
-    bool m_searchIsPresented = false;
     // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
     std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
     // Summaries of the events' rules, alarms and people, kept from one refresh to the next.

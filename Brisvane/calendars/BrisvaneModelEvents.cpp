@@ -4,7 +4,7 @@
 #include "calendars/DayIndex.h"
 #include "calendars/EventMetadataCache.h"
 #include "core/DayKeys.h"
-#include "schedule/ScheduleLayout.h"
+#include "calendars/EventQueryInterval.h"
 
 namespace brisvane {
 
@@ -23,7 +23,7 @@ DateInterval BrisvaneModel::eventQueryInterval() const
         cycleStart = localDate(lunation->startDate);
         cycleEnd = localDate(lunation->nextNewMoonDate);
     }
-    return ScheduleLayout::queryInterval(m_selectedDate, cycleStart, cycleEnd, modelCalendar);
+    return queryInterval(m_selectedDate, cycleStart, cycleEnd, modelCalendar);
 }
 
 QString BrisvaneModel::localDayString(Instant t) const

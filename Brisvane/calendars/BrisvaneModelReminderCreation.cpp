@@ -1,6 +1,6 @@
 #include "calendars/BrisvaneModel.h"
 
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
 namespace brisvane {
 
@@ -24,7 +24,7 @@ ReminderDraft BrisvaneModel::makeReminderDraft(Instant projectionDay, bool hasTi
         draft.dueDate = projectionDay;
     } else {
         const CivilCalendar modelCalendar = calendar();
-        const Instant civil = ScheduleLayout::civilDay(projectionDay, modelCalendar);
+        const Instant civil = CivilDays::civilDay(projectionDay, modelCalendar);
         draft.dueDate = modelCalendar.instant(modelCalendar.date(civil), 9, 0, 0).value_or(civil);
     }
     return draft;
@@ -60,7 +60,7 @@ Result<Done, WriteError> BrisvaneModel::saveReminder(const ReminderDraft &draft)
         return Outcome::failure({saved.error()});
 
     if (draft.hasDueDate)
-        setSelectedDate(ScheduleLayout::projectionDay(draft.dueDate, modelCalendar));
+        setSelectedDate(CivilDays::projectionDay(draft.dueDate, modelCalendar));
     startDetached([this] { return refreshReminders(); });
     return Done{};
 }

@@ -4,7 +4,7 @@
 
 #include "editor/KnownTimeZone.h"
 #include "editor/PreparedEventEdit.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
 namespace brisvane {
 namespace {
@@ -53,7 +53,7 @@ void BrisvaneModel::initializeAdvancedDraft(EventDraft &draft) const
 EventDraft BrisvaneModel::makeDraft(Instant projectionDay) const
 {
     const CivilCalendar cal = calendar();
-    const Instant civil = ScheduleLayout::civilDay(projectionDay, cal);
+    const Instant civil = CivilDays::civilDay(projectionDay, cal);
     const Instant start = cal.instant(cal.date(civil), 9, 0, 0).value_or(civil);
 
     QString calendarIdentifier;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "calendars/CalendarEvent.h"
+#include "calendars/MakerFeedCopies.h"
 #include "core/BrisvaneProjection.h"
 
 #include <QColor>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -31,22 +30,11 @@ struct MonthDedicatedLane
     bool operator==(const MonthDedicatedLane &) const = default;
 };
 
-// Identifiers of the user's calendars that are read-only subscriptions to the maker's feed
-// of the projection (see makerFeed::isMakerFeedCalendar).
-using MakerFeedCalendars = QSet<QString>;
-
 // A day with a feast and a new or full moon.
 bool hasMoonFeast(const QList<BrisvaneEvent> &events);
 
 // The projection events of a day shown as chips: all of them on a moon feast day, else all
 // but the lunar ones (moons show through the band and disc instead).
 QList<BrisvaneEvent> monthCanonicalEntries(const QList<BrisvaneEvent> &events);
-
-// The projection event that a calendar event copies: only events of a maker-feed calendar
-// can be copies, matched by title, feast title, runic title, moon emoji or a feast's tag.
-std::optional<BrisvaneEvent> canonicalStoryEvent(const CalendarEvent &event, const QList<BrisvaneEvent> &among,
-                                                    const MakerFeedCalendars &makerFeeds);
-bool isCanonicalCalendarEntry(const CalendarEvent &event, const QList<BrisvaneEvent> &among,
-                                 const MakerFeedCalendars &makerFeeds);
 
 } // namespace brisvane

@@ -1,7 +1,7 @@
 #include "month/MonthGridLayout.h"
 
 #include "month/MonthGridConstants.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
 #include <QHash>
 #include <algorithm>
@@ -58,7 +58,7 @@ std::optional<Instant> civilDay(const QString &dayKey, const CivilCalendar &cale
     const auto day = parseDay(dayKey);
     if (!day)
         return std::nullopt;
-    return ScheduleLayout::civilDay(*day, calendar);
+    return brisvane::CivilDays::civilDay(*day, calendar);
 }
 
 CivilDays civilDays(const QList<BrisvaneCycle::Day> &days, const CivilCalendar &calendar)

@@ -4,7 +4,7 @@
 #include "core/CivilCalendar.h"
 #include "core/LunarWeek.h"
 #include "month/MonthMultidayLanes.h"
-#include "schedule/WeatherStampValues.h"
+#include "weather/WeatherStampValues.h"
 #include "weather/AmbientWeatherSource.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "schedule/ScheduleDrag.h"
 
 #include "schedule/BrisvaneTimelineCreation.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,7 @@ double rounded(double value, Rounding rule)
 // hours.
 std::optional<Instant> slot(Instant t, double delta, qint64 days, Rounding rule, const CivilCalendar &calendar)
 {
-    const double snapped = rounded((minute(t, calendar) + delta) / kGridMinutes, rule) * kGridMinutes;
+    const double snapped = rounded((CivilDays::minute(t, calendar) + delta) / kGridMinutes, rule) * kGridMinutes;
     const double carry = std::floor(snapped / 1440.0);
     const double limit = std::ldexp(1.0, 63);
     if (!std::isfinite(carry) || !(carry > -limit && carry < limit))
@@ -156,7 +156,7 @@ std::optional<DateInterval> draggedInterval(Instant start, Instant end, EventDra
 
 Instant instant(Instant projectionDay, double timelineY, double hourHeight, const CivilCalendar &calendar)
 {
-    return BrisvaneTimelineCreation::start(civilDay(projectionDay, calendar), timelineY, hourHeight, calendar);
+    return BrisvaneTimelineCreation::start(CivilDays::civilDay(projectionDay, calendar), timelineY, hourHeight, calendar);
 }
 
 } // namespace brisvane::ScheduleLayout

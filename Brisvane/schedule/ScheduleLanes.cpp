@@ -1,6 +1,6 @@
 #include "schedule/ScheduleLanes.h"
 
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
 #include <algorithm>
 #include <limits>
@@ -35,7 +35,7 @@ void closeCluster(QList<Placement> &cluster, QList<Placement> &result)
 
 QList<Placement> placements(const QList<Entry> &entries, Instant projectionDay, const CivilCalendar &calendar)
 {
-    const Instant civil = civilDay(projectionDay, calendar);
+    const Instant civil = CivilDays::civilDay(projectionDay, calendar);
     const CivilDate date = calendar.date(civil);
     const auto dayStart = calendar.startOfDay(date);
     const auto dayEnd = calendar.startOfDay(CivilDate{date.year, date.month, date.day + 1});
@@ -48,8 +48,8 @@ QList<Placement> placements(const QList<Entry> &entries, Instant projectionDay, 
             continue;
         Placement p;
         p.id = e.id;
-        p.startMinute = e.start <= *dayStart ? 0.0 : minute(e.start, calendar);
-        p.endMinute = e.end >= *dayEnd ? 1440.0 : minute(e.end, calendar);
+        p.startMinute = e.start <= *dayStart ? 0.0 : CivilDays::minute(e.start, calendar);
+        p.endMinute = e.end >= *dayEnd ? 1440.0 : CivilDays::minute(e.end, calendar);
         p.endMinute = std::max(p.startMinute + 1, p.endMinute);
         sorted.append(std::move(p));
     }

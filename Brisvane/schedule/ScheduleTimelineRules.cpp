@@ -2,7 +2,7 @@
 
 #include "core/ProjectionIndex.h"
 #include "schedule/ScheduleGeometry.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ QMap<int, BrisvaneWeatherForecastPoint> hourlyWeather(const QList<BrisvaneWeathe
 {
     QMap<int, BrisvaneWeatherForecastPoint> hourly;
     for (const BrisvaneWeatherForecastPoint &p : points) {
-        const int hour = static_cast<int>(ScheduleLayout::minute(p.time, calendar) / 60.0);
+        const int hour = static_cast<int>(CivilDays::minute(p.time, calendar) / 60.0);
         if (!hourly.contains(hour))
             hourly.insert(hour, p);
     }
@@ -65,7 +65,7 @@ std::optional<double> currentTimeY(Instant civilDay, Instant now, const CivilCal
 {
     if (calendar.date(civilDay) != calendar.date(now))
         return std::nullopt;
-    return ScheduleGeometry::minuteY(ScheduleLayout::minute(now, calendar), hourHeight);
+    return ScheduleGeometry::minuteY(CivilDays::minute(now, calendar), hourHeight);
 }
 
 } // namespace brisvane::ScheduleTimelineRules

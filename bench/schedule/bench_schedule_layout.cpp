@@ -6,7 +6,7 @@
 
 #include "schedule/ScheduleDrag.h"
 #include "schedule/ScheduleGeometry.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 #include "schedule/surface/ScheduleColumn.h"
 
 #include <QRandomGenerator>
@@ -75,7 +75,7 @@ QList<ScheduleColumn> columns(const Window &w, const QList<Instant> &days, const
 void BM_RelayoutThreeDays(benchmark::State &state)
 {
     const Window &w = window();
-    const QList<Instant> days = ScheduleLayout::days(w.selected);
+    const QList<Instant> days = CivilDays::days(w.selected);
     QList<CalendarEvent> events = w.events;
     int step = 0;
     for (auto _ : state) {
@@ -93,7 +93,7 @@ BENCHMARK(BM_RelayoutThreeDays)->Unit(benchmark::kMicrosecond);
 void BM_RelayoutFiveDaysWithTexts(benchmark::State &state)
 {
     const Window &w = window();
-    const QList<Instant> days = ScheduleLayout::days(w.selected, true);
+    const QList<Instant> days = CivilDays::days(w.selected, true);
     const ScheduleTimeText text(w.calendar);
     for (auto _ : state)
         benchmark::DoNotOptimize(columns(w, days, &text));
@@ -106,7 +106,7 @@ void BM_DragStep(benchmark::State &state)
 {
     const Window &w = window();
     const CalendarEvent &event = w.events.at(25);
-    const QList<Instant> days = ScheduleLayout::days(w.selected, true);
+    const QList<Instant> days = CivilDays::days(w.selected, true);
     double dy = 0;
     for (auto _ : state) {
         dy = dy > 300 ? -300 : dy + 7;

@@ -55,6 +55,48 @@ private Q_SLOTS:
         QCOMPARE(root.surface(), DesktopSurface::year);
     }
 
+    // Bindings re-read only what moved: a change signals the properties it changed, no others.
+    void eachChangeNotifiesOnlyWhatItMoved()
+    {
+        BrisvaneRootState &root = make();
+        using R = BrisvaneRootState;
+        const QList<std::pair<const char *, void (R::*)()>> watched{
+            {"surface", &R::surfaceChanged},
+            {"showingCalendars", &R::showingCalendarsChanged},
+            {"keyboard", &R::isGregorianKeyboardPressedChanged},
+            {"pressed", &R::isGregorianPressedChanged},
+            {"headerTitle", &R::headerTitleChanged},
+            {"headerOpensStory", &R::headerOpensStoryChanged},
+            {"selectedDayKey", &R::selectedDayKeyChanged},
+        };
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const auto &[name, signal] : watched)
+            spies.push_back(std::make_unique<QSignalSpy>(&root, signal));
+        const auto fired = [&] {
+            QStringList names;
+            for (qsizetype i = 0; i < watched.size(); ++i)
+                if (!spies[i]->isEmpty())
+                    names << QString::fromLatin1(watched[i].first);
+            for (auto &spy : spies)
+                spy->clear();
+            return names;
+        };
+        root.setShowingCalendars(true);
+        QCOMPARE(fired(), QStringList({"showingCalendars"}));
+        root.setShowingCalendars(true);
+        QCOMPARE(fired(), QStringList());
+        root.setGregorianKeyboardPressed(true);
+        QCOMPARE(fired(), QStringList({"keyboard", "pressed", "headerTitle"}));
+        root.setGregorianKeyboardPressed(false);
+        QCOMPARE(fired(), QStringList({"keyboard", "pressed", "headerTitle"}));
+        root.setSurfaceRaw(QStringLiteral("Day"));
+        QCOMPARE(fired(), QStringList({"surface"}));
+        root.navigate(1); // the same lunation: the title stays
+        QCOMPARE(fired(), QStringList({"selectedDayKey"}));
+        root.setSurfaceRaw(QStringLiteral("Year"));
+        QCOMPARE(fired(), QStringList({"surface", "headerTitle", "headerOpensStory"}));
+    }
+
     void navigationMovesByTheSurfacesUnit_data()
     {
         QTest::addColumn<QString>("surface");

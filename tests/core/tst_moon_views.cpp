@@ -1,6 +1,6 @@
-#include "views/BrisvaneMoonDisc.h"
-#include "views/BrisvaneMoonGlow.h"
-#include "views/BrisvaneThemeColors.h"
+#include "core/views/BrisvaneMoonDisc.h"
+#include "core/views/BrisvaneMoonGlow.h"
+#include "core/views/BrisvaneThemeColors.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

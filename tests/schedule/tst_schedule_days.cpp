@@ -1,11 +1,12 @@
 #include "core/DayKeys.h"
 
-#include "schedule/ScheduleLayout.h"
+#include "calendars/EventQueryInterval.h"
+#include "core/CivilDays.h"
 
 #include <QTest>
 
 using namespace brisvane;
-namespace layout = brisvane::ScheduleLayout;
+namespace layout = brisvane::CivilDays;
 
 // Runs in America/New_York (see CMakeLists.txt); other zones are given explicitly.
 
@@ -172,17 +173,17 @@ private Q_SLOTS:
         QFETCH(std::optional<Instant>, cycleEnd);
         QFETCH(Instant, expectedStart);
         QFETCH(Instant, expectedEnd);
-        const DateInterval interval = layout::queryInterval(day, cycleStart, cycleEnd, CivilCalendar::current());
+        const DateInterval interval = brisvane::queryInterval(day, cycleStart, cycleEnd, CivilCalendar::current());
         QCOMPARE(interval.start, expectedStart);
         QCOMPARE(interval.end, expectedEnd);
     }
 
     void queryIntervalIsNotWholeDaysOverAClockChange()
     {
-        const DateInterval interval = layout::queryInterval(utc::instant(2024, 3, 10), std::nullopt, std::nullopt, CivilCalendar::current());
+        const DateInterval interval = brisvane::queryInterval(utc::instant(2024, 3, 10), std::nullopt, std::nullopt, CivilCalendar::current());
         QCOMPARE((interval.end - interval.start).count(), 13 * 86400.0 - 3600.0);
         const CivilCalendar oslo(QTimeZone("Europe/Oslo"));
-        const DateInterval autumn = layout::queryInterval(utc::instant(2024, 10, 27), std::nullopt, std::nullopt, oslo);
+        const DateInterval autumn = brisvane::queryInterval(utc::instant(2024, 10, 27), std::nullopt, std::nullopt, oslo);
         QCOMPARE(autumn.start, at(QTimeZone("Europe/Oslo"), 2024, 10, 21));
         QCOMPARE((autumn.end - autumn.start).count(), 13 * 86400.0 + 3600.0);
     }

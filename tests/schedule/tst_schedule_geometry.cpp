@@ -4,7 +4,7 @@
 
 #include "schedule/ScheduleDrag.h"
 #include "schedule/ScheduleGeometry.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 #include "schedule/ScheduleTimelineRules.h"
 
 #include <QTest>

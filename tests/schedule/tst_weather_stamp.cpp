@@ -1,4 +1,4 @@
-#include "schedule/WeatherStampValues.h"
+#include "weather/WeatherStampValues.h"
 
 #include <QTest>
 #include <limits>

@@ -70,6 +70,7 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
                 setScenePhase(computedPhase());
         });
     m_lastCanPreview = canPreviewGregorianWithKeyboard();
+    changed();
 }
 
 BrisvaneRootState::~BrisvaneRootState()
@@ -90,7 +91,36 @@ void BrisvaneRootState::changed()
     if (m_lastCanPreview && !canPreview)
         m_gregorianKeyboard = false;
     m_lastCanPreview = canPreview;
-    Q_EMIT stateChanged();
+
+    using R = BrisvaneRootState;
+    notify(m_shown.surface, surfaceRaw(), &R::surfaceChanged);
+    notify(m_shown.showingSearch, showingSearch(), &R::showingSearchChanged);
+    notify(m_shown.showingCalendars, showingCalendars(), &R::showingCalendarsChanged);
+    notify(m_shown.showingInvitations, showingInvitations(), &R::showingInvitationsChanged);
+    notify(m_shown.showingCreationChoices, showingCreationChoices(), &R::showingCreationChoicesChanged);
+    notify(m_shown.gregorianMouse, isGregorianMousePressed(), &R::isGregorianMousePressedChanged);
+    notify(m_shown.gregorianKeyboard, isGregorianKeyboardPressed(), &R::isGregorianKeyboardPressedChanged);
+    notify(m_shown.gregorianPressed, isGregorianPressed(), &R::isGregorianPressedChanged);
+    notify(m_shown.canPreviewWithKeyboard, canPreview, &R::canPreviewGregorianWithKeyboardChanged);
+    notify(m_shown.scenePhase, scenePhaseRaw(), &R::scenePhaseChanged);
+    notify(m_shown.settingsTab, settingsTab(), &R::settingsTabChanged);
+    notify(m_shown.headerTitle, headerTitle(), &R::headerTitleChanged);
+    notify(m_shown.headerOpensStory, headerOpensStory(), &R::headerOpensStoryChanged);
+    notify(m_shown.dayInteractionEnabled, isDayInteractionEnabled(), &R::dayInteractionEnabledChanged);
+    notify(m_shown.selectedDayKey, selectedDayKey(), &R::selectedDayKeyChanged);
+    notify(m_shown.hasInvitations, hasInvitations(), &R::hasInvitationsChanged);
+    notify(m_shown.invitationsLabel, invitationsLabel(), &R::invitationsLabelChanged);
+    notify(m_shown.calendarErrorShown, calendarErrorShown(), &R::calendarErrorShownChanged);
+    notify(m_shown.calendarErrorText, calendarErrorText(), &R::calendarErrorTextChanged);
+}
+
+template<typename T>
+void BrisvaneRootState::notify(T &shown, T now, void (BrisvaneRootState::*signal)())
+{
+    if (shown == now)
+        return;
+    shown = std::move(now);
+    Q_EMIT(this->*signal)();
 }
 
 // --- View state ----------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "app/shell/WeatherLoop.h"
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
-#include "calendars/views/ViewTasks.h"
+#include "core/ViewTasks.h"
 #include "preferences/BrisvaneBackgroundModel.h"
 #include "preferences/YearCountModel.h"
 
@@ -53,30 +53,30 @@ class BrisvaneRootState : public QObject
     Q_PROPERTY(QObject *settings READ settingsObject CONSTANT)
     Q_PROPERTY(QObject *story READ storyObject CONSTANT)
     Q_PROPERTY(QObject *creation READ creationObject CONSTANT)
-    Q_PROPERTY(QString surface READ surfaceRaw WRITE setSurfaceRaw NOTIFY stateChanged)
+    Q_PROPERTY(QString surface READ surfaceRaw WRITE setSurfaceRaw NOTIFY surfaceChanged)
     Q_PROPERTY(QStringList surfaces READ surfaces CONSTANT)
-    Q_PROPERTY(bool showingSearch READ showingSearch WRITE setShowingSearch NOTIFY stateChanged)
-    Q_PROPERTY(bool showingCalendars READ showingCalendars WRITE setShowingCalendars NOTIFY stateChanged)
-    Q_PROPERTY(bool showingInvitations READ showingInvitations WRITE setShowingInvitations NOTIFY stateChanged)
-    Q_PROPERTY(bool showingCreationChoices READ showingCreationChoices WRITE setShowingCreationChoices NOTIFY stateChanged)
-    Q_PROPERTY(bool isGregorianMousePressed READ isGregorianMousePressed WRITE setGregorianMousePressed NOTIFY stateChanged)
-    Q_PROPERTY(bool isGregorianKeyboardPressed READ isGregorianKeyboardPressed WRITE setGregorianKeyboardPressed NOTIFY stateChanged)
-    Q_PROPERTY(bool isGregorianPressed READ isGregorianPressed NOTIFY stateChanged)
-    Q_PROPERTY(bool canPreviewGregorianWithKeyboard READ canPreviewGregorianWithKeyboard NOTIFY stateChanged)
-    Q_PROPERTY(QString scenePhase READ scenePhaseRaw NOTIFY stateChanged)
-    Q_PROPERTY(int settingsTab READ settingsTab WRITE setSettingsTab NOTIFY stateChanged)
-    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY stateChanged)
-    Q_PROPERTY(bool headerOpensStory READ headerOpensStory NOTIFY stateChanged)
-    Q_PROPERTY(bool dayInteractionEnabled READ isDayInteractionEnabled NOTIFY stateChanged)
-    Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY stateChanged)
+    Q_PROPERTY(bool showingSearch READ showingSearch WRITE setShowingSearch NOTIFY showingSearchChanged)
+    Q_PROPERTY(bool showingCalendars READ showingCalendars WRITE setShowingCalendars NOTIFY showingCalendarsChanged)
+    Q_PROPERTY(bool showingInvitations READ showingInvitations WRITE setShowingInvitations NOTIFY showingInvitationsChanged)
+    Q_PROPERTY(bool showingCreationChoices READ showingCreationChoices WRITE setShowingCreationChoices NOTIFY showingCreationChoicesChanged)
+    Q_PROPERTY(bool isGregorianMousePressed READ isGregorianMousePressed WRITE setGregorianMousePressed NOTIFY isGregorianMousePressedChanged)
+    Q_PROPERTY(bool isGregorianKeyboardPressed READ isGregorianKeyboardPressed WRITE setGregorianKeyboardPressed NOTIFY isGregorianKeyboardPressedChanged)
+    Q_PROPERTY(bool isGregorianPressed READ isGregorianPressed NOTIFY isGregorianPressedChanged)
+    Q_PROPERTY(bool canPreviewGregorianWithKeyboard READ canPreviewGregorianWithKeyboard NOTIFY canPreviewGregorianWithKeyboardChanged)
+    Q_PROPERTY(QString scenePhase READ scenePhaseRaw NOTIFY scenePhaseChanged)
+    Q_PROPERTY(int settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerTitleChanged)
+    Q_PROPERTY(bool headerOpensStory READ headerOpensStory NOTIFY headerOpensStoryChanged)
+    Q_PROPERTY(bool dayInteractionEnabled READ isDayInteractionEnabled NOTIFY dayInteractionEnabledChanged)
+    Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY selectedDayKeyChanged)
     Q_PROPERTY(QString calendarAppearance READ calendarAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(QString appearanceSymbol READ appearanceSymbol NOTIFY appearanceChanged)
     Q_PROPERTY(QString appearanceTooltip READ appearanceTooltip NOTIFY appearanceChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY appearanceChanged)
-    Q_PROPERTY(bool hasInvitations READ hasInvitations NOTIFY stateChanged)
-    Q_PROPERTY(QString invitationsLabel READ invitationsLabel NOTIFY stateChanged)
-    Q_PROPERTY(bool calendarErrorShown READ calendarErrorShown NOTIFY stateChanged)
-    Q_PROPERTY(QString calendarErrorText READ calendarErrorText NOTIFY stateChanged)
+    Q_PROPERTY(bool hasInvitations READ hasInvitations NOTIFY hasInvitationsChanged)
+    Q_PROPERTY(QString invitationsLabel READ invitationsLabel NOTIFY invitationsLabelChanged)
+    Q_PROPERTY(bool calendarErrorShown READ calendarErrorShown NOTIFY calendarErrorShownChanged)
+    Q_PROPERTY(QString calendarErrorText READ calendarErrorText NOTIFY calendarErrorTextChanged)
 
 public:
     explicit BrisvaneRootState(BrisvaneRootEnvironment environment, QObject *parent = nullptr);
@@ -178,12 +178,32 @@ public:
     void setScenePhase(ScenePhase phase);
 
 Q_SIGNALS:
-    void stateChanged();
+    void surfaceChanged();
+    void showingSearchChanged();
+    void showingCalendarsChanged();
+    void showingInvitationsChanged();
+    void showingCreationChoicesChanged();
+    void isGregorianMousePressedChanged();
+    void isGregorianKeyboardPressedChanged();
+    void isGregorianPressedChanged();
+    void canPreviewGregorianWithKeyboardChanged();
+    void scenePhaseChanged();
+    void settingsTabChanged();
+    void headerTitleChanged();
+    void headerOpensStoryChanged();
+    void dayInteractionEnabledChanged();
+    void selectedDayKeyChanged();
+    void hasInvitationsChanged();
+    void invitationsLabelChanged();
+    void calendarErrorShownChanged();
+    void calendarErrorTextChanged();
     void appearanceChanged();
 
 private:
     void changed();
-    void scenePhaseChanged(ScenePhase phase);
+    void followScenePhase(ScenePhase phase);
+    template<typename T>
+    void notify(T &shown, T now, void (BrisvaneRootState::*signal)());
     void showWeatherChanged();
     void portableSettingsMaybeChanged();
     void calendarStoreChanged();
@@ -223,6 +243,15 @@ private:
     bool m_windowExposed = false;
     bool m_appeared = false;
     bool m_lastCanPreview = false;
+    // What each property read when last notified: a change signals only the ones it moved.
+    struct Shown
+    {
+        QString surface, scenePhase, headerTitle, selectedDayKey, invitationsLabel, calendarErrorText;
+        bool showingSearch = false, showingCalendars = false, showingInvitations = false, showingCreationChoices = false;
+        bool gregorianMouse = false, gregorianKeyboard = false, gregorianPressed = false, canPreviewWithKeyboard = false;
+        bool headerOpensStory = false, dayInteractionEnabled = false, hasInvitations = false, calendarErrorShown = false;
+        int settingsTab = 0;
+    } m_shown;
     CalendarPortablePreferences m_lastPreferences;
     bool m_preferencesCheckQueued = false;
     ViewTasks m_tasks;

@@ -94,13 +94,13 @@ void BrisvaneRootState::setScenePhase(ScenePhase phase)
         return;
     m_scenePhase = phase;
     if (m_appeared) {
-        scenePhaseChanged(phase);
+        followScenePhase(phase);
         m_weatherLoop->restart(phase == ScenePhase::active);
     }
     changed();
 }
 
-void BrisvaneRootState::scenePhaseChanged(ScenePhase phase)
+void BrisvaneRootState::followScenePhase(ScenePhase phase)
 {
     if (phase != ScenePhase::active) {
         // Leaving the window drops what the pointer and the keys were holding.

@@ -1,7 +1,7 @@
 #include "app/shell/CreationFlow.h"
 
 #include "calendars/BrisvaneModel.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
 #include <QTimer>
 
@@ -156,7 +156,7 @@ QCoro::Task<> CreationFlow::addReminder(QUuid request, Instant date)
     ReminderDraft draft = m_model->makeReminderDraft(date, false);
     // The reminder's own due moment (09:00 on its day), so switching back to an event starts
     // on that day in the user's zone rather than at UTC midnight.
-    m_creationDate = draft.hasDueDate ? draft.dueDate : ScheduleLayout::civilDay(date, m_model->calendar());
+    m_creationDate = draft.hasDueDate ? draft.dueDate : CivilDays::civilDay(date, m_model->calendar());
     m_creationKind = reminderKind;
     m_addEventDraft.reset();
     setReminderDraftValue(std::move(draft));
@@ -237,7 +237,7 @@ void CreationFlow::kindChanged(const QString &kind)
     m_addEventError.reset();
     Q_EMIT stateChanged();
     if (kind == reminderKind)
-        beginAddingReminder(ScheduleLayout::projectionDay(m_creationDate, m_model->calendar()));
+        beginAddingReminder(CivilDays::projectionDay(m_creationDate, m_model->calendar()));
     else
         beginAddingEvent(m_creationDate, true, true);
 }

@@ -3,7 +3,7 @@
 #include "calendars/CalendarEvent.h"
 #include "calendars/EventDraft.h"
 #include "calendars/ReminderDraft.h"
-#include "calendars/views/ViewTasks.h"
+#include "core/ViewTasks.h"
 #include "core/Instant.h"
 #include "editor/EventEditChoices.h"
 

@@ -1,5 +1,5 @@
 #include "calendars/views/CalendarSidebarModel.h"
-#include "calendars/views/ModelBinding.h"
+#include "calendars/ModelBinding.h"
 
 #include "calendars/views/SidebarRows.h"
 

@@ -2,7 +2,7 @@
 
 #include "calendars/views/CalendarEditorState.h"
 #include "calendars/views/CalendarRowModel.h"
-#include "calendars/views/ViewTasks.h"
+#include "core/ViewTasks.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "calendars/views/InvitationInboxState.h"
-#include "calendars/views/ModelBinding.h"
+#include "calendars/ModelBinding.h"
 
 using namespace brisvane;
 

@@ -2,7 +2,7 @@
 
 #include "calendars/BrisvaneModel.h"
 #include "calendars/views/InvitationListModel.h"
-#include "calendars/views/ViewTasks.h"
+#include "core/ViewTasks.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "calendars/views/SearchPanelState.h"
-#include "calendars/views/ModelBinding.h"
+#include "calendars/ModelBinding.h"
 
-#include "app/style/GlassStyle.h"
+#include "core/views/GlassStyle.h"
 #include "calendars/views/DateFieldText.h"
 #include "calendars/views/SearchPanelTexts.h"
 

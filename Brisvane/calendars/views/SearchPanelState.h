@@ -2,7 +2,7 @@
 
 #include "calendars/BrisvaneModel.h"
 #include "calendars/views/SearchResultListModel.h"
-#include "calendars/views/ViewTasks.h"
+#include "core/ViewTasks.h"
 
 #include <QColor>
 #include <QObject>

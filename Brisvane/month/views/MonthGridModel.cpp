@@ -1,5 +1,5 @@
 #include "month/views/MonthGridModel.h"
-#include "calendars/views/ModelBinding.h"
+#include "calendars/ModelBinding.h"
 
 #include "core/DayKeys.h"
 #include "month/views/MonthGridRows.h"

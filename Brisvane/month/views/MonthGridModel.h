@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendars/BrisvaneModel.h"
-#include "calendars/views/ViewTasks.h"
+#include "core/ViewTasks.h"
 #include "month/MonthGridConstants.h"
 #include "month/MonthGridHeader.h"
 #include "month/MonthGridValues.h"

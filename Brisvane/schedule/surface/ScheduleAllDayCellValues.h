@@ -2,7 +2,7 @@
 
 #include "calendars/CalendarEvent.h"
 #include "core/BrisvaneProjection.h"
-#include "month/MonthEventMarkers.h"
+#include "calendars/MakerFeedCopies.h"
 
 #include <QList>
 #include <optional>

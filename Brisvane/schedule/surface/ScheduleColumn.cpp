@@ -2,7 +2,7 @@
 
 #include "core/DayKeys.h"
 #include "schedule/ScheduleGeometry.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 #include "schedule/ScheduleTimelineRules.h"
 
 namespace brisvane {
@@ -34,7 +34,7 @@ ScheduleColumn buildScheduleColumn(const ScheduleColumnInputs &inputs)
     ScheduleColumn column;
     column.day = inputs.day;
     column.dayKey = dayString(inputs.day);
-    column.civilDay = ScheduleLayout::civilDay(inputs.day, calendar);
+    column.civilDay = CivilDays::civilDay(inputs.day, calendar);
     column.width = inputs.width;
 
     // Weather: one stamp per local hour with a forecast point.
@@ -85,7 +85,7 @@ ScheduleColumn buildScheduleColumn(const ScheduleColumnInputs &inputs)
         if (!r.hasTime)
             continue;
         column.reminders.append(
-            {r, geometry::reminderFrame(ScheduleLayout::minute(r.dueDate, calendar), inputs.width, column.weatherInset)});
+            {r, geometry::reminderFrame(CivilDays::minute(r.dueDate, calendar), inputs.width, column.weatherInset)});
     }
     return column;
 }

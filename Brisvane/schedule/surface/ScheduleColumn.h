@@ -4,7 +4,7 @@
 #include "core/BrisvaneProjection.h"
 #include "core/DateInterval.h"
 #include "schedule/ScheduleLanes.h"
-#include "schedule/WeatherStampValues.h"
+#include "weather/WeatherStampValues.h"
 #include "schedule/surface/ScheduleTimeText.h"
 #include "weather/AmbientWeatherSource.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/DayKeys.h"
 #include "schedule/ScheduleGeometry.h"
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 #include "schedule/ScheduleTimelineRules.h"
 
 using namespace brisvane;
@@ -283,7 +283,7 @@ void ScheduleSurface::rebuild()
     const CivilCalendar cal = calendar();
     const auto &projection = m_model->projection();
     const QString selectedKey = m_model->selectedDayKey();
-    m_bufferedDays = ScheduleLayout::days(m_model->selectedDate(), true);
+    m_bufferedDays = CivilDays::days(m_model->selectedDate(), true);
 
     m_dayHeaders.clear();
     m_allDay.clear();
@@ -357,7 +357,7 @@ void ScheduleSurface::prepareWeather()
     const CivilCalendar cal = calendar();
     QList<Instant> civil;
     for (const Instant day : m_bufferedDays)
-        civil.append(ScheduleLayout::civilDay(day, cal));
+        civil.append(CivilDays::civilDay(day, cal));
     m_weather->ensureCelestialContexts(civil);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendars/BrisvaneModel.h"
-#include "month/MonthEventMarkers.h"
+#include "calendars/MakerFeedCopies.h"
 #include "schedule/ScheduleClock.h"
 #include "schedule/SchedulePager.h"
 #include "schedule/surface/ScheduleAllDayCellValues.h"

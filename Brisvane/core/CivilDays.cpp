@@ -1,10 +1,8 @@
-#include "schedule/ScheduleLayout.h"
+#include "core/CivilDays.h"
 
+#include <cmath>
 
-
-#include <algorithm>
-
-namespace brisvane::ScheduleLayout {
+namespace brisvane::CivilDays {
 
 QList<Instant> days(Instant around, bool buffered)
 {
@@ -45,14 +43,4 @@ double minute(Instant t, const CivilCalendar &calendar)
     return (time.hour() * 60 + time.minute()) + time.second() / 60.0;
 }
 
-DateInterval queryInterval(Instant on, std::optional<Instant> cycleStart, std::optional<Instant> cycleEnd,
-                           const CivilCalendar &calendar)
-{
-    const Instant civil = civilDay(on, calendar);
-    const Instant lower = std::min(cycleStart.value_or(civil), civil);
-    const Instant dayEnd = calendar.addingDays(civil, 1).value_or(civil);
-    const Instant upper = std::max(cycleEnd.value_or(dayEnd), dayEnd);
-    return {calendar.addingDays(lower, -6).value_or(lower), calendar.addingDays(upper, 6).value_or(upper)};
-}
-
-} // namespace brisvane::ScheduleLayout
+} // namespace brisvane::CivilDays

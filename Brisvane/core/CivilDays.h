@@ -1,16 +1,12 @@
 #pragma once
 
 #include "core/CivilCalendar.h"
-#include "core/DateInterval.h"
 
 #include <QList>
-#include <optional>
 
-// The schedule's pure rules; the day arithmetic is here, other rules sit in their own files.
-//
 // Two kinds of day: a projection day is 00:00 UTC of a calendar date (the lunar frame counts
 // in UTC days); a civil day is the start of the same date in the user's calendar.
-namespace brisvane::ScheduleLayout {
+namespace brisvane::CivilDays {
 
 // The projection days around the UTC date of `t`, oldest first: three, or five when buffered.
 QList<Instant> days(Instant around, bool buffered = false);
@@ -26,9 +22,4 @@ Instant projectionDay(Instant t, const CivilCalendar &calendar);
 // 1440; on a day with a clock change this is the clock's reading, not the time elapsed.
 double minute(Instant t, const CivilCalendar &calendar);
 
-// The window the calendar model fetches events for: the civil day of `on`, widened to the
-// current lunation when its bounds are known, with six calendar days of margin either side.
-DateInterval queryInterval(Instant on, std::optional<Instant> cycleStart, std::optional<Instant> cycleEnd,
-                           const CivilCalendar &calendar);
-
-} // namespace brisvane::ScheduleLayout
+} // namespace brisvane::CivilDays
