@@ -1,7 +1,7 @@
 #pragma once
 
 #include "schedule/ScheduleGeometry.h"
-#include "schedule/WeatherStampValues.h"
+#include "weather/WeatherStampValues.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
