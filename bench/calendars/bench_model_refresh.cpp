@@ -12,6 +12,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 #include "support/ProjectionFixtures.h"
+#include "support/StoreValues.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -85,7 +86,7 @@ void fill(CalendarStore &store)
         r.calendarIdentifier = list;
         r.title = words[i % words.size()] + QStringLiteral(" reminder %1").arg(i);
         const CivilDate date = utc::date(first + Seconds(std::floor(random.bounded(12 * 365)) * kSecondsPerDay));
-        r.dueDateComponents = DateComponents{int(date.year), date.month, date.day};
+        r.dueDateComponents = testing::dayComponents(int(date.year), date.month, date.day);
         if (i % 2 == 0) {
             r.dueDateComponents->hour = 8 + i % 10;
             r.dueDateComponents->minute = 0;

@@ -2,6 +2,7 @@
 // requests with their refreshes.
 #include "ModelCoreFixture.h"
 
+#include "support/StoreValues.h"
 #include "support/TaskRunner.h"
 
 #include <QSignalSpy>
@@ -23,7 +24,7 @@ class ModelAccessTest : public QObject
         StoreReminder r;
         r.calendarIdentifier = list;
         r.title = QStringLiteral("Call Ann");
-        r.dueDateComponents = DateComponents{2025, 6, 12};
+        r.dueDateComponents = dayComponents(2025, 6, 12);
         h.memory.seedReminder(r);
         h.memory.setUserAddresses({QStringLiteral("me@example.org")});
         StoreEvent invite = eventAt(calendar, QStringLiteral("Review"), local(2025, 6, 13, 9), local(2025, 6, 13, 10));

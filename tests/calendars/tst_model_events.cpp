@@ -6,6 +6,7 @@
 #include "calendars/DayEventRange.h"
 #include "calendars/DayIndex.h"
 #include "calendars/EventSearch.h"
+#include "support/StoreValues.h"
 #include "support/TaskRunner.h"
 
 using namespace brisvane;
@@ -219,7 +220,7 @@ private Q_SLOTS:
         full.location = QStringLiteral("Café Blå");
         full.notes = QStringLiteral("bring cake");
         full.url = QUrl(QStringLiteral("https://example.org/a b"));
-        full.alarms = {Alarm{-900}};
+        full.alarms = {relativeAlarm(-900)};
         seed(full);
         refresh();
 
@@ -248,11 +249,11 @@ private Q_SLOTS:
     void metadataFollowsEdits()
     {
         StoreEvent e = eventAt(m_calendar, QStringLiteral("Call"), local(2025, 6, 12, 9), local(2025, 6, 12, 10));
-        e.alarms = {Alarm{-900}};
+        e.alarms = {relativeAlarm(-900)};
         StoreEvent stored = *m_h->memory.seedEvent(e);
         refresh();
         const QStringList before = model().calendarEvents(QStringLiteral("2025-06-12")).first().advancedMetadata.alerts;
-        stored.alarms = {Alarm{-3600}};
+        stored.alarms = {relativeAlarm(-3600)};
         QVERIFY(m_h->memory.seedEvent(stored).ok());
         refresh();
         const auto after = model().calendarEvents(QStringLiteral("2025-06-12")).first().advancedMetadata;

@@ -28,7 +28,7 @@ BrisvaneProjection withRunes(const BrisvaneProjection &p, const QString &opening
 
 Response answer(int status, QByteArray body = {}, int delayMs = 0)
 {
-    Response r{status, std::move(body)};
+    Response r = Response::reply(status, std::move(body));
     r.delayMs = delayMs;
     return r;
 }
@@ -59,7 +59,7 @@ class ModelLifecycleTest : public QObject
             const int year = QUrlQuery(request.url()).queryItemValue(QStringLiteral("center_date")).left(4).toInt();
             if (m_answerForYear.contains(year))
                 return m_answerForYear.value(year);
-            return Response{200, encodeProjection(syntheticSky(QStringLiteral("%1-01-01").arg(year), 13))};
+            return Response::reply(200, encodeProjection(syntheticSky(QStringLiteral("%1-01-01").arg(year), 13)));
         });
     }
 

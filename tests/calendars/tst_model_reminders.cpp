@@ -3,6 +3,7 @@
 #include "ModelCoreFixture.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/StoreValues.h"
 #include "support/TaskRunner.h"
 
 #include <QSignalSpy>
@@ -62,8 +63,8 @@ private Q_SLOTS:
 
     void remindersByLocalDueDay()
     {
-        add(QStringLiteral("Dated"), DateComponents{2025, 6, 12});
-        add(QStringLiteral("Late"), DateComponents{2025, 6, 12, 23, 30, 0});
+        add(QStringLiteral("Dated"), dayComponents(2025, 6, 12));
+        add(QStringLiteral("Late"), timeComponents(2025, 6, 12, 23, 30, 0));
         // 02:00 in Tokyo on 13 June is 13:00 on 12 June in New York.
         add(QStringLiteral("Tokyo"), DateComponents{2025, 6, 13, 2, 0, 0, QStringLiteral("Asia/Tokyo")});
         refresh();
@@ -78,20 +79,20 @@ private Q_SLOTS:
 
     void sameDueTimeByTitleInCharacterOrder()
     {
-        add(QStringLiteral("apples"), DateComponents{2025, 6, 14, 9, 0, 0});
-        add(QStringLiteral("Zinc"), DateComponents{2025, 6, 14, 9, 0, 0});
-        add(QStringLiteral("Éclair"), DateComponents{2025, 6, 14, 9, 0, 0});
+        add(QStringLiteral("apples"), timeComponents(2025, 6, 14, 9, 0, 0));
+        add(QStringLiteral("Zinc"), timeComponents(2025, 6, 14, 9, 0, 0));
+        add(QStringLiteral("Éclair"), timeComponents(2025, 6, 14, 9, 0, 0));
         refresh();
         QCOMPARE(titles(model().reminders(QStringLiteral("2025-06-14"))), (QStringList{"Zinc", "apples", "Éclair"}));
     }
 
     void onlyOpenRemindersInTheWindow()
     {
-        StoreReminder done = add(QStringLiteral("Done"), DateComponents{2025, 6, 14});
+        StoreReminder done = add(QStringLiteral("Done"), dayComponents(2025, 6, 14));
         done.isCompleted = true;
         m_h->memory.seedReminder(done);
-        add(QStringLiteral("Too late"), DateComponents{2025, 7, 3});
-        add(QStringLiteral("Last day"), DateComponents{2025, 7, 2, 23, 59, 0});
+        add(QStringLiteral("Too late"), dayComponents(2025, 7, 3));
+        add(QStringLiteral("Last day"), timeComponents(2025, 7, 2, 23, 59, 0));
         StoreReminder undated;
         undated.calendarIdentifier = m_list;
         undated.title = QStringLiteral("Someday");
@@ -108,9 +109,9 @@ private Q_SLOTS:
         m_h->memory.putCalendar(calendarNamed(QStringLiteral("plain"), QStringLiteral("Errands"), EntityType::reminder));
         StoreReminder r;
         r.calendarIdentifier = QStringLiteral("plain");
-        r.dueDateComponents = DateComponents{2025, 6, 15};
+        r.dueDateComponents = dayComponents(2025, 6, 15);
         m_h->memory.seedReminder(r);
-        add(QStringLiteral("Coloured"), DateComponents{2025, 6, 16});
+        add(QStringLiteral("Coloured"), dayComponents(2025, 6, 16));
         refresh();
         const CalendarReminder untitled = model().reminders(QStringLiteral("2025-06-15")).first();
         QCOMPARE(untitled.title, QStringLiteral("Untitled reminder"));
@@ -123,7 +124,7 @@ private Q_SLOTS:
 
     void hiddenListsEmptyTheIndexAtOnce()
     {
-        add(QStringLiteral("Call"), DateComponents{2025, 6, 12});
+        add(QStringLiteral("Call"), dayComponents(2025, 6, 12));
         refresh();
         QCOMPARE(model().remindersByDay().size(), 1);
         const StoreCalendar list = *m_h->memory.calendarWithIdentifier(m_list);
@@ -138,8 +139,8 @@ private Q_SLOTS:
     void onlyTheLatestFetchPublishes()
     {
         m_h->memory.putCalendar(calendarNamed(QStringLiteral("other"), QStringLiteral("Other"), EntityType::reminder));
-        add(QStringLiteral("Mine"), DateComponents{2025, 6, 12});
-        add(QStringLiteral("Theirs"), DateComponents{2025, 6, 12}, QStringLiteral("other"));
+        add(QStringLiteral("Mine"), dayComponents(2025, 6, 12));
+        add(QStringLiteral("Theirs"), dayComponents(2025, 6, 12), QStringLiteral("other"));
         m_h->memory.setHoldReminderFetches(true);
         m_h->defaults().setStringList(BrisvaneModel::hiddenReminderCalendarsKey, {QStringLiteral("other")});
         auto first = model().refreshReminders();
@@ -165,11 +166,11 @@ private Q_SLOTS:
         QVERIFY(server.listen());
         qputenv("BRISVANE_CALENDAR_SERVICE_URL", server.baseUrl().toString().toUtf8());
         server.setHandler([](const LocalHttpServer::Request &) {
-            LocalHttpServer::Response r{503, {}};
+            LocalHttpServer::Response r = LocalHttpServer::Response::reply(503);
             r.delayMs = 300;
             return r;
         });
-        add(QStringLiteral("Call"), DateComponents{2025, 6, 12});
+        add(QStringLiteral("Call"), dayComponents(2025, 6, 12));
         m_h->memory.setHoldReminderFetches(true);
         model().setSelectedDate(utc::instant(2025, 6, 11));
         QTRY_COMPARE(m_h->memory.heldReminderFetchCount(), 1);
@@ -190,7 +191,7 @@ private Q_SLOTS:
     // reminders fetched before.
     void accessLostWhileWaiting()
     {
-        add(QStringLiteral("Call"), DateComponents{2025, 6, 12});
+        add(QStringLiteral("Call"), dayComponents(2025, 6, 12));
         refresh();
         QCOMPARE(model().remindersByDay().size(), 1);
         m_h->memory.setHoldReminderFetches(true);
@@ -204,7 +205,7 @@ private Q_SLOTS:
 
     void theModelMayGoWhileAFetchWaits()
     {
-        add(QStringLiteral("Call"), DateComponents{2025, 6, 12});
+        add(QStringLiteral("Call"), dayComponents(2025, 6, 12));
         m_h->memory.setHoldReminderFetches(true);
         model().setSelectedDate(utc::instant(2025, 6, 11));
         QTRY_COMPARE(m_h->memory.heldReminderFetchCount(), 1);
@@ -215,7 +216,7 @@ private Q_SLOTS:
 
     void withoutAccessTheIndexIsEmpty()
     {
-        add(QStringLiteral("Call"), DateComponents{2025, 6, 12});
+        add(QStringLiteral("Call"), dayComponents(2025, 6, 12));
         refresh();
         m_h->memory.setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::writeOnly);
         refresh();

@@ -3,11 +3,13 @@
 #include "calendars/CalendarEvent.h"
 #include "calendars/ReminderDraft.h"
 #include "core/DayKeys.h"
+#include "support/StoreValues.h"
 
 #include <QTest>
 #include <cmath>
 
 using namespace brisvane;
+using namespace brisvane::testing;
 
 Q_DECLARE_METATYPE(brisvane::ReminderAlert)
 
@@ -153,7 +155,7 @@ private Q_SLOTS:
         ReminderDraft dateOnly = timedDraft(ReminderAlert::atDueTime);
         dateOnly.hasTime = false;
         const auto day = PreparedReminder::prepare(dateOnly);
-        QCOMPARE(day->dueDateComponents, std::optional(DateComponents{2025, 6, 20}));
+        QCOMPARE(day->dueDateComponents, std::optional(dayComponents(2025, 6, 20)));
         QVERIFY(!day->alarmDate); // no time, no alarm, whatever the alert
 
         ReminderDraft undated = timedDraft(ReminderAlert::oneHour);
@@ -191,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(prepared->alarmDate, alarm);
 
         StoreReminder reminder;
-        reminder.alarms = {Alarm{-60}, Alarm{-120}};
+        reminder.alarms = {relativeAlarm(-60), relativeAlarm(-120)};
         prepared->apply(reminder);
         QCOMPARE(reminder.title, std::optional<QString>(QStringLiteral("Call")));
         QCOMPARE(reminder.startDateComponents, prepared->dueDateComponents);

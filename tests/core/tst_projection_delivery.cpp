@@ -112,7 +112,7 @@ private Q_SLOTS:
     void acceptedDownloadIsCachedAndRecentred()
     {
         const QByteArray body = goodDocument();
-        m_server->setHandler([&](const LocalHttpServer::Request &) { return Response{200, body}; });
+        m_server->setHandler([&](const LocalHttpServer::Request &) { return Response::reply(200, body); });
         const auto result = deliver();
         QVERIFY(result.ok());
         QCOMPARE(result->centerDate(), QStringLiteral("2025-02-10"));
@@ -147,13 +147,13 @@ private Q_SLOTS:
         QFETCH(int, failure);
         m_server->setHandler([failure](const LocalHttpServer::Request &) {
             switch (failure) {
-            case 0: return Response{503, "busy"};
-            case 1: return Response{200, {}, {}, true};
-            case 2: return Response{200, {}, {}, false, true};
-            case 3: return Response{304, {}};
-            case 4: return Response{204, {}};
-            case 5: return Response{200, "{\"schema\":"};
-            default: return Response{200, goodDocument(QStringLiteral("elsewhere.example"))};
+            case 0: return Response::reply(503, "busy");
+            case 1: return Response::dropped();
+            case 2: return Response::hanging();
+            case 3: return Response::reply(304);
+            case 4: return Response::reply(204);
+            case 5: return Response::reply(200, "{\"schema\":");
+            default: return Response::reply(200, goodDocument(QStringLiteral("elsewhere.example")));
             }
         });
         // Without a cache each failure surfaces as its own error.
@@ -175,7 +175,7 @@ private Q_SLOTS:
     void cacheFromTheFutureIsStale()
     {
         writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), -3600);
-        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{503, {}}; });
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response::reply(503); });
         QVERIFY(deliver().ok());
         QCOMPARE(m_server->requests().size(), 1);
     }
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         // A 2025 file covering only January and February cannot serve December.
         writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), 60);
-        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{503, {}}; });
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response::reply(503); });
         const auto result = deliver(utc::instant(2025, 12, 10));
         QVERIFY(!result.ok());
         QCOMPARE(result.error().kind, Kind::unavailable);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QByteArray body = goodDocument();
         body.append(QByteArray(size - body.size(), ' ')); // trailing blanks keep it valid JSON
         m_server->setHandler([&](const LocalHttpServer::Request &) {
-            Response r{200, body};
+            Response r = Response::reply(200, body);
             r.omitLength = streamed;
             r.chunkSize = streamed ? 256 * 1024 : 0;
             return r;
@@ -237,7 +237,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(Instant, day);
-        m_server->setHandler([&](const LocalHttpServer::Request &) { return Response{200, body}; });
+        m_server->setHandler([&](const LocalHttpServer::Request &) { return Response::reply(200, body); });
         const auto result = deliver(day);
         QVERIFY(!result.ok());
         QCOMPARE(result.error().kind, Kind::invalidProjection);
@@ -250,7 +250,7 @@ private Q_SLOTS:
             writeCache(m_cache->path(), QStringLiteral("%1.json").arg(year), "{}", (2050 - year) * 3600.0);
         writeCache(m_cache->path(), QStringLiteral("notes.txt"), "keep", 999999);
         writeCache(m_cache->path(), QStringLiteral("oldest-named-oddly.json"), "{}", 999999);
-        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{200, goodDocument()}; });
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response::reply(200, goodDocument()); });
         QVERIFY(deliver().ok());
         QDir folder(m_cache->path());
         const QStringList json = folder.entryList({QStringLiteral("*.json")}, QDir::Files);
@@ -264,7 +264,7 @@ private Q_SLOTS:
     void cancellationWinsOverTheCache()
     {
         writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), 25 * 3600);
-        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{200, {}, {}, false, true}; });
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response::hanging(); });
         std::stop_source stop;
         QTimer::singleShot(100, [&stop] { stop.request_stop(); });
         const auto result = deliver(kDay, stop.get_token());
@@ -275,7 +275,7 @@ private Q_SLOTS:
     void missingCacheFolderStillDelivers()
     {
         m_delivery = std::make_unique<BrisvaneProjectionDelivery>(nullptr, QStringLiteral("/proc/no-such-place/Projections"));
-        m_server->setHandler([](const LocalHttpServer::Request &) { return Response{200, goodDocument()}; });
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response::reply(200, goodDocument()); });
         QVERIFY(deliver().ok());
         m_delivery = std::make_unique<BrisvaneProjectionDelivery>(nullptr, std::nullopt);
         QVERIFY(deliver().ok());

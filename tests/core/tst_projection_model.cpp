@@ -46,8 +46,8 @@ private Q_SLOTS:
         m_server->setHandler([this](const LocalHttpServer::Request &request) {
             const int year = QUrlQuery(request.url()).queryItemValue(QStringLiteral("center_date")).left(4).toInt();
             if (year == 2030)
-                return Response{503, {}};
-            Response r{200, encodeProjection(sky(year))};
+                return Response::reply(503);
+            Response r = Response::reply(200, encodeProjection(sky(year)));
             r.delayMs = m_delayForYear.value(year);
             return r;
         });

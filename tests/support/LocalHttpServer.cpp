@@ -84,7 +84,7 @@ void LocalHttpServer::onNewConnection()
             buffer->clear();
             m_requests.append(request);
 
-            const Response response = m_handler ? m_handler(request) : Response{404, "not found"};
+            const Response response = m_handler ? m_handler(request) : Response::reply(404, "not found");
             if (response.hang)
                 return;
             QPointer<QTcpSocket> guarded(socket);

@@ -41,6 +41,26 @@ public:
         bool omitLength = false;
         // Answer only after this many milliseconds.
         int delayMs = 0;
+
+        static Response reply(int status, QByteArray body = {})
+        {
+            Response r;
+            r.status = status;
+            r.body = std::move(body);
+            return r;
+        }
+        static Response dropped()
+        {
+            Response r;
+            r.dropConnection = true;
+            return r;
+        }
+        static Response hanging()
+        {
+            Response r;
+            r.hang = true;
+            return r;
+        }
     };
 
     using Handler = std::function<Response(const Request &)>;
