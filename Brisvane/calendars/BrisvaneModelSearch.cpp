@@ -114,6 +114,7 @@ void BrisvaneModel::searchEvents()
 QCoro::Task<> BrisvaneModel::runSearch(QString query, std::vector<DateInterval> windows, QSet<QString> calendarIDs,
                                           std::stop_token stop)
 {
+    const ActiveTask active(this);
     QPointer<BrisvaneModel> self(this);
     // Only the last of a burst of keystrokes reaches the store. A precise timer: the wait
     // has no tolerance either way.

@@ -100,12 +100,12 @@ public:
     // Lets the model's tasks end, the grid rebuild and the window draw what changed.
     void settle()
     {
-        CoreHarness::settle();
+        harness.settle();
         for (int i = 0; i < 3; ++i) {
             QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
             window.update();
             frame.wait(500);
-            CoreHarness::settle();
+            harness.settle();
         }
     }
 

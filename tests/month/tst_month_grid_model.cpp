@@ -68,7 +68,7 @@ private Q_SLOTS:
     void aBurstOfChangesRebuildsOnce()
     {
         makeGrid();
-        CoreHarness::settle();
+        m_scene->harness.settle();
         const int before = grid().revision();
         grid().setShowRunes(true);
         grid().setWeekStart(QStringLiteral("sunday"));
