@@ -44,6 +44,7 @@ class MonthGridModelTest : public QObject
     {
         m_scene->harness.make();
         m_scene->grid = std::make_unique<MonthGridModel>();
+        QCOMPARE(testModelsOf(&grid()), 9);
         grid().setModel(&m_scene->model());
         grid().setGridSize(QSizeF(700, 600));
         grid().rebuildNow();
