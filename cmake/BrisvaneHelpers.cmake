@@ -63,15 +63,17 @@ function(brisvane_ui_add)
 endfunction()
 
 # brisvane_add_test(<name> SOURCES ... LIBS ... [VIEWS] [TZ zone] [ENV k=v ...] [TIMEOUT s])
-# One QtTest executable run by CTest. VIEWS links the QML module and runs offscreen.
+# One QtTest executable run by CTest. VIEWS links the QML module and runs offscreen. Each test
+# has its own HOME and XDG folders under <build>/test-home/<name>, emptied as it starts.
 function(brisvane_add_test name)
   cmake_parse_arguments(ARG "VIEWS" "TZ;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
     BRISVANE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    BRISVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
+    BRISVANE_BUILD_DIR="${PROJECT_BINARY_DIR}"
+    BRISVANE_TEST_NAME="${name}")
   set(env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LC_ALL=C.UTF-8 ${ARG_ENV})
   if(ARG_TZ)
     list(APPEND env TZ=${ARG_TZ})

@@ -71,6 +71,7 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     connect(m_search, &S::searchedPagesChanged, this, &BrisvaneModel::searchedPagesChanged);
     connect(m_search, &S::pageCountChanged, this, &BrisvaneModel::searchPageCountChanged);
     connect(m_search, &S::errorChanged, this, &BrisvaneModel::searchErrorChanged);
+    connect(m_search, &S::idleChanged, this, &BrisvaneModel::idleChanged);
     m_metadataCache = std::make_unique<EventMetadataCache>();
 
     std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
@@ -87,6 +88,7 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
 BrisvaneModel::~BrisvaneModel()
 {
     // Running tasks notice through their guards that the model is gone.
+    m_closing = true;
     if (m_projectionTask)
         m_projectionTask->request_stop();
     // Before the reader it reads with goes.
@@ -97,20 +99,44 @@ BrisvaneModel::~BrisvaneModel()
 
 namespace {
 
-// Keeps the callable (it may be a capturing lambda coroutine) alive as long as its task.
-QCoro::Task<> runHeld(std::function<QCoro::Task<>()> work)
+// Keeps the callable (it may be a capturing lambda coroutine) alive as long as its task,
+// and the count of active tasks up until the work ends.
+template <typename Ticket>
+QCoro::Task<> runHeld(std::function<QCoro::Task<>()> work, std::shared_ptr<Ticket> ticket)
 {
+    const std::shared_ptr<Ticket> held = std::move(ticket);
     co_await work();
 }
 
 } // namespace
 
+bool BrisvaneModel::idle() const
+{
+    return m_activeTasks == 0 && (!m_search || m_search->idle());
+}
+
+void BrisvaneModel::taskStarted()
+{
+    if (m_activeTasks++ == 0)
+        Q_EMIT idleChanged();
+}
+
+void BrisvaneModel::taskEnded()
+{
+    if (m_closing)
+        return;
+    if (--m_activeTasks == 0)
+        Q_EMIT idleChanged();
+}
+
 void BrisvaneModel::startDetached(std::function<QCoro::Task<>()> work)
 {
+    // Pending from now: a task that has not started yet keeps the model busy.
+    auto ticket = std::make_shared<ActiveTask>(this);
     // Like a task started from the main thread, it first runs after the current turn.
-    QTimer::singleShot(0, this, [this, work = std::move(work)]() mutable {
+    QTimer::singleShot(0, this, [this, work = std::move(work), ticket = std::move(ticket)]() mutable {
         std::erase_if(m_detachedTasks, [](const auto &task) { return task->isReady(); });
-        auto task = std::make_shared<QCoro::Task<>>(runHeld(std::move(work)));
+        auto task = std::make_shared<QCoro::Task<>>(runHeld(std::move(work), std::move(ticket)));
         if (!task->isReady())
             m_detachedTasks.push_back(std::move(task));
     });

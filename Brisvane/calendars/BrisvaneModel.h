@@ -78,6 +78,7 @@ class BrisvaneModel : public QObject
     Q_PROPERTY(int searchPageCount READ searchPageCount NOTIFY searchPageCountChanged)
     Q_PROPERTY(QString searchError READ searchErrorText NOTIFY searchErrorChanged)
     Q_PROPERTY(QObject *search READ searchObject CONSTANT)
+    Q_PROPERTY(bool idle READ idle NOTIFY idleChanged)
 
 public:
     static inline const QString hiddenEventCalendarsKey = QStringLiteral("mac.hiddenEventCalendars");
@@ -102,6 +103,9 @@ public:
     QCoro::Task<> ensureProjection(std::stop_token stop = {});
     CivilCalendar calendar() const { return m_environment.calendar(); }
     CalendarStore &eventStore() const { return *m_environment.store; }
+    // No task of the model is waiting to start or running (start-up, selection, refreshes,
+    // searches, also cancelled ones that have not yet noticed).
+    bool idle() const;
 
     // --- Lunation navigation and titles ------------------------------------------------
     std::optional<BrisvaneCycle> cycle() const;
@@ -228,6 +232,7 @@ Q_SIGNALS:
     void incomingInvitationsChanged();
     // Calendar properties changed: titles and colours of calendars may differ now.
     void calendarsChanged();
+    void idleChanged();
 
 private:
     // Published assignments announce every time, also when the value is the same.
@@ -260,6 +265,28 @@ private:
     // Starts a main-thread task that is kept alive until it ends. It first runs on the next
     // turn of the event loop, after the caller's own turn, as a task started there would.
     void startDetached(std::function<QCoro::Task<>()> work);
+    // Counts one task for idle() from its construction to its destruction.
+    class ActiveTask
+    {
+    public:
+        explicit ActiveTask(BrisvaneModel *model)
+            : m_model(model)
+        {
+            model->taskStarted();
+        }
+        ~ActiveTask()
+        {
+            if (m_model)
+                m_model->taskEnded();
+        }
+        ActiveTask(const ActiveTask &) = delete;
+        ActiveTask &operator=(const ActiveTask &) = delete;
+
+    private:
+        QPointer<BrisvaneModel> m_model;
+    };
+    void taskStarted();
+    void taskEnded();
 
     BrisvaneModelEnvironment m_environment;
     std::optional<BrisvaneProjection> m_projection;
@@ -279,6 +306,9 @@ private:
     std::optional<std::stop_source> m_projectionTask;
     QUuid m_reminderRefreshGeneration = QUuid::createUuid();
     BrisvaneProjectionModel *m_projectionLoader = nullptr;
+    // Read by tasks that end while the model is destroyed: declared before the tasks.
+    int m_activeTasks = 0;
+    bool m_closing = false;
     // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
     std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
     // Summaries of the events' rules, alarms and people, kept from one refresh to the next.

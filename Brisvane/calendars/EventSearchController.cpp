@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTimer>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -122,6 +123,12 @@ QCoro::Task<> EventSearchController::run(QString query, std::vector<DateInterval
                                          std::stop_token stop)
 {
     QPointer<EventSearchController> self(this);
+    if (m_runningTasks++ == 0)
+        Q_EMIT idleChanged();
+    const auto done = qScopeGuard([self] {
+        if (self && --self->m_runningTasks == 0)
+            Q_EMIT self->idleChanged();
+    });
     // Only the last of a burst of keystrokes reaches the store. A precise timer: the wait
     // has no tolerance either way.
     QTimer pause;

@@ -57,6 +57,8 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     QString errorText() const { return m_error.value_or(QString()); }
     bool isPresented() const { return m_isPresented; }
+    // No search task is running or waiting, cancelled ones included.
+    bool idle() const { return m_runningTasks == 0; }
 
     // The panel opens and searches; `search` runs again with the present query and range.
     void begin();
@@ -72,6 +74,7 @@ Q_SIGNALS:
     void searchedPagesChanged();
     void pageCountChanged();
     void errorChanged();
+    void idleChanged();
 
 private:
     QCoro::Task<> run(QString query, std::vector<DateInterval> windows, QSet<QString> calendarIDs, std::stop_token stop);
@@ -93,6 +96,7 @@ private:
     std::optional<QString> m_error;
     bool m_isPresented = false;
     std::optional<std::stop_source> m_task;
+    int m_runningTasks = 0;
 };
 
 } // namespace brisvane

@@ -15,13 +15,13 @@
 #include "app/shell/BrisvaneApplication.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
+#include "support/TenThousandEvents.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -30,6 +30,7 @@
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
 using namespace brisvane;
+using brisvane::testing::fillTenThousandEvents;
 
 namespace {
 
@@ -38,38 +39,13 @@ double g_applicationMs = 0; // constructing the application object, measured in 
 
 QString homePath(const char *sub) { return g_home->filePath(QString::fromLatin1(sub)); }
 
-// 10,000 events over ten years around now in 8 calendars; every twentieth repeats.
+// The benchmarks' calendar of 10,000 events, in the application's own store file.
 void fillStore()
 {
     auto opened = SqliteCalendarStore::open(homePath("data") + QStringLiteral("/Brisvane/calendar.sqlite"));
     if (!opened.ok())
         qFatal("bench store failed");
-    SqliteCalendarStore &store = *opened.value();
-    store.requestFullAccess(EntityType::event).waitForFinished();
-    store.requestFullAccess(EntityType::reminder).waitForFinished();
-    std::vector<QString> calendars{store.defaultCalendarForNewEvents()->calendarIdentifier};
-    for (int i = 1; i < 8; ++i) {
-        StoreCalendar c;
-        c.title = QStringLiteral("Calendar %1").arg(i);
-        calendars.push_back(store.saveCalendar(c)->calendarIdentifier);
-    }
-    QRandomGenerator random(7);
-    const Instant first = utc::addDays(utc::startOfDay(currentInstant()), -5 * 365);
-    for (int i = 0; i < 10000; ++i) {
-        StoreEvent e;
-        e.calendarIdentifier = calendars[static_cast<std::size_t>(i % 8)];
-        e.title = QStringLiteral("Event %1").arg(i);
-        e.timeZone = QStringLiteral("Europe/Oslo");
-        e.start = first + Seconds(std::floor(random.bounded(10 * 365 * 96)) * 900.0);
-        if (i % 20 == 0) {
-            RecurrenceRule r;
-            r.frequency = i % 40 == 0 ? RecurrenceFrequency::weekly : RecurrenceFrequency::monthly;
-            e.recurrenceRules = {r};
-        }
-        e.end = e.start + Seconds(3600.0 * (1 + i % 3));
-        if (!store.saveEvent(e, Span::thisEvent).ok())
-            qFatal("bench fill failed");
-    }
+    fillTenThousandEvents(*opened.value());
 }
 
 // Opens a main window and waits for its first frame; the milliseconds it took.

@@ -7,6 +7,7 @@
 #include "core/BrisvaneProjectionDelivery.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
+#include "support/TenThousandEvents.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 #include "support/ProjectionFixtures.h"
@@ -14,12 +15,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace brisvane;
+using brisvane::testing::fillTenThousandEvents;
 
 namespace {
 
@@ -27,61 +28,6 @@ constexpr double kPauseMs = 250;
 
 std::unique_ptr<SqliteCalendarStore> g_store;
 QTemporaryDir *g_dir = nullptr;
-
-// The data set of the store's and the search reader's benchmarks.
-void fill(CalendarStore &store)
-{
-    store.requestFullAccess(EntityType::event).waitForFinished();
-    std::vector<QString> calendars{store.defaultCalendarForNewEvents()->calendarIdentifier};
-    for (int i = 1; i < 12; ++i) {
-        StoreCalendar c;
-        c.title = QStringLiteral("Calendar %1").arg(i);
-        if (i % 2)
-            c.color = CalendarColor{0.1 * i / 2, 0.5, 0.3, 1};
-        calendars.push_back(store.saveCalendar(c)->calendarIdentifier);
-    }
-    QRandomGenerator random(42);
-    const QStringList words{QStringLiteral("standup"), QStringLiteral("review"), QStringLiteral("lunch"), QStringLiteral("blót"),
-                            QStringLiteral("dentist"), QStringLiteral("training"), QStringLiteral("call"), QStringLiteral("planning")};
-    const Instant first = utc::instant(2015, 1, 1);
-    for (int i = 0; i < 10000; ++i) {
-        StoreEvent e;
-        e.calendarIdentifier = calendars[static_cast<std::size_t>(i % 12)];
-        e.title = words[i % words.size()] + QStringLiteral(" %1").arg(i);
-        e.timeZone = i % 3 == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("Europe/Oslo"));
-        e.location = i % 5 == 0 ? std::optional<QString>(QStringLiteral("Møterom %1").arg(i % 40)) : std::nullopt;
-        if (i % 7 == 0)
-            e.notes = QStringLiteral("Agenda: status, risks and next steps for item %1").arg(i);
-        if (i % 10 == 0) {
-            e.url = QUrl(QStringLiteral("https://example.org/meetings/%1").arg(i));
-            e.attendees = {{QStringLiteral("Ann"), QUrl(QStringLiteral("mailto:ann@example.org")), ParticipantStatus::accepted, false},
-                           {QStringLiteral("Åse"), QUrl(QStringLiteral("mailto:ase@example.org")), ParticipantStatus::pending, false}};
-        }
-        const bool repeating = i % 20 == 0; // 500 of them
-        if (!repeating) {
-            e.start = first + Seconds(std::floor(random.bounded(20 * 365 * 96)) * 900.0);
-        } else {
-            const int kind = (i / 20) % 10;
-            RecurrenceRule r;
-            const int startYear = kind < 3 ? 1990 : 1995 + (i / 20) % 30;
-            e.start = utc::instant(startYear, 1 + (i / 20) % 12, 1 + (i / 20) % 28, 8 + (i / 20) % 9);
-            switch (kind) {
-            case 0: r.frequency = RecurrenceFrequency::daily; r.recurrenceEnd = RecurrenceEnd{{}, 5000}; break;
-            case 1: r.frequency = RecurrenceFrequency::weekly; r.recurrenceEnd = RecurrenceEnd{{}, 2000}; break;
-            case 2: r.frequency = RecurrenceFrequency::monthly; r.recurrenceEnd = RecurrenceEnd{{}, 600}; break;
-            case 3: r.frequency = RecurrenceFrequency::daily; break;
-            case 4: case 5: case 6: r.frequency = RecurrenceFrequency::weekly; r.daysOfTheWeek = {{2, 0}, {4, 0}}; break;
-            case 7: r.frequency = RecurrenceFrequency::weekly; r.interval = 2; break;
-            case 8: r.frequency = RecurrenceFrequency::monthly; r.daysOfTheWeek = {{6, -1}}; break;
-            default: r.frequency = RecurrenceFrequency::yearly; break;
-            }
-            e.recurrenceRules = {r};
-        }
-        e.end = e.start + Seconds(3600.0 * (1 + i % 3));
-        if (!store.saveEvent(e, Span::thisEvent).ok())
-            qFatal("bench fill failed");
-    }
-}
 
 // A model as a window holds it, at noon on 15 June 2025 in Oslo.
 struct Window
@@ -226,7 +172,7 @@ int main(int argc, char **argv)
     if (!opened.ok())
         return 1;
     g_store = std::move(opened).value();
-    fill(*g_store);
+    fillTenThousandEvents(*g_store);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     g_store.reset();

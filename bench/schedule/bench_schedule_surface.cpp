@@ -64,7 +64,7 @@ void BM_SurfaceRedrawAfterMove(benchmark::State &state)
             state.SkipWithError("the move was refused");
             return;
         }
-        CoreHarness::settle();
+        h.settle();
         QElapsedTimer clock;
         clock.start();
         surface.setModel(&h.model());

@@ -131,10 +131,18 @@ public:
     BrisvaneRootState &make()
     {
         m_root = std::make_unique<BrisvaneRootState>(environment());
-        CoreHarness::settle();
+        settle();
         return *m_root;
     }
     BrisvaneRootState &root() const { return *m_root; }
+    // The root's own deferred work (the settings check, the creation flow) has no idle state
+    // to wait on yet: a few turns for it, then the calendar model's tasks to their end.
+    void settle()
+    {
+        for (int i = 0; i < 12; ++i)
+            QTest::qWait(2);
+        QTRY_VERIFY(m_root->model().idle());
+    }
     void destroy() { m_root.reset(); }
 
 private:

@@ -75,7 +75,14 @@ class CreationFlowTest : public QObject
         m_flow = std::make_unique<CreationFlow>(m_h->model());
     }
 
-    void settle() { CoreHarness::settle(); }
+    // The flow's own deferred work (past the click's turn) has no idle state to wait on yet:
+    // a few turns for it, then the model's tasks to their end.
+    void settle()
+    {
+        for (int i = 0; i < 12; ++i)
+            QTest::qWait(2);
+        m_h->settle();
+    }
 
 private Q_SLOTS:
     void cleanup()

@@ -93,7 +93,7 @@ class MainWindowTest : public QObject
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         QTRY_COMPARE(root().scenePhase(), ScenePhase::active);
-        CoreHarness::settle();
+        QTRY_VERIFY(root().model().idle());
     }
 
 private Q_SLOTS:

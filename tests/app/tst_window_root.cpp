@@ -29,7 +29,7 @@ class WindowRootTest : public QObject
         BrisvaneRootState &root = make();
         root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
-        CoreHarness::settle();
+        m_h->settle();
         return root;
     }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(!root.story().hoveredLoreTopic());
 
         root.addEventOnDayKey(QStringLiteral("2025-06-15"));
-        CoreHarness::settle();
+        m_h->settle();
         QCOMPARE(CivilCalendar::current().toLocal(root.creation().addEventDraft()->startDate).toString(Qt::ISODate),
                  QStringLiteral("2025-06-15T09:00:00+02:00"));
         QVERIFY(!root.isDayInteractionEnabled());
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(root.showingCreationChoices());
         root.chooseNewReminder();
         QVERIFY(!root.showingCreationChoices());
-        CoreHarness::settle();
+        m_h->settle();
         QCOMPARE(root.creation().editor(), QStringLiteral("reminder"));
     }
 
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!root.model().hasCalendarAccess());
         root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
-        CoreHarness::settle();
+        m_h->settle();
         // Account: the weather gets the account store, which gets the bridge, then synchronises.
         QCOMPARE(m_h->weather->configured, 1);
         QCOMPARE(m_h->account->configured, 1);
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Swim"), local(2025, 6, 10, 7), local(2025, 6, 10, 8))).ok());
         const int starts = m_h->weather->starts;
         root.setScenePhase(ScenePhase::active);
-        CoreHarness::settle();
+        m_h->settle();
         QCOMPARE(m_h->account->synchronizations, synchronizations + 1);
         QCOMPARE(m_h->weather->starts, starts + 1);
         QVERIFY(root.weatherLoop().isRunning());
@@ -330,7 +330,7 @@ private Q_SLOTS:
         auto changesAfter = [&](auto change) {
             const int before = m_h->account->changes;
             change();
-            CoreHarness::settle();
+            m_h->settle();
             return m_h->account->changes - before;
         };
         QCOMPARE(changesAfter([&] { root.settings().setWeekStart(QStringLiteral("sunday")); }), 1);
@@ -356,14 +356,14 @@ private Q_SLOTS:
         root.settings().setShowWeather(false);
         root.settings().setShowWeather(true);
         root.settings().setWeekStart(QStringLiteral("sunday"));
-        CoreHarness::settle();
+        m_h->settle();
         QCOMPARE(m_h->weather->starts, 0);
         QCOMPARE(m_h->account->changes, 0);
         root.windowAppeared();
-        CoreHarness::settle();
+        m_h->settle();
         QCOMPARE(m_h->account->changes, 0);
         root.settings().setWeekStart(QStringLiteral("monday"));
-        CoreHarness::settle();
+        m_h->settle();
         QCOMPARE(m_h->account->changes, 1);
     }
 

@@ -91,10 +91,10 @@ public:
     void destroyModel() { m_model.reset(); }
 
     // Lets the tasks started so far run to their end (deferred starts, fetches on the pool).
-    static void settle()
+    void settle()
     {
-        for (int i = 0; i < 12; ++i)
-            QTest::qWait(2);
+        if (m_model)
+            QTRY_VERIFY(m_model->idle());
     }
 
 private:

@@ -53,11 +53,7 @@ public:
     UserDefaults &defaults() { return m_defaults; }
 
     // Lets the tasks started so far (start-up, selection, refreshes) run to their end.
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QTest::qWait(5);
-    }
+    void settle() { QTRY_VERIFY(m_model->idle()); }
 
 private:
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/CalendarPickerModel.h"
+#include "support/ModelTesters.h"
 #include "calendars/views/CalendarSwatch.h"
 
 #include <QPainter>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     {
         const std::vector<StoreCalendar> calendars = m_h->model().eventCalendars();
         CalendarPickerModel picker;
+        testModel(&picker);
         picker.setCalendars(calendars);
         picker.setSelection(QStringLiteral("work"));
         ViewHarness view;
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void enabledOnlyWithCalendarsInAnEnabledView()
     {
         CalendarPickerModel picker;
+        testModel(&picker);
         ViewHarness view;
         QQuickItem *combo = view.load(QStringLiteral("EventCalendarPicker.qml"),
                                       {{QStringLiteral("calendars"), QVariant::fromValue(&picker)}}, QSize(240, 40));

@@ -4,6 +4,7 @@
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/CalendarSidebarModel.h"
+#include "support/ModelTesters.h"
 #include "calendars/views/SidebarRows.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -37,6 +38,7 @@ class CalendarSidebarViewTest : public QObject
     {
         m_h->make();
         m_sidebar = std::make_unique<CalendarSidebarModel>();
+        QCOMPARE(testModelsOf(m_sidebar.get()), 2);
         m_sidebar->setModel(&m_h->model());
         m_view = std::make_unique<ViewHarness>();
         QVERIFY(m_view->load(QStringLiteral("CalendarSidebar.qml"),

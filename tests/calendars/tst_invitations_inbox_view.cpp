@@ -4,6 +4,7 @@
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/InvitationInboxState.h"
+#include "support/ModelTesters.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -37,6 +38,7 @@ class InvitationsInboxViewTest : public QObject
     {
         m_view.reset();
         m_inbox = std::make_unique<InvitationInboxState>();
+        testModelsOf(m_inbox.get());
         m_inbox->setModel(&m_h->model());
         m_inbox->setWorkspace(&m_h->workspace());
         m_view = std::make_unique<ViewHarness>();

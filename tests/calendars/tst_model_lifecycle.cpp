@@ -151,7 +151,7 @@ private Q_SLOTS:
         h.settle();
         QVERIFY(!model.isLoadingProjection());
         QVERIFY(!model.projectionError());
-        QTest::qWait(500); // A's failure arrives
+        QTRY_VERIFY(model.idle()); // A's failure arrives
         QVERIFY(!model.isLoadingProjection());
         QVERIFY(!model.projectionError());
         QCOMPARE(model.cycle()->startDate, QStringLiteral("2025-06-27"));

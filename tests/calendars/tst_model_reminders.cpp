@@ -179,9 +179,9 @@ private Q_SLOTS:
         model().setSelectedDate(utc::instant(2031, 2, 10));
         QTRY_COMPARE(server.requests().size(), 1);
         m_h->memory.releaseReminderFetch(0);
-        m_h->settle();
-        QCOMPARE(published.size(), 0);
+        // The newer task fetches only after its download: by then the released one has ended.
         QTRY_COMPARE(m_h->memory.heldReminderFetchCount(), 1);
+        QCOMPARE(published.size(), 0);
         m_h->memory.releaseReminderFetch(0);
         QTRY_COMPARE(published.size(), 1);
         QVERIFY(model().remindersByDay().isEmpty());
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_h->memory.heldReminderFetchCount(), 1);
         m_h->destroyModel();
         m_h->memory.releaseReminderFetch(0);
-        m_h->settle(); // the answer arrives for a model that is gone
+        QCoreApplication::processEvents(); // the answer arrives for a model that is gone
     }
 
     void withoutAccessTheIndexIsEmpty()

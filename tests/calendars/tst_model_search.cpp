@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(model.searchPageCount(), 0);
         QCOMPARE(model.searchErrorText(), QStringLiteral("Choose an end date on or after the start date."));
         QVERIFY(model.searchResults().isEmpty());
-        QTest::qWait(300);
+        QTRY_VERIFY(model.idle());
         QCOMPARE(pages.values, QList<int>{0});
     }
 
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(!model.isSearching());
         QVERIFY(model.searchResults().isEmpty());
         QVERIFY(!model.searchError());
-        QTest::qWait(300);
+        QTRY_VERIFY(model.idle());
         QCOMPARE(pages.values, (QList<int>{0, 0}));
     }
 
@@ -245,7 +245,7 @@ private slots:
         QTRY_COMPARE(model.searchedPages(), 1);
         QVERIFY(!model.isSearching());
         QVERIFY(!model.searchIsPresented());
-        QTest::qWait(100);
+        QTRY_VERIFY(model.idle());
         QCOMPARE(pages.values, (QList<int>{0, 1}));
         QCOMPARE(titles(model.searchResults()), QStringList{QStringLiteral("Review 2023")});
 

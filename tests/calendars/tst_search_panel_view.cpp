@@ -3,6 +3,7 @@
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/SearchPanelState.h"
+#include "support/ModelTesters.h"
 #include "calendars/views/SearchPanelTexts.h"
 #include "core/BrisvaneMoonMilestones.h"
 
@@ -55,6 +56,7 @@ class SearchPanelViewTest : public QObject
     {
         m_h->make();
         m_search = std::make_unique<SearchPanelState>();
+        testModelsOf(m_search.get());
         m_search->setModel(&m_h->model());
         const Instant now = m_h->now;
         m_search->setClock([now] { return now; });

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/TestSeed.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -6,6 +7,7 @@
 
 using namespace brisvane;
 using namespace brisvane::test;
+using brisvane::testing::testSeed;
 
 // A writer process is killed with SIGKILL at random moments, again and again; afterwards the
 // file must pass SQLite's integrity check and hold every save the writer had acknowledged.
@@ -39,6 +41,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("calendar.sqlite"));
         QStringList acknowledged;
         int killedMidway = 0;
+        QRandomGenerator random(testSeed(1));
         for (int round = 0; round < kKills; ++round) {
             QProcess writer;
             writer.start(QStringLiteral(CRASH_WRITER), {path, QString::number(round * 1000000LL)});
@@ -46,7 +49,7 @@ private slots:
             // Start the clock at the first acknowledgement: on a loaded machine the writer may
             // take longer than the whole kill window just to start.
             QVERIFY(writer.waitForReadyRead(30000));
-            QTest::qWait(static_cast<int>(QRandomGenerator::global()->bounded(5, 90)));
+            QTest::qWait(static_cast<int>(random.bounded(5, 90)));
             writer.kill(); // SIGKILL
             QVERIFY(writer.waitForFinished());
             const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');

@@ -4,6 +4,7 @@
 #include "platform/calendarstore/RecurrenceText.h"
 #include "platform/calendarstore/SqliteSchema.h"
 #include "platform/calendarstore/WallClock.h"
+#include "support/TestSeed.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -11,6 +12,7 @@
 
 using namespace brisvane;
 using namespace brisvane::test;
+using brisvane::testing::testSeed;
 
 namespace {
 
@@ -269,7 +271,7 @@ private slots:
         QFETCH(QString, zone);
         QFETCH(quint32, seed);
         const QTimeZone tz(zone.toUtf8());
-        RuleMaker make(seed);
+        RuleMaker make(testSeed(seed));
         for (int n = 0; n < 500; ++n) {
             double start = make.start();
             QList<RecurrenceRule> rules{make.rule(start, tz)};
@@ -311,7 +313,7 @@ private slots:
         const wallclock::ZoneClock &clock = wallclock::clock(tz);
         InMemoryCalendarStore store;
         store.requestFullAccess(EntityType::event).waitForFinished();
-        RuleMaker make(seed + 100);
+        RuleMaker make(testSeed(seed + 100));
         for (int n = 0; n < 40; ++n) {
             const double start = make.start();
             const RecurrenceRule rule = make.rule(start, tz);

@@ -2,6 +2,7 @@
 #include "core/DayKeys.h"
 
 #include "support/ProjectionFixtures.h"
+#include "support/TestSeed.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -186,13 +187,13 @@ private Q_SLOTS:
         documents.append(awkward);
         documents.append(syntheticSky(QStringLiteral("2024-01-01"), 40));
 
+        QRandomGenerator random(testSeed(7));
         for (const BrisvaneProjection &doc : documents) {
             const qint64 first = *parseDayNumber(doc.moonDays().first().date) - 40;
             const qint64 last = *parseDayNumber(doc.moonDays().last().date) + 40;
-            auto *random = QRandomGenerator::global();
             for (int i = 0; i < 600; ++i) {
-                const qint64 day = first + random->bounded(static_cast<int>(last - first + 1));
-                const Instant t = utc::startOfDay(day) + Seconds(random->bounded(86400.0));
+                const qint64 day = first + random.bounded(static_cast<int>(last - first + 1));
+                const Instant t = utc::startOfDay(day) + Seconds(random.bounded(86400.0));
                 const auto fast = BrisvaneCycle::make(doc, t);
                 const auto walked = BrisvaneCycle::makeByWalking(doc, t);
                 QVERIFY2(fast == walked, qPrintable(dayString(t)));

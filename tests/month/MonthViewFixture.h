@@ -8,6 +8,7 @@
 #include "calendars/ModelCoreFixture.h"
 #include "month/views/ClickLayerItem.h"
 #include "month/views/MonthGridModel.h"
+#include "support/ModelTesters.h"
 #include "support/TaskRunner.h"
 
 #include <QQmlComponent>
@@ -77,6 +78,7 @@ public:
     {
         harness.make();
         grid = std::make_unique<MonthGridModel>();
+        testModelsOf(grid.get());
         grid->setModel(&harness.model());
         grid->setFullMoonHue(hue);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/month/views/MoonDesktopView.qml")));
@@ -100,12 +102,12 @@ public:
     // Lets the model's tasks end, the grid rebuild and the window draw what changed.
     void settle()
     {
-        CoreHarness::settle();
+        harness.settle();
         for (int i = 0; i < 3; ++i) {
             QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
             window.update();
             frame.wait(500);
-            CoreHarness::settle();
+            harness.settle();
         }
     }
 

@@ -4,8 +4,12 @@
 #include "MonthViewFixture.h"
 
 #include "month/views/MonthGridRows.h"
+#include "support/GoldenJson.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaProperty>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
@@ -44,6 +48,7 @@ class MonthGridModelTest : public QObject
     {
         m_scene->harness.make();
         m_scene->grid = std::make_unique<MonthGridModel>();
+        QCOMPARE(testModelsOf(&grid()), 9);
         grid().setModel(&m_scene->model());
         grid().setGridSize(QSizeF(700, 600));
         grid().rebuildNow();
@@ -68,7 +73,7 @@ private Q_SLOTS:
     void aBurstOfChangesRebuildsOnce()
     {
         makeGrid();
-        CoreHarness::settle();
+        m_scene->harness.settle();
         const int before = grid().revision();
         grid().setShowRunes(true);
         grid().setWeekStart(QStringLiteral("sunday"));
@@ -249,6 +254,26 @@ private Q_SLOTS:
         QCOMPARE(role(chips, lunch, "frameX").toDouble(), role(cells, today, "frameX").toDouble() + 2);
         QCOMPARE(role(chips, lunch, "frameY").toDouble(), role(cells, today, "frameY").toDouble() + 8);
         QCOMPARE(role(chips, lunch, "frameWidth").toDouble(), 96.0);
+    }
+
+    // Every layer of the grid for the scene's lunation with a timed event, an all-day event
+    // over three days and a reminder, against a reviewed copy (the golden file).
+    void rowsMatchTheGoldenFile()
+    {
+        m_scene->seedEvent(QStringLiteral("Lunch"), local(2025, 6, 10, 12), local(2025, 6, 10, 13));
+        m_scene->seedEvent(QStringLiteral("Trip"), local(2025, 6, 16), local(2025, 6, 19), true);
+        m_scene->seedReminder(QStringLiteral("Buy milk"), DateComponents{2025, 6, 12});
+        makeGrid();
+        QJsonObject layers;
+        const QMetaObject *meta = grid().metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (auto *rows = qobject_cast<RowsModel *>(qvariant_cast<QObject *>(property.read(&grid()))))
+                layers.insert(QString::fromLatin1(property.name()), goldenRows(*rows));
+        }
+        QCOMPARE(layers.size(), 9);
+        const QString diff = compareWithGolden(QJsonDocument(layers), QStringLiteral(BRISVANE_TEST_FIXTURES "/month/grid-golden.json"));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
     void clicksSelectAndHandUp()

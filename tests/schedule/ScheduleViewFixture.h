@@ -6,6 +6,7 @@
 #include "calendars/ModelCoreFixture.h"
 
 #include "schedule/views/ScheduleSurface.h"
+#include "support/ModelTesters.h"
 #include "support/QuickItems.h"
 
 #include <QQmlComponent>
@@ -46,6 +47,9 @@ public:
         m_window.requestActivate();
         if (!QTest::qWaitForWindowActive(&m_window))
             return nullptr;
+        for (ScheduleColumnModel *column : surface()->columns())
+            if (column)
+                testModelsOf(column);
         surface()->rebuildNow();
         settle();
         return m_root.get();

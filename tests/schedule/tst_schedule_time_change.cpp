@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(nyTime(after.front().start), start);
         QCOMPARE(nyTime(after.front().end), end);
         QCOMPARE(after.front().title, e.title);
-        CoreHarness::settle();
+        f.harness.settle();
         f.shown(e.eventIdentifier, after.front().start); // the model refetched
     }
 
