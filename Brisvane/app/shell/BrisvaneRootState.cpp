@@ -110,6 +110,19 @@ void BrisvaneRootState::setSurfaceRaw(const QString &raw)
         setSurface(*surface);
 }
 
+BrisvaneRootState::Surface BrisvaneRootState::viewSurface() const
+{
+    switch (m_surface) {
+    case DesktopSurface::day:
+        return Surface::Day;
+    case DesktopSurface::moon:
+        return Surface::Month;
+    case DesktopSurface::year:
+        break;
+    }
+    return Surface::Year;
+}
+
 QStringList BrisvaneRootState::surfaces() const
 {
     QStringList out;
@@ -142,17 +155,17 @@ void BrisvaneRootState::setSettingsTab(int tab)
     changed();
 }
 
-QString BrisvaneRootState::scenePhaseRaw() const
+BrisvaneRootState::Phase BrisvaneRootState::viewPhase() const
 {
     switch (m_scenePhase) {
     case ScenePhase::active:
-        return QStringLiteral("active");
+        return Phase::Active;
     case ScenePhase::inactive:
-        return QStringLiteral("inactive");
+        return Phase::Inactive;
     case ScenePhase::background:
-        return QStringLiteral("background");
+        break;
     }
-    return {};
+    return Phase::Background;
 }
 
 // --- Derived values ------------------------------------------------------------------------

@@ -30,8 +30,8 @@ Item {
             delegate: Loader {
                 required property var modelData
                 width: list.width
-                sourceComponent: modelData.kind === "story" ? storyButton
-                               : modelData.kind === "event" ? eventItem : reminderItem
+                sourceComponent: modelData.kind === ScheduleSurface.Story ? storyButton
+                               : modelData.kind === ScheduleSurface.Event ? eventItem : reminderItem
                 property var entry: modelData
             }
         }
@@ -40,6 +40,7 @@ Item {
     Component {
         id: storyButton
         Column {
+            id: story
             objectName: "allDayStory"
             width: parent ? parent.width : 0
             spacing: 1
@@ -47,20 +48,20 @@ Item {
             ScheduleStoryTitle {
                 objectName: "allDayStoryTitle"
                 width: parent.width
-                text: entry.title || ""
+                text: story.entry.title || ""
                 pixelSize: Metrics.subheadline
                 weight: Metrics.strong
                 elide: Text.ElideRight
                 idleColor: cell.primaryColor
                 dark: cell.dark
-                onClicked: cell.surface.openStoryLore(cell.column, entry.index)
-                onHovered: (active, position) => cell.surface.hoverStoryLore(cell.column, entry.index, active, position)
+                onClicked: cell.surface.openStoryLore(cell.column, story.entry.index)
+                onHovered: (active, position) => cell.surface.hoverStoryLore(cell.column, story.entry.index, active, position)
             }
             Text {
                 objectName: "allDayStorySubtitle"
-                visible: (entry.subtitle || "") !== ""
+                visible: (story.entry.subtitle || "") !== ""
                 width: parent.width
-                text: entry.subtitle || ""
+                text: story.entry.subtitle || ""
                 font.pixelSize: Metrics.caption
                 elide: Text.ElideRight
                 color: cell.secondaryColor
