@@ -6,11 +6,10 @@
 
 namespace brisvane {
 
-// A view object's calendar model, handed over from QML as a plain object: takes the new one
-// and drops every connection the old one had to `owner`. False when it is the one held.
-inline bool rebindCalendarModel(QPointer<BrisvaneModel> &held, QObject *candidate, QObject *owner)
+// A view object's calendar model, handed over from QML: takes the new one and drops every
+// connection the old one had to `owner`. False when it is the one held.
+inline bool rebindCalendarModel(QPointer<BrisvaneModel> &held, BrisvaneModel *model, QObject *owner)
 {
-    auto *model = qobject_cast<BrisvaneModel *>(candidate);
     if (model == held)
         return false;
     if (held)

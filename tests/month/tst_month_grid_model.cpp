@@ -5,6 +5,7 @@
 
 #include "month/views/MonthGridRows.h"
 #include "support/GoldenJson.h"
+#include "support/StoreValues.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
@@ -262,7 +263,7 @@ private Q_SLOTS:
     {
         m_scene->seedEvent(QStringLiteral("Lunch"), local(2025, 6, 10, 12), local(2025, 6, 10, 13));
         m_scene->seedEvent(QStringLiteral("Trip"), local(2025, 6, 16), local(2025, 6, 19), true);
-        m_scene->seedReminder(QStringLiteral("Buy milk"), DateComponents{2025, 6, 12});
+        m_scene->seedReminder(QStringLiteral("Buy milk"), testing::dayComponents(2025, 6, 12));
         makeGrid();
         QJsonObject layers;
         const QMetaObject *meta = grid().metaObject();

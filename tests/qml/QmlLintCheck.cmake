@@ -15,9 +15,9 @@ set(kinds
   unqualified "Unqualified access"
   missing-type "(not resolved|was not found|of property .* not found|No type found|Failed to import|is not a type)"
   other ".")
-set(ceiling_missing-property 77)
-set(ceiling_unqualified 112)
-set(ceiling_missing-type 2)
+set(ceiling_missing-property 0)
+set(ceiling_unqualified 106)
+set(ceiling_missing-type 0)
 set(forbidden missing-property unqualified missing-type)
 foreach(name missing-property unqualified missing-type other)
   set(count_${name} 0)

@@ -140,6 +140,17 @@ private Q_SLOTS:
         for (QQuickItem *i : m_view->items(QStringLiteral("allDayReminder")))
             reminders << i->findChild<QQuickItem *>(QStringLiteral("reminderText"))->property("text").toString();
         QCOMPARE(reminders, QStringList{QStringLiteral("\u25CB Buy milk")});
+        // Within a cell, events stack above reminders and both take the cell's full width.
+        QQuickItem *holiday = nullptr;
+        for (QQuickItem *i : m_view->items(QStringLiteral("allDayEvent")))
+            if (i->findChild<QQuickItem *>(QStringLiteral("eventTitle"))->property("text").toString() == QStringLiteral("Holiday"))
+                holiday = i;
+        QQuickItem *milk = m_view->items(QStringLiteral("allDayReminder")).first();
+        const QRectF holidayFrame = holiday->mapRectToScene(QRectF(0, 0, holiday->width(), holiday->height()));
+        const QRectF milkFrame = milk->mapRectToScene(QRectF(0, 0, milk->width(), milk->height()));
+        QCOMPARE(milkFrame.x(), holidayFrame.x());
+        QVERIFY(milkFrame.top() >= holidayFrame.bottom());
+        QCOMPARE(milkFrame.width(), holidayFrame.width());
         const auto timed = m_view->items(QStringLiteral("timedReminder"));
         QCOMPARE(timed.size(), 1);
         QCOMPARE(timed.first()->y(), 16.5 * 64);

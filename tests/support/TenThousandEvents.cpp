@@ -1,6 +1,7 @@
 #include "support/TenThousandEvents.h"
 
 #include "core/DayKeys.h"
+#include "support/StoreValues.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -72,7 +73,7 @@ void fillTenThousandEvents(CalendarStore &store)
         r.calendarIdentifier = list;
         r.title = words[i % words.size()] + QStringLiteral(" reminder %1").arg(i);
         const CivilDate date = utc::date(first + Seconds(std::floor(random.bounded(12 * 365)) * kSecondsPerDay));
-        r.dueDateComponents = DateComponents{int(date.year), date.month, date.day};
+        r.dueDateComponents = dayComponents(int(date.year), date.month, date.day);
         if (i % 2 == 0) {
             r.dueDateComponents->hour = 8 + i % 10;
             r.dueDateComponents->minute = 0;

@@ -102,7 +102,7 @@ void BrisvaneRootState::changed()
     notify(m_shown.gregorianKeyboard, isGregorianKeyboardPressed(), &R::isGregorianKeyboardPressedChanged);
     notify(m_shown.gregorianPressed, isGregorianPressed(), &R::isGregorianPressedChanged);
     notify(m_shown.canPreviewWithKeyboard, canPreview, &R::canPreviewGregorianWithKeyboardChanged);
-    notify(m_shown.scenePhase, scenePhaseRaw(), &R::scenePhaseChanged);
+    notify(m_shown.scenePhase, viewPhase(), &R::scenePhaseChanged);
     notify(m_shown.settingsTab, settingsTab(), &R::settingsTabChanged);
     notify(m_shown.headerTitle, headerTitle(), &R::headerTitleChanged);
     notify(m_shown.headerOpensStory, headerOpensStory(), &R::headerOpensStoryChanged);
@@ -140,6 +140,19 @@ void BrisvaneRootState::setSurfaceRaw(const QString &raw)
         setSurface(*surface);
 }
 
+BrisvaneRootState::Surface BrisvaneRootState::viewSurface() const
+{
+    switch (m_surface) {
+    case DesktopSurface::day:
+        return Surface::Day;
+    case DesktopSurface::moon:
+        return Surface::Month;
+    case DesktopSurface::year:
+        break;
+    }
+    return Surface::Year;
+}
+
 QStringList BrisvaneRootState::surfaces() const
 {
     QStringList out;
@@ -172,17 +185,17 @@ void BrisvaneRootState::setSettingsTab(int tab)
     changed();
 }
 
-QString BrisvaneRootState::scenePhaseRaw() const
+BrisvaneRootState::Phase BrisvaneRootState::viewPhase() const
 {
     switch (m_scenePhase) {
     case ScenePhase::active:
-        return QStringLiteral("active");
+        return Phase::Active;
     case ScenePhase::inactive:
-        return QStringLiteral("inactive");
+        return Phase::Inactive;
     case ScenePhase::background:
-        return QStringLiteral("background");
+        break;
     }
-    return {};
+    return Phase::Background;
 }
 
 // --- Derived values ------------------------------------------------------------------------

@@ -49,11 +49,14 @@ struct BrisvaneRootEnvironment
 class BrisvaneRootState : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *model READ modelObject CONSTANT)
-    Q_PROPERTY(QObject *settings READ settingsObject CONSTANT)
-    Q_PROPERTY(QObject *story READ storyObject CONSTANT)
-    Q_PROPERTY(QObject *creation READ creationObject CONSTANT)
-    Q_PROPERTY(QString surface READ surfaceRaw WRITE setSurfaceRaw NOTIFY surfaceChanged)
+    // Types in full: QML and qmllint match them by their qualified names.
+    Q_PROPERTY(brisvane::BrisvaneModel *model READ modelObject CONSTANT)
+    Q_PROPERTY(brisvane::WindowSettings *settings READ settingsObject CONSTANT)
+    Q_PROPERTY(brisvane::StoryOverlay *story READ storyObject CONSTANT)
+    Q_PROPERTY(brisvane::CreationFlow *creation READ creationObject CONSTANT)
+    Q_PROPERTY(Surface surface READ viewSurface NOTIFY surfaceChanged)
+    // The label of the surface shown, as the picker names it.
+    Q_PROPERTY(QString surfaceName READ surfaceRaw WRITE setSurfaceRaw NOTIFY surfaceChanged)
     Q_PROPERTY(QStringList surfaces READ surfaces CONSTANT)
     Q_PROPERTY(bool showingSearch READ showingSearch WRITE setShowingSearch NOTIFY showingSearchChanged)
     Q_PROPERTY(bool showingCalendars READ showingCalendars WRITE setShowingCalendars NOTIFY showingCalendarsChanged)
@@ -63,7 +66,7 @@ class BrisvaneRootState : public QObject
     Q_PROPERTY(bool isGregorianKeyboardPressed READ isGregorianKeyboardPressed WRITE setGregorianKeyboardPressed NOTIFY isGregorianKeyboardPressedChanged)
     Q_PROPERTY(bool isGregorianPressed READ isGregorianPressed NOTIFY isGregorianPressedChanged)
     Q_PROPERTY(bool canPreviewGregorianWithKeyboard READ canPreviewGregorianWithKeyboard NOTIFY canPreviewGregorianWithKeyboardChanged)
-    Q_PROPERTY(QString scenePhase READ scenePhaseRaw NOTIFY scenePhaseChanged)
+    Q_PROPERTY(Phase scenePhase READ viewPhase NOTIFY scenePhaseChanged)
     Q_PROPERTY(int settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerTitleChanged)
     Q_PROPERTY(bool headerOpensStory READ headerOpensStory NOTIFY headerOpensStoryChanged)
@@ -79,6 +82,12 @@ class BrisvaneRootState : public QObject
     Q_PROPERTY(QString calendarErrorText READ calendarErrorText NOTIFY calendarErrorTextChanged)
 
 public:
+    // The surface and the scene phase as the views compare them.
+    enum class Surface { Day, Month, Year };
+    Q_ENUM(Surface)
+    enum class Phase { Active, Inactive, Background };
+    Q_ENUM(Phase)
+
     explicit BrisvaneRootState(BrisvaneRootEnvironment environment, QObject *parent = nullptr);
     ~BrisvaneRootState() override;
 
@@ -93,10 +102,10 @@ public:
     CreationFlow &creation() const { return *m_creation; }
     SettingsOpener &settingsOpener() { return m_settingsOpener; }
     WeatherLoop &weatherLoop() const { return *m_weatherLoop; }
-    QObject *modelObject() const { return m_model.get(); }
-    QObject *settingsObject() const { return m_settings; }
-    QObject *storyObject() const { return m_story; }
-    QObject *creationObject() const { return m_creation; }
+    BrisvaneModel *modelObject() const { return m_model.get(); }
+    WindowSettings *settingsObject() const { return m_settings; }
+    StoryOverlay *storyObject() const { return m_story; }
+    CreationFlow *creationObject() const { return m_creation; }
     // The window it belongs to (owner of the settings placeholder).
     void setWindow(QQuickWindow *window);
 
@@ -105,6 +114,7 @@ public:
     void setSurface(DesktopSurface surface);
     QString surfaceRaw() const { return desktopSurface::toString(m_surface); }
     void setSurfaceRaw(const QString &raw);
+    Surface viewSurface() const;
     QStringList surfaces() const;
     bool showingSearch() const { return m_showingSearch; }
     void setShowingSearch(bool on);
@@ -121,7 +131,7 @@ public:
     int settingsTab() const { return m_settingsTab; }
     void setSettingsTab(int tab);
     ScenePhase scenePhase() const { return m_scenePhase; }
-    QString scenePhaseRaw() const;
+    Phase viewPhase() const;
 
     // --- Derived values ----------------------------------------------------------------
     bool isGregorianPressed() const { return m_gregorianMouse || m_gregorianKeyboard; }
@@ -246,7 +256,8 @@ private:
     // What each property read when last notified: a change signals only the ones it moved.
     struct Shown
     {
-        QString surface, scenePhase, headerTitle, selectedDayKey, invitationsLabel, calendarErrorText;
+        QString surface, headerTitle, selectedDayKey, invitationsLabel, calendarErrorText;
+        Phase scenePhase = Phase::Inactive;
         bool showingSearch = false, showingCalendars = false, showingInvitations = false, showingCreationChoices = false;
         bool gregorianMouse = false, gregorianKeyboard = false, gregorianPressed = false, canPreviewWithKeyboard = false;
         bool headerOpensStory = false, dayInteractionEnabled = false, hasInvitations = false, calendarErrorShown = false;

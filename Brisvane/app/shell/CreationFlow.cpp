@@ -44,12 +44,25 @@ bool CreationFlow::showsKindSwitcher() const
     return !(m_addEventDraft && m_addEventDraft->sourceEventID);
 }
 
-QString CreationFlow::editor() const
+CreationFlow::Editor CreationFlow::editorKind() const
 {
     if (m_creationKind == eventKind && m_addEventDraft)
-        return QStringLiteral("event");
+        return Editor::Event;
     if (m_addReminderDraft)
+        return Editor::Reminder;
+    return Editor::NoEditor;
+}
+
+QString CreationFlow::editor() const
+{
+    switch (editorKind()) {
+    case Editor::Event:
+        return QStringLiteral("event");
+    case Editor::Reminder:
         return QStringLiteral("reminder");
+    case Editor::NoEditor:
+        break;
+    }
     return {};
 }
 

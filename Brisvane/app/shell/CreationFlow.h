@@ -25,8 +25,7 @@ class CreationFlow : public QObject
     Q_PROPERTY(bool isPresented READ isPresented NOTIFY stateChanged)
     Q_PROPERTY(bool showsKindSwitcher READ showsKindSwitcher NOTIFY stateChanged)
     Q_PROPERTY(QString creationKind READ creationKind WRITE chooseKind NOTIFY stateChanged)
-    // "event", "reminder" or "" (only the kind switcher).
-    Q_PROPERTY(QString editor READ editor NOTIFY stateChanged)
+    Q_PROPERTY(Editor editor READ editorKind NOTIFY stateChanged)
     Q_PROPERTY(QString eventTitle READ eventTitle NOTIFY stateChanged)
     Q_PROPERTY(QString eventTimeText READ eventTimeText NOTIFY stateChanged)
     Q_PROPERTY(bool addEventExpanded READ addEventExpanded WRITE setAddEventExpanded NOTIFY stateChanged)
@@ -34,6 +33,10 @@ class CreationFlow : public QObject
     Q_PROPERTY(bool hasAddEventError READ hasAddEventError NOTIFY stateChanged)
 
 public:
+    // The editor the popover shows; none: only the kind switcher.
+    enum class Editor { NoEditor, Event, Reminder };
+    Q_ENUM(Editor)
+
     static inline const QString eventKind = QStringLiteral("Event");
     static inline const QString reminderKind = QStringLiteral("Reminder");
 
@@ -53,6 +56,8 @@ public:
     bool isPresented() const { return m_addEventDraft || m_addReminderDraft; }
     // Shown while the popover is, unless an existing event is being edited.
     bool showsKindSwitcher() const;
+    Editor editorKind() const;
+    // "event", "reminder" or "".
     QString editor() const;
     QString eventTitle() const;
     QString eventTimeText() const;

@@ -9,8 +9,8 @@ import Brisvane
 // calendar-access alert. Everything it shows and does is the window root's.
 Window {
     id: window
-    required property QtObject root
-    required property QtObject app
+    required property BrisvaneRootState root
+    required property BrisvaneApplication app
 
     title: "Brisvane"
     minimumWidth: 1120
@@ -37,7 +37,7 @@ Window {
         objectName: "gregorianKeyCapture"
         window: window
         isEnabled: window.root.canPreviewGregorianWithKeyboard
-        sheetOpen: sidebarLoader.item !== null && sidebarLoader.item.sidebar.editingCalendar !== null
+        sheetOpen: sidebarLoader.item !== null && (sidebarLoader.item as CalendarSidebar).sidebar.editingCalendar !== null
         onHold: held => window.root.isGregorianKeyboardPressed = held
     }
 

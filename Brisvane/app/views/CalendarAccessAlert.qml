@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Brisvane
 
 // "Calendar access": the text of a failed access request, shown until it is acknowledged.
 Dialog {
     id: alert
-    required property QtObject root
+    required property BrisvaneRootState root
 
     objectName: "calendarAccessAlert"
     title: "Calendar access"
@@ -25,7 +26,7 @@ Dialog {
         Button {
             objectName: "calendarAccessOK"
             text: "OK"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: Dialog.AcceptRole
         }
     }
     onAccepted: root.dismissCalendarError()

@@ -7,7 +7,7 @@ import Brisvane
 // an opened event) over the editor of the draft. Closing it any way drops the draft.
 Popup {
     id: popover
-    required property QtObject creation
+    required property CreationFlow creation
     required property RootViewBindings bindings
     required property BrisvaneThemeColors theme
 
@@ -54,9 +54,9 @@ Popup {
 
         Loader {
             Layout.fillWidth: true
-            Layout.margins: popover.creation.editor === "event" ? 20 : 0
-            sourceComponent: popover.creation.editor === "event" ? eventEditor
-                           : popover.creation.editor === "reminder" ? reminderEditor : null
+            Layout.margins: popover.creation.editor === CreationFlow.Event ? 20 : 0
+            sourceComponent: popover.creation.editor === CreationFlow.Event ? eventEditor
+                           : popover.creation.editor === CreationFlow.Reminder ? reminderEditor : null
         }
     }
 

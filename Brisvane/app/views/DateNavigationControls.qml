@@ -75,6 +75,7 @@ RowLayout {
             spacing: 8
 
             AbstractButton {
+                id: previousButton
                 objectName: "previousButton"
                 focusPolicy: Qt.NoFocus
                 implicitWidth: 30
@@ -84,9 +85,10 @@ RowLayout {
                 contentItem: Item {
                     Symbol { anchors.centerIn: parent; width: 14; height: 14; name: "chevron.left"; color: controls.primary; lineWidth: 2 }
                 }
-                background: Rectangle { radius: 15; color: parent.down ? controls.controlBackground : "transparent" }
+                background: Rectangle { radius: 15; color: previousButton.down ? controls.controlBackground : "transparent" }
             }
             AbstractButton {
+                id: todayButton
                 objectName: "todayButton"
                 focusPolicy: Qt.NoFocus
                 implicitWidth: todayLabel.implicitWidth + 28
@@ -102,9 +104,10 @@ RowLayout {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { radius: 15; color: parent.down ? controls.controlBackground : "transparent" }
+                background: Rectangle { radius: 15; color: todayButton.down ? controls.controlBackground : "transparent" }
             }
             AbstractButton {
+                id: nextButton
                 objectName: "nextButton"
                 focusPolicy: Qt.NoFocus
                 implicitWidth: 30
@@ -114,7 +117,7 @@ RowLayout {
                 contentItem: Item {
                     Symbol { anchors.centerIn: parent; width: 14; height: 14; name: "chevron.right"; color: controls.primary; lineWidth: 2 }
                 }
-                background: Rectangle { radius: 15; color: parent.down ? controls.controlBackground : "transparent" }
+                background: Rectangle { radius: 15; color: nextButton.down ? controls.controlBackground : "transparent" }
             }
         }
     }

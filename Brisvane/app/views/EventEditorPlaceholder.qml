@@ -6,7 +6,7 @@ import Brisvane
 // Until the event editor arrives: the draft's name and time, its error, and Cancel.
 ColumnLayout {
     id: editor
-    required property QtObject creation
+    required property CreationFlow creation
     property color primary: "black"
 
     spacing: 10

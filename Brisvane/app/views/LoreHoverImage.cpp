@@ -9,13 +9,25 @@ LoreHoverImage::LoreHoverImage(QQuickItem *parent)
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
+void LoreHoverImage::setStory(brisvane::StoryOverlay *story)
+{
+    if (m_story == story)
+        return;
+    if (m_story)
+        disconnect(m_story, nullptr, this, nullptr);
+    m_story = story;
+    if (m_story)
+        connect(m_story, &brisvane::StoryOverlay::hoverChanged, this, [this] { setImage(m_story->hoverImage()); });
+    setImage(m_story ? m_story->hoverImage() : QImage());
+    Q_EMIT storyChanged();
+}
+
 void LoreHoverImage::setImage(const QImage &image)
 {
     if (m_image == image)
         return;
     m_image = image;
     update();
-    Q_EMIT imageChanged();
 }
 
 void LoreHoverImage::paint(QPainter *painter)

@@ -4,7 +4,7 @@ import Brisvane
 // The floating picture beside a story title under the pointer. It never takes the pointer.
 Item {
     id: layer
-    required property QtObject story
+    required property StoryOverlay story
     property bool reduceMotion: false
 
     enabled: false
@@ -15,7 +15,7 @@ Item {
         readonly property rect frame: layer.story.hoverFrame(Qt.size(layer.width, layer.height))
         visible: opacity > 0
         opacity: layer.story.showsHoverPreview ? 1 : 0
-        image: layer.story.hoverImage
+        story: layer.story
         x: frame.x
         y: frame.y
         width: frame.width

@@ -8,7 +8,7 @@ import Brisvane
 // switch and search.
 Item {
     id: toolbar
-    required property QtObject root
+    required property BrisvaneRootState root
     required property BrisvaneThemeColors theme
     property Item coordinateSpace: null
 
@@ -103,6 +103,7 @@ Item {
                         model: [{ title: "New Event", symbol: "calendar.badge.plus" },
                                 { title: "New Reminder", symbol: "checklist" }]
                         delegate: AbstractButton {
+                            id: choice
                             required property var modelData
                             objectName: modelData.title === "New Event" ? "newEventChoice" : "newReminderChoice"
                             focusPolicy: Qt.NoFocus
@@ -117,12 +118,12 @@ Item {
                                 Symbol {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 16; height: 16
-                                    name: parent.parent.modelData.symbol
+                                    name: choice.modelData.symbol
                                     color: toolbar.primary
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: parent.parent.modelData.title
+                                    text: choice.modelData.title
                                     font.pixelSize: Metrics.body
                                     color: toolbar.primary
                                 }
@@ -137,10 +138,10 @@ Item {
         SurfacePicker {
             objectName: "surfacePicker"
             surfaces: toolbar.root.surfaces
-            current: toolbar.root.surface
+            current: toolbar.root.surfaceName
             primary: toolbar.primary
             controlBackground: toolbar.theme.controlBackground
-            onChosen: surface => toolbar.root.surface = surface
+            onChosen: surface => toolbar.root.surfaceName = surface
         }
 
         DateNavigationControls {

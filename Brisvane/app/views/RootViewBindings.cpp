@@ -17,18 +17,17 @@ void dropAll(QList<QMetaObject::Connection> &connections)
 }
 } // namespace
 
-QObject *RootViewBindings::root() const { return m_root; }
+BrisvaneRootState *RootViewBindings::root() const { return m_root; }
 MonthGridModel *RootViewBindings::monthGrid() const { return m_grid; }
 ScheduleSurface *RootViewBindings::scheduleSurface() const { return m_schedule; }
 SearchPanelState *RootViewBindings::searchPanel() const { return m_search; }
 ReminderEditorState *RootViewBindings::reminderEditor() const { return m_editor; }
 
-void RootViewBindings::setRoot(QObject *root)
+void RootViewBindings::setRoot(BrisvaneRootState *root)
 {
-    auto *state = qobject_cast<BrisvaneRootState *>(root);
-    if (m_root == state)
+    if (m_root == root)
         return;
-    m_root = state;
+    m_root = root;
     wireMonthGrid();
     wireScheduleSurface();
     wireSearchPanel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/BrisvaneRootState.h"
 #include "calendars/views/ReminderEditorState.h"
 #include "calendars/views/SearchPanelState.h"
 #include "month/views/MonthGridModel.h"
@@ -9,10 +10,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-namespace brisvane {
-class BrisvaneRootState;
-}
-
 // Wires the views of a main window that speak in C++ values to the window's root: the month
 // grid (weather, stories, day clicks), the day schedule (weather, stories, opening and adding
 // events), the search panel (closing, a chosen result) and the
@@ -21,7 +18,7 @@ class RootViewBindings : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *root READ root WRITE setRoot NOTIFY rootChanged)
+    Q_PROPERTY(brisvane::BrisvaneRootState *root READ root WRITE setRoot NOTIFY rootChanged)
     Q_PROPERTY(MonthGridModel *monthGrid READ monthGrid WRITE setMonthGrid NOTIFY monthGridChanged)
     Q_PROPERTY(ScheduleSurface *scheduleSurface READ scheduleSurface WRITE setScheduleSurface NOTIFY scheduleSurfaceChanged)
     Q_PROPERTY(SearchPanelState *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
@@ -30,8 +27,8 @@ class RootViewBindings : public QObject
 public:
     using QObject::QObject;
 
-    QObject *root() const;
-    void setRoot(QObject *root);
+    brisvane::BrisvaneRootState *root() const;
+    void setRoot(brisvane::BrisvaneRootState *root);
     MonthGridModel *monthGrid() const;
     void setMonthGrid(MonthGridModel *grid);
     ScheduleSurface *scheduleSurface() const;

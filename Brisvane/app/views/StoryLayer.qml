@@ -6,7 +6,7 @@ import Brisvane
 // The story page itself comes with the story catalogue; until then the page names the story.
 Item {
     id: layer
-    required property QtObject story
+    required property StoryOverlay story
     required property BrisvaneThemeColors theme
 
     visible: story.isOpen

@@ -5,7 +5,7 @@ import Brisvane
 // wheel. The surface that is left is dropped, so it starts afresh when the user returns.
 Item {
     id: host
-    required property QtObject root
+    required property BrisvaneRootState root
     required property RootViewBindings bindings
     required property BrisvaneThemeColors theme
 
@@ -13,7 +13,8 @@ Item {
         id: surface
         objectName: "surfaceLoader"
         anchors.fill: parent
-        sourceComponent: host.root.surface === "Month" ? month : host.root.surface === "Day" ? day : year
+        sourceComponent: host.root.surface === BrisvaneRootState.Month ? month
+                       : host.root.surface === BrisvaneRootState.Day ? day : year
     }
 
     Component {
@@ -44,7 +45,7 @@ Item {
             showRunes: false
             showWeather: host.root.settings.showWeather
             interactionEnabled: host.root.dayInteractionEnabled
-            sceneActive: host.root.scenePhase === "active"
+            sceneActive: host.root.scenePhase === BrisvaneRootState.Active
             dark: host.theme.dark
             Component.onCompleted: host.bindings.scheduleSurface = surface
         }

@@ -25,6 +25,7 @@ Rectangle {
         Repeater {
             model: picker.surfaces
             delegate: AbstractButton {
+                id: segment
                 required property string modelData
                 objectName: "surface-" + modelData
                 focusPolicy: Qt.NoFocus
@@ -37,16 +38,16 @@ Rectangle {
                 onClicked: picker.chosen(modelData)
                 contentItem: Text {
                     id: label
-                    text: parent.modelData
+                    text: segment.modelData
                     font.pixelSize: Metrics.callout
-                    font.weight: parent.checked ? Font.DemiBold : Font.Normal
+                    font.weight: segment.checked ? Font.DemiBold : Font.Normal
                     color: picker.primary
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
                 background: Rectangle {
                     radius: 5
-                    color: parent.checked ? Qt.rgba(picker.primary.r, picker.primary.g, picker.primary.b, 0.14) : "transparent"
+                    color: segment.checked ? Qt.rgba(label.color.r, label.color.g, label.color.b, 0.14) : "transparent"
                 }
             }
         }

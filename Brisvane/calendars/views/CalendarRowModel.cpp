@@ -38,7 +38,7 @@ QVariant CalendarRowModel::data(const QModelIndex &index, int role) const
     const bool isAccount = row.kind == CalendarRow::Kind::account;
     switch (role) {
     case KindRole:
-        return isAccount ? QStringLiteral("account") : QStringLiteral("calendar");
+        return int(isAccount ? Kind::Account : Kind::Calendar);
     case IdentifierRole:
         return isAccount ? QString() : row.calendar.calendarIdentifier;
     case TitleRole:

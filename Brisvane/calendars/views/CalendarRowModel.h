@@ -26,6 +26,9 @@ class CalendarRowModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
+    // The "kind" of a row.
+    enum class Kind { Account, Calendar };
+    Q_ENUM(Kind)
     enum Role { KindRole = Qt::UserRole + 1, IdentifierRole, TitleRole, SwatchColorRole, CheckedRole, LockedRole, MenuTitleRole };
 
     using QAbstractListModel::QAbstractListModel;

@@ -13,7 +13,7 @@ CalendarSidebarModel::CalendarSidebarModel(QObject *parent)
     connect(&m_reloadTimer, &QTimer::timeout, this, &CalendarSidebarModel::reload);
 }
 
-void CalendarSidebarModel::setModel(QObject *model)
+void CalendarSidebarModel::setModel(brisvane::BrisvaneModel *model)
 {
     if (!rebindCalendarModel(m_model, model, this))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendars/BrisvaneModel.h"
 #include "calendars/views/CalendarEditorState.h"
 #include "calendars/views/CalendarRowModel.h"
 #include "core/ViewTasks.h"
@@ -17,7 +18,7 @@ class CalendarSidebarModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(brisvane::BrisvaneModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool hasCalendarAccess READ hasCalendarAccess NOTIFY accessChanged)
     Q_PROPERTY(bool hasReminderAccess READ hasReminderAccess NOTIFY accessChanged)
     Q_PROPERTY(QString authorizationLabel READ authorizationLabel NOTIFY accessChanged)
@@ -28,8 +29,8 @@ class CalendarSidebarModel : public QObject
 public:
     explicit CalendarSidebarModel(QObject *parent = nullptr);
 
-    QObject *model() const { return m_model; }
-    void setModel(QObject *model);
+    brisvane::BrisvaneModel *model() const { return m_model; }
+    void setModel(brisvane::BrisvaneModel *model);
     bool hasCalendarAccess() const { return m_model && m_model->hasCalendarAccess(); }
     bool hasReminderAccess() const { return m_model && m_model->hasReminderAccess(); }
     QString authorizationLabel() const { return m_model ? m_model->authorizationLabel() : QString(); }

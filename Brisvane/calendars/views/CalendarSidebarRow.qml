@@ -8,7 +8,7 @@ import Brisvane
 Item {
     id: row
     required property int index
-    required property string kind
+    required property int kind
     required property string identifier
     required property string title
     required property color swatchColor
@@ -19,7 +19,7 @@ Item {
     required property color secondaryColor
     required property color textColor
 
-    readonly property bool isAccount: kind === "account"
+    readonly property bool isAccount: kind === CalendarRowModel.Account
 
     objectName: isAccount ? "account-" + title : "calendar-" + identifier
     implicitWidth: isAccount ? caption.implicitWidth : box.implicitWidth

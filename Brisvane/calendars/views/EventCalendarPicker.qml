@@ -38,6 +38,7 @@ ComboBox {
     }
 
     delegate: ItemDelegate {
+        id: option
         required property int index
         required property string title
         required property color swatchColor
@@ -46,10 +47,10 @@ ComboBox {
         highlighted: picker.highlightedIndex === index
         contentItem: RowLayout {
             spacing: 6
-            CalendarSwatch { color: swatchColor }
+            CalendarSwatch { color: option.swatchColor }
             Text {
                 Layout.fillWidth: true
-                text: title
+                text: option.title
                 elide: Text.ElideRight
                 font: picker.font
             }

@@ -8,7 +8,7 @@ InvitationInboxState::InvitationInboxState(QObject *parent)
 {
 }
 
-void InvitationInboxState::setModel(QObject *model)
+void InvitationInboxState::setModel(brisvane::BrisvaneModel *model)
 {
     if (!rebindCalendarModel(m_model, model, this))
         return;
@@ -21,17 +21,16 @@ void InvitationInboxState::setModel(QObject *model)
     Q_EMIT modelChanged();
 }
 
-QObject *InvitationInboxState::workspace() const
+Workspace *InvitationInboxState::workspace() const
 {
     return m_workspace ? m_workspace.data() : &Workspace::shared();
 }
 
-void InvitationInboxState::setWorkspace(QObject *workspace)
+void InvitationInboxState::setWorkspace(Workspace *workspace)
 {
-    auto *w = qobject_cast<Workspace *>(workspace);
-    if (w == m_workspace)
+    if (workspace == m_workspace)
         return;
-    m_workspace = w;
+    m_workspace = workspace;
     Q_EMIT workspaceChanged();
 }
 
@@ -63,7 +62,7 @@ void InvitationInboxState::connectCalendars()
 
 void InvitationInboxState::openAppleCalendar()
 {
-    auto *target = qobject_cast<Workspace *>(workspace());
+    Workspace *target = workspace();
     // The workspace answers at once: false when no application stands in for the calendar.
     if (!target->openApplication(QStringLiteral("com.apple.iCal"))) {
         setHandoffError(QStringLiteral("Apple Calendar could not be found."));

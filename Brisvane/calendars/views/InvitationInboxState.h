@@ -16,9 +16,9 @@ class InvitationInboxState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(brisvane::BrisvaneModel *model READ model WRITE setModel NOTIFY modelChanged)
     // The workspace the hand-off goes through; the desktop's when none is given.
-    Q_PROPERTY(QObject *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+    Q_PROPERTY(brisvane::Workspace *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
     Q_PROPERTY(bool hasCalendarAccess READ hasCalendarAccess NOTIFY accessChanged)
     Q_PROPERTY(QString authorizationLabel READ authorizationLabel NOTIFY accessChanged)
     Q_PROPERTY(InvitationListModel *invitations READ invitations CONSTANT)
@@ -28,10 +28,10 @@ class InvitationInboxState : public QObject
 public:
     explicit InvitationInboxState(QObject *parent = nullptr);
 
-    QObject *model() const { return m_model; }
-    void setModel(QObject *model);
-    QObject *workspace() const;
-    void setWorkspace(QObject *workspace);
+    brisvane::BrisvaneModel *model() const { return m_model; }
+    void setModel(brisvane::BrisvaneModel *model);
+    brisvane::Workspace *workspace() const;
+    void setWorkspace(brisvane::Workspace *workspace);
     bool hasCalendarAccess() const { return m_model && m_model->hasCalendarAccess(); }
     QString authorizationLabel() const { return m_model ? m_model->authorizationLabel() : QString(); }
     InvitationListModel *invitations() { return &m_invitations; }

@@ -12,7 +12,7 @@ SearchPanelState::SearchPanelState(QObject *parent)
 {
 }
 
-void SearchPanelState::setModel(QObject *model)
+void SearchPanelState::setModel(brisvane::BrisvaneModel *model)
 {
     if (!rebindCalendarModel(m_model, model, this))
         return;

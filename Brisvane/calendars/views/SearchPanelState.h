@@ -16,7 +16,7 @@ class SearchPanelState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(brisvane::BrisvaneModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool showGregorianDates READ showGregorianDates WRITE setShowGregorianDates NOTIFY presentationChanged)
     // "monday" or "sunday"; anything else reads as "monday".
     Q_PROPERTY(QString weekStart READ weekStart WRITE setWeekStart NOTIFY presentationChanged)
@@ -44,8 +44,8 @@ public:
 
     explicit SearchPanelState(QObject *parent = nullptr);
 
-    QObject *model() const { return m_model; }
-    void setModel(QObject *model);
+    brisvane::BrisvaneModel *model() const { return m_model; }
+    void setModel(brisvane::BrisvaneModel *model);
     bool showGregorianDates() const { return m_showGregorianDates; }
     void setShowGregorianDates(bool show);
     QString weekStart() const;

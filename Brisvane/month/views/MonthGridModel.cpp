@@ -68,7 +68,7 @@ MonthGridModel::MonthGridModel(QObject *parent)
 
 MonthGridModel::~MonthGridModel() = default;
 
-void MonthGridModel::setModel(QObject *model)
+void MonthGridModel::setModel(brisvane::BrisvaneModel *model)
 {
     if (!rebindCalendarModel(m_model, model, this))
         return;

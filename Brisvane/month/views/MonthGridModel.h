@@ -26,7 +26,7 @@ class MonthGridModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(brisvane::BrisvaneModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool showGregorianDates READ showGregorianDates WRITE setShowGregorianDates NOTIFY settingsChanged)
     Q_PROPERTY(bool showRunes READ showRunes WRITE setShowRunes NOTIFY settingsChanged)
     Q_PROPERTY(bool showWeather READ showWeather WRITE setShowWeather NOTIFY settingsChanged)
@@ -57,8 +57,8 @@ public:
     explicit MonthGridModel(QObject *parent = nullptr);
     ~MonthGridModel() override;
 
-    QObject *model() const { return m_model; }
-    void setModel(QObject *model);
+    brisvane::BrisvaneModel *model() const { return m_model; }
+    void setModel(brisvane::BrisvaneModel *model);
     bool showGregorianDates() const { return m_showGregorianDates; }
     void setShowGregorianDates(bool v);
     bool showRunes() const { return m_showRunes; }

@@ -13,6 +13,10 @@ Item {
     property bool dark: false
 
     readonly property var items: surface.allDayCells[column] || []
+    // The surface lists stories, then events, then reminders; each kind draws in that order.
+    readonly property var stories: items.filter(entry => entry.kind === ScheduleSurface.Story)
+    readonly property var events: items.filter(entry => entry.kind === ScheduleSurface.Event)
+    readonly property var reminders: items.filter(entry => entry.kind === ScheduleSurface.Reminder)
 
     objectName: "allDayCell-" + column
     implicitHeight: Math.max(ScheduleMetrics.allDayMinimumHeight, list.implicitHeight + 10)
@@ -26,76 +30,67 @@ Item {
         spacing: 4
 
         Repeater {
-            model: cell.items
-            delegate: Loader {
+            model: cell.stories
+            delegate: Column {
+                id: story
                 required property var modelData
-                width: list.width
-                sourceComponent: modelData.kind === "story" ? storyButton
-                               : modelData.kind === "event" ? eventItem : reminderItem
-                property var entry: modelData
+                objectName: "allDayStory"
+                width: parent ? parent.width : 0
+                spacing: 1
+                ScheduleStoryTitle {
+                    objectName: "allDayStoryTitle"
+                    width: parent.width
+                    text: story.modelData.title || ""
+                    pixelSize: Metrics.subheadline
+                    weight: Metrics.strong
+                    elide: Text.ElideRight
+                    idleColor: cell.primaryColor
+                    dark: cell.dark
+                    onClicked: cell.surface.openStoryLore(cell.column, story.modelData.index)
+                    onHovered: (active, position) => cell.surface.hoverStoryLore(cell.column, story.modelData.index, active, position)
+                }
+                Text {
+                    objectName: "allDayStorySubtitle"
+                    visible: (story.modelData.subtitle || "") !== ""
+                    width: parent.width
+                    text: story.modelData.subtitle || ""
+                    font.pixelSize: Metrics.caption
+                    elide: Text.ElideRight
+                    color: cell.secondaryColor
+                }
             }
         }
-    }
 
-    Component {
-        id: storyButton
-        Column {
-            objectName: "allDayStory"
-            width: parent ? parent.width : 0
-            spacing: 1
-            readonly property var entry: parent ? parent.entry : ({})
-            ScheduleStoryTitle {
-                objectName: "allDayStoryTitle"
-                width: parent.width
-                text: entry.title || ""
-                pixelSize: Metrics.subheadline
-                weight: Metrics.strong
-                elide: Text.ElideRight
-                idleColor: cell.primaryColor
-                dark: cell.dark
-                onClicked: cell.surface.openStoryLore(cell.column, entry.index)
-                onHovered: (active, position) => cell.surface.hoverStoryLore(cell.column, entry.index, active, position)
-            }
-            Text {
-                objectName: "allDayStorySubtitle"
-                visible: (entry.subtitle || "") !== ""
-                width: parent.width
-                text: entry.subtitle || ""
-                font.pixelSize: Metrics.caption
-                elide: Text.ElideRight
-                color: cell.secondaryColor
+        Repeater {
+            model: cell.events
+            delegate: ScheduleEventLabel {
+                id: eventLabel
+                required property var modelData
+                objectName: "allDayEvent"
+                width: parent ? parent.width : 0
+                compact: true
+                title: modelData.title || ""
+                eventColor: modelData.color || "gray"
+                textColor: cell.primaryColor
+                secondaryColor: cell.secondaryColor
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: cell.surface.openAllDayEvent(cell.column, eventLabel.modelData.index)
+                }
             }
         }
-    }
 
-    Component {
-        id: eventItem
-        ScheduleEventLabel {
-            objectName: "allDayEvent"
-            readonly property var entry: parent ? parent.entry : ({})
-            width: parent ? parent.width : 0
-            compact: true
-            title: entry.title || ""
-            eventColor: entry.color || "gray"
-            textColor: cell.primaryColor
-            secondaryColor: cell.secondaryColor
-            MouseArea {
-                anchors.fill: parent
-                onClicked: cell.surface.openAllDayEvent(cell.column, parent.entry.index)
+        Repeater {
+            model: cell.reminders
+            delegate: ScheduleReminderButton {
+                required property var modelData
+                objectName: "allDayReminder"
+                width: parent ? parent.width : 0
+                text: modelData.title || ""
+                listColor: modelData.color || "gray"
+                textColor: cell.primaryColor
+                onClicked: cell.surface.openReminder(cell.column, modelData.id)
             }
-        }
-    }
-
-    Component {
-        id: reminderItem
-        ScheduleReminderButton {
-            objectName: "allDayReminder"
-            readonly property var entry: parent ? parent.entry : ({})
-            width: parent ? parent.width : 0
-            text: entry.title || ""
-            listColor: entry.color || "gray"
-            textColor: cell.primaryColor
-            onClicked: cell.surface.openReminder(cell.column, entry.id)
         }
     }
 }

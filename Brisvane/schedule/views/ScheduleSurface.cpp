@@ -49,9 +49,16 @@ void ScheduleSurface::setNow(std::function<Instant()> now)
     updateCurrentTime();
 }
 
-void ScheduleSurface::setModel(QObject *object)
+QQmlListProperty<ScheduleColumnModel> ScheduleSurface::columnList()
 {
-    auto *model = qobject_cast<BrisvaneModel *>(object);
+    return {this, &m_columns, [](QQmlListProperty<ScheduleColumnModel> *list) -> qsizetype { return columnCount; },
+            [](QQmlListProperty<ScheduleColumnModel> *list, qsizetype i) {
+                return (*static_cast<decltype(m_columns) *>(list->data))[i];
+            }};
+}
+
+void ScheduleSurface::setModel(BrisvaneModel *model)
+{
     if (model == m_model)
         return;
     if (m_model)
@@ -315,13 +322,13 @@ void ScheduleSurface::rebuild()
     for (const ScheduleAllDayCellValues &cell : m_allDay) {
         QVariantList items;
         for (qsizetype i = 0; i < cell.stories.size(); ++i)
-            items.append(QVariantMap{{"kind", "story"}, {"index", i}, {"title", cell.stories[i].title},
+            items.append(QVariantMap{{"kind", int(AllDayKind::Story)}, {"index", i}, {"title", cell.stories[i].title},
                                      {"subtitle", cell.stories[i].subtitle.value_or(QString())}});
         for (qsizetype i = 0; i < cell.events.size(); ++i)
-            items.append(QVariantMap{{"kind", "event"}, {"index", i}, {"title", cell.events[i].title},
+            items.append(QVariantMap{{"kind", int(AllDayKind::Event)}, {"index", i}, {"title", cell.events[i].title},
                                      {"color", cell.events[i].color}});
         for (const CalendarReminder &r : cell.reminders)
-            items.append(QVariantMap{{"kind", "reminder"}, {"id", r.id},
+            items.append(QVariantMap{{"kind", int(AllDayKind::Reminder)}, {"id", r.id},
                                      {"title", QStringLiteral("\u25CB %1").arg(r.title)}, {"color", r.calendarColor}});
         allDayRows.append(QVariant(items));
     }

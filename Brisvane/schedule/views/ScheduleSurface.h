@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <memory>
@@ -34,7 +35,7 @@ class ScheduleSurface : public QObject
     Q_OBJECT
     QML_ELEMENT
     // Inputs.
-    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(brisvane::BrisvaneModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool showWeather READ showWeather WRITE setShowWeather NOTIFY settingsChanged)
     Q_PROPERTY(bool showGregorianDates READ showGregorianDates WRITE setShowGregorianDates NOTIFY settingsChanged)
     Q_PROPERTY(bool showRunes READ showRunes WRITE setShowRunes NOTIFY settingsChanged)
@@ -54,7 +55,7 @@ class ScheduleSurface : public QObject
     Q_PROPERTY(QStringList hourLabels READ hourLabels CONSTANT)
     Q_PROPERTY(QVariantList headerCells READ headerCells NOTIFY valuesChanged)
     Q_PROPERTY(QVariantList allDayCells READ allDayCells NOTIFY valuesChanged)
-    Q_PROPERTY(QList<ScheduleColumnModel *> columns READ columns CONSTANT)
+    Q_PROPERTY(QQmlListProperty<ScheduleColumnModel> columns READ columnList CONSTANT)
     Q_PROPERTY(QString draggedId READ draggedId NOTIFY timeChangeChanged)
     Q_PROPERTY(bool editingEnabled READ editingEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool pagingEnabled READ pagingEnabled NOTIFY stateChanged)
@@ -64,12 +65,15 @@ class ScheduleSurface : public QObject
 
 public:
     static constexpr int columnCount = 5;
+    // What an item of an all-day cell is: its "kind".
+    enum class AllDayKind { Story, Event, Reminder };
+    Q_ENUM(AllDayKind)
 
     explicit ScheduleSurface(QObject *parent = nullptr);
     ~ScheduleSurface() override;
 
-    QObject *model() const { return m_model; }
-    void setModel(QObject *model);
+    brisvane::BrisvaneModel *model() const { return m_model; }
+    void setModel(brisvane::BrisvaneModel *model);
     brisvane::BrisvaneModel *calendarModel() const { return m_model; }
     bool showWeather() const { return m_showWeather; }
     void setShowWeather(bool v);
@@ -113,6 +117,8 @@ public:
     QVariantList headerCells() const { return m_headerRows; }
     QVariantList allDayCells() const { return m_allDayRows; }
     QList<ScheduleColumnModel *> columns() const { return {m_columns.begin(), m_columns.end()}; }
+    // The columns as QML indexes them (a list type qmllint knows).
+    QQmlListProperty<ScheduleColumnModel> columnList();
     QString draggedId() const;
     bool editingEnabled() const;
     bool pagingEnabled() const;

@@ -24,7 +24,7 @@ Item {
     id: root
     objectName: "scheduleView"
 
-    property QtObject model: null
+    property BrisvaneModel model: null
     property string weekStart: "monday"
     property bool showGregorianDates: false
     property bool showRunes: false

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/shell/BrisvaneApplication.h"
+#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/CreationFlow.h"
+#include "app/shell/StoryOverlay.h"
+#include "app/shell/WindowSettings.h"
+#include "calendars/BrisvaneModel.h"
+#include "platform/workspace/Workspace.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The window's models live in libraries without QML; these names let the views and qmllint
+// see their properties. The application builds them all, QML never does.
+
+struct ForeignBrisvaneApplication
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::BrisvaneApplication)
+    QML_NAMED_ELEMENT(BrisvaneApplication)
+    QML_UNCREATABLE("The application opens its windows.")
+};
+
+struct ForeignBrisvaneRootState
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::BrisvaneRootState)
+    QML_NAMED_ELEMENT(BrisvaneRootState)
+    QML_UNCREATABLE("Each window's root is built by the application.")
+};
+
+struct ForeignBrisvaneModel
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::BrisvaneModel)
+    QML_NAMED_ELEMENT(BrisvaneModel)
+    QML_UNCREATABLE("The calendar model belongs to the window's root.")
+};
+
+struct ForeignWindowSettings
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::WindowSettings)
+    QML_NAMED_ELEMENT(WindowSettings)
+    QML_UNCREATABLE("The settings belong to the window's root.")
+};
+
+struct ForeignStoryOverlay
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::StoryOverlay)
+    QML_NAMED_ELEMENT(StoryOverlay)
+    QML_UNCREATABLE("The story overlay belongs to the window's root.")
+};
+
+struct ForeignCreationFlow
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::CreationFlow)
+    QML_NAMED_ELEMENT(CreationFlow)
+    QML_UNCREATABLE("The creation flow belongs to the window's root.")
+};
+
+struct ForeignWorkspace
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::Workspace)
+    QML_NAMED_ELEMENT(Workspace)
+    QML_UNCREATABLE("A workspace is given by the application or a test.")
+};
