@@ -22,7 +22,7 @@ enum class CalendarSaveError {
     eventChanged,
 };
 
-inline constexpr std::array<CalendarSaveError, 13> allMacCalendarSaveErrors{
+inline constexpr std::array<CalendarSaveError, 13> allCalendarSaveErrors{
     CalendarSaveError::notAuthorized,
     CalendarSaveError::readOnly,
     CalendarSaveError::missingEvent,

@@ -88,13 +88,13 @@ QString label(OccurrenceScope scope)
     return QString();
 }
 
-std::optional<RepeatChoice> repeatChoiceFromLabel(QStringView text) { return fromLabel(allMacRepeatChoices, text); }
-std::optional<RepeatEndChoice> repeatEndChoiceFromLabel(QStringView text) { return fromLabel(allMacRepeatEndChoices, text); }
-std::optional<AlertChoice> alertChoiceFromLabel(QStringView text) { return fromLabel(allMacAlertChoices, text); }
-std::optional<AlertTiming> alertTimingFromLabel(QStringView text) { return fromLabel(allMacAlertTimings, text); }
-std::optional<TimeZoneChoice> timeZoneChoiceFromLabel(QStringView text) { return fromLabel(allMacTimeZoneChoices, text); }
-std::optional<AvailabilityChoice> availabilityChoiceFromLabel(QStringView text) { return fromLabel(allMacAvailabilityChoices, text); }
-std::optional<OccurrenceScope> occurrenceScopeFromLabel(QStringView text) { return fromLabel(allMacOccurrenceScopes, text); }
+std::optional<RepeatChoice> repeatChoiceFromLabel(QStringView text) { return fromLabel(allRepeatChoices, text); }
+std::optional<RepeatEndChoice> repeatEndChoiceFromLabel(QStringView text) { return fromLabel(allRepeatEndChoices, text); }
+std::optional<AlertChoice> alertChoiceFromLabel(QStringView text) { return fromLabel(allAlertChoices, text); }
+std::optional<AlertTiming> alertTimingFromLabel(QStringView text) { return fromLabel(allAlertTimings, text); }
+std::optional<TimeZoneChoice> timeZoneChoiceFromLabel(QStringView text) { return fromLabel(allTimeZoneChoices, text); }
+std::optional<AvailabilityChoice> availabilityChoiceFromLabel(QStringView text) { return fromLabel(allAvailabilityChoices, text); }
+std::optional<OccurrenceScope> occurrenceScopeFromLabel(QStringView text) { return fromLabel(allOccurrenceScopes, text); }
 
 std::optional<RecurrenceFrequency> frequency(RepeatChoice choice)
 {

@@ -27,25 +27,25 @@ class EventEditChoicesTest : public QObject
 private Q_SLOTS:
     void labelsInCaseOrder()
     {
-        QCOMPARE(labels(allMacRepeatChoices),
+        QCOMPARE(labels(allRepeatChoices),
                  QStringList({"Keep current repeat", "Never", "Daily", "Weekly", "Monthly", "Yearly"}));
-        QCOMPARE(labels(allMacRepeatEndChoices), QStringList({"Never", "On date", "After occurrences"}));
-        QCOMPARE(labels(allMacAlertChoices), QStringList({"Keep current alerts", "None", "Set alerts"}));
-        QCOMPARE(labels(allMacAlertTimings), QStringList({"Before", "After", "At date and time"}));
-        QCOMPARE(labels(allMacTimeZoneChoices),
+        QCOMPARE(labels(allRepeatEndChoices), QStringList({"Never", "On date", "After occurrences"}));
+        QCOMPARE(labels(allAlertChoices), QStringList({"Keep current alerts", "None", "Set alerts"}));
+        QCOMPARE(labels(allAlertTimings), QStringList({"Before", "After", "At date and time"}));
+        QCOMPARE(labels(allTimeZoneChoices),
                  QStringList({"Keep current time zone", "Floating local time", "Choose time zone"}));
-        QCOMPARE(labels(allMacAvailabilityChoices),
+        QCOMPARE(labels(allAvailabilityChoices),
                  QStringList({"Keep current availability", "Busy", "Free", "Tentative", "Unavailable"}));
-        QCOMPARE(labels(allMacOccurrenceScopes), QStringList({"This event only", "This and future events"}));
+        QCOMPARE(labels(allOccurrenceScopes), QStringList({"This event only", "This and future events"}));
     }
 
     void choicesFromLabelsAreExact()
     {
-        for (RepeatChoice choice : allMacRepeatChoices)
+        for (RepeatChoice choice : allRepeatChoices)
             QCOMPARE(repeatChoiceFromLabel(label(choice)), choice);
-        for (AvailabilityChoice choice : allMacAvailabilityChoices)
+        for (AvailabilityChoice choice : allAvailabilityChoices)
             QCOMPARE(availabilityChoiceFromLabel(label(choice)), choice);
-        for (OccurrenceScope scope : allMacOccurrenceScopes)
+        for (OccurrenceScope scope : allOccurrenceScopes)
             QCOMPARE(occurrenceScopeFromLabel(label(scope)), scope);
         QCOMPARE(alertTimingFromLabel(u"At date and time"), AlertTiming::absolute);
         QCOMPARE(timeZoneChoiceFromLabel(u"Floating local time"), TimeZoneChoice::floating);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(mask(AvailabilityChoice::keep), 0);
         const std::array<std::pair<int, int>, 4> valueAndMask{{{0, 1}, {1, 2}, {2, 4}, {3, 8}}};
         for (std::size_t i = 0; i < valueAndMask.size(); ++i) {
-            const AvailabilityChoice choice = allMacAvailabilityChoices[i + 1];
+            const AvailabilityChoice choice = allAvailabilityChoices[i + 1];
             QCOMPARE(int(*value(choice)), valueAndMask[i].first);
             QCOMPARE(mask(choice), valueAndMask[i].second);
         }
@@ -113,7 +113,7 @@ private Q_SLOTS:
     void saveErrorMessagesInOrder()
     {
         QStringList messages;
-        for (CalendarSaveError error : allMacCalendarSaveErrors)
+        for (CalendarSaveError error : allCalendarSaveErrors)
             messages.append(message(error));
         QCOMPARE(messages, QStringList({
             "Calendar access is not authorized.",

@@ -22,7 +22,7 @@ public:
 };
 
 // Weather that is never fetched: no forecast, nothing to start, the default delay.
-class NoMacAmbientWeather final : public AmbientWeather
+class UnfetchedWeather final : public AmbientWeather
 {
 public:
     QList<BrisvaneWeatherForecastPoint> forecast() const override { return m_none.forecast(); }

@@ -28,11 +28,11 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
     if (!m_environment.model.defaults)
         m_environment.model.defaults = m_defaults;
     m_model = std::make_unique<BrisvaneModel>(m_environment.model);
-    m_ambient = m_environment.makeWeather ? m_environment.makeWeather(*m_defaults) : std::make_unique<NoMacAmbientWeather>();
+    m_ambient = m_environment.makeWeather ? m_environment.makeWeather(*m_defaults) : std::make_unique<UnfetchedWeather>();
     m_background = std::make_unique<BrisvaneBackgroundModel>(*m_defaults);
     m_yearCount = std::make_unique<YearCountModel>(*m_defaults);
     m_identity = m_environment.makeIdentity ? m_environment.makeIdentity() : std::make_unique<NoCalendarAccount>();
-    m_loreArt = m_environment.makeLoreArt ? m_environment.makeLoreArt() : std::make_unique<NoMacLoreArt>();
+    m_loreArt = m_environment.makeLoreArt ? m_environment.makeLoreArt() : std::make_unique<NoLoreArt>();
     m_settings = new WindowSettings(*m_defaults, this);
     m_story = new StoryOverlay(*m_loreArt, this);
     m_creation = new CreationFlow(*m_model, this);

@@ -23,7 +23,7 @@ public:
 };
 
 // No stories among the resources yet: no pictures, no Friday artworks.
-class NoMacLoreArt final : public LoreArt
+class NoLoreArt final : public LoreArt
 {
 public:
     bool usesFreyjaArtwork(const CalendarLoreTopic &) const override { return false; }
