@@ -537,9 +537,11 @@ private slots:
         StoreEvent seeded = timedEvent(calendars.home, QStringLiteral("Call"), kMorning);
         seeded.structuredLocation = StructuredLocation{QStringLiteral("Pier"), GeoLocation{37.8, -122.4}, 80};
         const StoreEvent stored = calendars.seed(seeded);
+        // Read before access goes: without it the store lists no calendar.
+        const StoreCalendar home = *calendars.store.calendarWithIdentifier(calendars.home);
         calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         ModelHarness harness(calendars.store);
-        CalendarEvent value = valueOf(stored, *calendars.store.calendarWithIdentifier(calendars.home));
+        CalendarEvent value = valueOf(stored, home);
         value.advancedMetadata.organizer = QStringLiteral("as fetched");
         value.advancedMetadata.timeZoneIdentifier = QStringLiteral("No/Such_Zone");
 

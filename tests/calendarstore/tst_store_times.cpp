@@ -206,6 +206,31 @@ private slots:
         QCOMPARE(text(*floating->recurrenceEnd->endDate), QStringLiteral("2024-03-10T08:00:00Z"));
     }
 
+    // A rule whose days never come is refused rather than walked to the end of the calendar;
+    // rare but real days (29 February, week 53) are kept.
+    void rulesThatNeverRepeat_data()
+    {
+        QTest::addColumn<QString>("rrule");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("second of a one-day set") << "FREQ=DAILY;BYMONTHDAY=1;BYSETPOS=2" << false;
+        QTest::newRow("30 February") << "FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30" << false;
+        QTest::newRow("week 53 in June") << "FREQ=YEARLY;BYWEEKNO=53;BYMONTHDAY=1;BYMONTH=6" << false;
+        QTest::newRow("29 February") << "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29" << true;
+        QTest::newRow("thursday of week 53") << "FREQ=YEARLY;BYWEEKNO=53;BYDAY=TH" << true;
+        QTest::newRow("ends before its second") << "FREQ=YEARLY;COUNT=1" << true;
+    }
+    void rulesThatNeverRepeat()
+    {
+        QFETCH(QString, rrule);
+        QFETCH(bool, accepted);
+        StoreEvent e = timedEvent(*m_store, rrule, at(2024, 2, 29, 12));
+        e.recurrenceRules = {*recurrence::ruleFromRRule(rrule)};
+        const auto result = m_store->saveEvent(e, Span::thisEvent);
+        QCOMPARE(result.ok(), accepted);
+        if (!accepted)
+            QCOMPARE(result.error().code, CalendarStoreErrorCode::invalidRecurrenceRule);
+    }
+
     // Every name of the zone database is a zone; it is kept as the zone it names.
     void zoneNames_data()
     {

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/BackendCalendarStore.h"
 
 #include "core/ZoneIdentifiers.h"
+#include "platform/calendarstore/ArithmeticRule.h"
 #include "platform/calendarstore/OccurrenceQuery.h"
 #include "platform/calendarstore/RecurrenceText.h"
 #include "platform/calendarstore/SeriesEditing.h"
@@ -58,9 +59,18 @@ std::optional<CalendarStoreError> BackendCalendarStore::checkEvent(const StoreEv
         return CalendarStoreError{Code::datesInverted};
     if (e.timeZone && !wallclock::isKnownZone(*e.timeZone))
         return CalendarStoreError{Code::invalidTimeZone};
-    for (const auto &r : e.recurrenceRules)
+    const double startWall = wallclock::clock(e.timeZone, m_floatingZone).fromInstant(e.start);
+    for (const auto &r : e.recurrenceRules) {
         if (!recurrence::isValid(r))
             return CalendarStoreError{Code::invalidRecurrenceRule};
+        // A rule whose days never come (a second day of a one-day set, 31 February) repeats
+        // nothing, and every walk over it would search to the end of the calendar.
+        RecurrenceRule open = r;
+        open.recurrenceEnd.reset();
+        const auto days = ArithmeticRule::make(open, startWall, std::nullopt);
+        if (!days || !days->producesInstances())
+            return CalendarStoreError{Code::invalidRecurrenceRule};
+    }
     return std::nullopt;
 }
 
