@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -207,6 +208,88 @@ private slots:
         QCOMPARE(int(opened.error().code), expected);
         QVERIFY(!opened.error().localizedDescription().isEmpty());
         QCOMPARE(digest(path()), before);
+    }
+
+    // A journal copied in from another store would silently replace this store's events.
+    void journalOfAnotherStoreIsRefused()
+    {
+        QTemporaryDir otherDir;
+        const QString wal = path() + QStringLiteral("-wal");
+        {
+            auto mine = makeStore(QStringLiteral("sqlite"), m_dir);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(mine->saveEvent(timedEvent(*mine, QStringLiteral("mine"), at(2025, 4, 1 + i, 9)), Span::thisEvent).ok());
+        }
+        QVERIFY(QFileInfo(wal).size() == 0); // a clean close leaves no journal to pick up
+        {
+            auto theirs = makeStore(QStringLiteral("sqlite"), otherDir);
+            QVERIFY(theirs->saveEvent(timedEvent(*theirs, QStringLiteral("theirs"), at(2025, 4, 2, 9)), Span::thisEvent).ok());
+            const QString theirWal = otherDir.filePath(QStringLiteral("calendar.sqlite-wal"));
+            QVERIFY(QFileInfo(theirWal).size() > 0);
+            QFile::remove(wal);
+            QVERIFY(QFile::copy(theirWal, wal));
+        }
+        const QByteArray mainBefore = digest(path());
+        const QByteArray walBefore = digest(wal);
+        const auto refused = SqliteCalendarStore::open(path());
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().code, CalendarStoreErrorCode::foreignJournal);
+        QVERIFY(refused.error().localizedDescription().contains(QLatin1String("calendar.sqlite-wal")));
+        QCOMPARE(digest(path()), mainBefore);
+        QCOMPARE(digest(wal), walBefore);
+
+        QVERIFY(QFile::remove(wal));
+        auto reopened = SqliteCalendarStore::open(path());
+        QVERIFY(reopened.ok());
+        auto &store = *reopened.value();
+        store.requestFullAccess(EntityType::event).waitForFinished();
+        const auto events = store.events(at(2025, 4, 1), at(2025, 5, 1));
+        QCOMPARE(events.size(), std::size_t(3));
+        for (const auto &e : events)
+            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+    }
+
+    // Only a damaged file is reported as damaged; anything else says why it could not be opened.
+    void openFailuresSayWhy_data()
+    {
+        QTest::addColumn<int>("sqliteCode");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("corrupt") << 11 << int(CalendarStoreErrorCode::corrupt);
+        QTest::newRow("corrupt, extended") << (11 | 1 << 8) << int(CalendarStoreErrorCode::corrupt);
+        QTest::newRow("not a database") << 26 << int(CalendarStoreErrorCode::corrupt);
+        QTest::newRow("read-only") << 8 << int(CalendarStoreErrorCode::cannotOpenReadOnly);
+        QTest::newRow("read-only, can't set up the journal") << (8 | 5 << 8) << int(CalendarStoreErrorCode::cannotOpenReadOnly);
+        QTest::newRow("busy") << 5 << int(CalendarStoreErrorCode::cannotOpenLocked);
+        QTest::newRow("can't open") << 14 << int(CalendarStoreErrorCode::cannotOpenDenied);
+        QTest::newRow("not authorised") << 23 << int(CalendarStoreErrorCode::cannotOpenDenied);
+        QTest::newRow("disk i/o, read") << (10 | 1 << 8) << int(CalendarStoreErrorCode::cannotOpenDisk);
+        QTest::newRow("anything else") << 1 << int(CalendarStoreErrorCode::cannotOpen);
+    }
+    void openFailuresSayWhy()
+    {
+        QFETCH(int, sqliteCode);
+        QFETCH(int, expected);
+        QCOMPARE(int(sqliteschema::openFailureOf(sqliteCode, CalendarStoreErrorCode::cannotOpen)), expected);
+    }
+
+    // A lock holds for root as for anyone, unlike a read-only folder.
+    void lockedStoreIsNotCalledDamaged()
+    {
+        makeStore(QStringLiteral("sqlite"), m_dir);
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            holder.setDatabaseName(path());
+            QVERIFY(holder.open());
+            QSqlQuery q(holder);
+            for (const char *sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT"})
+                QVERIFY2(q.exec(QString::fromLatin1(sql)), sql);
+            const auto opened = SqliteCalendarStore::open(path());
+            QVERIFY(!opened.ok());
+            QCOMPARE(opened.error().code, CalendarStoreErrorCode::cannotOpenLocked);
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        QVERIFY(SqliteCalendarStore::open(path()).ok());
     }
 
     void noticesCommitsOfAnotherConnection()

@@ -24,6 +24,13 @@ QString calendarStoreErrorMessage(CalendarStoreErrorCode code)
     case C::newerVersion: return QStringLiteral("The calendar store was made by a newer version of Brisvane and can't be opened.");
     case C::corrupt: return QStringLiteral("The calendar store file is damaged and can't be read.");
     case C::cannotOpen: return QStringLiteral("The calendar store could not be opened.");
+    case C::cannotOpenReadOnly: return QStringLiteral("The calendar store could not be opened: its folder or file is read-only.");
+    case C::cannotOpenLocked: return QStringLiteral("The calendar store could not be opened: it is locked by another program.");
+    case C::cannotOpenDenied: return QStringLiteral("The calendar store could not be opened: permission to open it was denied.");
+    case C::cannotOpenDisk: return QStringLiteral("The calendar store could not be opened: the disk could not be read or is full.");
+    case C::foreignJournal:
+        return QStringLiteral("The calendar store's journal belongs to another store. Nothing was changed; "
+                              "move calendar.sqlite-wal aside to open the store.");
     }
     return QStringLiteral("The calendar store could not be written.");
 }

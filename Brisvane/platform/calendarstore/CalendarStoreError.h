@@ -23,6 +23,11 @@ enum class CalendarStoreErrorCode {
     newerVersion,
     corrupt,
     cannotOpen,
+    cannotOpenReadOnly,
+    cannotOpenLocked,
+    cannotOpenDenied,
+    cannotOpenDisk,
+    foreignJournal,
 };
 
 // Fixed English message of each case.

@@ -306,7 +306,10 @@ Result<Done, CalendarStoreError> SqliteBackend::commit(const WriteBatch &batch)
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return Result<Done, CalendarStoreError>::failure({CalendarStoreErrorCode::storageFailure});
     QSqlQuery end(db);
-    if (!write(batch) || !end.exec(QStringLiteral("COMMIT"))) {
+    // Puts the store's name into this commit's journal pages.
+    QSqlQuery stamp(db);
+    if (!write(batch) || !stamp.exec(QStringLiteral("UPDATE store_identity SET commits = commits + 1"))
+        || !end.exec(QStringLiteral("COMMIT"))) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return Result<Done, CalendarStoreError>::failure({CalendarStoreErrorCode::storageFailure});
     }

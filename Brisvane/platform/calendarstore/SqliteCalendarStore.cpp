@@ -65,7 +65,12 @@ SqliteCalendarStore::SqliteCalendarStore(QString path, std::unique_ptr<SqliteBac
     connect(&m_pollTimer, &QTimer::timeout, this, &SqliteCalendarStore::poll);
 }
 
-SqliteCalendarStore::~SqliteCalendarStore() = default;
+SqliteCalendarStore::~SqliteCalendarStore()
+{
+    // A clean close leaves no journal behind for anything to pick up.
+    QSqlDatabase db = m_backend->database();
+    sqliteschema::checkpoint(db);
+}
 
 std::unique_ptr<CalendarStoreReader> SqliteCalendarStore::openReader()
 {

@@ -3,6 +3,8 @@
 #include "platform/calendarstore/SeriesUpgrade.h"
 
 #include <QFileInfo>
+#include <QUrl>
+#include <QUuid>
 #include <iterator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,15 +43,19 @@ const QStringList kSteps[] = {
     {
         // No table changes: series are worked out again (see recomputeSeries).
     },
+    {
+        // Names the store, so a journal left by another store is noticed before it is applied.
+        // Every commit bumps `commits`, so any journal carries its store's row.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS store_identity (id TEXT NOT NULL, commits INTEGER NOT NULL DEFAULT 0)"),
+    },
 };
 static_assert(std::size(kSteps) == kCurrentVersion);
 
 CalendarStoreError errorOf(const QSqlError &e, Code otherwise)
 {
-    const QString native = e.nativeErrorCode();
-    if (native == QLatin1String("11") || native == QLatin1String("26"))
-        return {Code::corrupt};
-    return {otherwise};
+    bool known = false;
+    const int native = e.nativeErrorCode().toInt(&known);
+    return {known ? openFailureOf(native, otherwise) : otherwise};
 }
 
 bool exec(QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr)
@@ -72,13 +78,65 @@ Result<QSqlDatabase, CalendarStoreError> connect(const QString &path, const QStr
     return db;
 }
 
+// The store's name as read through db: empty when the file has none yet.
+std::optional<QString> identity(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'store_identity'")) || !q.next())
+        return std::nullopt;
+    if (q.value(0).toInt() == 0)
+        return QString();
+    if (!q.exec(QStringLiteral("SELECT id FROM store_identity")))
+        return std::nullopt;
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// The name in the main file alone, its journal ignored.
+std::optional<QString> identityWithoutJournal(const QString &path, const QString &name)
+{
+    std::optional<QString> id;
+    {
+        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                            + QStringLiteral("?immutable=1&mode=ro");
+        auto db = connect(uri, name, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        if (db.ok()) {
+            id = identity(db.value());
+            db.value().close();
+        }
+    }
+    close(name);
+    return id;
+}
+
 } // namespace
+
+CalendarStoreErrorCode openFailureOf(int sqliteCode, CalendarStoreErrorCode otherwise)
+{
+    switch (sqliteCode & 0xff) { // extended codes carry the primary one in the low byte
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Code::corrupt;
+    case 8: // SQLITE_READONLY
+        return Code::cannotOpenReadOnly;
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Code::cannotOpenLocked;
+    case 3: // SQLITE_PERM
+    case 14: // SQLITE_CANTOPEN
+    case 23: // SQLITE_AUTH
+        return Code::cannotOpenDenied;
+    case 10: // SQLITE_IOERR
+    case 13: // SQLITE_FULL
+        return Code::cannotOpenDisk;
+    }
+    return otherwise;
+}
 
 std::optional<int> storedVersion(QSqlDatabase &db, CalendarStoreError &error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) || !q.next()) {
-        error = errorOf(q.lastError(), Code::corrupt);
+        error = errorOf(q.lastError(), Code::cannotOpen);
         return std::nullopt;
     }
     if (q.value(0).toInt() == 0) {
@@ -91,7 +149,7 @@ std::optional<int> storedVersion(QSqlDatabase &db, CalendarStoreError &error)
         return 0;
     }
     if (!q.exec(QStringLiteral("SELECT version FROM schema_version")) || !q.next()) {
-        error = errorOf(q.lastError(), Code::corrupt);
+        error = errorOf(q.lastError(), Code::cannotOpen);
         return std::nullopt;
     }
     return q.value(0).toInt();
@@ -118,9 +176,18 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
                     refusal = CalendarStoreError{Code::newerVersion};
                 else if (*version > 0) {
                     QSqlQuery check(probe.value());
-                    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()
-                        || check.value(0).toString() != QLatin1String("ok"))
+                    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+                        refusal = errorOf(check.lastError(), Code::cannotOpen);
+                    else if (check.value(0).toString() != QLatin1String("ok"))
                         refusal = CalendarStoreError{Code::corrupt};
+                }
+                if (!refusal && QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+                    // Compared only when both name a store: a crash while upgrading may leave
+                    // the name in the journal alone.
+                    const auto seen = identity(probe.value());
+                    const auto own = identityWithoutJournal(path, name + QStringLiteral(".main"));
+                    if (seen && own && !seen->isEmpty() && !own->isEmpty() && *seen != *own)
+                        refusal = CalendarStoreError{Code::foreignJournal};
                 }
                 probe.value().close();
             }
@@ -159,6 +226,12 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
                  && exec(db, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
         if (step == 3)
             ok = ok && recomputeSeries(db, QTimeZone::systemTimeZone());
+        if (step == 4) {
+            QSqlQuery name(db);
+            name.prepare(QStringLiteral("INSERT INTO store_identity (id) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM store_identity)"));
+            name.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+            ok = ok && name.exec();
+        }
         QSqlQuery bump(db);
         bump.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
         bump.addBindValue(step + 1);
@@ -170,7 +243,16 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
             return R::failure({Code::cannotOpen});
         }
     }
+    // The main file holds the store's name from its first open on.
+    if (*version < kCurrentVersion)
+        checkpoint(db);
     return db;
+}
+
+bool checkpoint(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 Result<QSqlDatabase, CalendarStoreError> openReader(const QString &path, const QString &name)

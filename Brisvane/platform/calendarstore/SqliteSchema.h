@@ -7,7 +7,7 @@
 
 namespace brisvane::sqliteschema {
 
-inline constexpr int kCurrentVersion = 4;
+inline constexpr int kCurrentVersion = 5;
 
 // Opens the file on a new connection of the given name: refuses a file from a newer version
 // or one that is not a readable store before anything is written to it, then sets WAL and
@@ -16,6 +16,13 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
 
 // Opens a second connection to a store already opened (no upgrades, no checks).
 Result<QSqlDatabase, CalendarStoreError> openReader(const QString &path, const QString &connectionName);
+
+// Copies the journal into the main file and empties it.
+bool checkpoint(QSqlDatabase &db);
+
+// What an SQLite result code met while opening means to the user: only a damaged file is
+// reported as damaged; `otherwise` for codes that say nothing more.
+CalendarStoreErrorCode openFailureOf(int sqliteCode, CalendarStoreErrorCode otherwise);
 
 // Closes and forgets a connection.
 void close(const QString &connectionName);
