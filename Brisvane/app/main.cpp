@@ -33,10 +33,22 @@ void saveScreenshotWhenDrawn(QQuickWindow *window, const QString &path)
     });
 }
 
+// Without a session bus, libdbus would start one through dbus-launch on the first D-Bus
+// call (accessibility, the platform theme) and leave that daemon running after we quit.
+// An address no client can open keeps every one of them from starting it.
+void refuseSessionBusAutolaunch()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qInfo("No session bus: screen readers, desktop portals and D-Bus menus are off; everything else works.");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    refuseSessionBusAutolaunch();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brisvane"));

@@ -2,6 +2,10 @@
 #include "platform/defaults/UserDefaults.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,14 +116,20 @@ private slots:
         QTRY_COMPARE(fileValue(), QVariant(QByteArray("{}")));
     }
 
-    void unreadableFileReadsEmptyAndIsReplacedOnWrite_data()
+    void unreadableFileIsKeptAsideAndAFreshOneWritten_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not json") << QByteArray("[General]\nshowRunes=true\n");
-        QTest::newRow("json array") << QByteArray("[1,2]");
+        QTest::newRow("ini") << QByteArray("[General]\nshowRunes=true\n");
+        QTest::newRow("not an object") << QByteArray("[1,2]");
+        QTest::newRow("trailing comma") << QByteArray("{\"a\": \"x\", \"b\": true,}");
+        QTest::newRow("comment") << QByteArray("{\n// chosen by hand\n\"a\": \"x\"\n}");
+        QTest::newRow("truncated") << QByteArray("{\"a\": \"x\", \"b\": [\"on");
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"a\": \"\xff\xfe\"}");
+        // Valid, but far past any real settings: refused without being read.
+        QTest::newRow("too large") << "{\"a\": \"" + QByteArray(defaults::maxFileSize + 1024 * 1024, 'x') + "\"}";
     }
 
-    void unreadableFileReadsEmptyAndIsReplacedOnWrite()
+    void unreadableFileIsKeptAsideAndAFreshOneWritten()
     {
         QFETCH(QByteArray, content);
         const QString path = freshPath();
@@ -128,16 +138,86 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
+        QString aside;
         {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QRegularExpression::escape(path) + QStringLiteral(".*kept it as")));
             UserDefaults store(path);
-            QVERIFY(!store.contains(QStringLiteral("showRunes")));
+            QVERIFY(!store.contains(QStringLiteral("a")));
+            aside = store.brokenFileKeptAside().value_or(QString());
+            QVERIFY(QRegularExpression(QStringLiteral("\\A") + QRegularExpression::escape(path) +
+                                       QStringLiteral("\\.broken-\\d{8}T\\d{6}\\z"))
+                        .match(aside)
+                        .hasMatch());
             store.setBool(QStringLiteral("showRunes"), false);
         }
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == content);
+
         UserDefaults reopened(path);
         QCOMPARE(reopened.boolean(QStringLiteral("showRunes")), std::optional<bool>(false));
+        const QFileInfo info(path);
+        QCOMPARE(info.dir().entryList({info.fileName() + QStringLiteral(".broken-*")}).size(), 1);
     }
 
-    void fileEntriesOfAnotherShapeAreSkipped()
+    void breakingTwiceInOneSecondKeepsBoth()
+    {
+        const QString path = freshPath();
+        QStringList asides;
+        for (const QByteArray &content : {QByteArray("{,"), QByteArray("{,,")}) {
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(content);
+            }
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept it as")));
+            UserDefaults store(path);
+            asides.append(store.brokenFileKeptAside().value_or(QString()));
+        }
+        QCOMPARE(asides.size(), 2);
+        QVERIFY(asides.at(0) != asides.at(1));
+        for (const QString &aside : asides)
+            QVERIFY(QFileInfo::exists(aside));
+    }
+
+    void entriesTheAppDoesNotKnowSurviveAWrite()
+    {
+        const QString path = freshPath();
+        const QJsonObject foreign{
+            {QStringLiteral("number"), 3},
+            {QStringLiteral("big"), qint64(9007199254740993)},
+            {QStringLiteral("fraction"), 0.25},
+            {QStringLiteral("null"), QJsonValue::Null},
+            {QStringLiteral("object"), QJsonObject{{QStringLiteral("x"), QJsonArray{1, QStringLiteral("two")}}}},
+            {QStringLiteral("mixedList"), QJsonArray{QStringLiteral("a"), 1}},
+            {QStringLiteral("badData"), QJsonObject{{QStringLiteral("data"), QStringLiteral("@@")}}},
+        };
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QJsonObject withKnown = foreign;
+            withKnown.insert(QStringLiteral("text"), QStringLiteral("x"));
+            file.write(QJsonDocument(withKnown).toJson());
+        }
+        {
+            UserDefaults store(path);
+            // Hidden from the app: none of these has a kind it reads.
+            QVERIFY(!store.contains(QStringLiteral("number")));
+            QVERIFY(!store.contains(QStringLiteral("object")));
+            QCOMPARE(store.string(QStringLiteral("text")), std::optional<QString>(QStringLiteral("x")));
+            store.setBool(QStringLiteral("showRunes"), true);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = foreign.begin(); it != foreign.end(); ++it)
+            QCOMPARE(written.value(it.key()), it.value());
+        QCOMPARE(written.value(QStringLiteral("showRunes")), QJsonValue(true));
+        QCOMPARE(written.value(QStringLiteral("text")), QJsonValue(QStringLiteral("x")));
+    }
+
+    void fileEntriesOfAnotherShapeHaveNoKind()
     {
         const auto values = defaults::decodeDefaults(R"({
             "text": "x", "number": 3, "null": null,
@@ -145,7 +225,13 @@ private slots:
             "data": {"data": "AAE="}, "badData": {"data": "@@"}, "extraData": {"data": "", "more": 1}
         })");
         QVERIFY(values);
-        QCOMPARE(values->keys(), (QStringList{QStringLiteral("data"), QStringLiteral("list"), QStringLiteral("text")}));
+        QStringList known;
+        for (auto it = values->begin(); it != values->end(); ++it)
+            if (defaults::kindOf(it.value()))
+                known.append(it.key());
+        QCOMPARE(known, (QStringList{QStringLiteral("data"), QStringLiteral("list"), QStringLiteral("text")}));
+        QCOMPARE(values->size(), 8);
+        QCOMPARE(values->value(QStringLiteral("extraData")).typeId(), QMetaType::QJsonValue);
         QCOMPARE(values->value(QStringLiteral("data")), QVariant(QByteArray("\x00\x01", 2)));
     }
 

@@ -50,8 +50,11 @@ QByteArray encodeDefaults(const QMap<QString, QVariant> &values)
     QJsonObject root;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const auto kind = kindOf(it.value());
-        if (!kind)
+        if (!kind) {
+            if (it.value().typeId() == QMetaType::QJsonValue)
+                root.insert(it.key(), it.value().value<QJsonValue>());
             continue;
+        }
         switch (*kind) {
         case ValueKind::string:
             root.insert(it.key(), it.value().toString());
@@ -112,11 +115,14 @@ std::optional<QMap<QString, QVariant>> decodeDefaults(const QByteArray &bytes)
         return std::nullopt;
     QMap<QString, QVariant> values;
     const QJsonObject root = document.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (auto value = decodeValue(it.value()))
-            values.insert(it.key(), *value);
-    }
+    for (auto it = root.begin(); it != root.end(); ++it)
+        values.insert(it.key(), decodeValue(it.value()).value_or(QVariant::fromValue(QJsonValue(it.value()))));
     return values;
+}
+
+QString keptAsidePath(const QString &path, const QDateTime &when)
+{
+    return path + QStringLiteral(".broken-") + when.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
 }
 
 } // namespace brisvane::defaults

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -8,9 +9,13 @@
 
 namespace brisvane::defaults {
 
-// The kinds of value a defaults file keeps. Anything else is refused on write and
-// dropped on read, so a value read back always has the kind it was written with.
+// The kinds of value a defaults file keeps. Anything else is refused on write; an entry
+// of another shape found in the file is hidden from reads but written back as it was, so
+// a value read back always has the kind it was written with.
 enum class ValueKind { string, boolean, data, stringList };
+
+// Settings are a few kilobytes; a file past this is not ours to read at start-up.
+inline constexpr qint64 maxFileSize = 4 * 1024 * 1024;
 
 std::optional<ValueKind> kindOf(const QVariant &value);
 // Same kind and same content; a string "true" never equals the Boolean true.
@@ -19,7 +24,11 @@ bool sameValue(const QVariant &a, const QVariant &b);
 // File form: one JSON object, each key mapping to a JSON string, true or false, an array
 // of strings, or {"data": "<base64>"} for bytes. Readable by a person and by the widget.
 QByteArray encodeDefaults(const QMap<QString, QVariant> &values);
-// None when the bytes are not such an object. Entries of another shape are skipped.
+// None when the bytes are not such an object. Entries of another shape are kept as their
+// QJsonValue (no ValueKind), which encodeDefaults writes back unchanged.
 std::optional<QMap<QString, QVariant>> decodeDefaults(const QByteArray &bytes);
+
+// Where a file that could not be read is moved: beside it, named for when.
+QString keptAsidePath(const QString &path, const QDateTime &when);
 
 } // namespace brisvane::defaults

@@ -38,6 +38,9 @@ public:
     static std::optional<QString> suiteFilePath(const QString &name);
 
     QString filePath() const;
+    // Where this file's earlier contents were moved this run because they could not be read
+    // (not a settings object, or too large); the store started empty. None when it read well.
+    std::optional<QString> brokenFileKeptAside() const;
 
     bool contains(const QString &key) const;
     // Any stored value (a string, bool, byte array or string list); invalid when absent.
