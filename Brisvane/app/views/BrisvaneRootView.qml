@@ -67,6 +67,7 @@ Window {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "storeError"
                 Layout.fillWidth: true
                 Layout.leftMargin: 12

@@ -17,6 +17,7 @@ Dialog {
     onClosed: if (root.calendarErrorShown) root.dismissCalendarError()
 
     Label {
+        textFormat: Text.PlainText
         objectName: "calendarAccessMessage"
         text: alert.root.calendarErrorText
         wrapMode: Text.WordWrap

@@ -44,6 +44,7 @@ RowLayout {
 
         contentItem: Text {
             id: gregorianLabel
+            textFormat: Text.PlainText
             text: "Gregorian"
             font.pixelSize: Metrics.body
             font.weight: Metrics.strong
@@ -97,6 +98,7 @@ RowLayout {
                 onClicked: controls.today()
                 contentItem: Text {
                     id: todayLabel
+                    textFormat: Text.PlainText
                     text: "Today"
                     font.pixelSize: Metrics.body
                     font.weight: Metrics.strong

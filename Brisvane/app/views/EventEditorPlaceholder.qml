@@ -12,6 +12,7 @@ ColumnLayout {
     spacing: 10
 
     Text {
+        textFormat: Text.PlainText
         objectName: "eventDraftTitle"
         Layout.fillWidth: true
         text: editor.creation.eventTitle
@@ -21,6 +22,7 @@ ColumnLayout {
         color: editor.primary
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "eventDraftTime"
         Layout.fillWidth: true
         text: editor.creation.eventTimeText
@@ -30,6 +32,7 @@ ColumnLayout {
         opacity: 0.7
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: "The event editor will be shown here."
         font.pixelSize: Metrics.callout
@@ -37,6 +40,7 @@ ColumnLayout {
         opacity: 0.5
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "eventDraftError"
         Layout.fillWidth: true
         visible: editor.creation.hasAddEventError

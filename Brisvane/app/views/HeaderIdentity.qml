@@ -24,6 +24,7 @@ Item {
 
     Text {
         id: title
+        textFormat: Text.PlainText
         objectName: "headerTitle"
         anchors { left: parent.left; top: parent.top }
         text: header.root.headerTitle

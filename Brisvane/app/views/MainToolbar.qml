@@ -122,6 +122,7 @@ Item {
                                     color: toolbar.primary
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: choice.modelData.title
                                     font.pixelSize: Metrics.body

@@ -15,11 +15,13 @@ Window {
         spacing: 10
         width: parent.width - 48
         Text {
+            textFormat: Text.PlainText
             text: "Settings"
             font.pixelSize: Metrics.heading
             font.bold: true
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.WordWrap
             text: "Calendar, icon, year, sky, weather and account settings will be changed here."

@@ -37,6 +37,7 @@ Item {
             anchors.centerIn: parent
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Story"
                 font.pixelSize: Metrics.display
@@ -44,6 +45,7 @@ Item {
                 color: layer.theme.primary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "storyTopic"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: layer.story.storyID
@@ -52,6 +54,7 @@ Item {
                 opacity: 0.55
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "The illustrated story will be shown here."
                 font.pixelSize: Metrics.body
@@ -69,6 +72,7 @@ Item {
             Accessible.name: "Close"
             onClicked: layer.story.dismissCalendarLore()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: "\u2715"
                 color: layer.theme.primary
                 horizontalAlignment: Text.AlignHCenter

@@ -38,6 +38,7 @@ Rectangle {
                 onClicked: picker.chosen(modelData)
                 contentItem: Text {
                     id: label
+                    textFormat: Text.PlainText
                     text: segment.modelData
                     font.pixelSize: Metrics.callout
                     font.weight: segment.checked ? Font.DemiBold : Font.Normal

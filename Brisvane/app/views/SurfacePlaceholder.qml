@@ -12,6 +12,7 @@ Item {
         anchors.centerIn: parent
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             objectName: "placeholderTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: placeholder.title
@@ -20,6 +21,7 @@ Item {
             color: placeholder.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: placeholder.detail
             font.pixelSize: Metrics.body

@@ -36,6 +36,7 @@ FocusScope {
         spacing: 20
 
         Text {
+            textFormat: Text.PlainText
             objectName: "heading"
             text: "Calendar Details"
             font.pixelSize: Metrics.title2
@@ -81,20 +82,21 @@ FocusScope {
                 }
 
                 Label { text: "Account" }
-                Label { objectName: "accountValue"; text: sheet.editor.sourceName }
+                Label { objectName: "accountValue"; text: sheet.editor.sourceName; textFormat: Text.PlainText }
 
                 Label { text: "Type" }
-                Label { objectName: "typeValue"; text: sheet.editor.typeName }
+                Label { objectName: "typeValue"; text: sheet.editor.typeName; textFormat: Text.PlainText }
 
                 Label { text: "Subscription" }
-                Label { objectName: "subscriptionValue"; text: sheet.editor.subscriptionText }
+                Label { objectName: "subscriptionValue"; text: sheet.editor.subscriptionText; textFormat: Text.PlainText }
 
                 Label { text: "Items" }
-                Label { objectName: "itemsValue"; text: sheet.editor.itemsText }
+                Label { objectName: "itemsValue"; text: sheet.editor.itemsText; textFormat: Text.PlainText }
             }
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "readOnlyNote"
             visible: sheet.editor.isImmutable
             text: "This calendar's properties are read-only."
@@ -102,6 +104,7 @@ FocusScope {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "errorText"
             Layout.fillWidth: true
             visible: sheet.editor.hasError

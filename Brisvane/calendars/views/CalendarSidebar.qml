@@ -38,6 +38,7 @@ Item {
             spacing: 16
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "calendarsHeading"
                 text: "Calendars"
                 font.pixelSize: Metrics.body
@@ -46,6 +47,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "authorizationLabel"
                 Layout.fillWidth: true
                 visible: !root.sidebar.hasCalendarAccess
@@ -85,6 +87,7 @@ Item {
                 color: theme.gridLine
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "remindersHeading"
                 visible: root.sidebar.hasReminderAccess
                 text: "Reminders"

@@ -27,6 +27,7 @@ Item {
 
     Text {
         id: caption
+        textFormat: Text.PlainText
         visible: row.isAccount
         width: parent.width
         // Groups stand 16 apart, their lines 9.
@@ -55,6 +56,7 @@ Item {
                 color: row.swatchColor
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "title"
                 Layout.fillWidth: true
                 text: row.title
@@ -83,8 +85,18 @@ Item {
         id: menu
         objectName: "contextMenu"
         MenuItem {
+            id: infoItem
             objectName: "menuItem"
             text: row.menuTitle
+            // The title names the calendar: the stock label would read it as markup.
+            contentItem: Text {
+                textFormat: Text.PlainText
+                text: infoItem.text
+                elide: Text.ElideRight
+                font: infoItem.font
+                color: infoItem.highlighted ? infoItem.palette.highlightedText : infoItem.palette.windowText
+                verticalAlignment: Text.AlignVCenter
+            }
             onTriggered: row.sidebar.editCalendar(row.identifier)
         }
     }

@@ -29,6 +29,7 @@ ComboBox {
             color: picker.calendars.selectedColor
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: picker.displayText
             elide: Text.ElideRight
@@ -49,6 +50,7 @@ ComboBox {
             spacing: 6
             CalendarSwatch { color: option.swatchColor }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: option.title
                 elide: Text.ElideRight

@@ -44,6 +44,7 @@ FocusScope {
         RowLayout {
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 objectName: "heading"
                 text: "Search results"
                 font.pixelSize: Metrics.body
@@ -56,6 +57,7 @@ FocusScope {
                 implicitWidth: 20
                 implicitHeight: 20
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: "\u2715"
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -30,6 +30,7 @@ Item {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             objectName: "heading"
             text: "Incoming invitations"
             font.pixelSize: Metrics.title2
@@ -37,6 +38,7 @@ Item {
             color: theme.primary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "explanation"
             Layout.fillWidth: true
             text: "Pending invitations across your connected calendars. Events over a month in the past are hidden."
@@ -61,6 +63,7 @@ Item {
                 spacing: 14
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "authorizationLabel"
                     Layout.fillWidth: true
                     visible: !root.inbox.hasCalendarAccess
@@ -75,6 +78,7 @@ Item {
                     onClicked: root.inbox.connectCalendars()
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "emptyText"
                     visible: root.inbox.hasCalendarAccess && root.inbox.invitations.count === 0
                     text: "No pending invitations."
@@ -92,6 +96,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "footer"
             text: "Respond to invitations in Apple Calendar."
             font.pixelSize: Metrics.caption
@@ -103,6 +108,7 @@ Item {
             onClicked: root.inbox.openAppleCalendar()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "handoffError"
             Layout.fillWidth: true
             visible: root.inbox.hasHandoffError

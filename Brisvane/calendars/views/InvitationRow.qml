@@ -31,6 +31,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             objectName: "title"
             Layout.fillWidth: true
             text: row.title
@@ -40,12 +41,14 @@ RowLayout {
             color: row.textColor
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "date"
             text: row.dateText
             font.pixelSize: Metrics.caption
             color: row.textColor
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "organizer"
             visible: row.organizer.length > 0
             text: row.organizer
@@ -53,6 +56,7 @@ RowLayout {
             color: row.textColor
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "calendar"
             text: row.calendarTitle
             font.pixelSize: Metrics.caption

@@ -49,12 +49,28 @@ FocusScope {
 
             Label { text: qsTr("List") }
             ComboBox {
+                id: listBox
                 objectName: "mac-reminder-list"
                 Layout.fillWidth: true
                 model: root.editor.listRows
                 textRole: "title"
                 valueRole: "identifier"
                 currentIndex: root.editor.listIndex
+                // List titles come from the store: the stock delegate would read them as markup.
+                delegate: ItemDelegate {
+                    id: listOption
+                    required property int index
+                    required property var modelData
+                    width: listBox.width
+                    highlighted: listBox.highlightedIndex === index
+                    contentItem: Text {
+                        textFormat: Text.PlainText
+                        text: listOption.modelData.title
+                        elide: Text.ElideRight
+                        font: listOption.font
+                        color: listOption.highlighted ? listOption.palette.highlightedText : listOption.palette.text
+                    }
+                }
                 onActivated: index => {
                     root.editor.chooseList(index)
                     currentIndex = Qt.binding(() => root.editor.listIndex)
@@ -141,6 +157,7 @@ FocusScope {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "mac-reminder-error"
             Layout.fillWidth: true
             visible: root.editor.hasError

@@ -39,6 +39,7 @@ AbstractButton {
             Layout.alignment: Qt.AlignTop
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 objectName: "title"
                 Layout.fillWidth: true
                 text: row.title
@@ -50,6 +51,7 @@ AbstractButton {
                 color: row.textColor
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "dateLine"
                 Layout.fillWidth: true
                 text: row.dateLine
@@ -58,6 +60,7 @@ AbstractButton {
                 color: row.textColor
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "calendarLine"
                 Layout.fillWidth: true
                 text: row.calendarLine

@@ -14,6 +14,7 @@ ColumnLayout {
     spacing: 12
 
     Text {
+        textFormat: Text.PlainText
         objectName: "authorizationLabel"
         visible: area.search.area === SearchPanelState.AccessPrompt
         text: area.search.authorizationLabel
@@ -27,6 +28,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "errorText"
         Layout.fillWidth: true
         visible: area.search.area === SearchPanelState.Error
@@ -36,6 +38,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "hintText"
         visible: area.search.area === SearchPanelState.Hint
         text: "Find events in your visible calendars."
@@ -47,6 +50,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: area.search.area === SearchPanelState.Results
         Text {
+            textFormat: Text.PlainText
             objectName: "countText"
             text: area.search.countText
             font.pixelSize: Metrics.caption
@@ -60,6 +64,7 @@ ColumnLayout {
             implicitHeight: 16
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "progressText"
             visible: area.search.isSearching
             text: area.search.progressText
@@ -71,6 +76,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "noMatchesText"
         visible: area.search.area === SearchPanelState.Results && area.search.showsNoMatches
         text: "No matching events between these dates."

@@ -40,6 +40,7 @@ Item {
         color: bar.capsuleColor
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "barTitle"
         visible: bar.showsTitle
         width: bar.titleWidth

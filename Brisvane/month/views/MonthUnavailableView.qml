@@ -16,6 +16,7 @@ Item {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "☾✦"
             font.pixelSize: Metrics.glyph
@@ -23,6 +24,7 @@ Item {
             Accessible.ignored: true
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "unavailableTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -33,6 +35,7 @@ Item {
             color: view.textColor
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "unavailableDescription"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -23,6 +23,7 @@ Item {
     Accessible.name: accessibilityLabel
 
     Text {
+        textFormat: Text.PlainText
         objectName: "temperature"
         anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
         text: stamp.temperatureText

@@ -28,6 +28,7 @@ CornerTab {
     Accessible.ignored: true
 
     Text {
+        textFormat: Text.PlainText
         objectName: "captionText"
         anchors.fill: parent
         leftPadding: MonthMetrics.captionTextInset

@@ -34,6 +34,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "weekdayTitle"
         anchors.fill: parent
         topPadding: 5

@@ -62,6 +62,7 @@ Item {
         strokeColor: cell.theme.gridLine
         strokeWidth: 0.5
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

@@ -50,6 +50,7 @@ Item {
                     onHovered: (active, position) => cell.surface.hoverStoryLore(cell.column, story.modelData.index, active, position)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "allDayStorySubtitle"
                     visible: (story.modelData.subtitle || "") !== ""
                     width: parent.width

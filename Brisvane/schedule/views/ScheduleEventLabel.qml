@@ -42,6 +42,7 @@ Item {
             elide: label.compact ? Text.ElideRight : Text.ElideNone
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "eventTime"
             visible: !label.compact
             width: parent.width

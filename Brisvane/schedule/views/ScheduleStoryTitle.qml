@@ -6,6 +6,7 @@ import Brisvane
 // pointer's position in the window.
 Text {
     id: title
+    textFormat: Text.PlainText
     property int pixelSize: Metrics.subheadline
     property int weight: Font.Normal
     property color idleColor: "gray"

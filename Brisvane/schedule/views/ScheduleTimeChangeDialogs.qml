@@ -39,6 +39,7 @@ Item {
         ColumnLayout {
             spacing: 12
             Label {
+                textFormat: Text.PlainText
                 objectName: "timeChangeScopeMessage"
                 Layout.maximumWidth: 320
                 wrapMode: Text.Wrap

@@ -104,6 +104,7 @@ Item {
             objectName: "allDayRow"
             height: allDayStrip.tallest
             Text {
+                textFormat: Text.PlainText
                 objectName: "allDayLabel"
                 width: surfaceModel.timeGutter
                 topPadding: 7
@@ -166,6 +167,7 @@ Item {
                     Repeater {
                         model: surfaceModel.hourLabels
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property string modelData
                             width: surfaceModel.timeGutter
                             height: surfaceModel.hourHeight

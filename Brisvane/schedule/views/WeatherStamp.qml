@@ -20,6 +20,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
         Text {
+            textFormat: Text.PlainText
             objectName: "temperature"
             anchors.horizontalCenter: parent.horizontalCenter
             text: stamp.temperatureText
