@@ -61,8 +61,8 @@ FocusScope {
                     id: listOption
                     required property int index
                     required property var modelData
-                    width: listBox.width
-                    highlighted: listBox.highlightedIndex === index
+                    width: ListView.view ? ListView.view.width : 0
+                    highlighted: ListView.isCurrentItem
                     contentItem: Text {
                         textFormat: Text.PlainText
                         text: listOption.modelData.title
