@@ -11,11 +11,17 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brisvane {
 
@@ -37,12 +43,21 @@ struct CachedCopy
 CachedCopy readCache(const QString &path, Instant on)
 {
     CachedCopy copy;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return copy;
-    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
-    if (modified.isValid())
-        copy.modified = modified;
+    // Only a regular file of our own: a link could point anywhere, and a FIFO would block.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return copy;
+    QFile file;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return copy;
+    }
+    copy.modified =
+        QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
     auto decoded = BrisvaneProjectionDelivery::decode(file.read(BrisvaneProjectionDelivery::kMaximumBytes + 1), on);
     if (decoded.ok())
         copy.projection = std::move(decoded).value();
@@ -57,6 +72,7 @@ struct BrisvaneProjectionDelivery::Download
     QByteArray body;
     bool oversized = false;
     bool cancelled = false;
+    bool overdue = false;
     QString transportError;
 };
 
@@ -132,8 +148,16 @@ QCoro::Task<BrisvaneProjectionDelivery::Download> BrisvaneProjectionDelivery::do
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&result, reply] {
+        result.overdue = true;
+        reply->abort();
+    });
+    deadline.start(m_deadline);
 
     co_await reply.data();
+    deadline.stop();
     if (!reply) {
         result.cancelled = true;
         co_return result;
@@ -145,16 +169,23 @@ QCoro::Task<BrisvaneProjectionDelivery::Download> BrisvaneProjectionDelivery::do
     if (!result.oversized && reply->isOpen())
         result.body += reply->readAll();
     result.cancelled = stop.stop_requested();
-    if (!result.status && !result.oversized)
+    if (result.overdue && !result.oversized) {
+        result.status.reset();
+        result.body.clear();
+        result.transportError = QStringLiteral("The calendar service took too long to answer.");
+    } else if (!result.status && !result.oversized) {
         result.transportError = reply->errorString();
+    }
     co_return result;
 }
 
-QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>> BrisvaneProjectionDelivery::projection(Instant on, std::stop_token stop)
+QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>>
+BrisvaneProjectionDelivery::projection(Instant on, std::stop_token stop,
+                                       std::function<void(const BrisvaneProjection &)> whileDownloading)
 {
     const qint64 year = utc::date(on).year;
-    const QString cacheFile = m_cacheDirectory ? *m_cacheDirectory + QLatin1Char('/') + QString::number(year) + QStringLiteral(".json")
-                                               : QString();
+    const QString cacheFile =
+        cacheFolderUsable() ? *m_cacheDirectory + QLatin1Char('/') + QString::number(year) + QStringLiteral(".json") : QString();
 
     const CachedCopy cached = co_await QtConcurrent::run(readCache, cacheFile, on);
     const auto fallback = [&](DeliveryResult otherwise) -> DeliveryResult {
@@ -169,6 +200,9 @@ QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>> BrisvaneProjectionDeliv
         if (age >= 0 && age < kFreshSeconds)
             co_return cached.projection->recentered(on);
     }
+
+    if (cached.projection && whileDownloading)
+        whileDownloading(cached.projection->recentered(on));
 
     QNetworkRequest get = request(on);
     get.setTransferTimeout(static_cast<int>(m_timeout.count()));
@@ -194,9 +228,21 @@ QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>> BrisvaneProjectionDeliv
     co_return decoded->recentered(on);
 }
 
+bool BrisvaneProjectionDelivery::cacheFolderUsable() const
+{
+    if (!m_cacheDirectory || m_cacheDirectory->isEmpty())
+        return false;
+    // A linked folder (or linked parent) would let writes and pruning reach someone else's files.
+    const QFileInfo folder(*m_cacheDirectory);
+    return !folder.isSymLink() && !QFileInfo(folder.absolutePath()).isSymLink();
+}
+
 void BrisvaneProjectionDelivery::store(const QString &cacheFile, const QByteArray &bytes) const
 {
     QDir().mkpath(*m_cacheDirectory);
+    // QSaveFile writes through a link to its target; the link itself is what gets replaced.
+    if (QFileInfo(cacheFile).isSymLink())
+        QFile::remove(cacheFile);
     QSaveFile file(cacheFile);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         file.commit();
@@ -204,10 +250,11 @@ void BrisvaneProjectionDelivery::store(const QString &cacheFile, const QByteArra
 
 void BrisvaneProjectionDelivery::prune() const
 {
+    static const QRegularExpression yearFile(QStringLiteral("^[0-9]{4}\\.json$"));
     QDir folder(*m_cacheDirectory);
     QFileInfoList entries;
-    for (const QFileInfo &info : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (info.suffix() == QLatin1String("json"))
+    for (const QFileInfo &info : folder.entryInfoList(QDir::Files | QDir::NoSymLinks))
+        if (info.isFile() && !info.isSymLink() && yearFile.match(info.fileName()).hasMatch())
             entries.append(info);
     std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
         const QDateTime ta = a.lastModified(), tb = b.lastModified();

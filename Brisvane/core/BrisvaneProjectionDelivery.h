@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -50,22 +51,28 @@ public:
     static QNetworkRequest request(Instant on);
     static Result<BrisvaneProjection, DeliveryFailure> decode(const QByteArray &bytes, Instant on);
 
-    // The accepted projection covering the day, re-centred on it.
-    QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>> projection(Instant on, std::stop_token stop = {});
+    // The accepted projection covering the day, re-centred on it. A stale cached copy is
+    // handed to `whileDownloading` before the download starts.
+    QCoro::Task<Result<BrisvaneProjection, DeliveryFailure>>
+    projection(Instant on, std::stop_token stop = {}, std::function<void(const BrisvaneProjection &)> whileDownloading = {});
 
     const std::optional<QString> &cacheDirectory() const { return m_cacheDirectory; }
     // 20 seconds unless a test needs a quicker give-up.
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // The transfer timeout restarts on every byte; this bounds the whole download.
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
 private:
     struct Download;
     QCoro::Task<Download> download(const QNetworkRequest &request, std::stop_token stop);
     void store(const QString &cacheFile, const QByteArray &bytes) const;
     void prune() const;
+    bool cacheFolderUsable() const;
 
     QPointer<QNetworkAccessManager> m_session;
     std::optional<QString> m_cacheDirectory;
     std::chrono::milliseconds m_timeout{20000};
+    std::chrono::milliseconds m_deadline{60000};
 };
 
 } // namespace brisvane

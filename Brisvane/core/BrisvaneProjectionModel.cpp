@@ -54,13 +54,25 @@ QCoro::Task<> BrisvaneProjectionModel::ensure(Instant on, std::stop_token stop)
         setLoading(false);
         co_return;
     }
-    auto result = co_await delivery->projection(on, stop);
+    // A stale cached year is shown at once; the download replaces it when it arrives.
+    const auto publish = [this](const BrisvaneProjection &year) {
+        auto next = m_baseline ? m_baseline->including(year) : year;
+        if (m_projection == next)
+            return;
+        m_projection = std::move(next);
+        Q_EMIT projectionChanged();
+    };
+    const std::function<void(const BrisvaneProjection &)> showCached = [self, key, stop,
+                                                                        publish](const BrisvaneProjection &cached) {
+        if (self && self->m_selectedKey == key && !stop.stop_requested())
+            publish(cached);
+    };
+    auto result = co_await delivery->projection(on, stop, showCached);
     if (!self || m_selectedKey != key)
         co_return;
     const bool cancelled = stop.stop_requested();
     if (result.ok() && !cancelled) {
-        m_projection = m_baseline ? m_baseline->including(result.value()) : result.value();
-        Q_EMIT projectionChanged();
+        publish(result.value());
         setLoading(false);
         co_return;
     }

@@ -7,12 +7,16 @@
 #include "support/TaskRunner.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <sys/stat.h>
 
 using namespace brisvane;
 using namespace brisvane::testing;
@@ -46,6 +50,18 @@ void writeCache(const QString &folder, const QString &name, const QByteArray &by
     file.write(bytes);
     file.flush();
     file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(static_cast<qint64>(-ageSeconds * 1000)), QFileDevice::FileModificationTime);
+}
+
+// Every file under a folder with its contents, to show nothing there was touched.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
 }
 
 } // namespace
@@ -248,17 +264,104 @@ private Q_SLOTS:
     {
         for (int year = 2030; year < 2042; ++year)
             writeCache(m_cache->path(), QStringLiteral("%1.json").arg(year), "{}", (2050 - year) * 3600.0);
-        writeCache(m_cache->path(), QStringLiteral("notes.txt"), "keep", 999999);
-        writeCache(m_cache->path(), QStringLiteral("oldest-named-oddly.json"), "{}", 999999);
+        // Only a year's file is ours to prune, however old the others are.
+        const QStringList others = {QStringLiteral("notes.txt"), QStringLiteral("oldest-named-oddly.json"),
+                                    QStringLiteral("12345.json"), QStringLiteral("2020.json.bak"), QStringLiteral(".2021.json")};
+        for (const QString &name : others)
+            writeCache(m_cache->path(), name, "{}", 999999);
         m_server->setHandler([](const LocalHttpServer::Request &) { return Response::reply(200, goodDocument()); });
         QVERIFY(deliver().ok());
         QDir folder(m_cache->path());
-        const QStringList json = folder.entryList({QStringLiteral("*.json")}, QDir::Files);
-        QCOMPARE(json.size(), 12);
-        QVERIFY(json.contains(QStringLiteral("2025.json")));
-        QVERIFY(!json.contains(QStringLiteral("oldest-named-oddly.json")));
-        QVERIFY(!json.contains(QStringLiteral("2030.json")));
-        QVERIFY(folder.exists(QStringLiteral("notes.txt")));
+        const QStringList years = folder.entryList({QStringLiteral("[0-9][0-9][0-9][0-9].json")}, QDir::Files);
+        QCOMPARE(years.size(), 12);
+        QVERIFY(years.contains(QStringLiteral("2025.json")));
+        QVERIFY(!years.contains(QStringLiteral("2030.json")));
+        for (const QString &name : others)
+            QVERIFY2(folder.exists(name), qPrintable(name));
+    }
+
+    void cacheRefusesWhatIsNotItsOwn_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("year file links outside") << "file link";
+        QTest::newRow("folder links outside") << "folder link";
+        QTest::newRow("parent folder links outside") << "parent link";
+        QTest::newRow("FIFO as the year file") << "fifo";
+        QTest::newRow("folder as the year file") << "directory";
+    }
+
+    void cacheRefusesWhatIsNotItsOwn()
+    {
+        QFETCH(QString, setup);
+        QTemporaryDir outside;
+        const QString base = m_cache->path();
+        QString folder = base + QStringLiteral("/Brisvane/Projections");
+        const QString yearFile = QStringLiteral("/2025.json");
+        if (setup == QLatin1String("folder link") || setup == QLatin1String("parent link")) {
+            // Old year files a pruning through the link would delete.
+            const QString target =
+                setup == QLatin1String("folder link") ? outside.path() : outside.path() + QStringLiteral("/Projections");
+            for (int year = 2030; year < 2043; ++year)
+                writeCache(target, QStringLiteral("%1.json").arg(year), "{}", (2050 - year) * 3600.0);
+            if (setup == QLatin1String("folder link")) {
+                QDir().mkpath(base + QStringLiteral("/Brisvane"));
+                QVERIFY(QFile::link(outside.path(), folder));
+            } else {
+                QVERIFY(QFile::link(outside.path(), base + QStringLiteral("/Brisvane")));
+            }
+        } else {
+            QDir().mkpath(folder);
+        }
+        if (setup == QLatin1String("file link")) {
+            writeCache(outside.path(), QStringLiteral("mine.txt"), "not yours", 25 * 3600);
+            QVERIFY(QFile::link(outside.path() + QStringLiteral("/mine.txt"), folder + yearFile));
+        } else if (setup == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + yearFile).constData(), 0600), 0);
+        } else if (setup == QLatin1String("directory")) {
+            QVERIFY(QDir().mkpath(folder + yearFile));
+        }
+        const auto before = snapshot(outside.path());
+
+        const QByteArray body = goodDocument();
+        m_server->setHandler([&](const LocalHttpServer::Request &) { return Response::reply(200, body); });
+        m_delivery = std::make_unique<BrisvaneProjectionDelivery>(nullptr, folder);
+        const auto result = deliver();
+        QVERIFY(result.ok());
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(snapshot(outside.path()), before);
+
+        const QFileInfo written(folder + yearFile);
+        if (setup == QLatin1String("directory")) {
+            QVERIFY(written.isDir());
+        } else if (setup == QLatin1String("file link") || setup == QLatin1String("fifo")) {
+            // The download replaces the link or FIFO itself with a plain file.
+            QVERIFY(written.isFile() && !written.isSymLink());
+            QFile file(written.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), body);
+        }
+    }
+
+    void deadlineEndsATrickle_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("nothing cached") << false;
+        QTest::newRow("stale copy cached") << true;
+    }
+
+    void deadlineEndsATrickle()
+    {
+        QFETCH(bool, cached);
+        if (cached)
+            writeCache(m_cache->path(), QStringLiteral("2025.json"), goodDocument(), 25 * 3600);
+        // Each byte comes well inside the transfer timeout, so only the deadline ends it.
+        m_server->setHandler([](const LocalHttpServer::Request &) { return Response::trickle(goodDocument(), 200); });
+        m_delivery->setDeadline(std::chrono::milliseconds(1000));
+        const auto result = deliver();
+        QCOMPARE(result.ok(), cached);
+        if (!cached)
+            QCOMPARE(result.error().kind, Kind::transport);
+        QCOMPARE(m_server->requests().size(), 1);
     }
 
     void cancellationWinsOverTheCache()

@@ -5,6 +5,8 @@
 #include "support/ProjectionFixtures.h"
 #include "support/TaskRunner.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +131,37 @@ private Q_SLOTS:
         QVERIFY(!m->isLoading());
         QVERIFY(!m->error());
         QVERIFY(m->projection() == sky(2025));
+    }
+
+    void cachedYearShowsWhileTheDownloadRuns()
+    {
+        const Instant day = utc::instant(2026, 2, 10);
+        QFile stale(m_cache->path() + QStringLiteral("/2026.json"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(encodeProjection(sky(2026)));
+        stale.flush();
+        stale.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2), QFileDevice::FileModificationTime);
+        stale.close();
+        // A service that never finishes: only the deadline ends the download.
+        m_server->setHandler(
+            [](const LocalHttpServer::Request &) { return Response::trickle(encodeProjection(sky(2026)), 200); });
+        m_delivery->setDeadline(std::chrono::milliseconds(1000));
+
+        auto m = model(sky(2025));
+        QSignalSpy projection(m.get(), &BrisvaneProjectionModel::projectionChanged);
+        bool done = false;
+        auto load = [&]() -> QCoro::Task<> {
+            co_await m->ensure(day);
+            done = true;
+        };
+        auto task = load();
+        QTRY_VERIFY(m->projection()->containsCompleteCycle(day));
+        QVERIFY(m->isLoading());
+        QVERIFY(!done);
+        QTRY_VERIFY(done);
+        QVERIFY(!m->isLoading() && !m->error());
+        QVERIFY(m->projection() == sky(2025).including(sky(2026).recentered(day)));
+        QCOMPARE(projection.count(), 1);
     }
 
     void withoutABaselineTheDownloadStandsAlone()

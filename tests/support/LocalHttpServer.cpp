@@ -42,7 +42,7 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-void sendChunks(QPointer<QTcpSocket> socket, QByteArray rest, int chunkSize)
+void sendChunks(QPointer<QTcpSocket> socket, QByteArray rest, int chunkSize, int intervalMs)
 {
     if (!socket)
         return;
@@ -52,7 +52,8 @@ void sendChunks(QPointer<QTcpSocket> socket, QByteArray rest, int chunkSize)
     }
     socket->write(rest.left(chunkSize));
     rest.remove(0, chunkSize);
-    QTimer::singleShot(5, socket, [socket, rest, chunkSize] { sendChunks(socket, rest, chunkSize); });
+    QTimer::singleShot(intervalMs, socket,
+                       [socket, rest, chunkSize, intervalMs] { sendChunks(socket, rest, chunkSize, intervalMs); });
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void LocalHttpServer::answer(QTcpSocket *socket, const Response &response)
     head += "Connection: close\r\n\r\n";
     if (response.chunkSize > 0) {
         socket->write(head);
-        sendChunks(socket, response.body, response.chunkSize);
+        sendChunks(socket, response.body, response.chunkSize, response.chunkIntervalMs);
         return;
     }
     socket->write(head + response.body);

@@ -35,8 +35,9 @@ public:
         bool dropConnection = false;
         // Never answer (for timeouts).
         bool hang = false;
-        // Send the body in chunks of this size with a short pause between them (0: at once).
+        // Send the body in chunks of this size with a pause between them (0: at once).
         int chunkSize = 0;
+        int chunkIntervalMs = 5;
         // Leave the Content-Length header out (the body ends when the connection closes).
         bool omitLength = false;
         // Answer only after this many milliseconds.
@@ -59,6 +60,14 @@ public:
         {
             Response r;
             r.hang = true;
+            return r;
+        }
+        // Headers at once, then the body one byte per interval.
+        static Response trickle(QByteArray body, int intervalMs)
+        {
+            Response r = reply(200, std::move(body));
+            r.chunkSize = 1;
+            r.chunkIntervalMs = intervalMs;
             return r;
         }
     };
