@@ -231,6 +231,45 @@ private slots:
             QCOMPARE(result.error().code, CalendarStoreErrorCode::invalidRecurrenceRule);
     }
 
+    // Only the years 1 to 9999 are kept: far-off instants are refused, not saved and lost.
+    void farOffInstants_data()
+    {
+        QTest::addColumn<double>("seconds"); // since 2001
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("1e20 s") << 1e20 << false;
+        QTest::newRow("-1e20 s") << -1e20 << false;
+        QTest::newRow("1e300 s") << 1e300 << false;
+        QTest::newRow("year 0") << referenceSeconds(utc::instant(0, 6, 1)) << false;
+        QTest::newRow("year 10000") << referenceSeconds(utc::instant(10000, 1, 1)) << false;
+        QTest::newRow("year 1") << referenceSeconds(utc::instant(1, 6, 1, 12)) << true;
+        QTest::newRow("year 9999") << referenceSeconds(utc::instant(9999, 6, 1, 12)) << true;
+    }
+    void farOffInstants()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, kept);
+        const Instant start = instantFromReferenceSeconds(seconds);
+        StoreEvent e = timedEvent(*m_store, QStringLiteral("far"), start);
+        e.end = start;
+        const auto result = m_store->saveEvent(e, Span::thisEvent);
+        QCOMPARE(result.ok(), kept);
+        if (!kept) {
+            QCOMPARE(result.error().code, CalendarStoreErrorCode::invalidDate);
+            // Nor as an alarm's date or a repeat's end.
+            StoreEvent alarmed = timedEvent(*m_store, QStringLiteral("alarm"), at(2025, 1, 1));
+            alarmed.alarms = {Alarm{0, start, {}, AlarmProximity::none, AlarmType::display, {}, {}}};
+            QCOMPARE(m_store->saveEvent(alarmed, Span::thisEvent).error().code, CalendarStoreErrorCode::invalidDate);
+            StoreEvent until = timedEvent(*m_store, QStringLiteral("until"), at(2025, 1, 1));
+            until.recurrenceRules = {rule(RecurrenceFrequency::daily, 1, RecurrenceEnd{start, 0})};
+            QCOMPARE(m_store->saveEvent(until, Span::thisEvent).error().code, CalendarStoreErrorCode::invalidDate);
+            return;
+        }
+        QCOMPARE(m_store->eventWithIdentifier(result->eventIdentifier)->start, start);
+        const auto found = occurrences(result->eventIdentifier, start - Seconds(kSecondsPerDay), start + Seconds(kSecondsPerDay));
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].start, start);
+    }
+
     // Every name of the zone database is a zone; it is kept as the zone it names.
     void zoneNames_data()
     {

@@ -50,10 +50,13 @@ std::optional<StoreEvent> BackendCalendarStore::refreshed(const StoreEvent &even
 
 std::optional<CalendarStoreError> BackendCalendarStore::checkEvent(const StoreEvent &e) const
 {
-    if (!isFinite(e.start) || !isFinite(e.end))
+    if (!wallclock::isStorable(e.start) || !wallclock::isStorable(e.end))
         return CalendarStoreError{Code::invalidDate};
     for (const auto &a : e.alarms)
-        if (a.absoluteDate && !isFinite(*a.absoluteDate))
+        if (a.absoluteDate && !wallclock::isStorable(*a.absoluteDate))
+            return CalendarStoreError{Code::invalidDate};
+    for (const auto &r : e.recurrenceRules)
+        if (r.recurrenceEnd && r.recurrenceEnd->endDate && !wallclock::isStorable(*r.recurrenceEnd->endDate))
             return CalendarStoreError{Code::invalidDate};
     if (e.end < e.start)
         return CalendarStoreError{Code::datesInverted};

@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <limits>
+#include <type_traits>
 
 // JSON of the parts that events and reminders share in the store file.
 namespace brisvane::codec {
@@ -38,7 +40,15 @@ QList<T> readNumbers(ObjectReader &r, QLatin1StringView key)
     for (const auto &v : r.array(key)) {
         if (!v.isDouble())
             r.fail(QStringLiteral("not a number"));
-        out.push_back(static_cast<T>(v.toDouble()));
+        const double d = v.toDouble();
+        if constexpr (std::is_integral_v<T>) {
+            // A whole number out of the type's range has no value as one: refuse, never cast.
+            if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) && d <= static_cast<double>(std::numeric_limits<T>::max()))) {
+                r.fail(QStringLiteral("number out of range"));
+                continue;
+            }
+        }
+        out.push_back(static_cast<T>(d));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/RecordCodec.h"
 
 #include "platform/calendarstore/CodecParts.h"
+#include "platform/calendarstore/WallClock.h"
 
 #include <QJsonDocument>
 
@@ -93,6 +94,13 @@ std::optional<EventRecord> decodeRecord(const QByteArray &body)
     e.rangeStart = r.number("rangeStart"_k);
     e.rangeEnd = r.number("rangeEnd"_k);
     if (!r.ok() || e.ruleEnds.size() != static_cast<std::size_t>(e.rules.size()))
+        return std::nullopt;
+    // Wall-clock times a day past the storable years (any zone's offset) belong to no record
+    // the store wrote since it bounds them: skip them rather than compute with them.
+    const auto storable = [](double wall) {
+        return wall >= wallclock::kFirstStorableSeconds - kSecondsPerDay && wall < wallclock::kStorableLimitSeconds + kSecondsPerDay;
+    };
+    if (!storable(e.startWall) || !storable(e.endWall))
         return std::nullopt;
     return e;
 }

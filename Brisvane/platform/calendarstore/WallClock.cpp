@@ -71,7 +71,7 @@ const ZoneClock::Year &ZoneClock::yearAt(qint64 year) const
     // Weekly probes, then the second of each change: no zone changes its offset twice in a week.
     Year y;
     const auto offset = [&](double unix) {
-        return m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(unix), QTimeZone::utc()));
+        return m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::clamp(unix, kFirstUnix, kLimitUnix)), QTimeZone::utc()));
     };
     const double start = std::max(unixOfYear(year), m_tableEnd);
     const double end = unixOfYear(year + 1);
@@ -102,7 +102,7 @@ int ZoneClock::offsetAt(double unix) const
     if (std::isnan(unix))
         return m_initial;
     if (unix < m_from) {
-        const auto ms = static_cast<qint64>(std::floor(std::max(unix, kFirstUnix) * 1000.0));
+        const auto ms = static_cast<qint64>(std::floor(std::clamp(unix, kFirstUnix, kLimitUnix) * 1000.0));
         return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
     }
     if (unix < m_tableEnd) {

@@ -65,6 +65,16 @@ inline Instant toInstant(double wall, const QTimeZone &zone) { return clock(zone
 QTimeZone zone(const std::optional<QString> &identifier, const QTimeZone &floatingZone);
 bool isKnownZone(const QString &identifier);
 
+// Whether an instant lies in the years 1 to 9999, the only ones the store keeps: beyond them
+// calendar arithmetic has no dates and conversions to whole numbers no values.
+inline constexpr double kFirstStorableSeconds = -63113904000.0; // 0001-01-01T00:00Z, seconds since 2001
+inline constexpr double kStorableLimitSeconds = 252423993600.0; // 10000-01-01T00:00Z
+inline bool isStorable(Instant t)
+{
+    const double s = referenceSeconds(t);
+    return s >= kFirstStorableSeconds && s < kStorableLimitSeconds;
+}
+
 // Largest distance between a wall clock and UTC: a floating time may fall this far either way.
 inline constexpr double kMaxZoneOffset = 14 * 3600.0 + 1800.0;
 
