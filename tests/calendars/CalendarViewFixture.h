@@ -19,7 +19,8 @@ namespace brisvane::testing {
 class ViewHarness
 {
 public:
-    ViewHarness() = default;
+    // As the app does, so views find the module's QML types of other folders.
+    ViewHarness() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
     ~ViewHarness()
     {
         // The view goes before the objects its properties point at.
@@ -30,6 +31,11 @@ public:
     QQuickItem *load(const QString &file, const QVariantMap &properties, QSize size)
     {
         QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/calendars/views/") + file));
+        // Qt 6.4 crashes creating a component that failed to load; say why instead.
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
         std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
         if (!object) {
             qWarning().noquote() << component.errorString();

@@ -4,7 +4,12 @@
 
 #include "calendars/views/ReminderEditorRules.h"
 #include "calendars/views/ReminderEditorState.h"
+#include "core/views/DatePickerModel.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScopeGuard>
+#include <QtMath>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
@@ -55,6 +60,27 @@ class ReminderEditorViewTest : public QObject
     }
 
     QObject *control(const char *identifier) { return m_view->find(QLatin1String(identifier)); }
+
+    QQuickItem *day(const char *iso) { return m_view->item(QStringLiteral("datePickerDay ") + QLatin1String(iso)); }
+    bool pickerOpen() { return control("mac-reminder-date")->property("opened").toBool(); }
+    QString pickerSelection() { return m_view->find(QStringLiteral("datePickerModel"))->property("selectedDay").toString(); }
+
+    void openPicker()
+    {
+        m_view->click(m_view->item(QStringLiteral("mac-reminder-date")));
+        QTRY_VERIFY(pickerOpen());
+        QTRY_VERIFY(m_view->shows(QStringLiteral("datePickerTitle")));
+    }
+
+    // The draft as the typed ISO day left it.
+    ReminderDraft typed(const QString &isoDay)
+    {
+        ReminderEditorState field;
+        field.setCalendar(m_h->model().calendar());
+        field.setDraft(m_editor->draft());
+        field.setDueDateText(isoDay);
+        return field.draft();
+    }
 
 private Q_SLOTS:
     void init()
@@ -113,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(comboTexts(control("mac-reminder-list")), QStringList{"Reminders"});
         QCOMPARE(control("mac-reminder-list")->property("currentIndex").toInt(), 0);
         QVERIFY(control("mac-reminder-has-date")->property("checked").toBool());
-        QCOMPARE(m_view->text(QStringLiteral("mac-reminder-date")), QStringLiteral("2025-06-12"));
+        QCOMPARE(m_view->text(QStringLiteral("mac-reminder-date")), QStringLiteral("Jun 12, 2025"));
         QVERIFY(!control("mac-reminder-has-time")->property("checked").toBool());
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-time")));
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-alert")));
@@ -155,10 +181,9 @@ private Q_SLOTS:
         m_view->key(Qt::Key_A, Qt::ControlModifier);
         m_view->type(QStringLiteral("07:45"));
         m_view->key(Qt::Key_Tab);
-        m_view->item(QStringLiteral("mac-reminder-date"))->forceActiveFocus();
-        m_view->key(Qt::Key_A, Qt::ControlModifier);
-        m_view->type(QStringLiteral("2025-07-01"));
-        m_view->key(Qt::Key_Tab);
+        openPicker();
+        m_view->click(m_view->item(QStringLiteral("datePickerNext")));
+        m_view->click(day("2025-07-01"));
         QCOMPARE(m_editor->draft().dueDate, local(2025, 7, 1, 7, 45));
 
         QMetaObject::invokeMethod(control("mac-reminder-alert"), "activated", Q_ARG(int, 5));
@@ -171,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-has-time")));
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-alert")));
         m_view->click(m_view->item(QStringLiteral("mac-reminder-has-date")));
-        QCOMPARE(m_view->text(QStringLiteral("mac-reminder-date")), QStringLiteral("2025-07-01"));
+        QCOMPARE(m_view->text(QStringLiteral("mac-reminder-date")), QStringLiteral("Jul 1, 2025"));
         QCOMPARE(m_view->text(QStringLiteral("mac-reminder-time")), QStringLiteral("07:45"));
         QCOMPARE(control("mac-reminder-alert")->property("currentIndex").toInt(), 5);
 
@@ -179,6 +204,143 @@ private Q_SLOTS:
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-time")));
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-alert")));
         QVERIFY(m_view->shows(QStringLiteral("mac-reminder-date")));
+    }
+
+    void aDayClickedInThePickerGoesToTheDraft()
+    {
+        show(m_h->model().writableReminderCalendars());
+        openPicker();
+        QCOMPARE(m_view->text(QStringLiteral("datePickerTitle")), QStringLiteral("June 2025"));
+        QVERIFY(day("2025-06-12")->property("selected").toBool());
+        QVERIFY(!day("2025-06-11")->property("selected").toBool());
+
+        const ReminderDraft expected = typed(QStringLiteral("2025-06-20"));
+        m_view->click(day("2025-06-20"));
+        QTRY_VERIFY(!pickerOpen());
+        QCOMPARE(m_editor->draft(), expected);
+        QCOMPARE(m_editor->draft().dueDate, local(2025, 6, 20, 9, 0));
+        QCOMPARE(m_view->text(QStringLiteral("mac-reminder-date")), QStringLiteral("Jun 20, 2025"));
+
+        // A second click on the field closes the month and opens nothing.
+        openPicker();
+        m_view->click(m_view->item(QStringLiteral("mac-reminder-date")));
+        QTRY_VERIFY(!pickerOpen());
+        m_view->settle();
+        QVERIFY(!pickerOpen());
+
+        // The months around, and a day of the month before in the first row.
+        openPicker();
+        m_view->click(m_view->item(QStringLiteral("datePickerPrevious")));
+        QCOMPARE(m_view->text(QStringLiteral("datePickerTitle")), QStringLiteral("May 2025"));
+        m_view->click(day("2025-04-28"));
+        QCOMPARE(m_editor->dueDateText(), QStringLiteral("2025-04-28"));
+
+        m_editor->setTitle(QStringLiteral("Buy milk"));
+        QVERIFY(m_h->model().saveReminder(m_editor->draft()).ok());
+        const auto saved = m_h->memory.savedReminders.back().dueDateComponents;
+        QVERIFY(saved);
+        QCOMPARE((QList<int>{int(saved->year), saved->month, saved->day}), (QList<int>{2025, 4, 28}));
+    }
+
+    void thePickerByKeyboard()
+    {
+        show(m_h->model().writableReminderCalendars());
+        QSignalSpy saves(m_editor.get(), &ReminderEditorState::saveRequested);
+        QSignalSpy cancels(m_editor.get(), &ReminderEditorState::cancelRequested);
+        const ReminderDraft before = m_editor->draft();
+        openPicker();
+        m_view->key(Qt::Key_Right);
+        m_view->key(Qt::Key_Down);
+        QCOMPARE(pickerSelection(), QStringLiteral("2025-06-20"));
+        m_view->key(Qt::Key_Left);
+        m_view->key(Qt::Key_Up);
+        QCOMPARE(pickerSelection(), QStringLiteral("2025-06-12"));
+        m_view->key(Qt::Key_Down);
+        m_view->key(Qt::Key_Down);
+        m_view->key(Qt::Key_Down);
+        QCOMPARE(pickerSelection(), QStringLiteral("2025-07-03"));
+        QCOMPARE(m_view->text(QStringLiteral("datePickerTitle")), QStringLiteral("July 2025"));
+
+        // Escape closes the month only: the draft and the form stay.
+        m_view->key(Qt::Key_Escape);
+        QTRY_VERIFY(!pickerOpen());
+        QCOMPARE(m_editor->draft(), before);
+        QCOMPARE(cancels.size(), 0);
+
+        // Opened again it starts from the draft's day; Return chooses without saving.
+        openPicker();
+        QCOMPARE(pickerSelection(), QStringLiteral("2025-06-12"));
+        m_view->key(Qt::Key_PageDown);
+        QCOMPARE(m_view->text(QStringLiteral("datePickerTitle")), QStringLiteral("July 2025"));
+        m_view->key(Qt::Key_Left);
+        QCOMPARE(pickerSelection(), QStringLiteral("2025-06-11"));
+        m_view->key(Qt::Key_Return);
+        QTRY_VERIFY(!pickerOpen());
+        QCOMPARE(m_editor->draft(), typed(QStringLiteral("2025-06-11")));
+        QCOMPARE(saves.size(), 0);
+        QCOMPARE(cancels.size(), 0);
+    }
+
+    void todayIsMarkedInTheFormsZone()
+    {
+        // 00:30 on 13 June in Kiritimati, still 12 June in Oslo where the test runs.
+        DatePickerModel::setClockForTesting([] { return utc::instant(2025, 6, 12, 10, 30); });
+        const auto realClock = qScopeGuard([] { DatePickerModel::setClockForTesting({}); });
+        show(m_h->model().writableReminderCalendars());
+        m_editor->setCalendar(CivilCalendar(QTimeZone("Pacific/Kiritimati")));
+        openPicker();
+        QVERIFY(day("2025-06-13")->property("today").toBool());
+        QVERIFY(!day("2025-06-12")->property("today").toBool());
+    }
+
+    void theMonthTakesTheFormsColours()
+    {
+        show(m_h->model().writableReminderCalendars());
+        // A darker palette after the form was made, as when the desktop turns dark.
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x29, 0x29, 0x29));
+        dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+        QGuiApplication::setPalette(dark);
+        const auto lightAgain = qScopeGuard([] { QGuiApplication::setPalette(QPalette()); });
+        openPicker();
+        QQuickItem *popupBackground =
+            m_view->find(QStringLiteral("datePickerPopup"))->property("background").value<QQuickItem *>();
+        QCOMPARE(popupBackground->property("color").value<QColor>(), QColor(0x29, 0x29, 0x29));
+        QCOMPARE(day("2025-06-20")->childItems().value(0)->property("color").value<QColor>(), QColor(0xf0, 0xf0, 0xf0));
+    }
+
+    void notesHaveAFrameAndScroll()
+    {
+        show(m_h->model().writableReminderCalendars());
+        auto *notes = m_view->item(QStringLiteral("mac-reminder-notes"));
+        auto *frame = notes->property("background").value<QQuickItem *>();
+        QVERIFY(frame && frame->isVisible());
+        QObject *border = frame->property("border").value<QObject *>();
+        QVERIFY(border->property("width").toReal() >= 1);
+        const QColor line = border->property("color").value<QColor>();
+        QVERIFY(line.alpha() > 0);
+        QVERIFY(line != frame->property("color").value<QColor>());
+
+        // Drawn: the frame's edge differs from the form just outside it.
+        m_view->settle();
+        const QImage shot = m_view->window().grabWindow();
+        const QPointF edge = frame->mapToScene(QPointF(0.5, frame->height() / 2));
+        const QPoint onEdge(qFloor(edge.x()), qFloor(edge.y()));
+        QVERIFY(shot.pixelColor(onEdge) != shot.pixelColor(onEdge - QPoint(4, 0)));
+
+        // Focus shows on the frame.
+        notes->forceActiveFocus();
+        QTRY_VERIFY(border->property("color").value<QColor>() != line);
+
+        // Long notes scroll inside a frame of at most six lines.
+        const qreal shortHeight = frame->height();
+        m_editor->setNotes(QStringLiteral("line\n").repeated(40));
+        QQuickItem *flickable = notes->parentItem();
+        while (flickable && !flickable->inherits("QQuickFlickable"))
+            flickable = flickable->parentItem();
+        QVERIFY(flickable);
+        QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height());
+        QVERIFY(frame->height() <= 2 * shortHeight + 1);
     }
 
     void withoutWritableListsItCannotSave()

@@ -22,6 +22,8 @@ class ReminderEditorState : public QObject
     Q_PROPERTY(bool hasTime READ hasTime WRITE setHasTime NOTIFY draftChanged)
     Q_PROPERTY(QString dueDateText READ dueDateText WRITE setDueDateText NOTIFY draftChanged)
     Q_PROPERTY(QString dueTimeText READ dueTimeText WRITE setDueTimeText NOTIFY draftChanged)
+    // The zone of the date and time fields, for the date picker's "today".
+    Q_PROPERTY(QString timeZone READ timeZone NOTIFY draftChanged)
     Q_PROPERTY(QStringList alertLabels READ alertLabels CONSTANT)
     Q_PROPERTY(int alertIndex READ alertIndex WRITE setAlertIndex NOTIFY draftChanged)
     Q_PROPERTY(QStringList priorityTitles READ priorityTitles CONSTANT)
@@ -55,6 +57,7 @@ public:
     void setDueDateText(const QString &text);
     QString dueTimeText() const;
     void setDueTimeText(const QString &text);
+    QString timeZone() const { return QString::fromUtf8(m_calendar.timeZone().id()); }
     QStringList alertLabels() const;
     int alertIndex() const;
     void setAlertIndex(int index);

@@ -88,11 +88,12 @@ FocusScope {
             }
 
             Label { visible: root.editor.hasDueDate; text: qsTr("Date") }
-            DateField {
+            DatePicker {
                 objectName: "mac-reminder-date"
                 visible: root.editor.hasDueDate
-                text: root.editor.dueDateText
-                onCommitted: value => root.editor.dueDateText = value
+                day: root.editor.dueDateText
+                timeZone: root.editor.timeZone
+                onChosen: day => root.editor.dueDateText = day
             }
 
             Label { visible: root.editor.hasDueDate; text: qsTr("Time") }
@@ -152,6 +153,14 @@ FocusScope {
                     wrapMode: TextEdit.Wrap
                     text: root.editor.notes
                     onTextChanged: if (text !== root.editor.notes) root.editor.notes = text
+                    // Framed like the other fields; the frame stays put while the text scrolls.
+                    background: Rectangle {
+                        objectName: "reminderNotesFrame"
+                        radius: 4
+                        color: notes.palette.base
+                        border.width: notes.activeFocus ? 2 : 1
+                        border.color: notes.activeFocus ? notes.palette.highlight : notes.palette.mid
+                    }
                 }
             }
         }
