@@ -3,6 +3,8 @@
 #include "app/shell/BaselineCache.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
+#include "platform/desktop/DesktopSettingsReader.h"
+#include "platform/desktop/EmojiFontFallback.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,6 +34,10 @@ BrisvaneApplication::BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnviron
 {
     // The views of every folder are one module whose qmldir lies at the resources' root.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // Before any text is laid out, so every window draws emoji in colour.
+    emojiFonts::install();
+    // The portal answers while the store opens and the views load.
+    DesktopSettingsReader::shared();
     // The baseline parses on a worker while the store opens and the views load.
     if (!m_base.model.baseline) {
         BaselineCache::prefetch();

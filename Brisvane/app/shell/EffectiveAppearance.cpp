@@ -1,5 +1,8 @@
 #include "app/shell/EffectiveAppearance.h"
 
+#include "platform/desktop/DesktopPreferenceRules.h"
+#include "platform/desktop/DesktopSettingsReader.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -12,10 +15,17 @@ BrisvaneColorScheme schemeOfWindowColor(const QColor &window)
 }
 
 EffectiveAppearance::EffectiveAppearance(QObject *parent)
+    : EffectiveAppearance(DesktopSettingsReader::shared(), parent)
+{
+}
+
+EffectiveAppearance::EffectiveAppearance(DesktopSettingsReader &desktop, QObject *parent)
     : QObject(parent)
+    , m_desktop(&desktop)
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
+    connect(m_desktop, &DesktopSettingsReader::colorSchemeChanged, this, &EffectiveAppearance::update);
     m_last = effective();
 }
 
@@ -29,9 +39,10 @@ BrisvaneColorScheme EffectiveAppearance::systemScheme() const
 {
     if (m_systemOverride)
         return *m_systemOverride;
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return BrisvaneColorScheme::light;
-    return schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+    const auto palette = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window))
+        : BrisvaneColorScheme::light;
+    return desktopPreferences::effectiveScheme(std::nullopt, m_desktop ? m_desktop->colorScheme() : std::nullopt, palette);
 }
 
 void EffectiveAppearance::setApplicationAppearance(std::optional<BrisvaneColorScheme> scheme)

@@ -3,20 +3,25 @@
 #include "core/BrisvaneAppearance.h"
 
 #include <QObject>
+#include <QPointer>
 #include <optional>
 
 namespace brisvane {
 
+class DesktopSettingsReader;
+
 // Light or dark for the whole application: the appearance the application was given, or,
-// when it was given none, the system's, read from the desktop's palette (this Qt has no
-// colour-scheme query). Main thread only.
+// when it was given none, the system's: the desktop's choice read through its settings
+// portal, else the desktop's palette (this Qt has no colour-scheme query). Main thread only.
 class EffectiveAppearance : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool dark READ isDark NOTIFY changed)
 
 public:
+    // Follows the process's desktop settings reader.
     explicit EffectiveAppearance(QObject *parent = nullptr);
+    explicit EffectiveAppearance(DesktopSettingsReader &desktop, QObject *parent = nullptr);
     static EffectiveAppearance &shared();
 
     // None follows the system.
@@ -39,6 +44,7 @@ protected:
 private:
     void update();
 
+    QPointer<DesktopSettingsReader> m_desktop;
     std::optional<BrisvaneColorScheme> m_application;
     std::optional<BrisvaneColorScheme> m_systemOverride;
     BrisvaneColorScheme m_last = BrisvaneColorScheme::light;

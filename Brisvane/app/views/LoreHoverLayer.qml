@@ -4,8 +4,9 @@ import Brisvane
 // The floating picture beside a story title under the pointer. It never takes the pointer.
 Item {
     id: layer
+    objectName: "loreHoverLayer"
     required property StoryOverlay story
-    property bool reduceMotion: false
+    property bool reduceMotion: DesktopSettings.reduceMotion
 
     enabled: false
 

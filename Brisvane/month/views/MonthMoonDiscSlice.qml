@@ -33,5 +33,6 @@ Item {
         height: slice.discSize
         isFullMoon: slice.isFullMoon
         hue: slice.hue
+        reduceMotion: DesktopSettings.reduceMotion
     }
 }

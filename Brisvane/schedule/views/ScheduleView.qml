@@ -14,7 +14,8 @@ import Brisvane
 //   weatherSource       an AmbientWeatherSource* in a QVariant (none: no stamps)
 //   loreOpener          a CalendarLoreOpener* in a QVariant (none: stories only signalled)
 //   interactionEnabled  false turns paging and event editing off
-//   sceneActive, reduceMotion, dark
+//   sceneActive, dark
+//   reduceMotion        the desktop's unless set
 // What it tells the window:
 //   openEvent(event, occurrenceId)   an event to open in the editor (a CalendarEvent)
 //   addEvent(start)                  a new event starting then (double click on empty time)
@@ -33,7 +34,7 @@ Item {
     property var loreOpener
     property bool interactionEnabled: true
     property bool sceneActive: true
-    property bool reduceMotion: false
+    property bool reduceMotion: DesktopSettings.reduceMotion
     property bool dark: false
     readonly property ScheduleSurface surface: surfaceModel
 
