@@ -1,19 +1,15 @@
 #include "calendars/CalendarEvent.h"
 
 #include "calendars/EventSearch.h"
-
-#include <QLocale>
+#include "core/TimeOfDayText.h"
 
 namespace brisvane {
 namespace {
 
 const QString kSeparator = QStringLiteral(" \u00B7 ");
 
-// Time style short, no date, in the current locale and zone; made afresh for each text.
-QString shortTime(Instant t)
-{
-    return QLocale().toString(toDateTime(t).toLocalTime().time(), QLocale::ShortFormat);
-}
+// The time of day in the current locale and zone.
+QString shortTime(Instant t) { return timeOfDayText(toDateTime(t).toLocalTime().time()); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "editor/EventTextFormat.h"
 
+#include "core/TimeOfDayText.h"
+
 #include <QLocale>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -42,7 +44,7 @@ QString mediumDate(Instant t, const QTimeZone &zone)
 
 QString mediumDateShortTime(Instant t, const QTimeZone &zone)
 {
-    return format(t, zone, icu::DateFormat::kMedium, icu::DateFormat::kShort);
+    return DateTimeText(zone.isValid() ? CivilCalendar(zone) : CivilCalendar::utc()).mediumDateTime(t);
 }
 
 QString decimal(double value, int maxFractionDigits)

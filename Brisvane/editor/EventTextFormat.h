@@ -7,8 +7,8 @@
 
 namespace brisvane::eventtext {
 
-// Texts of the event summaries that follow the user's current locale (QLocale()); the
-// formats are ICU's medium date and short time styles.
+// Texts of the event summaries that follow the user's current locale (QLocale()): ICU's
+// medium date style, and the locale's short time without seconds.
 QString mediumDate(Instant t, const QTimeZone &zone);
 QString mediumDateShortTime(Instant t, const QTimeZone &zone);
 // A decimal number with at most `maxFractionDigits` and no trailing zeros.

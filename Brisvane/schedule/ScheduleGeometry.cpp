@@ -67,4 +67,12 @@ double timelinePosition(int hour, double y, double hourHeight)
     return hour * hourHeight + y;
 }
 
+double scrollShowingLine(double contentY, double frameHeight, std::optional<double> lineY)
+{
+    const double bottom = std::max(0.0, timelineHeight - frameHeight);
+    if (!lineY || (*lineY >= contentY && *lineY < contentY + frameHeight))
+        return std::clamp(contentY, 0.0, bottom);
+    return std::clamp(*lineY - frameHeight / 3, 0.0, bottom);
+}
+
 } // namespace brisvane::ScheduleGeometry

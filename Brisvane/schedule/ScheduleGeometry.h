@@ -3,6 +3,7 @@
 #include "schedule/ScheduleLanes.h"
 
 #include <QRectF>
+#include <optional>
 
 // The schedule surface's sizes and frames, in points. The views only place what these give.
 namespace brisvane::ScheduleGeometry {
@@ -14,7 +15,8 @@ inline constexpr double timelineHeight = 24 * hourHeight;
 inline constexpr double weatherInset = 40;
 inline constexpr double minimumBlockHeight = 24;
 inline constexpr double allDayMinimumHeight = 28;
-// The hour scrolled to the top whenever the timeline comes on screen.
+// The hour scrolled to the top whenever the timeline comes on screen, unless that would
+// leave the current-time line out of the frame.
 inline constexpr int firstShownHour = 8;
 
 // Halves away from zero, as every rounding of the schedule.
@@ -44,6 +46,11 @@ QRectF reminderFrame(double minute, double columnWidth, double inset, double hou
 // (halves away from zero) from the horizontal part.
 double deltaMinutes(double translationHeight, double hourHeight = ScheduleGeometry::hourHeight);
 qint64 dayOffset(double translationWidth, double columnWidth);
+
+// The timeline's scroll position that shows the current-time line at `lineY` (none when no
+// day in the frame is today): `contentY` while the line is in a frame `frameHeight` high,
+// else the line a third of the way down; either within the timeline.
+double scrollShowingLine(double contentY, double frameHeight, std::optional<double> lineY);
 
 // The position in the 24-hour timeline of a click at `y` in the row of `hour`.
 double timelinePosition(int hour, double y, double hourHeight = ScheduleGeometry::hourHeight);

@@ -102,6 +102,8 @@ private Q_SLOTS:
         QVERIFY(m_flow->addEventDraft());
         QCOMPARE(localText(m_flow->addEventDraft()->startDate), QStringLiteral("2025-06-10 09:00"));
         QCOMPARE(localText(m_flow->addEventDraft()->endDate), QStringLiteral("2025-06-10 10:00"));
+        // The C locale's short time has seconds; the editor's line never does.
+        QVERIFY2(m_flow->eventTimeText().endsWith(QStringLiteral(", 09:00 – 10:00")), qPrintable(m_flow->eventTimeText()));
         QCOMPARE(m_flow->creationKind(), QStringLiteral("Event"));
         QVERIFY(m_flow->addEventExpanded());
         QVERIFY(m_flow->showsKindSwitcher());

@@ -101,13 +101,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gregorian");
         QTest::addColumn<QString>("relation");
         QTest::addColumn<int>("civilDay"); // of June 2025
+        QTest::addColumn<QString>("time");
         const QTimeZone ny("America/New_York");
         auto at = [&](int day, int hour, int minute) { return *CivilCalendar(ny).instant(CivilDate{2025, 6, day}, hour, minute); };
         // 23:30 on Tuesday 10 June is already Wednesday 11 June, the full moon, in UTC.
-        QTest::newRow("evening before the full moon") << at(10, 23, 30) << false << false << QStringLiteral("Same week as Full Moon") << 10;
-        QTest::newRow("on the full moon, with the date") << at(11, 9, 0) << false << true << QStringLiteral("Full Moon") << 11;
-        QTest::newRow("all day") << at(11, 0, 0) << true << false << QStringLiteral("Full Moon") << 11;
-        QTest::newRow("week before the next") << at(17, 20, 0) << false << false << QStringLiteral("Week before New Moon") << 17;
+        // clang-format off
+        QTest::newRow("evening before the full moon") << at(10, 23, 30) << false << false << QStringLiteral("Same week as Full Moon") << 10 << "11:30 PM";
+        QTest::newRow("on the full moon, with the date") << at(11, 9, 0) << false << true << QStringLiteral("Full Moon") << 11 << "9:00 AM";
+        QTest::newRow("all day") << at(11, 0, 0) << true << false << QStringLiteral("Full Moon") << 11 << "";
+        QTest::newRow("week before the next") << at(17, 20, 0) << false << false << QStringLiteral("Week before New Moon") << 17 << "8:00 PM";
+        // clang-format on
     }
 
     void resultDateTitle()
@@ -117,6 +120,7 @@ private Q_SLOTS:
         QFETCH(bool, gregorian);
         QFETCH(QString, relation);
         QFETCH(int, civilDay);
+        QFETCH(QString, time);
         const QLocale locale(QLocale::English, QLocale::UnitedStates);
         const CivilCalendar calendar(QTimeZone("America/New_York"), locale);
         const Instant day = utc::instant(2025, 6, civilDay);
@@ -125,7 +129,7 @@ private Q_SLOTS:
             parts << gregorianDateText(day, CivilCalendar(QTimeZone::utc(), locale));
         QString expected = parts.join(QStringLiteral(", "));
         if (!allDay)
-            expected += QStringLiteral(" \u00B7 ") + locale.toString(calendar.toLocal(start).time(), QLocale::ShortFormat);
+            expected += QStringLiteral(" \u00B7 ") + time;
         QCOMPARE(brisvane::resultDateTitle(resultAt(start, allDay), juneSky(), LunarWeekStart::monday, calendar, gregorian), expected);
     }
 
@@ -134,7 +138,7 @@ private Q_SLOTS:
         const CivilCalendar calendar(QTimeZone("America/New_York"), QLocale::c());
         const Instant tuesdayEvening = *calendar.instant(CivilDate{2025, 6, 10}, 23, 30);
         QCOMPARE(brisvane::resultDateTitle(resultAt(tuesdayEvening), std::nullopt, LunarWeekStart::monday, calendar, true),
-                 QStringLiteral("Týsdagr \u00B7 ") + QLocale::c().toString(QTime(23, 30), QLocale::ShortFormat));
+                 QStringLiteral("Týsdagr \u00B7 23:30"));
     }
 
     void statusTexts()
@@ -174,8 +178,9 @@ private Q_SLOTS:
         QVERIFY(!m_view->shows(QStringLiteral("progressText")));
         QTRY_VERIFY(resultRow(0) && resultRow(1));
         QCOMPARE(m_view->text(QStringLiteral("title"), resultRow(0)), QStringLiteral("Review draft"));
-        const QString tenOClock = m_h->model().calendar().locale().toString(QTime(10, 0), QLocale::ShortFormat);
-        QVERIFY(m_view->text(QStringLiteral("dateLine"), resultRow(0)).endsWith(QStringLiteral(" \u00B7 ") + tenOClock));
+        // The C locale, as on a machine without a language set: hours and minutes only.
+        const QString dateLine = m_view->text(QStringLiteral("dateLine"), resultRow(0));
+        QVERIFY2(dateLine.endsWith(QStringLiteral(" \u00B7 10:00")), qPrintable(dateLine));
         QCOMPARE(m_view->text(QStringLiteral("calendarLine"), resultRow(0)), QStringLiteral("Calendar"));
         QVERIFY(!m_view->shows(QStringLiteral("lock"), resultRow(0)));
         // All day: no time; a location joins the calendar line; a read-only calendar's lock.

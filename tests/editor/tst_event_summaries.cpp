@@ -10,7 +10,6 @@ namespace {
 
 const QTimeZone kOslo("Europe/Oslo");
 const QTimeZone kNewYork("America/New_York");
-const QString kNarrowSpace = QString(QChar(0x202F)); // ICU's space before AM and PM
 
 Instant at(const QTimeZone &zone, int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
@@ -146,11 +145,13 @@ private Q_SLOTS:
 
         Alarm absolute = relative(-900);
         absolute.absoluteDate = at(kOslo, 2024, 3, 5, 10);
-        QTest::newRow("absolute, system zone") << absolute << "" << "Mar 5, 2024, 10:00" + kNarrowSpace + "AM";
-        QTest::newRow("absolute, event zone") << absolute << "America/New_York" << "Mar 5, 2024, 4:00" + kNarrowSpace + "AM";
+        // clang-format off
+        QTest::newRow("absolute, system zone") << absolute << "" << "Mar 5, 2024, 10:00 AM";
+        QTest::newRow("absolute, event zone") << absolute << "America/New_York" << "Mar 5, 2024, 4:00 AM";
         Alarm absoluteEmail = absolute;
         absoluteEmail.type = AlarmType::email;
-        QTest::newRow("absolute email") << absoluteEmail << "Europe/Oslo" << "Mar 5, 2024, 10:00" + kNarrowSpace + "AM · email ";
+        QTest::newRow("absolute email") << absoluteEmail << "Europe/Oslo" << "Mar 5, 2024, 10:00 AM · email ";
+        // clang-format on
     }
 
     void alarmSummary()
@@ -169,6 +170,10 @@ private Q_SLOTS:
         Alarm absolute;
         absolute.absoluteDate = at(kOslo, 2024, 3, 5, 10);
         QCOMPARE(EventAdvancedMetadata::alarmSummary(absolute, kOslo), QStringLiteral("05.03.2024, 10:00"));
+        // The C locale's own short time has seconds; the summary never does.
+        QLocale::setDefault(QLocale::c());
+        const QString posix = EventAdvancedMetadata::alarmSummary(absolute, kOslo);
+        QVERIFY2(posix.endsWith(QStringLiteral(" 10:00")), qPrintable(posix));
     }
 
     void participantName_data()
@@ -251,7 +256,7 @@ private Q_SLOTS:
         // Rules and alarms are read in the event's own zone.
         const EventAdvancedMetadata expected{
             .repeats = {"Every day · until Mar 31, 2024", "Every 2 weeks"},
-            .alerts = {"15 minutes before", "Mar 5, 2024, 4:00" + kNarrowSpace + "AM"},
+            .alerts = {"15 minutes before", "Mar 5, 2024, 4:00 AM"},
             .timeZoneIdentifier = QStringLiteral("America/New_York"),
             .isRecurring = true,
             .organizer = QStringLiteral("Ada (ada@example.com)"),
@@ -260,7 +265,7 @@ private Q_SLOTS:
         };
         QCOMPARE(metadata, expected);
         QCOMPARE(metadata.repeatSummary(), QStringLiteral("Every day · until Mar 31, 2024; Every 2 weeks"));
-        QCOMPARE(metadata.alertSummary(), "15 minutes before; Mar 5, 2024, 4:00" + kNarrowSpace + "AM");
+        QCOMPARE(metadata.alertSummary(), "15 minutes before; Mar 5, 2024, 4:00 AM");
         QCOMPARE(metadata.timeZoneSummary(), QStringLiteral("America/New_York"));
     }
 
@@ -273,7 +278,7 @@ private Q_SLOTS:
         event.alarms = {absolute};
         const EventAdvancedMetadata metadata = EventAdvancedMetadata::read(event);
         QCOMPARE(metadata.timeZoneIdentifier, std::optional<QString>(QStringLiteral("Nowhere/Atlantis")));
-        QCOMPARE(metadata.alerts, QStringList({"Mar 5, 2024, 10:00" + kNarrowSpace + "AM"}));
+        QCOMPARE(metadata.alerts, QStringList({"Mar 5, 2024, 10:00 AM"}));
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <memory>
 
 namespace brisvane::testing {
@@ -25,7 +26,8 @@ class ScheduleViewHarness
 public:
     ~ScheduleViewHarness() { m_root.reset(); }
 
-    QQuickItem *load(QObject *model, QSize size = QSize(946, 900))
+    // `prepare` sees the surface before the window first draws it.
+    QQuickItem *load(QObject *model, QSize size = QSize(946, 900), const std::function<void(ScheduleSurface *)> &prepare = {})
     {
         QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/schedule/views/ScheduleView.qml")));
         if (component.isError()) {
@@ -38,6 +40,8 @@ public:
             return nullptr;
         }
         m_root.reset(qobject_cast<QQuickItem *>(object.release()));
+        if (prepare)
+            prepare(surface());
         m_root->setParentItem(m_window.contentItem());
         m_root->setSize(size);
         m_window.resize(size);

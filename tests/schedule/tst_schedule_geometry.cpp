@@ -189,6 +189,33 @@ private Q_SLOTS:
         QCOMPARE(rules::currentTimeY(ny("2024-06-11 00:00"), ny("2024-06-11 00:00"), calendar, 64), std::optional<double>(0));
         QCOMPARE(rules::currentTimeY(ny("2024-06-10 00:00"), ny("2024-06-11 00:00"), calendar, 64), std::nullopt);
     }
+
+    // The timeline shows 08:00 at the top unless the current-time line would be out of the
+    // 600-point frame; a line in the frame never moves it.
+    void scrollShowingTheCurrentTime_data()
+    {
+        QTest::addColumn<double>("contentY");
+        QTest::addColumn<double>("lineY");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("no day of the frame is today") << 512.0 << -1.0 << 512.0;
+        QTest::newRow("past the foot of the timeline") << 1200.0 << -1.0 << 936.0;
+        QTest::newRow("in the frame") << 512.0 << 928.0 << 512.0;
+        QTest::newRow("at the top edge") << 512.0 << 512.0 << 512.0;
+        QTest::newRow("at the bottom edge: out") << 512.0 << 1112.0 << 912.0;
+        QTest::newRow("after the frame, a third down") << 0.0 << 1000.0 << 800.0;
+        QTest::newRow("before the frame") << 512.0 << 320.0 << 120.0;
+        QTest::newRow("just after midnight stays at the top") << 512.0 << 32.0 << 0.0;
+        QTest::newRow("just before midnight, at the foot") << 512.0 << 1530.0 << 936.0;
+    }
+
+    void scrollShowingTheCurrentTime()
+    {
+        QFETCH(double, contentY);
+        QFETCH(double, lineY);
+        QFETCH(double, expected);
+        const auto line = lineY < 0 ? std::nullopt : std::optional<double>(lineY);
+        QCOMPARE(geometry::scrollShowingLine(contentY, 600, line), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(ScheduleGeometryTest)

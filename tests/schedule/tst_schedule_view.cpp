@@ -1,6 +1,7 @@
 // The day surface offscreen over a model on the in-memory store, in New York on Tuesday
 // 10 June 2025: what it shows, and moves, resizes, the repeating-event question, paging and
 // creation driven by synthetic mouse and wheel input.
+#include "ManualScheduleClock.h"
 #include "ScheduleViewFixture.h"
 
 #include "calendars/EventSearch.h"
@@ -69,6 +70,34 @@ class ScheduleViewTest : public QObject
     }
 
     static QString hm(Instant t) { return toDateTime(t).toLocalTime().toString(QStringLiteral("MM-dd HH:mm")); }
+
+    // The current-time line drawn in one of the three days of the frame, if any.
+    QQuickItem *shownTimeLine()
+    {
+        for (QQuickItem *line : m_view->items(QStringLiteral("currentTimeLine"))) {
+            const int column = line->parentItem()->property("column").toInt();
+            if (line->isVisible() && column >= 1 && column <= 3)
+                return line;
+        }
+        return nullptr;
+    }
+
+    // Within the part of the timeline the frame shows.
+    bool inTimelineFrame(QQuickItem *line)
+    {
+        QQuickItem *timeline = m_view->item(QStringLiteral("timeline"));
+        const QRectF frame = timeline->mapRectToScene(QRectF(0, 0, timeline->width(), timeline->height()));
+        const double top = line->mapToScene(QPointF(0, 0)).y();
+        return top >= frame.top() && top < frame.bottom();
+    }
+
+    // A line drawn without antialiasing shows only where it spans a device pixel's centre.
+    bool reachesAPixel(QQuickItem *line)
+    {
+        const qreal ratio = m_view->window().effectiveDevicePixelRatio();
+        const QRectF r = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+        return std::ceil(r.top() * ratio - 0.5) + 0.5 < r.bottom() * ratio;
+    }
 
 private Q_SLOTS:
     void init()
@@ -289,6 +318,83 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_view->surface()->pager().isSettling() && m_view->surface()->stripX() == -300.0);
         // The flick was fast enough to page.
         QCOMPARE(m_h->model().selectedDayKey(), QStringLiteral("2025-06-11"));
+    }
+
+    // The current-time line is on the first frame at its minute, inside the frame of the
+    // timeline, and again when the selected day brings today back; the clock moves it.
+    void currentTimeLineFromTheFirstFrame_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<bool>("morningAtTheTop");
+        QTest::newRow("afternoon") << 14 << 30 << true;
+        QTest::newRow("late evening") << 23 << 10 << false;
+        QTest::newRow("small hours") << 2 << 5 << false;
+    }
+
+    void currentTimeLineFromTheFirstFrame()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(bool, morningAtTheTop);
+        const auto lineY = [](int h, int m) { return (h * 60 + m) * 64 / 60.0; };
+        auto clock = std::make_shared<ManualScheduleClock>();
+        Instant now = local(2025, 6, 10, hour, minute);
+        struct Seen
+        {
+            int frames = 0;
+            QString column;
+            double y = -1;
+            bool inFrame = false;
+        } first;
+        m_view = std::make_unique<ScheduleViewHarness>();
+        QVERIFY(m_view->load(&m_h->model(), QSize(946, 900), [&](ScheduleSurface *surface) {
+            surface->setClock(clock);
+            surface->setNow([&now] { return now; });
+            connect(
+                &m_view->window(), &QQuickWindow::frameSwapped, this,
+                [&] {
+                    if (first.frames++ > 0)
+                        return;
+                    if (QQuickItem *line = shownTimeLine()) {
+                        first.column = line->parentItem()->objectName();
+                        first.y = line->y();
+                        first.inFrame = inTimelineFrame(line);
+                    }
+                },
+                Qt::DirectConnection);
+        }));
+        QVERIFY(first.frames > 0);
+        QCOMPARE(first.column, QStringLiteral("timelineColumn-2"));
+        QCOMPARE(first.y, lineY(hour, minute));
+        QVERIFY(first.inFrame);
+        QQuickItem *timeline = m_view->item(QStringLiteral("timeline"));
+        QCOMPARE(timeline->property("contentY").toDouble() == 8 * 64, morningAtTheTop);
+
+        // The clock moves it; it reaches a device pixel at every minute of the hour.
+        for (int m = 0; m < 60; ++m) {
+            now = local(2025, 6, 10, hour, m);
+            clock->advance(1000);
+            QQuickItem *line = shownTimeLine();
+            QVERIFY(line);
+            QCOMPARE(line->y(), lineY(hour, m));
+            QVERIFY2(reachesAPixel(line), qPrintable(QStringLiteral("%1:%2").arg(hour).arg(m)));
+        }
+
+        // A day on, today is still in the frame: the line and the scroll position stay.
+        const double scrolled = timeline->property("contentY").toDouble();
+        m_h->model().moveDays(1);
+        QCOMPARE(shownTimeLine()->parentItem()->objectName(), QStringLiteral("timelineColumn-1"));
+        QCOMPARE(timeline->property("contentY").toDouble(), scrolled);
+        // Away from today, the timeline scrolled where the line would be out of the frame...
+        m_h->model().moveDays(2);
+        QVERIFY(!shownTimeLine());
+        timeline->setProperty("contentY", lineY(hour, 59) < 768 ? 1536 - timeline->height() : 0.0);
+        // ...and back: the line shows again, in the frame.
+        m_h->model().moveDays(-3);
+        QCOMPARE(shownTimeLine()->parentItem()->objectName(), QStringLiteral("timelineColumn-2"));
+        QCOMPARE(shownTimeLine()->y(), lineY(hour, 59));
+        QVERIFY(inTimelineFrame(shownTimeLine()));
     }
 
     void currentTimeLineAndWeatherPreparation()

@@ -2,6 +2,7 @@
 
 #include "calendars/BrisvaneModel.h"
 #include "core/CivilDays.h"
+#include "core/TimeOfDayText.h"
 
 #include <QTimer>
 
@@ -86,10 +87,10 @@ QString CreationFlow::eventTimeText() const
     if (m_addEventDraft->isAllDay)
         return locale.toString(start.date(), QLocale::LongFormat);
     const QString day = locale.toString(start.date(), QLocale::LongFormat);
-    QString text = day + QStringLiteral(", ") + locale.toString(start.time(), QLocale::ShortFormat) + QStringLiteral(" – ");
+    QString text = day + QStringLiteral(", ") + timeOfDayText(start.time(), locale) + QStringLiteral(" – ");
     if (end.date() != start.date())
         text += locale.toString(end.date(), QLocale::LongFormat) + QStringLiteral(", ");
-    return text + locale.toString(end.time(), QLocale::ShortFormat);
+    return text + timeOfDayText(end.time(), locale);
 }
 
 void CreationFlow::setAddEventExpanded(bool expanded)

@@ -1,6 +1,7 @@
 #include "calendars/views/SearchPanelTexts.h"
 
 #include "core/BrisvaneMoonMilestones.h"
+#include "core/TimeOfDayText.h"
 
 namespace brisvane {
 
@@ -53,8 +54,7 @@ QString resultDateTitle(const EventSearchResult &result, const std::optional<Bri
     }
     if (result.allDay)
         return day;
-    const QString time = calendar.locale().toString(calendar.toLocal(result.start).time(), QLocale::ShortFormat);
-    return day + QStringLiteral(" \u00B7 ") + time;
+    return day + QStringLiteral(" \u00B7 ") + timeOfDayText(result.start, calendar);
 }
 
 int searchScrollTarget(const QList<EventSearchResult> &results, Instant now)

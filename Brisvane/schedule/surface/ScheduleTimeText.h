@@ -1,31 +1,25 @@
 #pragma once
 
-#include "core/CivilCalendar.h"
-
-#include <memory>
+#include "core/TimeOfDayText.h"
 
 namespace brisvane {
 
-// The schedule's time texts in the calendar's locale and zone, with the formatters made once
+// The schedule's time texts in the calendar's locale and zone, with the formats made once
 // per redraw rather than once per event.
 class ScheduleTimeText
 {
 public:
     explicit ScheduleTimeText(const CivilCalendar &calendar);
-    ~ScheduleTimeText();
-    ScheduleTimeText(const ScheduleTimeText &) = delete;
-    ScheduleTimeText &operator=(const ScheduleTimeText &) = delete;
 
-    // The shortened time style, hours and minutes only ("14:30", "2:30 PM").
-    QString time(Instant t) const;
+    // The locale's short time, hours and minutes only ("14:30", "2:30 PM").
+    QString time(Instant t) const { return m_text.time(t); }
     // "14:30 - 15:30": times only, also across midnight.
     QString range(Instant start, Instant end) const;
-    // The abbreviated date with the shortened time, for accessibility labels.
-    QString dateTime(Instant t) const;
+    // The medium date with the short time, for accessibility labels.
+    QString dateTime(Instant t) const { return m_text.mediumDateTime(t); }
 
 private:
-    struct Formatters;
-    std::unique_ptr<Formatters> m_formatters;
+    DateTimeText m_text;
 };
 
 } // namespace brisvane

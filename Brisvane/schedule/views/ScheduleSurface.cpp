@@ -24,16 +24,16 @@ ScheduleSurface::ScheduleSurface(QObject *parent)
     m_slideTimer.setInterval(16);
     m_slideTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_slideTimer, &QTimer::timeout, this, &ScheduleSurface::offsetChanged);
-    m_currentTimeTimer.setInterval(1000);
-    connect(&m_currentTimeTimer, &QTimer::timeout, this, &ScheduleSurface::updateCurrentTime);
-    m_currentTimeTimer.start();
 }
 
-ScheduleSurface::~ScheduleSurface() = default;
+ScheduleSurface::~ScheduleSurface() { m_clock->cancel(m_currentTimeTick); }
 
 void ScheduleSurface::setClock(std::shared_ptr<ScheduleClock> clock)
 {
+    if (m_clock)
+        m_clock->cancel(m_currentTimeTick);
     m_clock = std::move(clock);
+    tickCurrentTime();
     m_pager = std::make_unique<SchedulePager>(m_clock);
     m_pager->selectedDayKey = [this] { return m_model ? m_model->selectedDayKey() : QString(); };
     m_pager->moveDays = [this](int step) {
@@ -407,6 +407,28 @@ void ScheduleSurface::updateCurrentTime()
         }
         c->setCurrentTimeY(ScheduleTimelineRules::currentTimeY(c->values().civilDay, now, cal, geometry::hourHeight));
     }
+    // The middle three columns are the frame; the outer two lie just outside it.
+    std::optional<double> shown;
+    for (int i = 1; i < columnCount - 1 && !shown; ++i)
+        if (m_columns[i]->currentTimeY() >= 0)
+            shown = m_columns[i]->currentTimeY();
+    if (shown != m_currentTimeY) {
+        m_currentTimeY = shown;
+        emit currentTimeChanged();
+    }
+}
+
+double ScheduleSurface::timelineScroll(double contentY, double frameHeight) const
+{
+    return geometry::scrollShowingLine(contentY, frameHeight, m_currentTimeY);
+}
+
+void ScheduleSurface::tickCurrentTime()
+{
+    m_currentTimeTick = m_clock->after(std::chrono::seconds(1), [this] {
+        updateCurrentTime();
+        tickCurrentTime();
+    });
 }
 
 void ScheduleSurface::pagerChanged()

@@ -57,6 +57,7 @@ class ScheduleSurface : public QObject
     Q_PROPERTY(QVariantList allDayCells READ allDayCells NOTIFY valuesChanged)
     Q_PROPERTY(QQmlListProperty<ScheduleColumnModel> columns READ columnList CONSTANT)
     Q_PROPERTY(QString draggedId READ draggedId NOTIFY timeChangeChanged)
+    Q_PROPERTY(double currentTimeY READ currentTimeY NOTIFY currentTimeChanged)
     Q_PROPERTY(bool editingEnabled READ editingEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool pagingEnabled READ pagingEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool showingTimeChangeScope READ showingTimeChangeScope NOTIFY stateChanged)
@@ -104,7 +105,8 @@ public:
     void setLoreOpenerValue(const QVariant &value);
     // The calendars whose read-only events copy the lunar calendar (left out of the all-day row).
     void setMakerFeedCalendars(brisvane::MakerFeedCalendars calendars);
-    // Tests drive their own clock and current time.
+    // Tests drive their own clock and current time; the current-time line follows the
+    // current time each second of the clock.
     void setClock(std::shared_ptr<brisvane::ScheduleClock> clock);
     const std::shared_ptr<brisvane::ScheduleClock> &clock() const { return m_clock; }
     void setNow(std::function<brisvane::Instant()> now);
@@ -120,6 +122,10 @@ public:
     // The columns as QML indexes them (a list type qmllint knows).
     QQmlListProperty<ScheduleColumnModel> columnList();
     QString draggedId() const;
+    // The top of the current-time line in the three days of the frame; -1 when none is today.
+    double currentTimeY() const { return m_currentTimeY.value_or(-1); }
+    // Where the timeline scrolls to show the current-time line: `contentY` if it shows it.
+    Q_INVOKABLE double timelineScroll(double contentY, double frameHeight) const;
     bool editingEnabled() const;
     bool pagingEnabled() const;
     bool showingTimeChangeScope() const { return m_timeChange.showingTimeChangeScope(); }
@@ -176,6 +182,7 @@ Q_SIGNALS:
     void offsetChanged();
     void valuesChanged();
     void timeChangeChanged();
+    void currentTimeChanged();
     // An event to open in the editor (a CalendarEvent) and its occurrence key.
     void openEventRequested(const QVariant &event, const QString &occurrenceId);
     // A new event at this start.
@@ -190,6 +197,7 @@ private:
     void selectedDayChanged();
     void updatePreview();
     void updateCurrentTime();
+    void tickCurrentTime();
     void prepareWeather();
     void pagerChanged();
     void timeChangeUpdated();
@@ -230,5 +238,6 @@ private:
 
     QTimer m_rebuildTimer;
     QTimer m_slideTimer;
-    QTimer m_currentTimeTimer;
+    brisvane::ScheduleClock::Token m_currentTimeTick = 0;
+    std::optional<double> m_currentTimeY;
 };

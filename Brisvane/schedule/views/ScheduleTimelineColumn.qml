@@ -14,6 +14,9 @@ Item {
 
     readonly property ScheduleColumnModel values: surface.columns[column]
     readonly property color primaryColor: theme ? theme.primary : "black"
+    // One device pixel: a thinner line covers no pixel centre at some positions, and the
+    // GPU renderer leaves it out there.
+    readonly property real devicePixel: 1 / Math.max(1, Screen.devicePixelRatio)
 
     objectName: "timelineColumn-" + column
     height: ScheduleMetrics.timelineHeight
@@ -29,7 +32,7 @@ Item {
             height: columnView.surface.hourHeight
             Rectangle {
                 width: parent.width
-                height: 0.5
+                height: Math.max(0.5, 1 / Math.max(1, Screen.devicePixelRatio))
                 color: columnView.theme ? columnView.theme.gridLine : "lightgray"
             }
             MouseArea {
@@ -159,14 +162,14 @@ Item {
         visible: columnView.values.currentTimeY >= 0
         y: columnView.values.currentTimeY
         width: columnView.width
-        height: 0.7
+        height: Math.max(0.7, columnView.devicePixel)
         color: Qt.rgba(1, 0.23, 0.19, 1)
         z: 2
     }
 
     Rectangle {
         objectName: "daySeparator"
-        width: 0.5
+        width: Math.max(0.5, columnView.devicePixel)
         height: parent.height
         color: Qt.rgba(1, 1, 1, 0.13)
         z: 3

@@ -157,10 +157,35 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            // 08:00 at the top each time the timeline comes on screen; paging keeps the position.
-            function showMorning() { contentY = Math.min(ScheduleMetrics.firstShownHour * surfaceModel.hourHeight, Math.max(0, contentHeight - height)) }
-            Component.onCompleted: showMorning()
-            onVisibleChanged: if (visible) showMorning()
+            // 08:00 at the top each time the timeline comes on screen, unless the current-time
+            // line would be out of the frame. Paging keeps the position, except that today
+            // coming into the frame brings its line into view. Until the user scrolls, a new
+            // frame height places the timeline again.
+            property real placedFrom: -1
+            property bool placing: false
+            property bool touched: true
+            readonly property bool showsToday: surfaceModel.currentTimeY >= 0
+            function place(from) {
+                if (!timeline.visible || timeline.height <= 0)
+                    return
+                timeline.placing = true
+                timeline.contentY = surfaceModel.timelineScroll(from, timeline.height)
+                timeline.placing = false
+                timeline.placedFrom = from
+                timeline.touched = false
+            }
+            function placeMorning() { timeline.place(ScheduleMetrics.firstShownHour * surfaceModel.hourHeight) }
+            Component.onCompleted: timeline.placeMorning()
+            onVisibleChanged: if (timeline.visible) timeline.placeMorning()
+            onHeightChanged: {
+                if (timeline.placedFrom < 0)
+                    timeline.placeMorning()
+                else if (!timeline.touched)
+                    timeline.place(timeline.placedFrom)
+            }
+            onContentYChanged: if (!timeline.placing) timeline.touched = true
+            onMovingChanged: if (timeline.moving) timeline.touched = true
+            onShowsTodayChanged: if (timeline.showsToday) timeline.place(timeline.contentY)
 
             Row {
                 Column {
