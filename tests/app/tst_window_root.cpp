@@ -210,6 +210,30 @@ private Q_SLOTS:
         QCOMPARE(root.creation().editor(), QStringLiteral("reminder"));
     }
 
+    // One toolbar popover at a time, and search takes over from either.
+    void toolbarPopoversTakeTurns()
+    {
+        BrisvaneRootState &root = make();
+        root.setShowingInvitations(true);
+        root.toggleCreationChoices();
+        QVERIFY(root.showingCreationChoices() && !root.showingInvitations());
+        root.setShowingInvitations(true);
+        QVERIFY(root.showingInvitations() && !root.showingCreationChoices());
+        root.toggleCreationChoices();
+        root.showSearch();
+        QVERIFY(root.showingSearch() && !root.showingCreationChoices() && !root.showingInvitations());
+        // Also when search was showing already.
+        root.setShowingInvitations(true);
+        QSignalSpy closed(&root, &BrisvaneRootState::showingInvitationsChanged);
+        root.showSearch();
+        QVERIFY(root.showingSearch() && !root.showingInvitations());
+        QCOMPARE(closed.count(), 1);
+        // Closing one opens nothing else.
+        root.toggleCreationChoices();
+        root.toggleCreationChoices();
+        QVERIFY(!root.showingCreationChoices() && !root.showingInvitations() && root.showingSearch());
+    }
+
     void appearanceCyclesAndColoursTheWindow()
     {
         BrisvaneRootState &root = make();

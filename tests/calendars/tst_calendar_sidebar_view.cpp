@@ -140,6 +140,50 @@ private Q_SLOTS:
         QCOMPARE(row(QStringLiteral("r"))->property("menuTitle").toString(), QStringLiteral("Edit List\u2026"));
     }
 
+    // A row reads left to right: the box, the swatch, the title and the lock, 7 apart and
+    // none over another, with a long title or a short one.
+    void aRowsPartsStandSevenApart_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short") << QStringLiteral("Holidays");
+        QTest::newRow("two lines") << QStringLiteral("Public feed of the city council (read-only)");
+    }
+    void aRowsPartsStandSevenApart()
+    {
+        QFETCH(QString, title);
+        m_h->grantAll();
+        StoreCalendar feed = calendarNamed(QStringLiteral("feed"), title);
+        feed.allowsContentModifications = false;
+        m_h->memory.putCalendar(feed);
+        show();
+        m_view->settle();
+        QQuickItem *at = row(QStringLiteral("feed"));
+        QVERIFY(at);
+        QQuickItem *box = m_view->item(QStringLiteral("visibility"), at);
+        QVERIFY(box);
+        const QList<QQuickItem *> parts{box->property("indicator").value<QQuickItem *>(),
+                                        m_view->item(QStringLiteral("swatch"), at), m_view->item(QStringLiteral("title"), at),
+                                        m_view->item(QStringLiteral("lock"), at)};
+        for (QQuickItem *part : parts)
+            QVERIFY(part && part->isVisible() && part->width() > 0);
+        auto rect = [](QQuickItem *part) { return part->mapRectToScene(QRectF(0, 0, part->width(), part->height())); };
+        QCOMPARE(rect(parts.first()).left(), at->mapToScene({}).x());
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            const QRectF before = rect(parts.at(i - 1));
+            const QRectF part = rect(parts.at(i));
+            QVERIFY2(qAbs(part.left() - before.right() - 7) < 0.5,
+                     qPrintable(QStringLiteral("%1 starts at %2, the part before ends at %3")
+                                    .arg(parts.at(i)->objectName())
+                                    .arg(part.left())
+                                    .arg(before.right())));
+            // Side by side in one line, not stacked.
+            QVERIFY(part.top() < before.bottom() && before.top() < part.bottom());
+        }
+        // The title's text stays within its own place.
+        QQuickItem *text = parts.at(2);
+        QVERIFY(text->property("contentWidth").toReal() <= text->width() + 0.5);
+    }
+
     void aCheckboxHidesAndShowsItsCalendar()
     {
         m_h->grantAll();

@@ -161,21 +161,50 @@ QStringList BrisvaneRootState::surfaces() const
     return out;
 }
 
-#define BRISVANE_ROOT_SETTER(name, member)        \
-    void BrisvaneRootState::name(bool on)      \
-    {                                             \
-        if (member == on)                         \
-            return;                               \
-        member = on;                              \
-        changed();                                \
+#define BRISVANE_ROOT_SETTER(name, member) \
+    void BrisvaneRootState::name(bool on)  \
+    {                                      \
+        if (member == on)                  \
+            return;                        \
+        member = on;                       \
+        changed();                         \
     }
-BRISVANE_ROOT_SETTER(setShowingSearch, m_showingSearch)
 BRISVANE_ROOT_SETTER(setShowingCalendars, m_showingCalendars)
-BRISVANE_ROOT_SETTER(setShowingInvitations, m_showingInvitations)
-BRISVANE_ROOT_SETTER(setShowingCreationChoices, m_showingCreationChoices)
 BRISVANE_ROOT_SETTER(setGregorianMousePressed, m_gregorianMouse)
 BRISVANE_ROOT_SETTER(setGregorianKeyboardPressed, m_gregorianKeyboard)
 #undef BRISVANE_ROOT_SETTER
+
+// One toolbar popover at a time; search, once shown, takes over from either.
+void BrisvaneRootState::setShowingSearch(bool on)
+{
+    const bool popoverOpen = m_showingInvitations || m_showingCreationChoices;
+    if (m_showingSearch == on && !(on && popoverOpen))
+        return;
+    m_showingSearch = on;
+    if (on)
+        m_showingInvitations = m_showingCreationChoices = false;
+    changed();
+}
+
+void BrisvaneRootState::setShowingInvitations(bool on)
+{
+    if (m_showingInvitations == on)
+        return;
+    m_showingInvitations = on;
+    if (on)
+        m_showingCreationChoices = false;
+    changed();
+}
+
+void BrisvaneRootState::setShowingCreationChoices(bool on)
+{
+    if (m_showingCreationChoices == on)
+        return;
+    m_showingCreationChoices = on;
+    if (on)
+        m_showingInvitations = false;
+    changed();
+}
 
 void BrisvaneRootState::setSettingsTab(int tab)
 {

@@ -15,7 +15,11 @@ Popup {
     anchors.centerIn: Overlay.overlay
     width: 470
     padding: 0
-    modal: false
+    // Modal without a dim: the press that dismisses it goes no further. It takes the keyboard,
+    // for Escape.
+    modal: true
+    dim: false
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: creation.isPresented
     onClosed: if (creation.isPresented) creation.dismissAddEvent()

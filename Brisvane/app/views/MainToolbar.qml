@@ -47,6 +47,7 @@ Item {
                 tooltip: "Incoming invitations"
                 tint: toolbar.primary
                 Accessible.name: toolbar.root.invitationsLabel
+                showsPopover: toolbar.root.showingInvitations
                 onClicked: toolbar.root.showingInvitations = !toolbar.root.showingInvitations
 
                 Rectangle {
@@ -60,20 +61,23 @@ Item {
                     Accessible.ignored: true
                 }
 
-                Popup {
+                ToolbarPopover {
+                    id: invitationsPopover
                     objectName: "invitationsPopover"
-                    y: parent.height + 6
-                    x: parent.width / 2 - width / 2
                     width: 360
                     height: 420
                     padding: 0
                     visible: toolbar.root.showingInvitations
                     onClosed: toolbar.root.showingInvitations = false
-                    contentItem: Loader {
-                        active: toolbar.root.showingInvitations
-                        sourceComponent: InvitationInbox {
-                            dark: toolbar.theme.dark
-                            inbox: InvitationInboxState { model: toolbar.root.model }
+                    contentItem: Item {
+                        PopoverCommands { root: toolbar.root; active: invitationsPopover.opened }
+                        Loader {
+                            anchors.fill: parent
+                            active: invitationsPopover.visible
+                            sourceComponent: InvitationInbox {
+                                dark: toolbar.theme.dark
+                                inbox: InvitationInboxState { model: toolbar.root.model }
+                            }
                         }
                     }
                 }
@@ -87,16 +91,21 @@ Item {
             symbol: "plus"
             tooltip: "New event or reminder"
             tint: toolbar.primary
+            showsPopover: toolbar.root.showingCreationChoices
             onClicked: toolbar.root.toggleCreationChoices()
 
-            Popup {
+            ToolbarPopover {
+                id: chooser
                 objectName: "creationChooser"
-                y: parent.height + 6
-                x: parent.width / 2 - width / 2
                 padding: 22
                 visible: toolbar.root.showingCreationChoices
                 onClosed: toolbar.root.showingCreationChoices = false
-                background: Rectangle { color: toolbar.theme.background; radius: 10; border.color: toolbar.theme.gridLine }
+                background: Rectangle {
+                    color: toolbar.theme.background
+                    radius: 10
+                    border.color: toolbar.theme.gridLine
+                    PopoverCommands { root: toolbar.root; active: chooser.opened }
+                }
                 contentItem: Row {
                     spacing: 28
                     Repeater {
@@ -173,6 +182,37 @@ Item {
             tooltip: "Search calendar events"
             tint: toolbar.primary
             onClicked: toolbar.root.showSearch()
+        }
+    }
+
+    // A popover under its toolbar button. Modal without a dim, so the press that dismisses it
+    // goes no further: a press on its own button closes it rather than closing and reopening
+    // it, and nothing under it is clicked. It takes the keyboard, for Escape.
+    component ToolbarPopover: Popup {
+        y: parent.height + 6
+        x: parent.width / 2 - width / 2
+        modal: true
+        dim: false
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    }
+
+    // New and Find while a popover has the keyboard: the window's own shortcuts wait behind
+    // an open popover.
+    component PopoverCommands: Item {
+        id: commands
+        required property BrisvaneRootState root
+        required property bool active
+
+        Shortcut {
+            sequence: "Ctrl+N"
+            enabled: commands.active
+            onActivated: commands.root.toggleCreationChoices()
+        }
+        Shortcut {
+            sequence: "Ctrl+F"
+            enabled: commands.active
+            onActivated: commands.root.showSearch()
         }
     }
 }

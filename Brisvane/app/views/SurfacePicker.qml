@@ -31,11 +31,19 @@ Rectangle {
                 focusPolicy: Qt.NoFocus
                 checkable: true
                 checked: picker.current === modelData
-                implicitWidth: label.implicitWidth + 22
+                // As wide as its label in the chosen weight, chosen or not: picking a surface
+                // moves nothing.
+                implicitWidth: Math.ceil(chosenLabel.advanceWidth) + 22
                 implicitHeight: 20
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData
                 onClicked: picker.chosen(modelData)
+                TextMetrics {
+                    id: chosenLabel
+                    text: segment.modelData
+                    font.pixelSize: Metrics.callout
+                    font.weight: Font.DemiBold
+                }
                 contentItem: Text {
                     id: label
                     textFormat: Text.PlainText

@@ -7,6 +7,8 @@ AbstractButton {
     property string symbol
     property string tooltip
     property color tint: "black"
+    // Its popover is open: the tooltip would stay up beneath it.
+    property bool showsPopover: false
 
     implicitWidth: 26
     implicitHeight: 30
@@ -14,7 +16,7 @@ AbstractButton {
     focusPolicy: Qt.NoFocus
     Accessible.name: tooltip
 
-    ToolTip.visible: hovered && tooltip.length > 0
+    ToolTip.visible: hovered && !showsPopover && tooltip.length > 0
     ToolTip.delay: 600
     ToolTip.text: tooltip
 

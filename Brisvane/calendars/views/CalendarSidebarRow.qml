@@ -37,21 +37,27 @@ Item {
         color: row.secondaryColor
     }
 
+    // The box at the left edge, then the swatch, title and lock, 7 apart. Its text names the
+    // box for screen readers and keeps the style from centring the box in the row; the
+    // content item draws the rest.
     CheckBox {
         id: box
         objectName: "visibility"
         visible: !row.isAccount
         width: parent.width
+        text: row.title
         checked: row.checked
         padding: 0
+        spacing: 7
         onToggled: {
             row.sidebar.setCalendarVisible(row.identifier, checked)
             checked = Qt.binding(() => row.checked)
         }
         contentItem: RowLayout {
-            spacing: 7
+            spacing: box.spacing
             CalendarSwatch {
-                Layout.leftMargin: box.indicator.width + 6
+                objectName: "swatch"
+                Layout.leftMargin: box.indicator.width + box.spacing
                 Layout.alignment: Qt.AlignVCenter
                 color: row.swatchColor
             }
