@@ -31,7 +31,11 @@ BrisvaneColorScheme EffectiveAppearance::systemScheme() const
         return *m_systemOverride;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return BrisvaneColorScheme::light;
-    return schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+    // Once the application palette is the appearance's own (ApplicationPalette), it no longer
+    // tells the desktop's choice: the last reading of the desktop's palette stands.
+    if (!QCoreApplication::testAttribute(Qt::AA_SetPalette))
+        m_desktop = schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+    return m_desktop;
 }
 
 void EffectiveAppearance::setApplicationAppearance(std::optional<BrisvaneColorScheme> scheme)

@@ -9,7 +9,7 @@ namespace brisvane {
 
 // Light or dark for the whole application: the appearance the application was given, or,
 // when it was given none, the system's, read from the desktop's palette (this Qt has no
-// colour-scheme query). Main thread only.
+// colour-scheme query) until the application sets a palette of its own. Main thread only.
 class EffectiveAppearance : public QObject
 {
     Q_OBJECT
@@ -42,6 +42,7 @@ private:
     std::optional<BrisvaneColorScheme> m_application;
     std::optional<BrisvaneColorScheme> m_systemOverride;
     BrisvaneColorScheme m_last = BrisvaneColorScheme::light;
+    mutable BrisvaneColorScheme m_desktop = BrisvaneColorScheme::light;
 };
 
 // A palette whose window colour is darker than middle grey is a dark one.
