@@ -131,7 +131,7 @@ MonthDayCellValues monthDayCellValues(const MonthDayCellInputs &inputs)
         const QRectF frame(kChipInset, monthEventLaneTop + monthEventLaneHeight * lane.lane, width, monthEventLaneHeight);
         const double opacity = values.isMoonFeastDay && !lane.marker.isCanonical ? kDimmedChip : 1.0;
         const QColor ground = lane.marker.isProminent ? withOpacity(lane.marker.color, kProminentGround) : QColor(Qt::transparent);
-        values.chips.append({lane, frame, opacity, ground});
+        values.chips.append({lane, frame, opacity, ground, values.moonDisc.has_value()});
     }
 
     values.showsGregorianTab = inputs.showGregorianDates && !inputs.isOutsideCycle;

@@ -43,6 +43,9 @@ struct MonthChip
     QRectF frame;
     double opacity = 1.0;
     QColor background; // transparent for chips that are not prominent
+    // Over a moon band and its disc, where the view lays the cell's ground under the chip
+    // so its title reads over the dark new moon and the bright full moon alike.
+    bool overMoon = false;
     bool operator==(const MonthChip &) const = default;
 };
 

@@ -8,6 +8,8 @@
 using namespace brisvane;
 using namespace brisvane::testing;
 
+Q_DECLARE_METATYPE(std::optional<brisvane::MoonBand>)
+
 namespace {
 
 const QString kDay = QStringLiteral("2025-03-14");
@@ -99,6 +101,33 @@ private Q_SLOTS:
         for (const auto &chip : values.chips)
             opacities.append(chip.opacity);
         QCOMPARE(opacities, QList<double>({1.0, 1.0, 0.5, 0.5}));
+    }
+
+    // Over a moon band (and its disc) every chip is laid on a backing; elsewhere none is.
+    void chipsOverAMoonAreBacked_data()
+    {
+        QTest::addColumn<std::optional<MoonBand>>("band");
+        QTest::addColumn<bool>("backed");
+        QTest::newRow("no band") << std::optional<MoonBand>() << false;
+        QTest::newRow("new moon's own day") << std::optional(MoonBand{MoonBandKind::newMoon, MoonBandPosition::exact}) << true;
+        QTest::newRow("day before the full moon")
+            << std::optional(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::before}) << true;
+        QTest::newRow("day after the new moon")
+            << std::optional(MoonBand{MoonBandKind::newMoon, MoonBandPosition::after}) << true;
+    }
+
+    void chipsOverAMoonAreBacked()
+    {
+        QFETCH(std::optional<MoonBand>, band);
+        QFETCH(bool, backed);
+        MonthDayCellInputs inputs = cell();
+        inputs.moonBand = band;
+        inputs.reminders = {reminder("r1", "Call")};
+        inputs.calendarEvents = {userEvent("timed", false)};
+        const auto values = monthDayCellValues(inputs);
+        QCOMPARE(values.chips.size(), 2);
+        for (const auto &chip : values.chips)
+            QCOMPARE(chip.overMoon, backed);
     }
 
     void freeLanes_data()

@@ -1,6 +1,8 @@
 #include "app/shell/BrisvaneApplication.h"
 
+#include "app/shell/AppearancePalette.h"
 #include "app/shell/BaselineCache.h"
+#include "app/shell/EffectiveAppearance.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 #include "platform/desktop/DesktopSettingsReader.h"
@@ -38,6 +40,9 @@ BrisvaneApplication::BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnviron
     emojiFonts::install();
     // The portal answers while the store opens and the views load.
     DesktopSettingsReader::shared();
+    // Controls, dialogs and windows take their colours from the application palette.
+    m_palette = std::make_unique<ApplicationPalette>(m_base.effectiveAppearance ? *m_base.effectiveAppearance
+                                                                                : EffectiveAppearance::shared());
     // The baseline parses on a worker while the store opens and the views load.
     if (!m_base.model.baseline) {
         BaselineCache::prefetch();

@@ -13,6 +13,7 @@ class QQuickWindow;
 
 namespace brisvane {
 
+class ApplicationPalette;
 class CalendarStore;
 
 // The application scene: a group of main windows titled "Brisvane", each with its own root
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<QQmlComponent> m_component;
     BrisvaneRootEnvironment m_base;
     std::unique_ptr<CalendarStore> m_ownedStore;
+    std::unique_ptr<ApplicationPalette> m_palette;
     QString m_storeError;
     std::vector<Entry> m_entries;
 };

@@ -39,10 +39,14 @@ BrisvaneColorScheme EffectiveAppearance::systemScheme() const
 {
     if (m_systemOverride)
         return *m_systemOverride;
-    const auto palette = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        ? schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window))
-        : BrisvaneColorScheme::light;
-    return desktopPreferences::effectiveScheme(std::nullopt, m_desktop ? m_desktop->colorScheme() : std::nullopt, palette);
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return BrisvaneColorScheme::light;
+    // Once the application palette is the appearance's own (ApplicationPalette), it no longer
+    // tells the desktop's choice: the last reading of the desktop's palette stands.
+    if (!QCoreApplication::testAttribute(Qt::AA_SetPalette))
+        m_desktopPalette = schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+    return desktopPreferences::effectiveScheme(std::nullopt, m_desktop ? m_desktop->colorScheme() : std::nullopt,
+                                               m_desktopPalette);
 }
 
 void EffectiveAppearance::setApplicationAppearance(std::optional<BrisvaneColorScheme> scheme)

@@ -12,7 +12,8 @@ class DesktopSettingsReader;
 
 // Light or dark for the whole application: the appearance the application was given, or,
 // when it was given none, the system's: the desktop's choice read through its settings
-// portal, else the desktop's palette (this Qt has no colour-scheme query). Main thread only.
+// portal, else the desktop's palette (this Qt has no colour-scheme query) as it was before
+// the application set a palette of its own. Main thread only.
 class EffectiveAppearance : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ private:
     std::optional<BrisvaneColorScheme> m_application;
     std::optional<BrisvaneColorScheme> m_systemOverride;
     BrisvaneColorScheme m_last = BrisvaneColorScheme::light;
+    // The desktop palette's scheme as last read before our own palette was set.
+    mutable BrisvaneColorScheme m_desktopPalette = BrisvaneColorScheme::light;
 };
 
 // A palette whose window colour is darker than middle grey is a dark one.

@@ -51,7 +51,8 @@ RowLayout {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: controls.primary
-            opacity: controls.isGregorianPressed ? 1 : 0.55
+            // Faint until pressed, yet still readable on the capsule.
+            opacity: controls.isGregorianPressed ? 1 : 0.7
         }
         background: Rectangle {
             radius: height / 2

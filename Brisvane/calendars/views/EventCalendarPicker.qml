@@ -44,8 +44,9 @@ ComboBox {
         required property string title
         required property color swatchColor
 
-        width: picker.width
-        highlighted: picker.highlightedIndex === index
+        // The popup's list follows the highlighted entry and is as wide as the picker.
+        width: ListView.view ? ListView.view.width : 0
+        highlighted: ListView.isCurrentItem
         contentItem: RowLayout {
             spacing: 6
             CalendarSwatch { color: option.swatchColor }
@@ -55,6 +56,7 @@ ComboBox {
                 text: option.title
                 elide: Text.ElideRight
                 font: picker.font
+                color: option.highlighted ? option.palette.highlightedText : option.palette.text
             }
         }
     }

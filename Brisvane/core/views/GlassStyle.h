@@ -29,9 +29,9 @@ struct GlassStyle
     bool operator==(const GlassStyle &) const = default;
 };
 
-// What is drawn behind the content: a backdrop blur under a thin translucent fill, in the
-// style's shape. This desktop has no system glass, so every surface wears the ultra-thin
-// material; variant, tint and interactivity change nothing.
+// What is drawn behind the content: a fill over a backdrop blur, in the style's shape. This
+// desktop has no system glass, so every surface wears the ultra-thin material; variant, tint
+// and interactivity change nothing.
 struct GlassSurface
 {
     GlassShape shape;
@@ -40,10 +40,12 @@ struct GlassSurface
     bool operator==(const GlassSurface &) const = default;
 };
 
+// The views draw no backdrop blur, so a thin fill would let the grid's chips and bars show
+// through the content: the material is the window's colour, all but opaque.
 inline GlassSurface ultraThinMaterial(const GlassShape &shape, BrisvaneColorScheme scheme)
 {
-    const QColor fill = scheme == BrisvaneColorScheme::dark ? QColor::fromRgbF(0.11f, 0.11f, 0.12f, 0.42f)
-                                                            : QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.34f);
+    QColor fill = calendarTheme::background(scheme);
+    fill.setAlphaF(0.97f);
     return {shape, fill, 24};
 }
 

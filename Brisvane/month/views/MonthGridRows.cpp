@@ -66,8 +66,9 @@ const QList<QByteArray> &discRoles()
 
 const QList<QByteArray> &chipRoles()
 {
-    static const QList<QByteArray> roles = names({"hasChip", "markerId", "itemName", "dayKey", "lane", "title", "markerColor",
-                                                  "background", "frameX", "frameY", "frameWidth", "frameHeight", "chipOpacity"});
+    static const QList<QByteArray> roles =
+        names({"hasChip", "markerId", "itemName", "dayKey", "lane", "title", "markerColor", "background", "frameX", "frameY",
+               "frameWidth", "frameHeight", "chipOpacity", "overMoon"});
     return roles;
 }
 
@@ -130,13 +131,13 @@ QList<Row> chipRows(const MonthGridValues &grid)
                 const QRectF frame(cell.frame.x() + kChipInset, cell.frame.y() + monthEventLaneTop + monthEventLaneHeight * lane,
                                    std::max(0.0, cell.frame.width() - 2 * kChipInset), monthEventLaneHeight);
                 rows.append(Row{false, QString(), QStringLiteral("emptyLane"), QString(), lane, QString(), clear, clear,
-                                frame.x(), frame.y(), frame.width(), frame.height(), 1.0});
+                                frame.x(), frame.y(), frame.width(), frame.height(), 1.0, false});
                 continue;
             }
             const QRectF frame = chip->frame.translated(cell.frame.topLeft());
             const MonthEventMarker &marker = chip->placement.marker;
             rows.append(Row{true, marker.id, marker.id, cell.values.dayKey, lane, marker.title, marker.color, chip->background,
-                            frame.x(), frame.y(), frame.width(), frame.height(), chip->opacity});
+                            frame.x(), frame.y(), frame.width(), frame.height(), chip->opacity, chip->overMoon});
         }
     }
     return rows;

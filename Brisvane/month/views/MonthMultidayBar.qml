@@ -16,6 +16,8 @@ Item {
     required property string title
     required property bool showsTitle
     required property real titleWidth
+    // White or black, whichever reads on the capsule.
+    property color titleColor: "white"
 
     objectName: "bar-" + barId
     x: frameX
@@ -53,6 +55,6 @@ Item {
         maximumLineCount: 1
         font.pixelSize: Metrics.callout
         font.bold: true
-        color: "white"
+        color: bar.titleColor
     }
 }

@@ -81,6 +81,7 @@ Item {
             model: root.grid.chips
             delegate: MonthEventChip {
                 textColor: themeColors.primary
+                backingColor: themeColors.cellBackground
             }
         }
 
@@ -112,7 +113,9 @@ Item {
 
         Repeater {
             model: root.grid.bars
-            delegate: MonthMultidayBar {}
+            delegate: MonthMultidayBar {
+                titleColor: themeColors.textOnCellFill(capsuleColor)
+            }
         }
 
         Repeater {

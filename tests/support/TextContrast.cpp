@@ -1,0 +1,173 @@
+#include "support/TextContrast.h"
+
+#include "core/ColorContrast.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtMath>
+#include <algorithm>
+#include <vector>
+
+namespace brisvane::testing {
+
+namespace {
+
+struct GlyphSample
+{
+    double ratio;
+    QRgb ground;
+};
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Below this share of the change the text would make at full strength, what shows of it
+// comes through a surface laid over it.
+constexpr double kCoveredShare = 0.5;
+
+bool isText(const QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+double effectiveOpacity(const QQuickItem *item)
+{
+    double opacity = 1;
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        opacity *= at->opacity();
+    return opacity;
+}
+
+// The part of the item the window can show: inside the window and every clipping holder.
+QRect visibleArea(const QQuickItem *item, const QSize &window)
+{
+    QRectF area = item->mapRectToScene(item->boundingRect()).adjusted(-1, -1, 1, 1);
+    for (const QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->clip())
+            area &= at->mapRectToScene(at->boundingRect());
+    return area.toAlignedRect() & QRect(QPoint(0, 0), window);
+}
+
+QString pathOf(const QQuickItem *item, const QQuickItem *top)
+{
+    QStringList parts;
+    for (const QQuickItem *at = item; at && at != top; at = at->parentItem())
+        if (!at->objectName().isEmpty() || at == item)
+            parts.prepend(at->objectName().isEmpty() ? QString::fromLatin1(at->metaObject()->className()) : at->objectName());
+    return parts.join(QLatin1Char('/'));
+}
+
+void collectTexts(QQuickItem *at, QList<QQuickItem *> &found)
+{
+    if (!at->isVisible() || at->opacity() <= 0)
+        return;
+    if (isText(at) && at->isEnabled() && !at->property("text").toString().trimmed().isEmpty())
+        found.append(at);
+    for (QQuickItem *child : at->childItems())
+        collectTexts(child, found);
+}
+
+} // namespace
+
+std::optional<TextContrast> glyphContrast(const QImage &drawn, const QImage &plate, const QRect &area, const QColor &color,
+                                          double opacity)
+{
+    const QRect inside = area & drawn.rect() & plate.rect();
+    QList<GlyphSample> samples;
+    double strongest = 0;
+    QRgb anyGround = 0;
+    bool sawGround = false;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *with = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const auto *without = reinterpret_cast<const QRgb *>(plate.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!sawGround) {
+                anyGround = without[x];
+                sawGround = true;
+            }
+            if (with[x] == without[x])
+                continue;
+            const QColor ground = QColor::fromRgb(without[x]);
+            const QColor ink = colorContrast::over(color, ground, opacity);
+            strongest = std::max(
+                strongest, double(channelDistance(with[x], without[x])) / std::max(1, channelDistance(ink.rgb(), without[x])));
+            samples.append({colorContrast::contrastRatio(ink, ground), without[x]});
+        }
+    }
+    QColor shown = color;
+    shown.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    if (samples.isEmpty()) {
+        if (!sawGround)
+            return std::nullopt;
+        // Nothing changed: covered, unless the text is its ground's own colour.
+        const QColor ground = QColor::fromRgb(anyGround);
+        if (colorContrast::over(color, ground, opacity).rgb() != ground.rgb())
+            return std::nullopt;
+        return TextContrast{{}, {}, shown, ground, 1.0};
+    }
+    if (strongest < kCoveredShare)
+        return std::nullopt;
+    std::sort(samples.begin(), samples.end(), [](const GlyphSample &a, const GlyphSample &b) { return a.ratio < b.ratio; });
+    const double ratio = samples.at(samples.size() / 10).ratio;
+    std::vector<QRgb> grounds;
+    grounds.reserve(samples.size());
+    for (const GlyphSample &s : samples)
+        grounds.push_back(s.ground);
+    std::nth_element(grounds.begin(), grounds.begin() + qsizetype(grounds.size() / 2), grounds.end(),
+                     [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
+    return TextContrast{{}, {}, shown, QColor::fromRgb(grounds[grounds.size() / 2]), ratio};
+}
+
+QList<TextContrast> measureTexts(QQuickWindow &window)
+{
+    QList<QQuickItem *> texts;
+    collectTexts(window.contentItem(), texts);
+    QList<double> opacities;
+    QList<QRect> areas;
+    for (QQuickItem *text : texts) {
+        opacities.append(effectiveOpacity(text));
+        areas.append(visibleArea(text, window.size()));
+    }
+    const auto grab = [&window] { return window.grabWindow().convertToFormat(QImage::Format_RGB32); };
+    const auto hidden = [&](const QList<QQuickItem *> &hide) {
+        QList<double> kept;
+        for (QQuickItem *text : hide) {
+            kept.append(text->opacity());
+            text->setOpacity(0);
+        }
+        const QImage image = grab();
+        for (qsizetype i = 0; i < hide.size(); ++i)
+            hide[i]->setOpacity(kept[i]);
+        return image;
+    };
+
+    const QImage drawn = grab();
+    const QImage plate = hidden(texts);
+    const qreal scale = drawn.width() / std::max(1.0, qreal(window.width()));
+    QList<TextContrast> out;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (areas[i].isEmpty())
+            continue;
+        // A text whose area holds another's (a cell's text under a dialog's) is measured on a
+        // plate of its own, or the other's glyphs would count as its own.
+        bool overlaps = false;
+        for (qsizetype j = 0; j < texts.size() && !overlaps; ++j)
+            overlaps = j != i && areas[i].intersects(areas[j]);
+        const QImage ownPlate = overlaps ? hidden({texts[i]}) : plate;
+        const QRect &area = areas[i];
+        const QRect pixels(QPoint(qFloor(area.left() * scale), qFloor(area.top() * scale)),
+                           QSize(qCeil(area.width() * scale), qCeil(area.height() * scale)));
+        std::optional<TextContrast> found =
+            glyphContrast(drawn, ownPlate, pixels, texts[i]->property("color").value<QColor>(), opacities[i]);
+        if (!found)
+            continue;
+        found->path = pathOf(texts[i], window.contentItem());
+        found->text = texts[i]->property("text").toString().left(40);
+        out.append(*found);
+    }
+    return out;
+}
+
+} // namespace brisvane::testing

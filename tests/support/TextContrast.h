@@ -1,0 +1,46 @@
+#pragma once
+
+// How well each text of a window reads against what is drawn behind it, by WCAG 2's
+// contrast ratio, measured on the rendered window rather than on the colours the views
+// name, so a translucent panel, a chip over a picture or a control left in the desktop's
+// colours is seen as the user sees it.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QQuickWindow;
+
+namespace brisvane::testing {
+
+struct TextContrast
+{
+    QString path; // object names (or type names) from the window's content down
+    QString text; // what it says, cut short
+    QColor color; // its colour with the opacity of it and what holds it
+    QColor ground; // the median colour behind its glyphs
+    double ratio = 1;
+};
+
+// The rule, on two renders of the same window: `drawn` with the text and `plate` without
+// it. The glyph pixels are the pixels of `area` that differ between the two. For each,
+// the text's colour (its alpha times `opacity`) is laid over the plate's pixel and the
+// contrast taken against that pixel; the figure is the tenth percentile, the contrast
+// that nine glyph pixels in ten reach, so a stray pixel does not decide it but a bar or
+// chip under a tenth of the text does. A text that changes no pixel by even half as much as
+// its colour would at full strength lies under a surface (a panel, a dialog) and is not
+// measured (none); one drawn in its ground's own colour gives 1.
+std::optional<TextContrast> glyphContrast(const QImage &drawn, const QImage &plate, const QRect &area, const QColor &color,
+                                          double opacity);
+
+// Every text the window shows: Text and Label, TextInput and TextField, TextEdit and
+// TextArea, those inside controls and popups too. Empty and disabled texts are left out
+// (WCAG does not ask contrast of inactive controls). Renders the window twice, with its
+// texts and with every text made transparent, and gives each text's figure by the rule
+// above.
+QList<TextContrast> measureTexts(QQuickWindow &window);
+
+} // namespace brisvane::testing
