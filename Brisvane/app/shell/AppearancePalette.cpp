@@ -134,6 +134,7 @@ ApplicationPalette::ApplicationPalette(EffectiveAppearance &appearance, QObject 
     , m_appearance(&appearance)
 {
     connect(m_appearance, &EffectiveAppearance::changed, this, &ApplicationPalette::apply);
+    m_appearance->takeOverPalette();
     QCoreApplication::instance()->installEventFilter(this);
     apply();
 }

@@ -41,12 +41,20 @@ BrisvaneColorScheme EffectiveAppearance::systemScheme() const
         return *m_systemOverride;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return BrisvaneColorScheme::light;
-    // Once the application palette is the appearance's own (ApplicationPalette), it no longer
-    // tells the desktop's choice: the last reading of the desktop's palette stands.
-    if (!QCoreApplication::testAttribute(Qt::AA_SetPalette))
+    // Once the application palette is the appearance's own, it no longer tells the desktop's
+    // choice: the last reading of the desktop's palette stands.
+    if (!m_paletteIsOurs)
         m_desktopPalette = schemeOfWindowColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
     return desktopPreferences::effectiveScheme(std::nullopt, m_desktop ? m_desktop->colorScheme() : std::nullopt,
                                                m_desktopPalette);
+}
+
+void EffectiveAppearance::takeOverPalette()
+{
+    if (m_paletteIsOurs)
+        return;
+    systemScheme();
+    m_paletteIsOurs = true;
 }
 
 void EffectiveAppearance::setApplicationAppearance(std::optional<BrisvaneColorScheme> scheme)

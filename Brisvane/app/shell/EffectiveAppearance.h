@@ -32,6 +32,10 @@ public:
     BrisvaneColorScheme effective() const { return m_application.value_or(systemScheme()); }
     bool isDark() const { return effective() == BrisvaneColorScheme::dark; }
 
+    // The application palette is about to become the appearance's own: the desktop's palette
+    // is read one last time.
+    void takeOverPalette();
+
     // Stands in for the desktop's palette (tests); none reads the palette again.
     void setSystemSchemeOverride(std::optional<BrisvaneColorScheme> scheme);
 
@@ -51,6 +55,7 @@ private:
     BrisvaneColorScheme m_last = BrisvaneColorScheme::light;
     // The desktop palette's scheme as last read before our own palette was set.
     mutable BrisvaneColorScheme m_desktopPalette = BrisvaneColorScheme::light;
+    bool m_paletteIsOurs = false;
 };
 
 // A palette whose window colour is darker than middle grey is a dark one.
