@@ -1,6 +1,8 @@
 #include "editor/EventTextFormat.h"
 #include "editor/EventAdvancedMetadata.h"
 
+#include <cmath>
+
 namespace brisvane {
 namespace {
 
@@ -63,9 +65,11 @@ QString alarmTime(const Alarm &alarm, const std::optional<QTimeZone> &timeZone)
         return eventtext::mediumDateShortTime(*alarm.absoluteDate, zoneOrSystem(timeZone));
     if (alarm.relativeOffset == 0)
         return QStringLiteral("At event time");
-    // No singular on purpose: the summary reads "1 minutes before".
-    return eventtext::decimal(std::abs(alarm.relativeOffset) / 60.0, 2) + QStringLiteral(" minutes ")
-        + (alarm.relativeOffset < 0 ? QStringLiteral("before") : QStringLiteral("after"));
+    const double minutes = std::abs(alarm.relativeOffset) / 60.0;
+    // Singular when the number shown, at two fraction digits, is one.
+    const bool one = std::round(minutes * 100) == 100;
+    return eventtext::decimal(minutes, 2) + (one ? QStringLiteral(" minute ") : QStringLiteral(" minutes ")) +
+        (alarm.relativeOffset < 0 ? QStringLiteral("before") : QStringLiteral("after"));
 }
 
 } // namespace

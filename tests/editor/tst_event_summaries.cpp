@@ -111,7 +111,12 @@ private Q_SLOTS:
 
         QTest::newRow("before") << relative(-900) << "" << "15 minutes before";
         QTest::newRow("fraction after") << relative(90) << "" << "1.5 minutes after";
-        QTest::newRow("no singular") << relative(-60) << "" << "1 minutes before";
+        // clang-format off
+        QTest::newRow("one minute") << relative(-60) << "" << "1 minute before";
+        QTest::newRow("one minute after") << relative(60) << "" << "1 minute after";
+        QTest::newRow("shown as one") << relative(-60.2) << "" << "1 minute before";
+        QTest::newRow("just over one") << relative(-60.6) << "" << "1.01 minutes before";
+        // clang-format on
         QTest::newRow("two fraction digits") << relative(-20) << "" << "0.33 minutes before";
         QTest::newRow("grouped") << relative(-86400) << "" << "1,440 minutes before";
         QTest::newRow("at event time") << relative(0) << "" << "At event time";

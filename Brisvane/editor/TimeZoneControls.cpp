@@ -1,0 +1,50 @@
+#include "editor/TimeZoneControls.h"
+
+#include "core/ZoneIdentifiers.h"
+#include "editor/KnownTimeZone.h"
+
+namespace brisvane::zonecontrols {
+
+QStringList menuIdentifiers()
+{
+    static const QStringList identifiers = [] {
+        QStringList list;
+        for (const QByteArray &id : QTimeZone::availableTimeZoneIds()) {
+            const QString name = QString::fromLatin1(id);
+            if (zoneids::canonical(name))
+                list.append(name);
+        }
+        return list;
+    }();
+    return identifiers;
+}
+
+QStringList matchingIdentifiers(const QString &typed, const QStringList &known, qsizetype limit)
+{
+    const QString query = typed.trimmed();
+    QStringList matches;
+    for (const QString &id : known) {
+        if (matches.size() >= limit)
+            break;
+        if (query.isEmpty() || id.contains(query, Qt::CaseInsensitive))
+            matches.append(id);
+    }
+    return matches;
+}
+
+QString currentZoneItem() { return QStringLiteral("Current: ") + currentTimeZoneIdentifier(); }
+
+QString keptZoneLine(const EventAdvancedMetadata &metadata) { return metadata.timeZoneSummary(); }
+
+QTimeZone effectiveTimeZone(const AdvancedEventEdit &edit, const EventAdvancedMetadata &metadata)
+{
+    std::optional<QTimeZone> zone;
+    switch (edit.timeZoneChoice) {
+    case TimeZoneChoice::keep: zone = knownTimeZone(metadata.timeZoneIdentifier); break;
+    case TimeZoneChoice::floating: break;
+    case TimeZoneChoice::specific: zone = knownTimeZone(edit.timeZoneIdentifier); break;
+    }
+    return zone.value_or(QTimeZone::systemTimeZone());
+}
+
+} // namespace brisvane::zonecontrols
