@@ -39,6 +39,11 @@ QTimeZone editorTimeZone(TimeZoneChoice choice, const std::optional<QString> &st
     return system;
 }
 
+QTimeZone editorTimeZone(const EditorZoneInputs &inputs, const QTimeZone &system)
+{
+    return editorTimeZone(inputs.choice, inputs.storedZone, inputs.chosenZone, system);
+}
+
 QString dateTitle(Instant start, const QTimeZone &zone) { return eventtext::mediumDate(start, zone); }
 
 QString timeRange(const EditorDates &dates, const QTimeZone &zone, const QLocale &locale)
@@ -137,6 +142,12 @@ void preserveAllDayDates(EditorDates &dates, Instant &repeatEndDate, const QTime
     dates.start = PreparedEventEdit::civilDate(dates.start, from, to);
     dates.end = PreparedEventEdit::civilDate(dates.end, from, to);
     repeatEndDate = PreparedEventEdit::civilDate(repeatEndDate, from, to);
+}
+
+void zoneInputsChanged(EditorDates &dates, Instant &repeatEndDate, const EditorZoneInputs &before, const EditorZoneInputs &after,
+                       const QTimeZone &system)
+{
+    preserveAllDayDates(dates, repeatEndDate, editorTimeZone(before, system), editorTimeZone(after, system));
 }
 
 } // namespace brisvane::editortime

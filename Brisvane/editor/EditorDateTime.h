@@ -32,6 +32,17 @@ struct WallClock
     bool operator==(const WallClock &) const = default;
 };
 
+// What the editor zone is worked out from: the zone choice, the stored event's own zone and
+// the zone chosen for `specific`.
+struct EditorZoneInputs
+{
+    TimeZoneChoice choice = TimeZoneChoice::keep;
+    std::optional<QString> storedZone;
+    QString chosenZone;
+
+    bool operator==(const EditorZoneInputs &) const = default;
+};
+
 // Every rule reads and writes wall-clock fields in the zone it is given, never in the
 // machine's own zone: the card edits an event in the event's zone.
 namespace editortime {
@@ -42,6 +53,8 @@ namespace editortime {
 // applied to the old choice and identifier.
 QTimeZone editorTimeZone(TimeZoneChoice choice, const std::optional<QString> &storedZone, const QString &chosenZone,
                          const QTimeZone &system);
+
+QTimeZone editorTimeZone(const EditorZoneInputs &inputs, const QTimeZone &system);
 
 // The start's date in the locale's medium style.
 QString dateTitle(Instant start, const QTimeZone &zone);
@@ -78,6 +91,11 @@ EditorDates switchAllDay(EditorDates dates, bool on, const QTimeZone &zone);
 // each re-expressed at the start of the same date in the new zone. A timed event keeps its
 // instants. Nothing changes when the zones are the same.
 void preserveAllDayDates(EditorDates &dates, Instant &repeatEndDate, const QTimeZone &from, const QTimeZone &to);
+
+// The zone choice or the chosen zone changed: an all-day event keeps its days from the zone
+// before to the zone after. A chosen zone that is not in use (keep, floating) moves nothing.
+void zoneInputsChanged(EditorDates &dates, Instant &repeatEndDate, const EditorZoneInputs &before, const EditorZoneInputs &after,
+                       const QTimeZone &system);
 
 } // namespace editortime
 } // namespace brisvane

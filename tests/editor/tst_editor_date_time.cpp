@@ -35,6 +35,7 @@ QString text(Instant t) { return toDateTime(t).toString(Qt::ISODate); }
 Q_DECLARE_METATYPE(brisvane::Instant)
 Q_DECLARE_METATYPE(brisvane::EditorDates)
 Q_DECLARE_METATYPE(brisvane::WallClock)
+Q_DECLARE_METATYPE(brisvane::EditorZoneInputs)
 Q_DECLARE_METATYPE(brisvane::TimeZoneChoice)
 
 namespace QTest {
@@ -277,6 +278,64 @@ private slots:
         QCOMPARE(text(dates.end), text(at(kNewYork, 2024, 3, 4)));
         QCOMPARE(text(repeatEnd), text(at(kNewYork, 2024, 6, 1)));
         QCOMPARE(shownEnd(dates, kNewYork).date, QDate(2024, 3, 3));
+    }
+
+    void zoneInputChanges_data()
+    {
+        QTest::addColumn<EditorZoneInputs>("before");
+        QTest::addColumn<EditorZoneInputs>("after");
+        QTest::addColumn<QByteArray>("zoneOfTheDays"); // where the all-day event's days start after
+
+        const auto inputs = [](TimeZoneChoice choice, std::optional<QString> stored, QString chosen) {
+            return EditorZoneInputs{.choice = choice, .storedZone = std::move(stored), .chosenZone = std::move(chosen)};
+        };
+        const QString oslo = QStringLiteral("Europe/Oslo");
+        const QString newYork = QStringLiteral("America/New_York");
+        const QString tokyo = QStringLiteral("Asia/Tokyo");
+
+        QTest::newRow("specific: another zone")
+            << inputs(TimeZoneChoice::specific, oslo, oslo) << inputs(TimeZoneChoice::specific, oslo, newYork)
+            << QByteArray("America/New_York");
+        QTest::newRow("specific: from an unknown zone")
+            << inputs(TimeZoneChoice::specific, oslo, "Nowhere") << inputs(TimeZoneChoice::specific, oslo, newYork)
+            << QByteArray("America/New_York");
+        QTest::newRow("keep: the chosen zone is not in use")
+            << inputs(TimeZoneChoice::keep, oslo, tokyo) << inputs(TimeZoneChoice::keep, oslo, newYork)
+            << QByteArray("Europe/Oslo");
+        QTest::newRow("floating: the chosen zone is not in use")
+            << inputs(TimeZoneChoice::floating, oslo, tokyo) << inputs(TimeZoneChoice::floating, oslo, newYork)
+            << QByteArray("Asia/Kathmandu");
+        QTest::newRow("keep to specific") << inputs(TimeZoneChoice::keep, oslo, newYork)
+                                          << inputs(TimeZoneChoice::specific, oslo, newYork) << QByteArray("America/New_York");
+        QTest::newRow("specific to floating") << inputs(TimeZoneChoice::specific, oslo, newYork)
+                                              << inputs(TimeZoneChoice::floating, oslo, newYork) << QByteArray("Asia/Kathmandu");
+        // Both sides are the system zone: nothing moves.
+        QTest::newRow("keep without a zone to floating")
+            << inputs(TimeZoneChoice::keep, std::nullopt, tokyo) << inputs(TimeZoneChoice::floating, std::nullopt, tokyo)
+            << QByteArray("Asia/Kathmandu");
+    }
+
+    void zoneInputChanges()
+    {
+        QFETCH(EditorZoneInputs, before);
+        QFETCH(EditorZoneInputs, after);
+        QFETCH(QByteArray, zoneOfTheDays);
+        const QTimeZone from = editorTimeZone(before, kSystem);
+        const QTimeZone to(zoneOfTheDays);
+
+        // 3 to 4 March, all day, in the zone before; a repeat that ends on 1 June.
+        EditorDates allDay{.start = at(from, 2024, 3, 3), .end = at(from, 2024, 3, 5), .allDay = true};
+        Instant repeatEnd = at(from, 2024, 6, 1);
+        zoneInputsChanged(allDay, repeatEnd, before, after, kSystem);
+        QCOMPARE(allDay, (EditorDates{.start = at(to, 2024, 3, 3), .end = at(to, 2024, 3, 5), .allDay = true}));
+        QCOMPARE(text(repeatEnd), text(at(to, 2024, 6, 1)));
+        QCOMPARE(shownEnd(allDay, editorTimeZone(after, kSystem)).date, QDate(2024, 3, 4));
+
+        // A timed event keeps its instants whatever the change.
+        EditorDates timed{.start = oslo(3, 3, 10), .end = oslo(3, 3, 11), .allDay = false};
+        const EditorDates held = timed;
+        zoneInputsChanged(timed, repeatEnd, before, after, kSystem);
+        QCOMPARE(timed, held);
     }
 
     void aZoneChangeLeavesTimedEventsAndSameZonesAlone()
