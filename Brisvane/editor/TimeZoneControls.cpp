@@ -1,6 +1,7 @@
 #include "editor/TimeZoneControls.h"
 
 #include "core/ZoneIdentifiers.h"
+#include "editor/EditorDateTime.h"
 #include "editor/KnownTimeZone.h"
 
 namespace brisvane::zonecontrols {
@@ -38,13 +39,8 @@ QString keptZoneLine(const EventAdvancedMetadata &metadata) { return metadata.ti
 
 QTimeZone effectiveTimeZone(const AdvancedEventEdit &edit, const EventAdvancedMetadata &metadata)
 {
-    std::optional<QTimeZone> zone;
-    switch (edit.timeZoneChoice) {
-    case TimeZoneChoice::keep: zone = knownTimeZone(metadata.timeZoneIdentifier); break;
-    case TimeZoneChoice::floating: break;
-    case TimeZoneChoice::specific: zone = knownTimeZone(edit.timeZoneIdentifier); break;
-    }
-    return zone.value_or(QTimeZone::systemTimeZone());
+    return editortime::editorTimeZone(edit.timeZoneChoice, metadata.timeZoneIdentifier, edit.timeZoneIdentifier,
+                                      QTimeZone::systemTimeZone());
 }
 
 } // namespace brisvane::zonecontrols
