@@ -2,7 +2,6 @@
 
 #include "core/ZoneIdentifiers.h"
 #include "editor/EditorDateTime.h"
-#include "editor/KnownTimeZone.h"
 
 namespace brisvane::zonecontrols {
 
