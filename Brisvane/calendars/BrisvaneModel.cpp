@@ -78,11 +78,14 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     m_projection = baseline;
     m_projectionLoader = new BrisvaneProjectionModel(baseline, m_environment.projectionDelivery, this);
 
+    m_invitationsDeferred = m_environment.invitationsAfterStartup;
     if (m_projection) {
         if (const auto centre = parseDay(m_projection->centerDate()))
             setSelectedDate(*centre);
     }
-    startDetached([this] { return runStartup(); });
+    // Selecting the centre loads the lunation already; a second load would only repeat it.
+    if (!m_projectionTask)
+        startDetached([this] { return runStartup(); });
 }
 
 BrisvaneModel::~BrisvaneModel()
@@ -152,6 +155,8 @@ QCoro::Task<> BrisvaneModel::runStartup()
     if (!self)
         co_return;
     co_await refreshReminders();
+    if (self)
+        setStartupLoaded();
 }
 
 QCoro::Task<> BrisvaneModel::runSelection(std::stop_token stop)
@@ -164,6 +169,21 @@ QCoro::Task<> BrisvaneModel::runSelection(std::stop_token stop)
     if (!self)
         co_return;
     co_await refreshReminders(stop);
+    if (self && !stop.stop_requested())
+        setStartupLoaded();
+}
+
+void BrisvaneModel::setStartupLoaded()
+{
+    if (m_startupLoaded)
+        return;
+    m_startupLoaded = true;
+    Q_EMIT startupLoadedChanged();
+}
+
+BrisvaneModel::ReadFor BrisvaneModel::readFor(const DateInterval &window, const QSet<QString> &calendars) const
+{
+    return {eventStore().changeCount(), window, calendars, calendar().timeZone().id()};
 }
 
 void BrisvaneModel::setSelectedDate(Instant date)
@@ -181,6 +201,9 @@ QCoro::Task<> BrisvaneModel::ensureProjection(std::stop_token stop)
 {
     const Instant requested = m_selectedDate;
     setLoadingProjection(!(m_projection && m_projection->containsCompleteCycle(requested)));
+    // A lunation still to download opens as loading, which is then all there is to show.
+    if (m_isLoadingProjection)
+        setStartupLoaded();
     QPointer<BrisvaneModel> self(this);
     QPointer<BrisvaneProjectionModel> loader = m_projectionLoader;
     // The download is not tied to this task: a superseded answer is dropped below and by

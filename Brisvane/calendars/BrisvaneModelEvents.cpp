@@ -68,6 +68,7 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
     // No waiting from here on: the whole refresh publishes within one turn.
     CalendarStore &store = eventStore();
     setEventAuthorization(store.authorizationStatus(EntityType::event));
+    m_eventsReadFor.reset();
     if (!hasCalendarAccess()) {
         refreshInvitations(); // empties them, and rescans once access returns
         setAllCalendarEvents({});
@@ -80,14 +81,17 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
     for (const StoreCalendar &c : eventCalendars())
         if (isEventCalendarVisible(c))
             visible.insert(c.calendarIdentifier, c);
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    const ReadFor read = readFor(window, ids);
     if (visible.isEmpty()) {
         setAllCalendarEvents({});
         setCalendarEventsByDay({});
-        refreshInvitationsIfStale();
+        m_eventsReadFor = read;
+        if (!m_invitationsDeferred)
+            refreshInvitationsIfStale();
         co_return;
     }
 
-    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
     const std::vector<StoreEvent> found = store.events(window.start, window.end, ids);
     QHash<QString, QColor> colors;
     for (const StoreCalendar &c : visible)
@@ -107,7 +111,9 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
     auto index = DayIndex::events(events, window, calendar());
     setAllCalendarEvents(std::move(events));
     setCalendarEventsByDay(std::move(index));
-    refreshInvitationsIfStale();
+    m_eventsReadFor = read;
+    if (!m_invitationsDeferred)
+        refreshInvitationsIfStale();
 }
 
 QList<CalendarEvent> BrisvaneModel::calendarEvents(const QString &dayKey) const
