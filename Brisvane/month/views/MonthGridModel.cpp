@@ -172,7 +172,8 @@ void MonthGridModel::setLoreOpener(CalendarLoreOpener *opener)
 
 void MonthGridModel::scheduleRebuild()
 {
-    if (m_rebuildTimer.isActive())
+    // Before it is laid out the grid has no room to draw in; its size coming builds it.
+    if (m_rebuildTimer.isActive() || m_gridSize.isEmpty())
         return;
     constexpr qint64 frameMs = 16;
     const qint64 since = m_sinceRebuild.isValid() ? m_sinceRebuild.elapsed() : frameMs;
