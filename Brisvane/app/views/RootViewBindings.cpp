@@ -94,6 +94,11 @@ void RootViewBindings::wireStartup()
         return;
     const auto check = [this] { checkContentReady(); };
     m_startupConnections << connect(&m_root->model(), &BrisvaneModel::startupLoadedChanged, this, check);
+    // Shown before the model had its lunation (it took too long): the grid draws what there is.
+    m_startupConnections << connect(m_root, &BrisvaneRootState::contentReadyChanged, this, [this] {
+        if (m_grid && m_grid->revision() == 0)
+            m_grid->rebuildNow();
+    });
     m_startupConnections << connect(m_root, &BrisvaneRootState::surfaceChanged, this, check);
     if (m_grid)
         m_startupConnections << connect(m_grid, &MonthGridModel::gridSizeChanged, this, check);
