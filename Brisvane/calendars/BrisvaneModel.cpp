@@ -4,9 +4,11 @@
 #include "calendars/EventMetadataCache.h"
 #include "calendars/EventSearchReader.h"
 #include "core/DayKeys.h"
+#include "platform/calendarstore/CalendarStoreReader.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 
+#include <QCoro/QCoroFuture>
 #include <QTimer>
 
 namespace brisvane {
@@ -72,7 +74,7 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     connect(m_search, &S::pageCountChanged, this, &BrisvaneModel::searchPageCountChanged);
     connect(m_search, &S::errorChanged, this, &BrisvaneModel::searchErrorChanged);
     connect(m_search, &S::idleChanged, this, &BrisvaneModel::idleChanged);
-    m_metadataCache = std::make_unique<EventMetadataCache>();
+    m_metadataCache = std::make_shared<EventMetadataCache>();
 
     std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
     m_projection = baseline;
@@ -84,7 +86,9 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
             setSelectedDate(*centre);
     }
     // Selecting the centre loads the lunation already; a second load would only repeat it.
-    if (!m_projectionTask)
+    if (m_projectionTask)
+        startFirstLunationRead();
+    else
         startDetached([this] { return runStartup(); });
 }
 
@@ -165,6 +169,12 @@ QCoro::Task<> BrisvaneModel::runSelection(std::stop_token stop)
     co_await ensureProjection(stop);
     if (!self || stop.stop_requested())
         co_return;
+    if (m_firstLunation) {
+        const QFuture<FirstLunation> first = *m_firstLunation;
+        co_await first;
+        if (!self || stop.stop_requested())
+            co_return;
+    }
     co_await refreshCalendarEvents();
     if (!self)
         co_return;

@@ -18,6 +18,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,7 @@
 
 namespace brisvane {
 
+class CalendarStoreReader;
 class EventMetadataCache;
 class EventSearchReader;
 class UserDefaults;
@@ -274,6 +276,27 @@ private:
     ReadFor readFor(const DateInterval &window, const QSet<QString> &calendars) const;
     ReadFor currentEventsReadFor() const;
     ReadFor currentRemindersReadFor() const;
+    // The events of the visible calendars in the window, as the model keeps them, by local day.
+    struct LunationEvents
+    {
+        QList<CalendarEvent> events;
+        QHash<QString, QList<CalendarEvent>> byDay;
+    };
+    // Touches nothing of the model's: the first lunation's read runs it on a worker.
+    static LunationEvents lunationEvents(const std::vector<StoreEvent> &found, const QHash<QString, StoreCalendar> &visible,
+                                         const DateInterval &window, const CivilCalendar &calendar, EventMetadataCache &metadata);
+    // The lunation the model opens on, read on a connection of its own while the window is
+    // made. Taken by the first refresh it answers; any other reads the store itself.
+    struct FirstLunation
+    {
+        ReadFor read;
+        QHash<QString, StoreCalendar> visible;
+        bool hadAccess = false;
+        LunationEvents events;
+        std::shared_ptr<EventMetadataCache> metadata; // filled by the read, kept for the next
+    };
+    void startFirstLunationRead();
+    std::optional<FirstLunation> takeFirstLunation(const ReadFor &read, const QHash<QString, StoreCalendar> &visible);
     QSet<QString> hiddenCalendarIDs(const QString &key) const;
     void setCalendar(const QString &identifier, bool isVisible, const QString &key);
     // The stored occurrence with this identifier and exactly this start (looked for one
@@ -339,7 +362,9 @@ private:
     // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
     std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
     // Summaries of the events' rules, alarms and people, kept from one refresh to the next.
-    std::unique_ptr<EventMetadataCache> m_metadataCache;
+    std::shared_ptr<EventMetadataCache> m_metadataCache;
+    std::unique_ptr<CalendarStoreReader> m_firstLunationReader;
+    std::optional<QFuture<FirstLunation>> m_firstLunation;
 };
 
 } // namespace brisvane

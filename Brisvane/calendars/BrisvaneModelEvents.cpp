@@ -63,6 +63,30 @@ CalendarEvent BrisvaneModel::eventValue(const StoreEvent &event, const StoreCale
     return value;
 }
 
+BrisvaneModel::LunationEvents BrisvaneModel::lunationEvents(const std::vector<StoreEvent> &found,
+                                                            const QHash<QString, StoreCalendar> &visible,
+                                                            const DateInterval &window, const CivilCalendar &calendar,
+                                                            EventMetadataCache &metadata)
+{
+    QHash<QString, QColor> colors;
+    for (const StoreCalendar &c : visible)
+        colors.insert(c.calendarIdentifier, calendarDisplayColor(c));
+    LunationEvents out;
+    out.events.reserve(static_cast<qsizetype>(found.size()));
+    metadata.beginRefresh();
+    for (const StoreEvent &event : found) {
+        auto calendar = visible.constFind(event.calendarIdentifier);
+        if (calendar == visible.constEnd())
+            continue; // the store answered for a calendar it was not asked about
+        CalendarEvent value = basicValue(event, *calendar, colors.value(event.calendarIdentifier));
+        value.advancedMetadata = metadata.read(event);
+        out.events.append(std::move(value));
+    }
+    metadata.endRefresh();
+    out.byDay = DayIndex::events(out.events, window, calendar);
+    return out;
+}
+
 QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
 {
     // No waiting from here on: the whole refresh publishes within one turn.
@@ -92,25 +116,15 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
         co_return;
     }
 
-    const std::vector<StoreEvent> found = store.events(window.start, window.end, ids);
-    QHash<QString, QColor> colors;
-    for (const StoreCalendar &c : visible)
-        colors.insert(c.calendarIdentifier, calendarDisplayColor(c));
-    QList<CalendarEvent> events;
-    events.reserve(static_cast<qsizetype>(found.size()));
-    m_metadataCache->beginRefresh();
-    for (const StoreEvent &event : found) {
-        auto calendar = visible.constFind(event.calendarIdentifier);
-        if (calendar == visible.constEnd())
-            continue; // the store answered for a calendar it was not asked about
-        CalendarEvent value = basicValue(event, *calendar, colors.value(event.calendarIdentifier));
-        value.advancedMetadata = m_metadataCache->read(event);
-        events.append(std::move(value));
+    LunationEvents lunation;
+    if (auto first = takeFirstLunation(read, visible)) {
+        lunation = std::move(first->events);
+        m_metadataCache = std::move(first->metadata);
+    } else {
+        lunation = lunationEvents(store.events(window.start, window.end, ids), visible, window, calendar(), *m_metadataCache);
     }
-    m_metadataCache->endRefresh();
-    auto index = DayIndex::events(events, window, calendar());
-    setAllCalendarEvents(std::move(events));
-    setCalendarEventsByDay(std::move(index));
+    setAllCalendarEvents(std::move(lunation.events));
+    setCalendarEventsByDay(std::move(lunation.byDay));
     m_eventsReadFor = read;
     if (!m_invitationsDeferred)
         refreshInvitationsIfStale();
