@@ -98,6 +98,7 @@ BrisvaneModel::~BrisvaneModel()
     m_closing = true;
     if (m_projectionTask)
         m_projectionTask->request_stop();
+    m_firstLunationStop.request_stop();
     // Before the reader it reads with goes.
     delete m_search;
 }

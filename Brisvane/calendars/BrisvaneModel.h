@@ -291,7 +291,7 @@ private:
     {
         ReadFor read;
         QHash<QString, StoreCalendar> visible;
-        bool hadAccess = false;
+        bool complete = false; // read to its end, with access
         LunationEvents events;
         std::shared_ptr<EventMetadataCache> metadata; // filled by the read, kept for the next
     };
@@ -365,6 +365,7 @@ private:
     std::shared_ptr<EventMetadataCache> m_metadataCache;
     std::unique_ptr<CalendarStoreReader> m_firstLunationReader;
     std::optional<QFuture<FirstLunation>> m_firstLunation;
+    std::stop_source m_firstLunationStop; // a model closed early does not wait for the read
 };
 
 } // namespace brisvane

@@ -20,17 +20,20 @@ void BrisvaneModel::startFirstLunationRead()
     first.read = readFor(window, ids);
     m_firstLunationReader = eventStore().openReader();
     // The worker makes its own calendar from the zone's name and its own summaries.
-    m_firstLunation = m_firstLunationReader->run([first = std::move(first), window,
-                                                  ids](const CalendarStoreConnection &connection) {
+    auto job = [first = std::move(first), window, ids, stop = m_firstLunationStop.get_token()](const CalendarStoreConnection &c) {
         FirstLunation read = first;
-        read.hadAccess = connection.authorizationStatus(EntityType::event) == AuthorizationStatus::fullAccess;
         std::vector<StoreEvent> found;
-        if (read.hadAccess)
-            connection.enumerateEvents(window.start, window.end, ids, {}, [&found](const StoreEvent &e) { found.push_back(e); });
+        const auto keep = [&found](const StoreEvent &e) { found.push_back(e); };
+        // Without access the store reads nothing; stopped, nobody waits for it.
+        if (c.authorizationStatus(EntityType::event) != AuthorizationStatus::fullAccess ||
+            !c.enumerateEvents(window.start, window.end, ids, stop, keep))
+            return read;
+        read.complete = true;
         read.metadata = std::make_shared<EventMetadataCache>();
         read.events = lunationEvents(found, read.visible, window, CivilCalendar(QTimeZone(read.read.zone)), *read.metadata);
         return read;
-    });
+    };
+    m_firstLunation = m_firstLunationReader->run(std::move(job));
 }
 
 std::optional<BrisvaneModel::FirstLunation> BrisvaneModel::takeFirstLunation(const ReadFor &read,
@@ -43,7 +46,7 @@ std::optional<BrisvaneModel::FirstLunation> BrisvaneModel::takeFirstLunation(con
     m_firstLunation.reset();
     m_firstLunationReader.reset();
     // Only the answer to this very read: the store, the calendars and the window unchanged.
-    if (!first.hadAccess || !(first.read == read) || first.visible != visible)
+    if (!first.complete || !(first.read == read) || first.visible != visible)
         return std::nullopt;
     return first;
 }
