@@ -13,8 +13,9 @@
 //     store_open      opening the calendar store (its page check only after an unclean close)
 //     views_compiled  loading the window's QML
 //     window_created  the window's models (the baseline, read on a worker meanwhile: it ends at
-//                     baseline_read_at) and the window's items
-//     event_query     the lunation's events and reminders from the store
+//                     baseline_read_at) and the window's items; the lunation's events are read
+//                     on a worker of their own meanwhile
+//     event_query     what is left of that read, and the lunation's reminders
 //     first_layout    laying the window out and building the grid at its size
 //     first_frame     drawing that frame
 // - NewWindow: a further main window (New Window) until its first frame with its content.
