@@ -1,5 +1,6 @@
-#include "app/shell/BrisvaneApplication.h"
 #include "app/shell/BaselineCache.h"
+#include "app/shell/BrisvaneApplication.h"
+#include "app/shell/StartupTrace.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
@@ -15,22 +17,33 @@ using namespace brisvane;
 
 namespace {
 
-// Saves the window once it has drawn a frame, then quits.
-void saveScreenshotWhenDrawn(QQuickWindow *window, const QString &path)
+// Saves the window once it has drawn its content, then quits.
+void saveScreenshotWhenDrawn(BrisvaneRootState &root, QQuickWindow *window, const QString &path)
 {
-    auto *done = new bool(false);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, path, done] {
-        if (*done)
-            return;
-        *done = true;
-        // One more turn of the event loop so late bindings (fonts, images) settle.
-        QTimer::singleShot(200, window, [window, path, done] {
-            const QImage image = window->grabWindow();
-            const bool saved = !image.isNull() && image.save(path);
-            delete done;
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
-    });
+    QObject::connect(
+        &root, &BrisvaneRootState::contentShown, window,
+        [window, path] {
+            // One more turn of the event loop so late bindings (fonts, images) settle.
+            QTimer::singleShot(200, window, [window, path] {
+                const QImage image = window->grabWindow();
+                const bool saved = !image.isNull() && image.save(path);
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
+// Prints when each start-up step ended, the first frame with the content last, then quits.
+void reportFirstFrame(BrisvaneRootState &root)
+{
+    QObject::connect(
+        &root, &BrisvaneRootState::contentShown, &root,
+        [] {
+            std::fputs(StartupTrace::report().constData(), stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
 }
 
 // Without a session bus, libdbus would start one through dbus-launch on the first D-Bus
@@ -48,8 +61,10 @@ void refuseSessionBusAutolaunch()
 
 int main(int argc, char *argv[])
 {
+    StartupTrace::mark(QStringLiteral("main"));
     refuseSessionBusAutolaunch();
     QGuiApplication app(argc, argv);
+    StartupTrace::mark(QStringLiteral("application"));
     QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Brisvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
@@ -63,17 +78,25 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Save the first window as a PNG once it has drawn, then quit."),
                                         QStringLiteral("path"));
     parser.addOption(screenshot);
+    const QCommandLineOption reportFrame(
+        QStringLiteral("report-first-frame"),
+        QStringLiteral("Print when each start-up step ended (milliseconds since the process started), up to the first "
+                       "frame that shows the window's content, then quit."));
+    parser.addOption(reportFrame);
     parser.process(app);
     // The baseline takes longest to read: it starts before anything else is built.
     BaselineCache::prefetch();
 
     // The engine outlives the scene, whose windows it made.
     QQmlEngine engine;
+    StartupTrace::mark(QStringLiteral("engine"));
     BrisvaneApplication scene(engine);
     QQuickWindow *window = scene.openWindow();
     if (!window)
         return 1;
     if (parser.isSet(screenshot))
-        saveScreenshotWhenDrawn(window, parser.value(screenshot));
+        saveScreenshotWhenDrawn(*scene.rootOf(window), window, parser.value(screenshot));
+    else if (parser.isSet(reportFrame))
+        reportFirstFrame(*scene.rootOf(window));
     return app.exec();
 }

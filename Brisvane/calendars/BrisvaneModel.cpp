@@ -4,9 +4,11 @@
 #include "calendars/EventMetadataCache.h"
 #include "calendars/EventSearchReader.h"
 #include "core/DayKeys.h"
+#include "platform/calendarstore/CalendarStoreReader.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 
+#include <QCoro/QCoroFuture>
 #include <QTimer>
 
 namespace brisvane {
@@ -72,17 +74,22 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     connect(m_search, &S::pageCountChanged, this, &BrisvaneModel::searchPageCountChanged);
     connect(m_search, &S::errorChanged, this, &BrisvaneModel::searchErrorChanged);
     connect(m_search, &S::idleChanged, this, &BrisvaneModel::idleChanged);
-    m_metadataCache = std::make_unique<EventMetadataCache>();
+    m_metadataCache = std::make_shared<EventMetadataCache>();
 
     std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
     m_projection = baseline;
     m_projectionLoader = new BrisvaneProjectionModel(baseline, m_environment.projectionDelivery, this);
 
+    m_invitationsDeferred = m_environment.invitationsAfterStartup;
     if (m_projection) {
         if (const auto centre = parseDay(m_projection->centerDate()))
             setSelectedDate(*centre);
     }
-    startDetached([this] { return runStartup(); });
+    // Selecting the centre loads the lunation already; a second load would only repeat it.
+    if (m_projectionTask)
+        startFirstLunationRead();
+    else
+        startDetached([this] { return runStartup(); });
 }
 
 BrisvaneModel::~BrisvaneModel()
@@ -91,6 +98,7 @@ BrisvaneModel::~BrisvaneModel()
     m_closing = true;
     if (m_projectionTask)
         m_projectionTask->request_stop();
+    m_firstLunationStop.request_stop();
     // Before the reader it reads with goes.
     delete m_search;
 }
@@ -152,6 +160,8 @@ QCoro::Task<> BrisvaneModel::runStartup()
     if (!self)
         co_return;
     co_await refreshReminders();
+    if (self)
+        setStartupLoaded();
 }
 
 QCoro::Task<> BrisvaneModel::runSelection(std::stop_token stop)
@@ -160,10 +170,31 @@ QCoro::Task<> BrisvaneModel::runSelection(std::stop_token stop)
     co_await ensureProjection(stop);
     if (!self || stop.stop_requested())
         co_return;
+    if (m_firstLunation) {
+        const QFuture<FirstLunation> first = *m_firstLunation;
+        co_await first;
+        if (!self || stop.stop_requested())
+            co_return;
+    }
     co_await refreshCalendarEvents();
     if (!self)
         co_return;
     co_await refreshReminders(stop);
+    if (self && !stop.stop_requested())
+        setStartupLoaded();
+}
+
+void BrisvaneModel::setStartupLoaded()
+{
+    if (m_startupLoaded)
+        return;
+    m_startupLoaded = true;
+    Q_EMIT startupLoadedChanged();
+}
+
+BrisvaneModel::ReadFor BrisvaneModel::readFor(const DateInterval &window, const QSet<QString> &calendars) const
+{
+    return {eventStore().changeCount(), window, calendars, calendar().timeZone().id()};
 }
 
 void BrisvaneModel::setSelectedDate(Instant date)
@@ -181,6 +212,9 @@ QCoro::Task<> BrisvaneModel::ensureProjection(std::stop_token stop)
 {
     const Instant requested = m_selectedDate;
     setLoadingProjection(!(m_projection && m_projection->containsCompleteCycle(requested)));
+    // A lunation still to download opens as loading, which is then all there is to show.
+    if (m_isLoadingProjection)
+        setStartupLoaded();
     QPointer<BrisvaneModel> self(this);
     QPointer<BrisvaneProjectionModel> loader = m_projectionLoader;
     // The download is not tied to this task: a superseded answer is dropped below and by

@@ -18,6 +18,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,7 @@
 
 namespace brisvane {
 
+class CalendarStoreReader;
 class EventMetadataCache;
 class EventSearchReader;
 class UserDefaults;
@@ -48,6 +50,10 @@ struct BrisvaneModelEnvironment
     std::function<CivilCalendar()> calendar = CivilCalendar::current;
     // The baseline projection centred on a day (the application's own resources).
     std::function<std::optional<BrisvaneProjection>(Instant)> baseline;
+    // The year-round invitations scan waits for requestCalendarAccessIfNeededOnStartup (a
+    // window's start-up work once it shows) instead of coming with the first lunation's
+    // events, so what is shown first waits only for what it shows.
+    bool invitationsAfterStartup = false;
 };
 
 // An error of an event or calendar write: one of the model's fixed cases, or the store's
@@ -79,6 +85,7 @@ class BrisvaneModel : public QObject
     Q_PROPERTY(QString searchError READ searchErrorText NOTIFY searchErrorChanged)
     Q_PROPERTY(QObject *search READ searchObject CONSTANT)
     Q_PROPERTY(bool idle READ idle NOTIFY idleChanged)
+    Q_PROPERTY(bool startupLoaded READ startupLoaded NOTIFY startupLoadedChanged)
 
 public:
     static inline const QString hiddenEventCalendarsKey = QStringLiteral("mac.hiddenEventCalendars");
@@ -106,6 +113,9 @@ public:
     // No task of the model is waiting to start or running (start-up, selection, refreshes,
     // searches, also cancelled ones that have not yet noticed).
     bool idle() const;
+    // The lunation the model opened on has its events and reminders, or shows that its
+    // projection is still loading: what a window shows first is complete. Stays true.
+    bool startupLoaded() const { return m_startupLoaded; }
 
     // --- Lunation navigation and titles ------------------------------------------------
     std::optional<BrisvaneCycle> cycle() const;
@@ -233,6 +243,7 @@ Q_SIGNALS:
     // Calendar properties changed: titles and colours of calendars may differ now.
     void calendarsChanged();
     void idleChanged();
+    void startupLoadedChanged();
 
 private:
     // Published assignments announce every time, also when the value is the same.
@@ -251,6 +262,41 @@ private:
     // A reminder fetch whose waiting task may be cancelled: a cancelled one publishes nothing.
     QCoro::Task<> refreshReminders(std::stop_token stop);
     QCoro::Task<> runStartup();
+    void setStartupLoaded();
+    // What published events or reminders were read for: the store's commits, the window, the
+    // visible calendars and the zone. The start-up access path reads again only when it moved.
+    struct ReadFor
+    {
+        quint64 changeCount = 0;
+        DateInterval window;
+        QSet<QString> calendars;
+        QByteArray zone;
+        bool operator==(const ReadFor &) const = default;
+    };
+    ReadFor readFor(const DateInterval &window, const QSet<QString> &calendars) const;
+    ReadFor currentEventsReadFor() const;
+    ReadFor currentRemindersReadFor() const;
+    // The events of the visible calendars in the window, as the model keeps them, by local day.
+    struct LunationEvents
+    {
+        QList<CalendarEvent> events;
+        QHash<QString, QList<CalendarEvent>> byDay;
+    };
+    // Touches nothing of the model's: the first lunation's read runs it on a worker.
+    static LunationEvents lunationEvents(const std::vector<StoreEvent> &found, const QHash<QString, StoreCalendar> &visible,
+                                         const DateInterval &window, const CivilCalendar &calendar, EventMetadataCache &metadata);
+    // The lunation the model opens on, read on a connection of its own while the window is
+    // made. Taken by the first refresh it answers; any other reads the store itself.
+    struct FirstLunation
+    {
+        ReadFor read;
+        QHash<QString, StoreCalendar> visible;
+        bool complete = false; // read to its end, with access
+        LunationEvents events;
+        std::shared_ptr<EventMetadataCache> metadata; // filled by the read, kept for the next
+    };
+    void startFirstLunationRead();
+    std::optional<FirstLunation> takeFirstLunation(const ReadFor &read, const QHash<QString, StoreCalendar> &visible);
     QSet<QString> hiddenCalendarIDs(const QString &key) const;
     void setCalendar(const QString &identifier, bool isVisible, const QString &key);
     // The stored occurrence with this identifier and exactly this start (looked for one
@@ -301,6 +347,10 @@ private:
     std::optional<QString> m_showingCalendarError;
     QList<CalendarInvitation> m_incomingInvitations;
     std::optional<std::pair<quint64, Instant>> m_invitationsScanned; // store's change count, today
+    bool m_invitationsDeferred = false;
+    bool m_startupLoaded = false;
+    std::optional<ReadFor> m_eventsReadFor;
+    std::optional<ReadFor> m_remindersReadFor;
     std::unique_ptr<EventSearchReader> m_searchReader;
     EventSearchController *m_search = nullptr;
     std::optional<std::stop_source> m_projectionTask;
@@ -312,7 +362,10 @@ private:
     // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
     std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
     // Summaries of the events' rules, alarms and people, kept from one refresh to the next.
-    std::unique_ptr<EventMetadataCache> m_metadataCache;
+    std::shared_ptr<EventMetadataCache> m_metadataCache;
+    std::unique_ptr<CalendarStoreReader> m_firstLunationReader;
+    std::optional<QFuture<FirstLunation>> m_firstLunation;
+    std::stop_source m_firstLunationStop; // a model closed early does not wait for the read
 };
 
 } // namespace brisvane

@@ -13,6 +13,20 @@ QFuture<AccessAnswer> answerOf(QFuture<AccessAnswer> request)
 
 } // namespace
 
+BrisvaneModel::ReadFor BrisvaneModel::currentEventsReadFor() const
+{
+    return readFor(eventQueryInterval(), visibleEventCalendarIDs());
+}
+
+BrisvaneModel::ReadFor BrisvaneModel::currentRemindersReadFor() const
+{
+    QSet<QString> ids;
+    for (const StoreCalendar &c : reminderCalendars())
+        if (isReminderCalendarVisible(c))
+            ids.insert(c.calendarIdentifier);
+    return readFor(eventQueryInterval(), ids);
+}
+
 QString BrisvaneModel::authorizationLabel() const
 {
     switch (m_eventAuthorization) {
@@ -32,11 +46,16 @@ QString BrisvaneModel::authorizationLabel() const
 
 QCoro::Task<> BrisvaneModel::requestCalendarAccessIfNeededOnStartup()
 {
+    m_invitationsDeferred = false;
     setEventAuthorization(eventStore().authorizationStatus(EntityType::event));
-    if (m_eventAuthorization == AuthorizationStatus::notDetermined)
+    if (m_eventAuthorization == AuthorizationStatus::notDetermined) {
         co_await requestCalendarAccess();
-    else
+    } else if (hasCalendarAccess() && m_eventsReadFor && *m_eventsReadFor == currentEventsReadFor()) {
+        // The lunation shown is what the store holds: only the invitations are still to scan.
+        refreshInvitationsIfStale();
+    } else {
         co_await refreshCalendarEvents();
+    }
 }
 
 QCoro::Task<> BrisvaneModel::requestReminderAccessIfNeededOnStartup()
@@ -44,7 +63,7 @@ QCoro::Task<> BrisvaneModel::requestReminderAccessIfNeededOnStartup()
     setReminderAuthorization(eventStore().authorizationStatus(EntityType::reminder));
     if (m_reminderAuthorization == AuthorizationStatus::notDetermined)
         co_await requestReminderAccess();
-    else
+    else if (!(hasReminderAccess() && m_remindersReadFor && *m_remindersReadFor == currentRemindersReadFor()))
         co_await refreshReminders();
 }
 

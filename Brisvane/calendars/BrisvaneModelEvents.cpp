@@ -63,11 +63,36 @@ CalendarEvent BrisvaneModel::eventValue(const StoreEvent &event, const StoreCale
     return value;
 }
 
+BrisvaneModel::LunationEvents BrisvaneModel::lunationEvents(const std::vector<StoreEvent> &found,
+                                                            const QHash<QString, StoreCalendar> &visible,
+                                                            const DateInterval &window, const CivilCalendar &calendar,
+                                                            EventMetadataCache &metadata)
+{
+    QHash<QString, QColor> colors;
+    for (const StoreCalendar &c : visible)
+        colors.insert(c.calendarIdentifier, calendarDisplayColor(c));
+    LunationEvents out;
+    out.events.reserve(static_cast<qsizetype>(found.size()));
+    metadata.beginRefresh();
+    for (const StoreEvent &event : found) {
+        auto calendar = visible.constFind(event.calendarIdentifier);
+        if (calendar == visible.constEnd())
+            continue; // the store answered for a calendar it was not asked about
+        CalendarEvent value = basicValue(event, *calendar, colors.value(event.calendarIdentifier));
+        value.advancedMetadata = metadata.read(event);
+        out.events.append(std::move(value));
+    }
+    metadata.endRefresh();
+    out.byDay = DayIndex::events(out.events, window, calendar);
+    return out;
+}
+
 QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
 {
     // No waiting from here on: the whole refresh publishes within one turn.
     CalendarStore &store = eventStore();
     setEventAuthorization(store.authorizationStatus(EntityType::event));
+    m_eventsReadFor.reset();
     if (!hasCalendarAccess()) {
         refreshInvitations(); // empties them, and rescans once access returns
         setAllCalendarEvents({});
@@ -80,34 +105,29 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
     for (const StoreCalendar &c : eventCalendars())
         if (isEventCalendarVisible(c))
             visible.insert(c.calendarIdentifier, c);
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    const ReadFor read = readFor(window, ids);
     if (visible.isEmpty()) {
         setAllCalendarEvents({});
         setCalendarEventsByDay({});
-        refreshInvitationsIfStale();
+        m_eventsReadFor = read;
+        if (!m_invitationsDeferred)
+            refreshInvitationsIfStale();
         co_return;
     }
 
-    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
-    const std::vector<StoreEvent> found = store.events(window.start, window.end, ids);
-    QHash<QString, QColor> colors;
-    for (const StoreCalendar &c : visible)
-        colors.insert(c.calendarIdentifier, calendarDisplayColor(c));
-    QList<CalendarEvent> events;
-    events.reserve(static_cast<qsizetype>(found.size()));
-    m_metadataCache->beginRefresh();
-    for (const StoreEvent &event : found) {
-        auto calendar = visible.constFind(event.calendarIdentifier);
-        if (calendar == visible.constEnd())
-            continue; // the store answered for a calendar it was not asked about
-        CalendarEvent value = basicValue(event, *calendar, colors.value(event.calendarIdentifier));
-        value.advancedMetadata = m_metadataCache->read(event);
-        events.append(std::move(value));
+    LunationEvents lunation;
+    if (auto first = takeFirstLunation(read, visible)) {
+        lunation = std::move(first->events);
+        m_metadataCache = std::move(first->metadata);
+    } else {
+        lunation = lunationEvents(store.events(window.start, window.end, ids), visible, window, calendar(), *m_metadataCache);
     }
-    m_metadataCache->endRefresh();
-    auto index = DayIndex::events(events, window, calendar());
-    setAllCalendarEvents(std::move(events));
-    setCalendarEventsByDay(std::move(index));
-    refreshInvitationsIfStale();
+    setAllCalendarEvents(std::move(lunation.events));
+    setCalendarEventsByDay(std::move(lunation.byDay));
+    m_eventsReadFor = read;
+    if (!m_invitationsDeferred)
+        refreshInvitationsIfStale();
 }
 
 QList<CalendarEvent> BrisvaneModel::calendarEvents(const QString &dayKey) const

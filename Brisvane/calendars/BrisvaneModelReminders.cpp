@@ -53,6 +53,7 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
     m_reminderRefreshGeneration = generation;
     CalendarStore &store = eventStore();
     setReminderAuthorization(store.authorizationStatus(EntityType::reminder));
+    m_remindersReadFor.reset();
     if (!hasReminderAccess()) {
         setRemindersByDay({});
         co_return;
@@ -63,13 +64,15 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
     for (const StoreCalendar &c : reminderCalendars())
         if (isReminderCalendarVisible(c))
             visible.insert(c.calendarIdentifier, c);
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    const ReadFor read = readFor(window, ids);
     if (visible.isEmpty()) {
         setRemindersByDay({});
+        m_remindersReadFor = read;
         co_return;
     }
 
     const CivilCalendar modelCalendar = calendar();
-    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
     // The worker makes its own copy of the calendar from the zone's name: nothing of the
     // model's is shared with it.
     QFuture<QList<CalendarReminder>> converted =
@@ -94,6 +97,9 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
         co_return;
     }
     setRemindersByDay(DayIndex::reminders(reminders, modelCalendar));
+    // Only when nothing was committed while the fetch waited.
+    if (read.changeCount == store.changeCount())
+        m_remindersReadFor = read;
 }
 
 QList<CalendarReminder> BrisvaneModel::reminders(const QString &dayKey) const

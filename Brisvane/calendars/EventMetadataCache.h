@@ -10,7 +10,7 @@ namespace brisvane {
 // The advanced metadata of the events of the last refreshes. Writing the summaries (rule and
 // alarm texts in the user's locale) costs more than the rest of a refresh, and from one
 // refresh to the next almost every event comes back with the same rules, alarms and people:
-// those keep their summaries. Main thread only.
+// those keep their summaries. One thread at a time.
 class EventMetadataCache
 {
 public:

@@ -1,24 +1,33 @@
 // Start-up of the application on the 2000-2050 baseline and a calendar store of 10,000
-// events (500 of them repeating), with its data, settings and caches in a folder of its own.
-// Goals: the first window drawn within 1 s of a cold start of `brisvane --screenshot`, and
-// the start-up work on the main thread before the first frame within 300 ms.
+// events (500 of them repeating), with its home, data, settings and caches in a folder of its
+// own. Goal: the real process shows the current lunation with its events in its first frame
+// within 400 ms of being started.
 //
-// - ColdStartScreenshot: the whole program run as a new process, from exec to its exit;
-//   this includes the 200 ms the screenshot waits after the first frame and the PNG save.
-//   Its counter first_frame_ms is the time from exec to the first drawn frame.
-// - FirstWindowInProcess: this process's own start, measured once from before the
-//   application object to the first frame: platform, QML engine, calendar store, the
-//   window's models (the baseline read), the views and the first frame.
-// - NewWindow: a further main window (New Window) until its first frame.
+// - LaunchToFirstFrame: `brisvane --report-first-frame` run as a new process, from its start
+//   to the line it prints at the first frame with the window's content (measured here, so it
+//   includes the time the kernel takes to start it). The counters break that time down by
+//   what the process reports of its steps, in milliseconds since it started:
+//     process_start   exec and loading the libraries, until main
+//     application     the Qt application object (platform, fonts)
+//     qml_engine      the QML engine
+//     store_open      opening the calendar store (its page check only after an unclean close)
+//     views_compiled  loading the window's QML
+//     window_created  the window's models (the baseline, read on a worker meanwhile: it ends at
+//                     baseline_read_at) and the window's items; the lunation's events are read
+//                     on a worker of their own meanwhile
+//     event_query     what is left of that read, and the lunation's reminders
+//     first_layout    laying the window out and building the grid at its size
+//     first_frame     drawing that frame
+// - NewWindow: a further main window (New Window) until its first frame with its content.
 // - RootModels: one window's models alone (store open, baseline, settings).
 
 #include "app/shell/BrisvaneApplication.h"
-#include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 #include "support/TenThousandEvents.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -35,7 +44,6 @@ using brisvane::testing::fillTenThousandEvents;
 namespace {
 
 QTemporaryDir *g_home = nullptr;
-double g_applicationMs = 0; // constructing the application object, measured in main
 
 QString homePath(const char *sub) { return g_home->filePath(QString::fromLatin1(sub)); }
 
@@ -48,84 +56,96 @@ void fillStore()
     fillTenThousandEvents(*opened.value());
 }
 
-// Opens a main window and waits for its first frame; the milliseconds it took.
-double openWindowUntilDrawn(BrisvaneApplication &scene)
+// "<step> <ms>" lines as the application prints them.
+QHash<QByteArray, double> stepsOf(const QByteArray &report)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QQuickWindow *window = scene.openWindow();
-    if (!window)
-        qFatal("no window");
-    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-    if (!drawn.wait(10000))
-        qFatal("no frame");
-    const double ms = timer.nsecsElapsed() / 1e6;
-    window->close();
-    return ms;
+    QHash<QByteArray, double> steps;
+    for (const QByteArray &line : report.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2)
+            steps.insert(parts.at(0), parts.at(1).toDouble());
+    }
+    return steps;
 }
 
-void ColdStartScreenshot(benchmark::State &state)
+void LaunchToFirstFrame(benchmark::State &state)
 {
-    double firstFrameMs = 0;
+    // Each phase as the time from the step before it to its own end.
+    const QList<std::pair<const char *, QByteArray>> phases{
+        {"process_start", "main"},        {"application", "application"},       {"qml_engine", "engine"},
+        {"store_open", "store-open"},     {"views_compiled", "views-compiled"}, {"window_created", "window-created"},
+        {"event_query", "events-loaded"}, {"first_layout", "content-ready"},    {"first_frame", "first-frame"},
+    };
+    QHash<QByteArray, double> totals;
+    double baselineRead = 0;
+    double reported = 0;
     for (auto _ : state) {
         QProcess app;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), homePath("home"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), homePath("data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), homePath("cache"));
         env.insert(QStringLiteral("BRISVANE_CALENDAR_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
-        // The render loop's own timing line marks each drawn frame on stderr.
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
         app.setProcessEnvironment(env);
-        app.setReadChannel(QProcess::StandardError);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
-        app.start(QStringLiteral(BRISVANE_BUILD_DIR "/bin/brisvane"), {QStringLiteral("--screenshot"), homePath("shot.png")});
-        double frameMs = -1;
-        QByteArray seen;
-        while (frameMs < 0 && app.waitForReadyRead(30000)) {
-            seen += app.readAllStandardError();
-            if (seen.contains("Frame rendered"))
-                frameMs = timer.nsecsElapsed() / 1e6;
+        app.start(QStringLiteral(BRISVANE_BUILD_DIR "/bin/brisvane"), {QStringLiteral("--report-first-frame")});
+        QByteArray out;
+        double shownMs = -1;
+        while (shownMs < 0 && app.waitForReadyRead(30000)) {
+            out += app.readAllStandardOutput();
+            if (out.contains("first-frame"))
+                shownMs = timer.nsecsElapsed() / 1e6;
         }
-        if (frameMs < 0 || !app.waitForFinished(30000) || app.exitCode() != 0)
+        if (shownMs < 0 || !app.waitForFinished(30000) || app.exitCode() != 0)
             qFatal("the application did not draw its window");
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        firstFrameMs += frameMs;
+        out += app.readAllStandardOutput();
+        state.SetIterationTime(shownMs / 1e3);
+
+        const QHash<QByteArray, double> steps = stepsOf(out);
+        double before = 0;
+        for (const auto &[name, step] : phases) {
+            const double at = steps.value(step, before);
+            totals[name] += at - before;
+            before = at;
+        }
+        baselineRead += steps.value("baseline-read");
+        reported += steps.value("first-frame");
     }
-    state.counters["first_frame_ms"] = benchmark::Counter(firstFrameMs, benchmark::Counter::kAvgIterations);
+    for (const auto &[name, step] : phases)
+        state.counters[name] = benchmark::Counter(totals.value(name), benchmark::Counter::kAvgIterations);
+    state.counters["baseline_read_at"] = benchmark::Counter(baselineRead, benchmark::Counter::kAvgIterations);
+    state.counters["reported_first_frame"] = benchmark::Counter(reported, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ColdStartScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 QQmlEngine *g_engine = nullptr;
 BrisvaneApplication *g_scene = nullptr;
-
-void FirstWindowInProcess(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        g_engine = new QQmlEngine;
-        g_scene = new BrisvaneApplication(*g_engine);
-        const double sceneMs = timer.nsecsElapsed() / 1e6;
-        const double windowMs = openWindowUntilDrawn(*g_scene);
-        state.SetIterationTime((g_applicationMs + sceneMs + windowMs) / 1e3);
-        state.counters["application_ms"] = g_applicationMs;
-        state.counters["engine_and_store_ms"] = sceneMs;
-        state.counters["window_to_frame_ms"] = windowMs;
-    }
-}
-// Only the first window of a process is cold.
-BENCHMARK(FirstWindowInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void NewWindow(benchmark::State &state)
 {
     if (!g_scene) {
         g_engine = new QQmlEngine;
         g_scene = new BrisvaneApplication(*g_engine);
+        // The first window of a process is cold: not this case's concern.
+        QQuickWindow *first = g_scene->openWindow();
+        if (!first || !QSignalSpy(g_scene->rootOf(first), &BrisvaneRootState::contentShown).wait(10000))
+            qFatal("no first window");
     }
-    for (auto _ : state)
-        state.SetIterationTime(openWindowUntilDrawn(*g_scene) / 1e3);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QQuickWindow *window = g_scene->openWindow();
+        if (!window)
+            qFatal("no window");
+        QSignalSpy shown(g_scene->rootOf(window), &BrisvaneRootState::contentShown);
+        if (!shown.wait(10000))
+            qFatal("no frame");
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        window->close();
+    }
 }
 BENCHMARK(NewWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -155,10 +175,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", homePath("cache").toLocal8Bit());
     qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
 
-    QElapsedTimer timer;
-    timer.start();
     QGuiApplication app(argc, argv);
-    g_applicationMs = timer.nsecsElapsed() / 1e6;
     fillStore();
 
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 // The application's window over a calendar store seeded by this test: its --screenshot shows
-// the current lunation's grid with the store's events drawn in it.
+// the current lunation's grid with the store's events drawn in it, and --report-first-frame
+// names each start-up step up to the first frame with that content.
 #include "core/BrisvaneAppearance.h"
 #include "core/CivilCalendar.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
@@ -41,10 +42,9 @@ class AppMonthScreenshotTest : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void screenshotShowsTheSeededMonth()
+    // The store, settings and environment of a run of the application in `folder`.
+    static void seed(const QTemporaryDir &folder, QProcessEnvironment &env)
     {
-        QTemporaryDir folder;
         const QString data = folder.filePath(QStringLiteral("data"));
         {
             // Where the application keeps its store: its own folder in the data home.
@@ -83,14 +83,24 @@ private Q_SLOTS:
             group.setString(QStringLiteral("calendarAppearance"), QStringLiteral("dark"));
         }
 
-        const QString shotPath = folder.filePath(QStringLiteral("window.png"));
-        QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
         // Nothing reachable: the baseline alone gives the current lunation.
         env.insert(QStringLiteral("BRISVANE_CALENDAR_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
+    }
+
+private Q_SLOTS:
+    void screenshotShowsTheSeededMonth()
+    {
+        QTemporaryDir folder;
+        QProcessEnvironment env;
+        seed(folder, env);
+        if (QTest::currentTestFailed())
+            return;
+        const QString shotPath = folder.filePath(QStringLiteral("window.png"));
+        QProcess app;
         app.setProcessEnvironment(env);
         app.start(QStringLiteral(BRISVANE_BUILD_DIR "/bin/brisvane"), {QStringLiteral("--screenshot"), shotPath});
         QVERIFY(app.waitForFinished(60000));
@@ -110,6 +120,46 @@ private Q_SLOTS:
         // Today's red border.
         const int red = pixelsWhere(shot, [](QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
         QVERIFY2(red > 200, qPrintable(QString::number(red)));
+    }
+
+    // Each step once, in the order the main thread passes them, the first frame with the
+    // window's content last; the baseline's reading on its worker may end anywhere between.
+    void reportFirstFrameNamesEachStep()
+    {
+        QTemporaryDir folder;
+        QProcessEnvironment env;
+        seed(folder, env);
+        if (QTest::currentTestFailed())
+            return;
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(BRISVANE_BUILD_DIR "/bin/brisvane"), {QStringLiteral("--report-first-frame")});
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitCode(), 0);
+        QStringList steps; // on the main thread
+        QList<double> times;
+        int baselineReads = 0;
+        double baselineRead = 0;
+        for (const QByteArray &line : app.readAllStandardOutput().trimmed().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            QCOMPARE(parts.size(), 2);
+            bool ok = false;
+            const double ms = parts.at(1).toDouble(&ok);
+            QVERIFY2(ok && ms >= 0, line.constData());
+            if (parts.at(0) == "baseline-read") {
+                ++baselineReads;
+                baselineRead = ms;
+                continue;
+            }
+            QVERIFY2(times.isEmpty() || ms >= times.last(), line.constData());
+            steps << QString::fromUtf8(parts.at(0));
+            times << ms;
+        }
+        QCOMPARE(steps,
+                 (QStringList{"main", "application", "engine", "store-open", "views-compiled", "window-created", "events-loaded",
+                              "content-ready", "first-frame"}));
+        QCOMPARE(baselineReads, 1);
+        QVERIFY(baselineRead <= times.last());
     }
 };
 

@@ -1,11 +1,12 @@
 // The window's pure rules: surfaces, when Space may preview, the header title and the
 // Gregorian month range, the toolbar's appearance cycle and labels, the scene phase and the
-// hover preview's place.
+// hover preview's place, and the process's start time the start-up trace counts from.
 #include "app/shell/DesktopSurface.h"
 #include "app/shell/GregorianPreview.h"
 #include "app/shell/HeaderIdentity.h"
 #include "app/shell/LoreArt.h"
 #include "app/shell/ScenePhase.h"
+#include "app/shell/StartupTrace.h"
 #include "app/shell/ToolbarRules.h"
 
 #include <QTest>
@@ -195,6 +196,29 @@ private Q_SLOTS:
         QCOMPARE(loreHoverPreviewFrame(pointer, QSizeF(1400, 900)), frame);
         // Small areas keep the 120-point minimum.
         QCOMPARE(loreHoverPreviewFrame(QPointF(0, 0), QSizeF(500, 500)).width(), 120.0);
+    }
+
+    // The start time is the 22nd field of /proc/<pid>/stat; the command name before it is in
+    // parentheses and may hold spaces and parentheses of its own.
+    void processStartTicks_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<qint64>("ticks");
+        const QByteArray rest = " S 1 4242 4242 0 -1 4194560 3000 0 0 0 12 3 0 0 20 0 9 0 1234567 500000000 9000 "
+                                "18446744073709551615 1 1 0 0 0 0 0 4096 0 0 0 0 17 3 0 0 0 0 0\n";
+        QTest::newRow("plain name") << QByteArray("4242 (brisvane)") + rest << qint64(1234567);
+        QTest::newRow("name with spaces and parentheses") << QByteArray("4242 (a (b) c)") + rest << qint64(1234567);
+        QTest::newRow("cut short") << QByteArray("4242 (brisvane) S 1 4242") << qint64(-1);
+        QTest::newRow("no name") << QByteArray("garbage") << qint64(-1);
+    }
+    void processStartTicks()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(qint64, ticks);
+        QCOMPARE(StartupTrace::startTicksOf(line).value_or(-1), ticks);
+        // This process started a moment ago, not before the machine did.
+        const auto sinceStart = StartupTrace::msSinceProcessStart();
+        QVERIFY(sinceStart && *sinceStart >= 0 && *sinceStart < 10 * 60 * 1000);
     }
 };
 

@@ -58,6 +58,7 @@ public:
     std::function<std::optional<BrisvaneProjection>(Instant)> baseline = [](Instant on) {
         return std::optional<BrisvaneProjection>(coreSky(on));
     };
+    bool invitationsAfterStartup = false;
 
     CalendarStore &store() const { return *m_store; }
     UserDefaults &defaults() { return m_defaults; }
@@ -81,6 +82,7 @@ public:
         environment.now = [this] { return now; };
         environment.calendar = [] { return CivilCalendar::current(); };
         environment.baseline = baseline;
+        environment.invitationsAfterStartup = invitationsAfterStartup;
         m_model = std::make_unique<BrisvaneModel>(std::move(environment));
         if (settleAfter)
             settle();

@@ -115,6 +115,52 @@ private Q_SLOTS:
         QTRY_COMPARE(model.reminders(QStringLiteral("2025-06-12")).size(), 1);
     }
 
+    // A window's model loads the lunation it opens on once, without the year-round invitations
+    // scan; the start-up access path, run once the window shows, scans them and reads the
+    // lunation again only when the store or the visible calendars moved since.
+    void startupLoadsTheLunationOnceAndInvitationsAfter_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("nothing changed") << 0;
+        QTest::newRow("a commit") << 1;
+        QTest::newRow("a calendar hidden") << 2;
+    }
+    void startupLoadsTheLunationOnceAndInvitationsAfter()
+    {
+        QFETCH(int, change);
+        CoreHarness h;
+        seed(h);
+        h.invitationsAfterStartup = true;
+        auto &model = h.make(false);
+        QSignalSpy events(&model, &BrisvaneModel::calendarEventsByDayChanged);
+        QSignalSpy reminders(&model, &BrisvaneModel::remindersByDayChanged);
+        QSignalSpy loaded(&model, &BrisvaneModel::startupLoadedChanged);
+        QVERIFY(!model.startupLoaded());
+        h.settle();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(reminders.size(), 1);
+        QCOMPARE(loaded.size(), 1);
+        QVERIFY(model.startupLoaded());
+        QCOMPARE(model.calendarEvents(QStringLiteral("2025-06-11")).size(), 1);
+        QCOMPARE(model.reminders(QStringLiteral("2025-06-12")).size(), 1);
+        QVERIFY(model.incomingInvitations().isEmpty());
+
+        const QString calendar = h.memory.defaultCalendarForNewEvents()->calendarIdentifier;
+        const StoreEvent late = eventAt(calendar, QStringLiteral("Late"), local(2025, 6, 14, 9), local(2025, 6, 14, 10));
+        if (change == 1)
+            QVERIFY(h.memory.seedEvent(late).ok());
+        if (change == 2)
+            h.defaults().setStringList(BrisvaneModel::hiddenEventCalendarsKey, {calendar});
+        runTask(model.requestCalendarAccessIfNeededOnStartup());
+        runTask(model.requestReminderAccessIfNeededOnStartup());
+        h.settle();
+        QCOMPARE(events.size(), change == 0 ? 1 : 2);
+        QCOMPARE(reminders.size(), change == 1 ? 2 : 1);
+        QCOMPARE(model.calendarEvents(QStringLiteral("2025-06-14")).size(), change == 1 ? 1 : 0);
+        QCOMPARE(model.incomingInvitations().size(), 1);
+        QCOMPARE(loaded.size(), 1);
+    }
+
     void eventsGrantedRemindersRefused()
     {
         CoreHarness h;

@@ -59,6 +59,56 @@ private Q_SLOTS:
 
     void cleanup() { m_h.reset(); }
 
+    // The lunation a model opens on is read on a connection of its own while the window is
+    // made. What it shows first is what a read of the store gives, also when the store or the
+    // calendars changed after that read began.
+    void theOpeningReadShowsWhatTheStoreHolds_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("events");
+        // The monthly choir meets on 2 June and 2 July, both in the window.
+        QTest::newRow("nothing changed") << 0 << 3;
+        QTest::newRow("an event saved") << 1 << 4;
+        QTest::newRow("the calendar renamed") << 2 << 3;
+        QTest::newRow("the calendar hidden") << 3 << 0;
+    }
+    void theOpeningReadShowsWhatTheStoreHolds()
+    {
+        QFETCH(int, change);
+        QFETCH(int, events);
+        CoreHarness h;
+        h.grantAll();
+        StoreCalendar calendar = *h.memory.defaultCalendarForNewEvents();
+        const auto save = [&](const QString &title, Instant start) {
+            QVERIFY(h.memory.seedEvent(eventAt(calendar.calendarIdentifier, title, start, start + Seconds(3600))).ok());
+        };
+        save(QStringLiteral("Dentist"), local(2025, 6, 11, 9));
+        StoreEvent monthly =
+            eventAt(calendar.calendarIdentifier, QStringLiteral("Choir"), local(2025, 6, 2, 19), local(2025, 6, 2, 21));
+        RecurrenceRule rule;
+        rule.frequency = RecurrenceFrequency::monthly;
+        monthly.recurrenceRules = {rule};
+        QVERIFY(h.memory.seedEvent(monthly).ok());
+        auto &model = h.make(false);
+        if (change == 1)
+            save(QStringLiteral("Late"), local(2025, 6, 14, 9));
+        if (change == 2) {
+            calendar.title = QStringLiteral("Renamed");
+            h.memory.putCalendar(calendar);
+        }
+        if (change == 3)
+            h.defaults().setStringList(BrisvaneModel::hiddenEventCalendarsKey, {calendar.calendarIdentifier});
+        h.settle();
+        const QList<CalendarEvent> opened = model.allCalendarEvents();
+        const auto byDay = model.calendarEventsByDay();
+        QCOMPARE(opened.size(), events);
+        runTask(model.refreshCalendarEvents());
+        QCOMPARE(opened, model.allCalendarEvents());
+        QCOMPARE(byDay, model.calendarEventsByDay());
+        if (change == 2)
+            QCOMPARE(opened.first().sourceName, QStringLiteral("Renamed"));
+    }
+
     void displayedRange_data()
     {
         QTest::addColumn<Instant>("start");

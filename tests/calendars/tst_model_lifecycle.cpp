@@ -98,6 +98,9 @@ private Q_SLOTS:
         QVERIFY(!model.cycle());
         QList<bool> loading;
         connect(&model, &BrisvaneModel::isLoadingProjectionChanged, this, [&] { loading << model.isLoadingProjection(); });
+        // The loading state is what a window opens on; it does not wait for the download.
+        QTRY_VERIFY(model.startupLoaded());
+        QVERIFY(!model.projection());
         QTRY_VERIFY(model.projection().has_value());
         // Loading was announced before the loader was asked, and cleared with the answer.
         QCOMPARE(loading.first(), true);

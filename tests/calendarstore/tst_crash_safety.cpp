@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 #include "support/TestSeed.h"
 
+#include "platform/calendarstore/SqliteSchema.h"
+
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -110,6 +112,8 @@ private slots:
             writer.kill(); // SIGKILL
             QVERIFY(writer.waitForFinished());
             read(writer.readAllStandardOutput().split('\n'), expected);
+            // What it left behind has the next open check the pages.
+            QVERIFY(sqliteschema::needsIntegrityCheck(path));
             if (QTest::currentTestFailed())
                 return;
             if (writer.exitStatus() == QProcess::CrashExit)

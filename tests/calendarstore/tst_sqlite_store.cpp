@@ -174,7 +174,7 @@ private slots:
         QTest::newRow("newer version") << 0 << int(CalendarStoreErrorCode::newerVersion);
         QTest::newRow("not a database") << 1 << int(CalendarStoreErrorCode::corrupt);
         QTest::newRow("someone else's database") << 2 << int(CalendarStoreErrorCode::corrupt);
-        QTest::newRow("damaged pages") << 3 << int(CalendarStoreErrorCode::corrupt);
+        QTest::newRow("damaged pages after a crash") << 3 << int(CalendarStoreErrorCode::corrupt);
     }
     void refusedFilesAreLeftAlone()
     {
@@ -201,6 +201,9 @@ private slots:
             QVERIFY(size > 8 * 4096);
             f.seek(size - 3 * 4096); // scribble over data pages, keep the header
             f.write(QByteArray(2 * 4096, '\x5a'));
+            // The journal a killed writer leaves behind: only then are the pages checked.
+            QFile journal(path() + QStringLiteral("-wal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
         }
         const QByteArray before = digest(path());
         const auto opened = SqliteCalendarStore::open(path());
@@ -208,6 +211,70 @@ private slots:
         QCOMPARE(int(opened.error().code), expected);
         QVERIFY(!opened.error().localizedDescription().isEmpty());
         QCOMPARE(digest(path()), before);
+    }
+
+    // The pages are checked on opening only when the last writer did not close: its journal or
+    // the journal's index is still there. A clean close removes both.
+    void pagesAreCheckedAfterAnUncleanClose_data()
+    {
+        QTest::addColumn<QStringList>("leftovers");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("closed cleanly") << QStringList() << false;
+        QTest::newRow("journal left") << QStringList{QStringLiteral("-wal")} << true;
+        QTest::newRow("journal index left") << QStringList{QStringLiteral("-shm")} << true;
+        QTest::newRow("both left") << QStringList{QStringLiteral("-wal"), QStringLiteral("-shm")} << true;
+    }
+    void pagesAreCheckedAfterAnUncleanClose()
+    {
+        QFETCH(QStringList, leftovers);
+        QFETCH(bool, checked);
+        {
+            auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+            QVERIFY(store->saveEvent(timedEvent(*store, QStringLiteral("kept"), at(2025, 1, 2, 9)), Span::thisEvent).ok());
+            QVERIFY(sqliteschema::needsIntegrityCheck(path())); // open: the journal is in use
+        }
+        QVERIFY(!QFileInfo::exists(path() + QStringLiteral("-wal")));
+        QVERIFY(!QFileInfo::exists(path() + QStringLiteral("-shm")));
+        for (const QString &suffix : leftovers) {
+            QFile left(path() + suffix);
+            QVERIFY(left.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(sqliteschema::needsIntegrityCheck(path()), checked);
+        auto reopened = SqliteCalendarStore::open(path());
+        QVERIFY(reopened.ok());
+        reopened.value()->requestFullAccess(EntityType::event).waitForFinished();
+        QCOMPARE(reopened.value()->events(at(2025, 1, 1), at(2025, 1, 3)).size(), std::size_t(1));
+    }
+
+    // What a writer killed mid-way leaves (the files copied while it is open), its main file
+    // then damaged: refused as damaged, and left as it is.
+    void damageAfterACrashIsRefused()
+    {
+        QTemporaryDir crashed;
+        const QString image = crashed.filePath(QStringLiteral("calendar.sqlite"));
+        {
+            auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+            for (int i = 0; i < 120; ++i)
+                store->saveEvent(timedEvent(*store, QString(200, QLatin1Char('x')), at(2025, 1, 1 + i % 28, 9)), Span::thisEvent);
+            raw({QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
+            QVERIFY(store->saveEvent(timedEvent(*store, QStringLiteral("last"), at(2025, 2, 1, 9)), Span::thisEvent).ok());
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QVERIFY(QFile::copy(path() + QLatin1String(suffix), image + QLatin1String(suffix)));
+        }
+        QVERIFY(sqliteschema::needsIntegrityCheck(image));
+        {
+            QFile f(image);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 pages = f.size() / 4096;
+            QVERIFY(pages > 8);
+            f.seek(pages / 2 * 4096); // data pages the journal does not hold again
+            f.write(QByteArray(2 * 4096, '\x5a'));
+        }
+        const QByteArray before = digest(image);
+        const auto opened = SqliteCalendarStore::open(image);
+        QVERIFY(!opened.ok());
+        QCOMPARE(opened.error().code, CalendarStoreErrorCode::corrupt);
+        QCOMPARE(digest(image), before);
     }
 
     // A journal copied in from another store would silently replace this store's events.

@@ -1,5 +1,6 @@
 #include "app/shell/BaselineCache.h"
 
+#include "app/shell/StartupTrace.h"
 #include "calendars/BaselineProjection.h"
 
 #include <QFile>
@@ -37,7 +38,11 @@ void BaselineCache::prefetch()
 {
     std::call_once(g_started, [] {
         // The candidates are named here, on the main thread; only the reading moves away.
-        reading() = std::async(std::launch::async, readBaseline, baselinePaths()).share();
+        reading() = std::async(std::launch::async, [paths = baselinePaths()] {
+                        auto baseline = readBaseline(paths);
+                        StartupTrace::mark(QStringLiteral("baseline-read"));
+                        return baseline;
+                    }).share();
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/shell/AppearancePalette.h"
 #include "app/shell/BaselineCache.h"
+#include "app/shell/ContentFrameWatch.h"
 #include "app/shell/EffectiveAppearance.h"
+#include "app/shell/StartupTrace.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 #include "platform/desktop/DesktopSettingsReader.h"
@@ -57,6 +59,7 @@ BrisvaneApplication::BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnviron
             m_ownedStore = unavailableStore();
         }
         m_base.model.store = m_ownedStore.get();
+        StartupTrace::mark(QStringLiteral("store-open"));
     }
 }
 
@@ -79,6 +82,7 @@ QQuickWindow *BrisvaneApplication::openWindow()
         qWarning().noquote() << component.errorString();
         return nullptr;
     }
+    StartupTrace::mark(QStringLiteral("views-compiled"));
     auto root = std::make_unique<BrisvaneRootState>(m_base);
     const QVariantMap properties{{QStringLiteral("root"), QVariant::fromValue<QObject *>(root.get())},
                                  {QStringLiteral("app"), QVariant::fromValue<QObject *>(this)}};
@@ -90,10 +94,14 @@ QQuickWindow *BrisvaneApplication::openWindow()
     }
     object.release();
     root->setWindow(window);
+    StartupTrace::mark(QStringLiteral("window-created"));
     // The window's start-up work begins once its content is on screen, so the first frame
     // does not wait for it.
-    connect(window, &QQuickWindow::frameSwapped, root.get(), &BrisvaneRootState::windowAppeared,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    auto *firstFrame = new ContentFrameWatch(*window);
+    connect(root.get(), &BrisvaneRootState::contentReadyChanged, firstFrame, &ContentFrameWatch::contentReady);
+    if (root->contentReady())
+        firstFrame->contentReady();
+    connect(firstFrame, &ContentFrameWatch::drawn, root.get(), &BrisvaneRootState::windowAppeared);
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
         if (!visible)
             closed(window);

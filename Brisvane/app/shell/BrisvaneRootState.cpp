@@ -5,11 +5,13 @@
 #include "app/shell/EffectiveAppearance.h"
 #include "app/shell/GregorianPreview.h"
 #include "app/shell/HeaderIdentity.h"
+#include "app/shell/StartupTrace.h"
 #include "app/shell/ToolbarRules.h"
 #include "core/DayKeys.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace brisvane {
 
@@ -27,6 +29,8 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
 {
     if (!m_environment.model.defaults)
         m_environment.model.defaults = m_defaults;
+    // The start-up work after the window's first frame scans them.
+    m_environment.model.invitationsAfterStartup = true;
     m_model = std::make_unique<BrisvaneModel>(m_environment.model);
     m_ambient = m_environment.makeWeather ? m_environment.makeWeather(*m_defaults) : std::make_unique<UnfetchedWeather>();
     m_background = std::make_unique<BrisvaneBackgroundModel>(*m_defaults);
@@ -47,6 +51,7 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
     connect(m_appearance, &CalendarAppearance::selectionChanged, this, &BrisvaneRootState::appearanceChanged);
     connect(m_effective, &EffectiveAppearance::changed, this, &BrisvaneRootState::appearanceChanged);
     connect(&model->eventStore(), &CalendarStore::changed, this, &BrisvaneRootState::calendarStoreChanged);
+    connect(model, &BrisvaneModel::startupLoadedChanged, this, [] { StartupTrace::mark(QStringLiteral("events-loaded")); });
     connect(m_settings, &WindowSettings::showWeatherChanged, this, &BrisvaneRootState::showWeatherChanged);
 
     // Everything the portable settings are made of.
@@ -82,6 +87,17 @@ BrisvaneRootState::~BrisvaneRootState()
 void BrisvaneRootState::setWindow(QQuickWindow *window)
 {
     m_window = window;
+    // A window whose content never completes still shows what it has.
+    QTimer::singleShot(kContentReadyAtLatestMs, this, &BrisvaneRootState::setContentReady);
+}
+
+void BrisvaneRootState::setContentReady()
+{
+    if (m_contentReady)
+        return;
+    m_contentReady = true;
+    StartupTrace::mark(QStringLiteral("content-ready"));
+    Q_EMIT contentReadyChanged();
 }
 
 void BrisvaneRootState::changed()

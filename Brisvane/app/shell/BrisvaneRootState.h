@@ -80,6 +80,9 @@ class BrisvaneRootState : public QObject
     Q_PROPERTY(QString invitationsLabel READ invitationsLabel NOTIFY invitationsLabelChanged)
     Q_PROPERTY(bool calendarErrorShown READ calendarErrorShown NOTIFY calendarErrorShownChanged)
     Q_PROPERTY(QString calendarErrorText READ calendarErrorText NOTIFY calendarErrorTextChanged)
+    // The window's content is complete (the lunation it opens on with the user's events, laid
+    // out at the window's size): until then the window draws only its background.
+    Q_PROPERTY(bool contentReady READ contentReady NOTIFY contentReadyChanged)
 
 public:
     // The surface and the scene phase as the views compare them.
@@ -180,6 +183,10 @@ public:
     bool isDayInteractionEnabled() const;
 
     // --- Lifecycle and tasks -----------------------------------------------------------
+    bool contentReady() const { return m_contentReady; }
+    // Once set, stays set. Also set by itself when the content takes too long.
+    void setContentReady();
+    static constexpr int kContentReadyAtLatestMs = 2000;
     // The window's content is shown for the first time: the start-up work begins.
     Q_INVOKABLE void windowAppeared();
     // The window's own state; the application's is followed here.
@@ -208,6 +215,9 @@ Q_SIGNALS:
     void calendarErrorShownChanged();
     void calendarErrorTextChanged();
     void appearanceChanged();
+    void contentReadyChanged();
+    // The first frame with the content has been drawn.
+    void contentShown();
 
 private:
     void changed();
@@ -252,6 +262,7 @@ private:
     bool m_windowActive = false;
     bool m_windowExposed = false;
     bool m_appeared = false;
+    bool m_contentReady = false;
     bool m_lastCanPreview = false;
     // What each property read when last notified: a change signals only the ones it moved.
     struct Shown

@@ -20,6 +20,7 @@ void BrisvaneRootState::windowAppeared()
     if (m_appeared)
         return;
     m_appeared = true;
+    Q_EMIT contentShown();
     // Changes are reactions from here on, measured from what the window first showed.
     m_lastPreferences = accountPreferences();
     startDetached([this] { return startUpAccount(); });

@@ -8,6 +8,7 @@ namespace brisvane {
 
 ContentFrameWatch::ContentFrameWatch(QQuickWindow &window)
     : QObject(&window)
+    , m_window(&window)
 {
     // Both come from the render thread when there is one; the main thread waits during the
     // synchronisation, so what it made ready before is in that frame.
@@ -33,7 +34,8 @@ ContentFrameWatch::ContentFrameWatch(QQuickWindow &window)
 void ContentFrameWatch::contentReady()
 {
     int expected = waiting;
-    m_state.compare_exchange_strong(expected, ready);
+    if (m_state.compare_exchange_strong(expected, ready))
+        m_window->update();
 }
 
 } // namespace brisvane

@@ -51,6 +51,8 @@ Window {
         id: rootStack
         objectName: "calendarRoot"
         anchors.fill: parent
+        // Nothing but the background until the first frame can show the whole lunation.
+        visible: window.root.contentReady
 
         ColumnLayout {
             id: mainColumn

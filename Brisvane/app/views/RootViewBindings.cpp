@@ -28,6 +28,7 @@ void RootViewBindings::setRoot(BrisvaneRootState *root)
     if (m_root == root)
         return;
     m_root = root;
+    wireStartup();
     wireMonthGrid();
     wireScheduleSurface();
     wireSearchPanel();
@@ -40,6 +41,7 @@ void RootViewBindings::setMonthGrid(MonthGridModel *model)
     if (m_grid == model)
         return;
     m_grid = model;
+    wireStartup();
     wireMonthGrid();
     Q_EMIT monthGridChanged();
 }
@@ -83,6 +85,38 @@ void RootViewBindings::wireMonthGrid()
                                  [root](const QDateTime &day) { root->openDay(fromDateTime(day)); });
     m_gridConnections << connect(m_grid, &MonthGridModel::addEventRequested, root,
                                  [root](const QDateTime &day) { root->addEventOnDay(fromDateTime(day)); });
+}
+
+void RootViewBindings::wireStartup()
+{
+    dropAll(m_startupConnections);
+    if (!m_root || m_root->contentReady())
+        return;
+    const auto check = [this] { checkContentReady(); };
+    m_startupConnections << connect(&m_root->model(), &BrisvaneModel::startupLoadedChanged, this, check);
+    // Shown before the model had its lunation (it took too long): the grid draws what there is.
+    m_startupConnections << connect(m_root, &BrisvaneRootState::contentReadyChanged, this, [this] {
+        if (m_grid && m_grid->revision() == 0)
+            m_grid->rebuildNow();
+    });
+    m_startupConnections << connect(m_root, &BrisvaneRootState::surfaceChanged, this, check);
+    if (m_grid)
+        m_startupConnections << connect(m_grid, &MonthGridModel::gridSizeChanged, this, check);
+    checkContentReady();
+}
+
+void RootViewBindings::checkContentReady()
+{
+    if (!m_root || m_root->contentReady() || !m_root->model().startupLoaded())
+        return;
+    if (m_root->viewSurface() == BrisvaneRootState::Surface::Month) {
+        if (!m_grid || m_grid->gridSize().isEmpty())
+            return; // not laid out yet
+        // At once, not on the grid's next turn: the frame waiting for it is the first one.
+        m_grid->rebuildNow();
+    }
+    dropAll(m_startupConnections);
+    m_root->setContentReady();
 }
 
 void RootViewBindings::wireScheduleSurface()

@@ -11,9 +11,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // Wires the views of a main window that speak in C++ values to the window's root: the month
-// grid (weather, stories, day clicks), the day schedule (weather, stories, opening and adding
-// events), the search panel (closing, a chosen result) and the
-// reminder form (its draft, save and cancel).
+// grid (weather, stories, day clicks, and when it is complete for the first frame), the day
+// schedule (weather, stories, opening and adding events), the search panel (closing, a chosen
+// result) and the reminder form (its draft, save and cancel).
 class RootViewBindings : public QObject
 {
     Q_OBJECT
@@ -47,6 +47,10 @@ Q_SIGNALS:
 
 private:
     void wireMonthGrid();
+    void wireStartup();
+    // The window's content is ready once the model has the lunation it opens on and, on the
+    // month surface, the grid has been laid out and built from it.
+    void checkContentReady();
     void wireScheduleSurface();
     void wireSearchPanel();
     void wireReminderEditor();
@@ -58,6 +62,7 @@ private:
     QPointer<SearchPanelState> m_search;
     QPointer<ReminderEditorState> m_editor;
     QList<QMetaObject::Connection> m_gridConnections;
+    QList<QMetaObject::Connection> m_startupConnections;
     QList<QMetaObject::Connection> m_scheduleConnections;
     QList<QMetaObject::Connection> m_searchConnections;
     QList<QMetaObject::Connection> m_editorConnections;

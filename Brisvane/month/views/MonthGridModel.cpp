@@ -79,6 +79,7 @@ void MonthGridModel::setModel(brisvane::BrisvaneModel *model)
                             &BrisvaneModel::allCalendarEventsChanged, &BrisvaneModel::calendarEventsByDayChanged,
                             &BrisvaneModel::remindersByDayChanged, &BrisvaneModel::calendarsChanged})
             connect(m_model, signal, this, &MonthGridModel::scheduleRebuild);
+        connect(m_model, &BrisvaneModel::startupLoadedChanged, this, &MonthGridModel::scheduleRebuild);
     }
     scheduleRebuild();
     Q_EMIT modelChanged();
@@ -172,7 +173,9 @@ void MonthGridModel::setLoreOpener(CalendarLoreOpener *opener)
 
 void MonthGridModel::scheduleRebuild()
 {
-    if (m_rebuildTimer.isActive())
+    // Before it is laid out the grid has no room to draw in, and before the model has the
+    // lunation it opens on, nothing worth drawing: their coming builds it.
+    if (m_rebuildTimer.isActive() || m_gridSize.isEmpty() || (m_model && !m_model->startupLoaded()))
         return;
     constexpr qint64 frameMs = 16;
     const qint64 since = m_sinceRebuild.isValid() ? m_sinceRebuild.elapsed() : frameMs;

@@ -155,10 +155,17 @@ std::optional<int> storedVersion(QSqlDatabase &db, CalendarStoreError &error)
     return q.value(0).toInt();
 }
 
+bool needsIntegrityCheck(const QString &path)
+{
+    return QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm"));
+}
+
 Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &name)
 {
     using R = Result<QSqlDatabase, CalendarStoreError>;
     const bool exists = QFileInfo::exists(path);
+    // Read before any connection of ours makes the files.
+    const bool check = exists && needsIntegrityCheck(path);
     if (exists) {
         // Look before touching: a read-only connection decides whether we may write at all.
         const QString probeName = name + QStringLiteral(".probe");
@@ -174,7 +181,7 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
                     refusal = error;
                 else if (*version > kCurrentVersion)
                     refusal = CalendarStoreError{Code::newerVersion};
-                else if (*version > 0) {
+                else if (*version > 0 && check) {
                     QSqlQuery check(probe.value());
                     if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
                         refusal = errorOf(check.lastError(), Code::cannotOpen);

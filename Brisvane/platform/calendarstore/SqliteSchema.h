@@ -10,9 +10,14 @@ namespace brisvane::sqliteschema {
 inline constexpr int kCurrentVersion = 5;
 
 // Opens the file on a new connection of the given name: refuses a file from a newer version
-// or one that is not a readable store before anything is written to it, then sets WAL and
-// upgrades an older schema step by step, each step in its own transaction.
+// or one that is not a readable store before anything is written to it (its pages are checked
+// only after an unclean shutdown, see needsIntegrityCheck), then sets WAL and upgrades an
+// older schema step by step, each step in its own transaction.
 Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &connectionName);
+
+// Whether the last connection to the file did not close cleanly (or one is open now): the
+// journal or its shared index is still there. The last connection to close removes both.
+bool needsIntegrityCheck(const QString &path);
 
 // Opens a second connection to a store already opened (no upgrades, no checks).
 Result<QSqlDatabase, CalendarStoreError> openReader(const QString &path, const QString &connectionName);
