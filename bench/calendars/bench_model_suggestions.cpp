@@ -3,13 +3,8 @@
 // file of 10,000 events in 12 calendars of which 500 repeat. Times run from the question to
 // the ranked answer.
 
-#include "calendars/BrisvaneModel.h"
-#include "core/BrisvaneProjectionDelivery.h"
-#include "core/DayKeys.h"
+#include "ModelBenchWindow.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
-#include "platform/defaults/UserDefaults.h"
-#include "platform/workspace/Workspace.h"
-#include "support/ProjectionFixtures.h"
 #include "support/TaskRunner.h"
 #include "support/TenThousandEvents.h"
 
@@ -28,51 +23,12 @@ namespace {
 std::unique_ptr<SqliteCalendarStore> g_store;
 QTemporaryDir *g_dir = nullptr;
 
-// A model as a window holds it, at noon on 15 June 2025 in Oslo.
-struct Window
+struct Window : testing::ModelBenchWindow
 {
-    UserDefaults defaults{g_dir->filePath(QStringLiteral("defaults.json"))};
-    RecordingWorkspace workspace;
-    BrisvaneProjectionDelivery delivery{nullptr, std::nullopt};
-    std::unique_ptr<BrisvaneModel> model;
-
     Window()
+        : ModelBenchWindow(*g_store, g_dir->path())
     {
-        BrisvaneModelEnvironment environment;
-        environment.store = g_store.get();
-        environment.defaults = &defaults;
-        environment.workspace = &workspace;
-        environment.projectionDelivery = &delivery;
-        environment.now = [] { return utc::instant(2025, 6, 15, 10); };
-        environment.calendar = [] { return CivilCalendar(QTimeZone("Europe/Oslo")); };
-        // A baseline that holds the month: nothing is downloaded.
-        environment.baseline = [](Instant) {
-            return std::optional(testing::syntheticSky(QStringLiteral("2024-12-01"), 16, QStringLiteral("2025-06-15")));
-        };
-        model = std::make_unique<BrisvaneModel>(std::move(environment));
         settle();
-    }
-
-    // Lets the start-up and selection tasks (projection, events, reminders) finish, so that
-    // their store reads do not fall into a measured search.
-    void settle()
-    {
-        bool fetched = false;
-        QElapsedTimer quiet;
-        quiet.start();
-        const auto busy = [&] { quiet.restart(); };
-        auto a = QObject::connect(model.get(), &BrisvaneModel::allCalendarEventsChanged, [&] {
-            fetched = true;
-            busy();
-        });
-        auto b = QObject::connect(model.get(), &BrisvaneModel::remindersByDayChanged, busy);
-        while (!fetched || quiet.elapsed() < 300) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        QObject::disconnect(a);
-        QObject::disconnect(b);
     }
 };
 

@@ -4,9 +4,9 @@
 
 #include "platform/placesearch/GazetteerPlaceSearch.h"
 #include "platform/placesearch/GazetteerReader.h"
+#include "support/TaskRunner.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -18,20 +18,6 @@ using Completion = Result<PlaceSearch::Suggestions, PlaceSearchFailure>;
 using Clock = std::chrono::steady_clock;
 
 const QString kGazetteer = QStringLiteral(BRISVANE_GAZETTEER);
-
-Completion awaitCompletion(QCoro::Task<Completion> task)
-{
-    std::optional<Completion> out;
-    QEventLoop loop;
-    auto wait = [&]() -> QCoro::Task<> {
-        out.emplace(co_await task);
-        loop.quit();
-    };
-    auto running = wait();
-    if (!out)
-        loop.exec();
-    return std::move(*out);
-}
 
 std::unique_ptr<GazetteerReader> openReader(benchmark::State &state)
 {
@@ -100,7 +86,7 @@ BENCHMARK(BM_LookupEveryTwoLetters)->Unit(benchmark::kMillisecond);
 void BM_KeystrokeOnMainThread(benchmark::State &state)
 {
     GazetteerPlaceSearch search(kGazetteer);
-    awaitCompletion(search.complete(QStringLiteral("o"))); // the file is open
+    testing::runTask(search.complete(QStringLiteral("o"))); // the file is open
     const QStringList fragments{QStringLiteral("o"), QStringLiteral("os"), QStringLiteral("osl"), QStringLiteral("oslo")};
     double slowest = 0;
     int i = 0;
@@ -111,7 +97,7 @@ void BM_KeystrokeOnMainThread(benchmark::State &state)
         const auto held = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(held);
         slowest = std::max(slowest, held * 1000);
-        if (!awaitCompletion(std::move(task)).ok())
+        if (!testing::runTask(std::move(task)).ok())
             state.SkipWithError("completion failed");
     }
     state.counters["slowest_ms"] = slowest;
@@ -123,9 +109,9 @@ BENCHMARK(BM_KeystrokeOnMainThread)->UseManualTime()->Unit(benchmark::kMicroseco
 void BM_KeystrokeToSuggestions(benchmark::State &state)
 {
     GazetteerPlaceSearch search(kGazetteer);
-    awaitCompletion(search.complete(QStringLiteral("o")));
+    testing::runTask(search.complete(QStringLiteral("o")));
     for (auto _ : state) {
-        if (!awaitCompletion(search.complete(QStringLiteral("sa"))).ok())
+        if (!testing::runTask(search.complete(QStringLiteral("sa"))).ok())
             state.SkipWithError("completion failed");
     }
 }
@@ -135,16 +121,16 @@ BENCHMARK(BM_KeystrokeToSuggestions)->Unit(benchmark::kMillisecond);
 void BM_TypingBurst(benchmark::State &state)
 {
     GazetteerPlaceSearch search(kGazetteer);
-    awaitCompletion(search.complete(QStringLiteral("o")));
+    testing::runTask(search.complete(QStringLiteral("o")));
     const QString word = QStringLiteral("tromsø");
     for (auto _ : state) {
         std::vector<QCoro::Task<Completion>> earlier;
         for (qsizetype n = 1; n < word.size(); ++n)
             earlier.push_back(search.complete(word.left(n)));
-        if (!awaitCompletion(search.complete(word)).ok())
+        if (!testing::runTask(search.complete(word)).ok())
             state.SkipWithError("completion failed");
         for (auto &task : earlier)
-            awaitCompletion(std::move(task));
+            testing::runTask(std::move(task));
     }
 }
 BENCHMARK(BM_TypingBurst)->Unit(benchmark::kMillisecond);
