@@ -74,10 +74,20 @@ struct Harness
             stops[key] = stop;
             auto answer = std::make_shared<PendingAnswer>();
             pending[key] = answer;
-            co_return co_await AnswerAwaiter{answer};
+            // Named: GCC 12 destroys a temporary awaiter twice.
+            AnswerAwaiter awaiter{answer};
+            co_return co_await awaiter;
         },
         [this](const QString &key, QString answer) { delivered << key + QLatin1Char('=') + answer; },
         std::make_unique<ManualTimer>(timer));
+
+    // A lookup never answered would keep its coroutine frame for good.
+    ~Harness()
+    {
+        for (auto &[key, answer] : pending)
+            if (!answer->ready)
+                answer->answer(QString());
+    }
 
     void fire()
     {
