@@ -235,7 +235,12 @@ private Q_SLOTS:
         const QRect placed = MonthScene::sceneRect(stamp);
         QCOMPARE(placed.topLeft(), QPoint(cell.x() + cell.width() - 41, cell.y() + cell.height() - 55));
         QCOMPARE(scene().grid->stamps()->count(), 1);
+        // Without weather the stamp's delegate stays as a spare that shows and says nothing.
         scene().grid->setWeatherSource(nullptr);
+        scene().settle();
+        QCOMPARE(scene().grid->stamps()->count(), 0);
+        QVERIFY(!MonthScene::shows(stamp));
+        QVERIFY(stamp->property("accessibilityLabel").toString().isEmpty());
     }
 
     void gregorianPreview()
@@ -356,6 +361,42 @@ private Q_SLOTS:
                  QStringLiteral("This lunar month is unavailable. Connect and try again."));
         QVERIFY(MonthScene::shows(scene().item(QStringLiteral("tryAgainButton"))));
         QVERIFY(!MonthScene::shows(scene().item(QStringLiteral("loadingSpinner"))));
+    }
+
+    void switchingLunationLeavesNoBars()
+    {
+        // The next lunation, drawn after this one with its bars, looks as it does in a grid
+        // that never drew a bar: the left-over bar delegates show nothing.
+        seedMonth();
+        QVERIFY(scene().show());
+        QCOMPARE(scene().grid->bars()->count(), 3);
+        scene().model().moveCycle(1);
+        scene().settle();
+        QCOMPARE(scene().grid->bars()->count(), 0);
+        int shownBars = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            if (at->objectName().startsWith(QStringLiteral("bar-")) && MonthScene::shows(at))
+                ++shownBars;
+            for (QQuickItem *child : at->childItems())
+                walk(child);
+        };
+        walk(scene().view.get());
+
+        MonthScene fresh;
+        QVERIFY(fresh.show());
+        fresh.model().moveCycle(1);
+        fresh.settle();
+        const QImage after = scene().window.grabWindow();
+        const QImage never = fresh.window.grabWindow();
+        QCOMPARE(after.size(), never.size());
+        QRect marks;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != never.pixel(x, y))
+                    marks |= QRect(x, y, 1, 1);
+        QVERIFY2(marks.isEmpty(), qPrintable(QStringLiteral("left-over marks in %1,%2 %3x%4")
+                                                 .arg(marks.x()).arg(marks.y()).arg(marks.width()).arg(marks.height())));
+        QCOMPARE(shownBars, 0);
     }
 
     void switchingLunationKeepsTheCells()

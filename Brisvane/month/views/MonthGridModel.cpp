@@ -53,9 +53,15 @@ MonthGridModel::MonthGridModel(QObject *parent)
                                   {QStringLiteral("markerId"), QString()},
                                   {QStringLiteral("itemName"), QStringLiteral("emptyLane")},
                                   {QStringLiteral("dayKey"), QString()}}));
-    m_bars.setSpareValues(spare({{QStringLiteral("barId"), QString()}, {QStringLiteral("showsTitle"), false}}));
+    m_bars.setSpareValues(spare({{QStringLiteral("barId"), QString()},
+                                 {QStringLiteral("barOpacity"), 0.0},
+                                 {QStringLiteral("title"), QString()},
+                                 {QStringLiteral("showsTitle"), false}}));
     m_captions.setSpareValues(spare({{QStringLiteral("row"), -1}, {QStringLiteral("text"), QString()}}));
-    m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()}, {QStringLiteral("identifier"), QString()}}));
+    m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()},
+                                   {QStringLiteral("identifier"), QString()},
+                                   {QStringLiteral("temperatureText"), QString()},
+                                   {QStringLiteral("accessibilityLabel"), QString()}}));
     m_rules.setSpareValues(noFrame);
     // A spare disc keeps its picture's size, which a new slice would have to draw again.
     for (RowsModel *discs : {&m_fullMoonDiscs, &m_newMoonDiscs})
