@@ -2,6 +2,7 @@
 
 #include "month/MonthGridHeader.h"
 #include "month/MonthGridLayout.h"
+#include "month/MonthGridRuleStrokes.h"
 
 #include <QTest>
 
@@ -126,6 +127,83 @@ private Q_SLOTS:
         rules = monthGrid::rules(days, dayFrames, QSizeF(700, 500));
         QCOMPARE(rules.lines.size(), 6 + 3);
         QVERIFY(!rules.lines.contains(QLineF(0, 200, 700, 200)));
+    }
+
+    void ruleStrokesOnWholeDevicePixels_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("origin");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("default window") << QSizeF(1120, 689) << QPointF(0, 71) << 1.0;
+        QTest::newRow("1600 wide: columns between pixels") << QSizeF(1600, 929) << QPointF(0, 71) << 1.0;
+        QTest::newRow("1600 wide at 2x") << QSizeF(1600, 929) << QPointF(0, 71) << 2.0;
+        QTest::newRow("beside a sidebar at 1.5x") << QSizeF(1333.3, 700.7) << QPointF(260.25, 71.5) << 1.5;
+        QTest::newRow("narrow at 1.25x") << QSizeF(981, 628) << QPointF(0.4, 28) << 1.25;
+    }
+
+    void ruleStrokesOnWholeDevicePixels()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, origin);
+        QFETCH(double, ratio);
+        const auto days = monthGrid::visibleDays(lunation(QStringLiteral("2025-03-03"), 29), LunarWeekStart::monday);
+        const auto frames = monthGrid::cellFrames(days.size(), size);
+        QHash<QString, QRectF> dayFrames;
+        for (int i = 0; i < days.size(); ++i)
+            dayFrames.insert(days[i].date, frames[i]);
+        const monthGrid::Rules rules = monthGrid::rules(days, dayFrames, size);
+        const QList<QRectF> strokes = monthGrid::ruleStrokes(rules, origin, ratio, 64);
+
+        // In device pixels of the window: whole pixels, one thick, inside the grid.
+        const QRectF grid(origin * ratio, size * ratio);
+        const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+        QHash<int, QList<QRectF>> columns; // vertical fills by device column
+        QSet<int> rows;
+        for (const QRectF &stroke : strokes) {
+            const QRectF device(stroke.topLeft() * ratio + grid.topLeft(), stroke.size() * ratio);
+            QVERIFY(whole(device.left()) && whole(device.right()) && whole(device.top()) && whole(device.bottom()));
+            QVERIFY(grid.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(device));
+            const bool vertical = device.height() > device.width();
+            QCOMPARE(vertical ? device.width() : device.height(), 1.0);
+            if (vertical) {
+                QVERIFY(device.height() <= 64 * ratio + 1e-6);
+                columns[int(std::round(device.left()))].append(device);
+            } else {
+                rows.insert(int(std::round(device.top())));
+            }
+        }
+        // Each column line, and the border's sides, from the grid's top pixel to its bottom
+        // one in pieces that meet.
+        QList<int> expected{int(std::ceil(grid.left() - 1e-6)), int(std::floor(grid.right() + 1e-6)) - 1};
+        for (int c = 1; c <= 6; ++c)
+            expected.append(int(std::floor(grid.left() + size.width() * c / 7 * ratio + 1e-6)));
+        QCOMPARE(columns.size(), expected.size());
+        for (int column : expected) {
+            QList<QRectF> pieces = columns.value(column);
+            QVERIFY2(!pieces.isEmpty(), qPrintable(QString::number(column)));
+            std::sort(pieces.begin(), pieces.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+            QCOMPARE(pieces.first().top(), std::ceil(grid.top() - 1e-6));
+            QCOMPARE(pieces.last().bottom(), std::floor(grid.bottom() + 1e-6));
+            for (int i = 1; i < pieces.size(); ++i)
+                QCOMPARE(pieces[i].top(), pieces[i - 1].bottom());
+        }
+        // The border's top and bottom and the tops of the four later rows.
+        QCOMPARE(rows.size(), 2 + 4);
+        QVERIFY(rows.contains(int(std::floor(grid.bottom() + 1e-6)) - 1));
+    }
+
+    void ruleStrokesOfNothing()
+    {
+        monthGrid::Rules rules;
+        rules.lines = {QLineF(100, 0, 100, 600)};
+        QVERIFY(monthGrid::ruleStrokes(rules, QPointF(), 1, 64).isEmpty()); // no border: no grid yet
+        rules.border = QRectF(0, 0, 700, 600);
+        QVERIFY(monthGrid::ruleStrokes(rules, QPointF(), 0, 64).isEmpty());
+        // A line on a pixel edge takes the pixel after it; at 1600 points a column line between
+        // pixels, 457.14, takes pixel 457.
+        QCOMPARE(monthGrid::ruleStrokes(rules, QPointF(), 1, 600).first(), QRectF(100, 0, 1, 600));
+        rules.lines = {QLineF(1600 * 2 / 7.0, 0, 1600 * 2 / 7.0, 600)};
+        QCOMPARE(monthGrid::ruleStrokes(rules, QPointF(), 1, 600).first(), QRectF(457, 0, 1, 600));
     }
 
     void civilDayOfAKey()

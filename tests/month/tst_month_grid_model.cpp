@@ -49,7 +49,7 @@ class MonthGridModelTest : public QObject
     {
         m_scene->harness.make();
         m_scene->grid = std::make_unique<MonthGridModel>();
-        QCOMPARE(testModelsOf(&grid()), 9);
+        QCOMPARE(testModelsOf(&grid()), 8);
         grid().setModel(&m_scene->model());
         grid().setGridSize(QSizeF(700, 600));
         grid().rebuildNow();
@@ -186,16 +186,6 @@ private Q_SLOTS:
         QCOMPARE(stops[3].toMap().value("color").value<QColor>(), QColor(Qt::blue));
         QVERIFY(monthRows::bandStops({}).isEmpty());
 
-        // Rules are thin rectangles centred on their lines; a long vertical one comes in
-        // equal pieces that meet without a gap.
-        monthGrid::Rules rules;
-        rules.lines = {QLineF(100, 0, 100, 600), QLineF(0, 120, 700, 120)};
-        const auto rects = monthRows::ruleRows(rules);
-        QCOMPARE(rects.size(), 10 + 1);
-        QCOMPARE(rects[0], (monthRows::Row{99.75, 0.0, 0.5, 60.0}));
-        QCOMPARE(rects[9], (monthRows::Row{99.75, 540.0, 0.5, 60.0}));
-        QCOMPARE(rects[10], (monthRows::Row{0.0, 119.75, 700.0, 0.5}));
-
         // Headers share the cells' column edges.
         makeGrid();
         const RowsModel &headers = *grid().headers();
@@ -272,7 +262,7 @@ private Q_SLOTS:
             if (auto *rows = qobject_cast<RowsModel *>(qvariant_cast<QObject *>(property.read(&grid()))))
                 layers.insert(QString::fromLatin1(property.name()), goldenRows(*rows));
         }
-        QCOMPARE(layers.size(), 9);
+        QCOMPARE(layers.size(), 8);
         const QString diff = compareWithGolden(QJsonDocument(layers), QStringLiteral(BRISVANE_TEST_FIXTURES "/month/grid-golden.json"));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }

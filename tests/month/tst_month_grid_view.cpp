@@ -235,7 +235,12 @@ private Q_SLOTS:
         const QRect placed = MonthScene::sceneRect(stamp);
         QCOMPARE(placed.topLeft(), QPoint(cell.x() + cell.width() - 41, cell.y() + cell.height() - 55));
         QCOMPARE(scene().grid->stamps()->count(), 1);
+        // Without weather the stamp's delegate stays as a spare that shows and says nothing.
         scene().grid->setWeatherSource(nullptr);
+        scene().settle();
+        QCOMPARE(scene().grid->stamps()->count(), 0);
+        QVERIFY(!MonthScene::shows(stamp));
+        QVERIFY(stamp->property("accessibilityLabel").toString().isEmpty());
     }
 
     void gregorianPreview()
@@ -356,6 +361,89 @@ private Q_SLOTS:
                  QStringLiteral("This lunar month is unavailable. Connect and try again."));
         QVERIFY(MonthScene::shows(scene().item(QStringLiteral("tryAgainButton"))));
         QVERIFY(!MonthScene::shows(scene().item(QStringLiteral("loadingSpinner"))));
+    }
+
+    void switchingLunationLeavesNoBars()
+    {
+        // The next lunation, drawn after this one with its bars, looks as it does in a grid
+        // that never drew a bar: the left-over bar delegates show nothing.
+        seedMonth();
+        QVERIFY(scene().show());
+        QCOMPARE(scene().grid->bars()->count(), 3);
+        scene().model().moveCycle(1);
+        scene().settle();
+        QCOMPARE(scene().grid->bars()->count(), 0);
+        int shownBars = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            if (at->objectName().startsWith(QStringLiteral("bar-")) && MonthScene::shows(at))
+                ++shownBars;
+            for (QQuickItem *child : at->childItems())
+                walk(child);
+        };
+        walk(scene().view.get());
+
+        MonthScene fresh;
+        QVERIFY(fresh.show());
+        fresh.model().moveCycle(1);
+        fresh.settle();
+        const QImage after = scene().window.grabWindow();
+        const QImage never = fresh.window.grabWindow();
+        QCOMPARE(after.size(), never.size());
+        QRect marks;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != never.pixel(x, y))
+                    marks |= QRect(x, y, 1, 1);
+        QVERIFY2(marks.isEmpty(),
+                 qPrintable(QStringLiteral("left-over marks in %1,%2 %3x%4")
+                                .arg(marks.x())
+                                .arg(marks.y())
+                                .arg(marks.width())
+                                .arg(marks.height())));
+        QCOMPARE(shownBars, 0);
+    }
+
+    void rulesAtEveryWidth_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("fixture") << QSize(980, 628);
+        QTest::newRow("default window") << QSize(1120, 717);
+        QTest::newRow("1600 x 1000 desktop") << QSize(1600, 957);
+        QTest::newRow("odd width") << QSize(1111, 650);
+        QTest::newRow("beside a sidebar") << QSize(1333, 700);
+    }
+
+    // Each column rule is one crisp pixel wide at every width: the rule's colour on the pixel
+    // the line falls in, the ground on both sides, wherever the cells show their plain ground.
+    void rulesAtEveryWidth()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(scene().show(size));
+        const QImage shot = scene().window.grabWindow();
+        QCOMPARE(shot.devicePixelRatio(), 1.0);
+        QQuickItem *grid = scene().item(QStringLiteral("monthGrid"));
+        const QRectF area = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+        const QColor ground = calendarTheme::cellBackground(BrisvaneColorScheme::dark);
+        const QColor line = calendarTheme::gridLine(BrisvaneColorScheme::dark);
+        const QColor rule = over(line, line.alphaF(), ground);
+        // Today's red border lies under the rules at its cell's sides.
+        const QRect today = MonthScene::sceneRect(scene().cell(QStringLiteral("2025-06-10"))).adjusted(-3, -3, 3, 3);
+        for (int c = 1; c <= 6; ++c) {
+            const int x = int(std::floor(area.left() + area.width() * c / 7 + 1e-6));
+            int plain = 0, samples = 0;
+            for (int y = int(area.top()) + 2; y < int(area.bottom()) - 2; y += 5) {
+                ++samples;
+                if (today.contains(x, y))
+                    continue;
+                if (!near(shot.pixelColor(x - 2, y), ground, 2) || !near(shot.pixelColor(x + 2, y), ground, 2))
+                    continue; // a band, a disc or a chip beside the rule
+                ++plain;
+                const auto where = qPrintable(QStringLiteral("column %1 at %2,%3").arg(c).arg(x).arg(y));
+                QVERIFY2(near(shot.pixelColor(x, y), rule, 3), where);
+                QVERIFY2(near(shot.pixelColor(x - 1, y), ground, 2) && near(shot.pixelColor(x + 1, y), ground, 2), where);
+            }
+            QVERIFY2(plain > samples / 3, qPrintable(QStringLiteral("column %1: %2 of %3").arg(c).arg(plain).arg(samples)));
+        }
     }
 
     void switchingLunationKeepsTheCells()

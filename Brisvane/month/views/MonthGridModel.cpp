@@ -30,7 +30,6 @@ MonthGridModel::MonthGridModel(QObject *parent)
     , m_captions(monthRows::captionRoles())
     , m_stamps(monthRows::stampRoles())
     , m_headers(monthRows::headerRoles())
-    , m_rules(monthRows::ruleRoles())
     , m_fullMoonDiscs(monthRows::discRoles())
     , m_newMoonDiscs(monthRows::discRoles())
 {
@@ -53,10 +52,15 @@ MonthGridModel::MonthGridModel(QObject *parent)
                                   {QStringLiteral("markerId"), QString()},
                                   {QStringLiteral("itemName"), QStringLiteral("emptyLane")},
                                   {QStringLiteral("dayKey"), QString()}}));
-    m_bars.setSpareValues(spare({{QStringLiteral("barId"), QString()}, {QStringLiteral("showsTitle"), false}}));
+    m_bars.setSpareValues(spare({{QStringLiteral("barId"), QString()},
+                                 {QStringLiteral("barOpacity"), 0.0},
+                                 {QStringLiteral("title"), QString()},
+                                 {QStringLiteral("showsTitle"), false}}));
     m_captions.setSpareValues(spare({{QStringLiteral("row"), -1}, {QStringLiteral("text"), QString()}}));
-    m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()}, {QStringLiteral("identifier"), QString()}}));
-    m_rules.setSpareValues(noFrame);
+    m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()},
+                                   {QStringLiteral("identifier"), QString()},
+                                   {QStringLiteral("temperatureText"), QString()},
+                                   {QStringLiteral("accessibilityLabel"), QString()}}));
     // A spare disc keeps its picture's size, which a new slice would have to draw again.
     for (RowsModel *discs : {&m_fullMoonDiscs, &m_newMoonDiscs})
         discs->setSpareValues(spare({{QStringLiteral("dayKey"), QString()}}));
@@ -267,7 +271,6 @@ void MonthGridModel::rebuild()
     m_bars.setRows(monthRows::barRows(m_values));
     m_captions.setRows(monthRows::captionRows(m_values));
     m_stamps.setRows(monthRows::stampRows(m_values));
-    m_rules.setRows(monthRows::ruleRows(m_values.rules));
     m_fullMoonDiscs.setRows(monthRows::discRows(m_values, true));
     m_newMoonDiscs.setRows(monthRows::discRows(m_values, false));
     const WeekdayTitleOf title = [model = m_model](LunarWeekday weekday, bool runes) {

@@ -39,7 +39,6 @@ class MonthGridModel : public QObject
     Q_PROPERTY(bool showsSpinner READ showsSpinner NOTIFY valuesChanged)
     Q_PROPERTY(int rowCount READ rowCount NOTIFY valuesChanged)
     Q_PROPERTY(int laneCount READ laneCount NOTIFY valuesChanged)
-    Q_PROPERTY(QRectF gridBorder READ gridBorder NOTIFY valuesChanged)
     Q_PROPERTY(int revision READ revision NOTIFY valuesChanged)
     Q_PROPERTY(QColor todayColor READ todayColor CONSTANT)
     Q_PROPERTY(int hoveredWeekday READ hoveredWeekday NOTIFY hoveredWeekdayChanged)
@@ -49,7 +48,6 @@ class MonthGridModel : public QObject
     Q_PROPERTY(RowsModel *captions READ captions CONSTANT)
     Q_PROPERTY(RowsModel *stamps READ stamps CONSTANT)
     Q_PROPERTY(RowsModel *headers READ headers CONSTANT)
-    Q_PROPERTY(RowsModel *rules READ rules CONSTANT)
     Q_PROPERTY(RowsModel *fullMoonDiscs READ fullMoonDiscs CONSTANT)
     Q_PROPERTY(RowsModel *newMoonDiscs READ newMoonDiscs CONSTANT)
 
@@ -83,7 +81,6 @@ public:
     bool showsSpinner() const { return m_unavailable.showsSpinner; }
     int rowCount() const { return m_values.rows; }
     int laneCount() const { return m_values.laneCount; }
-    QRectF gridBorder() const { return m_values.rules.border; }
     int revision() const { return m_revision; }
     QColor todayColor() const { return brisvane::currentTimeRed(); }
     int hoveredWeekday() const { return m_hoveredWeekday ? brisvane::lunarWeekday::number(*m_hoveredWeekday) : -1; }
@@ -95,7 +92,6 @@ public:
     RowsModel *captions() { return &m_captions; }
     RowsModel *stamps() { return &m_stamps; }
     RowsModel *headers() { return &m_headers; }
-    RowsModel *rules() { return &m_rules; }
     RowsModel *fullMoonDiscs() { return &m_fullMoonDiscs; }
     RowsModel *newMoonDiscs() { return &m_newMoonDiscs; }
 
@@ -193,7 +189,6 @@ private:
     RowsModel m_captions;
     RowsModel m_stamps;
     RowsModel m_headers;
-    RowsModel m_rules;
     RowsModel m_fullMoonDiscs;
     RowsModel m_newMoonDiscs;
     QTimer m_rebuildTimer;

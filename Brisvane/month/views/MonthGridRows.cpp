@@ -72,12 +72,6 @@ const QList<QByteArray> &chipRoles()
     return roles;
 }
 
-const QList<QByteArray> &ruleRoles()
-{
-    static const QList<QByteArray> roles = names({"frameX", "frameY", "frameWidth", "frameHeight"});
-    return roles;
-}
-
 QVariantList bandStops(const QList<GradientStopValue> &stops)
 {
     QVariantList out;
@@ -192,28 +186,6 @@ QList<Row> headerRows(const QList<MonthWeekdayHeaderValues> &headers, double gri
         const MonthWeekdayHeaderValues &h = headers[i];
         rows.append(Row{lunarWeekday::number(h.weekday), h.title, h.accessibilityLabel, h.helpText, columns[i].x(),
                         columns[i].width()});
-    }
-    return rows;
-}
-
-QList<Row> ruleRows(const monthGrid::Rules &rules)
-{
-    QList<Row> rows;
-    for (const QLineF &line : rules.lines) {
-        const bool vertical = line.x1() == line.x2();
-        if (!vertical) {
-            rows.append(Row{std::min(line.x1(), line.x2()), line.y1() - ruleWidth / 2, std::abs(line.dx()), ruleWidth});
-            continue;
-        }
-        // In short pieces (see maximumFillPiece).
-        const double top = std::min(line.y1(), line.y2());
-        const double length = std::abs(line.dy());
-        const int pieces = std::max(1, static_cast<int>(std::ceil(length / maximumFillPiece)));
-        for (int i = 0; i < pieces; ++i) {
-            const double from = top + length * i / pieces;
-            const double to = top + length * (i + 1) / pieces;
-            rows.append(Row{line.x1() - ruleWidth / 2, from, ruleWidth, to - from});
-        }
     }
     return rows;
 }

@@ -13,8 +13,6 @@ namespace brisvane::monthRows {
 
 using Row = QVariantList;
 
-// Thickness of the grid rules.
-inline constexpr double ruleWidth = 0.5;
 // The tallest translucent fill drawn in one piece. The software renderer hands a fill taller
 // than about a hundred pixel rows to a thread pool, and waking the pool costs far more than
 // filling a rule or a band; taller ones are drawn as a stack of pieces that look the same.
@@ -25,7 +23,6 @@ const QList<QByteArray> &barRoles();
 const QList<QByteArray> &captionRoles();
 const QList<QByteArray> &stampRoles();
 const QList<QByteArray> &headerRoles();
-const QList<QByteArray> &ruleRoles();
 const QList<QByteArray> &discRoles();
 const QList<QByteArray> &chipRoles();
 
@@ -49,7 +46,5 @@ QList<Row> headerRows(const QList<MonthWeekdayHeaderValues> &headers, double gri
 // The moon-disc slices of one kind: each band cell's frame, which clips its slice, and the
 // disc's frame inside it. Kept apart by kind so a view's disc never changes its picture.
 QList<Row> discRows(const MonthGridValues &grid, bool fullMoon);
-// The inner rules as thin rectangles centred on their lines, the vertical ones in pieces.
-QList<Row> ruleRows(const monthGrid::Rules &rules);
 
 } // namespace brisvane::monthRows

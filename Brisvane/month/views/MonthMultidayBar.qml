@@ -2,7 +2,8 @@ import QtQuick
 import Brisvane
 
 // One piece of a multi-day bar: a capsule in the event's colour with a soft halo of the
-// same colour, titled when wide enough. Takes no pointer input.
+// same colour, titled when wide enough. Takes no pointer input. A spare piece (no width) draws
+// nothing: its halo reaches past its frame and would leave a sliver where it last stood.
 Item {
     id: bar
     required property string barId
@@ -20,6 +21,7 @@ Item {
     property color titleColor: "white"
 
     objectName: "bar-" + barId
+    visible: frameWidth > 0
     x: frameX
     y: frameY
     width: frameWidth

@@ -2,7 +2,8 @@ import QtQuick
 import Brisvane
 
 // The weather mark of one lunation day near its cell's bottom-trailing corner: the rounded
-// temperature above the hour's sky icon. Takes no pointer input.
+// temperature above the hour's sky icon. Takes no pointer input. A spare stamp (no width)
+// draws and says nothing.
 Item {
     id: stamp
     required property string identifier
@@ -15,6 +16,7 @@ Item {
     required property color textColor
 
     objectName: identifier
+    visible: frameWidth > 0
     x: frameX
     y: frameY
     width: frameWidth

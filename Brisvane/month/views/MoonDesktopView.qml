@@ -86,29 +86,11 @@ Item {
         }
 
         // The grid rules: the column lines, the tops of the later rows and the border.
-        Repeater {
-            model: root.grid.rules
-            delegate: Rectangle {
-                required property real frameX
-                required property real frameY
-                required property real frameWidth
-                required property real frameHeight
-                x: frameX
-                y: frameY
-                width: frameWidth
-                height: frameHeight
-                color: themeColors.gridLine
-            }
-        }
-        Rectangle {
-            objectName: "gridBorder"
-            x: root.grid.gridBorder.x
-            y: root.grid.gridBorder.y
-            width: root.grid.gridBorder.width
-            height: root.grid.gridBorder.height
-            color: "transparent"
-            border.color: themeColors.gridLine
-            border.width: 0.5
+        MonthGridRulesItem {
+            objectName: "gridRules"
+            anchors.fill: parent
+            grid: root.grid
+            color: themeColors.gridLine
         }
 
         Repeater {
