@@ -73,6 +73,9 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     connect(m_search, &S::errorChanged, this, &BrisvaneModel::searchErrorChanged);
     connect(m_search, &S::idleChanged, this, &BrisvaneModel::idleChanged);
     m_metadataCache = std::make_unique<EventMetadataCache>();
+    m_windowCache = std::make_unique<EventWindowCache>();
+    m_readAheadTimer.setSingleShot(true);
+    connect(&m_readAheadTimer, &QTimer::timeout, this, &BrisvaneModel::readAhead);
 
     std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
     m_projection = baseline;
@@ -169,6 +172,7 @@ QCoro::Task<> BrisvaneModel::runSelection(std::stop_token stop)
 void BrisvaneModel::setSelectedDate(Instant date)
 {
     m_selectedDate = date;
+    publishReadWindow();
     Q_EMIT selectedDateChanged();
     if (m_projectionTask)
         m_projectionTask->request_stop();

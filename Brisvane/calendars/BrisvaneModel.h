@@ -6,6 +6,7 @@
 #include "calendars/EventDraft.h"
 #include "calendars/EventSearchController.h"
 #include "calendars/EventSearchResult.h"
+#include "calendars/EventWindowCache.h"
 #include "calendars/ReminderDraft.h"
 #include "core/BrisvaneCycle.h"
 #include "core/BrisvaneProjection.h"
@@ -21,6 +22,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 #include <functional>
 #include <memory>
@@ -121,6 +123,21 @@ public:
     void selectScheduleDay(Instant date);
     void select(const BrisvaneCycle::Day &day);
 
+    // --- Reading ahead -----------------------------------------------------------------
+    // Where moveCycle(by) selects: the next lunation's first day when `by` is positive, else
+    // the previous one's last; none without a lunation.
+    std::optional<Instant> cycleStepTarget(int by) const;
+    // What selecting the day would publish, when the store was read for its window before or
+    // ahead, with full access to events and reminders and nothing changed since; none else.
+    // Once the selection has settled, the lunations either side are read ahead in quiet time.
+    struct WindowReads
+    {
+        QList<CalendarEvent> allCalendarEvents;
+        QHash<QString, QList<CalendarEvent>> calendarEventsByDay;
+        QHash<QString, QList<CalendarReminder>> remindersByDay;
+    };
+    std::optional<WindowReads> readWindow(Instant date) const;
+
     // --- Calendar access ---------------------------------------------------------------
     AuthorizationStatus eventAuthorization() const { return m_eventAuthorization; }
     AuthorizationStatus reminderAuthorization() const { return m_reminderAuthorization; }
@@ -137,6 +154,7 @@ public:
 
     // --- Events and the day index ------------------------------------------------------
     DateInterval eventQueryInterval() const;
+    DateInterval eventQueryInterval(Instant on) const;
     QCoro::Task<> refreshCalendarEvents();
     QString localDayString(Instant t) const;
     const QList<CalendarEvent> &allCalendarEvents() const { return m_allCalendarEvents; }
@@ -233,6 +251,8 @@ Q_SIGNALS:
     // Calendar properties changed: titles and colours of calendars may differ now.
     void calendarsChanged();
     void idleChanged();
+    // Another window has been read ahead (see readWindow).
+    void windowsReadAhead();
 
 private:
     // Published assignments announce every time, also when the value is the same.
@@ -309,6 +329,21 @@ private:
     // Read by tasks that end while the model is destroyed: declared before the tasks.
     int m_activeTasks = 0;
     bool m_closing = false;
+    // Reading the store for a window, the events' and the reminders' keys, and what was read.
+    QHash<QString, StoreCalendar> visibleEventCalendars() const;
+    QHash<QString, StoreCalendar> visibleReminderCalendars() const;
+    EventWindowCache::Key windowKey(const DateInterval &window, const QHash<QString, StoreCalendar> &visible) const;
+    EventWindowCache::Events readEvents(const DateInterval &window, const QHash<QString, StoreCalendar> &visible);
+    QFuture<QList<CalendarReminder>> fetchReminders(const DateInterval &window, const QHash<QString, StoreCalendar> &visible);
+    // Publishes what was read for the selected day's window, if it was; at once, so a
+    // lunation read before shows with its events in its first frame.
+    void publishReadWindow();
+    // Reads one more window either side of the selection, or ends; then again a little later.
+    void scheduleReadAhead();
+    void readAhead();
+    std::unique_ptr<EventWindowCache> m_windowCache;
+    QTimer m_readAheadTimer;
+    std::optional<EventWindowCache::Key> m_reminderReadAhead; // the fetch under way
     // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
     std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
     // Summaries of the events' rules, alarms and people, kept from one refresh to the next.

@@ -6,9 +6,13 @@
 #include "core/DayKeys.h"
 #include "calendars/EventQueryInterval.h"
 
+#include <QLocale>
+
 namespace brisvane {
 
-DateInterval BrisvaneModel::eventQueryInterval() const
+DateInterval BrisvaneModel::eventQueryInterval() const { return eventQueryInterval(m_selectedDate); }
+
+DateInterval BrisvaneModel::eventQueryInterval(Instant on) const
 {
     const CivilCalendar modelCalendar = calendar();
     // A lunation's day key names a civil date: its local midnight in the model calendar.
@@ -19,11 +23,12 @@ DateInterval BrisvaneModel::eventQueryInterval() const
         return modelCalendar.startOfDay(utc::date(*day));
     };
     std::optional<Instant> cycleStart, cycleEnd;
-    if (const auto lunation = cycle()) {
+    const auto lunation = m_projection ? BrisvaneCycle::make(*m_projection, on) : std::nullopt;
+    if (lunation) {
         cycleStart = localDate(lunation->startDate);
         cycleEnd = localDate(lunation->nextNewMoonDate);
     }
-    return queryInterval(m_selectedDate, cycleStart, cycleEnd, modelCalendar);
+    return queryInterval(on, cycleStart, cycleEnd, modelCalendar);
 }
 
 QString BrisvaneModel::localDayString(Instant t) const
@@ -63,32 +68,26 @@ CalendarEvent BrisvaneModel::eventValue(const StoreEvent &event, const StoreCale
     return value;
 }
 
-QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
+QHash<QString, StoreCalendar> BrisvaneModel::visibleEventCalendars() const
 {
-    // No waiting from here on: the whole refresh publishes within one turn.
-    CalendarStore &store = eventStore();
-    setEventAuthorization(store.authorizationStatus(EntityType::event));
-    if (!hasCalendarAccess()) {
-        refreshInvitations(); // empties them, and rescans once access returns
-        setAllCalendarEvents({});
-        setCalendarEventsByDay({});
-        co_return;
-    }
-
-    const DateInterval window = eventQueryInterval();
     QHash<QString, StoreCalendar> visible;
     for (const StoreCalendar &c : eventCalendars())
         if (isEventCalendarVisible(c))
             visible.insert(c.calendarIdentifier, c);
-    if (visible.isEmpty()) {
-        setAllCalendarEvents({});
-        setCalendarEventsByDay({});
-        refreshInvitationsIfStale();
-        co_return;
-    }
+    return visible;
+}
 
+EventWindowCache::Key BrisvaneModel::windowKey(const DateInterval &window, const QHash<QString, StoreCalendar> &visible) const
+{
+    QStringList ids(visible.keyBegin(), visible.keyEnd());
+    ids.sort();
+    return {window, ids, QString::fromUtf8(calendar().timeZone().id()), QLocale().name(), eventStore().changeCount()};
+}
+
+EventWindowCache::Events BrisvaneModel::readEvents(const DateInterval &window, const QHash<QString, StoreCalendar> &visible)
+{
     const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
-    const std::vector<StoreEvent> found = store.events(window.start, window.end, ids);
+    const std::vector<StoreEvent> found = eventStore().events(window.start, window.end, ids);
     QHash<QString, QColor> colors;
     for (const StoreCalendar &c : visible)
         colors.insert(c.calendarIdentifier, calendarDisplayColor(c));
@@ -105,9 +104,45 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
     }
     m_metadataCache->endRefresh();
     auto index = DayIndex::events(events, window, calendar());
-    setAllCalendarEvents(std::move(events));
-    setCalendarEventsByDay(std::move(index));
+    return {std::move(events), std::move(index)};
+}
+
+QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
+{
+    // No waiting from here on: the whole refresh publishes within one turn.
+    CalendarStore &store = eventStore();
+    setEventAuthorization(store.authorizationStatus(EntityType::event));
+    if (!hasCalendarAccess()) {
+        refreshInvitations(); // empties them, and rescans once access returns
+        setAllCalendarEvents({});
+        setCalendarEventsByDay({});
+        co_return;
+    }
+
+    const DateInterval window = eventQueryInterval();
+    const QHash<QString, StoreCalendar> visible = visibleEventCalendars();
+    if (visible.isEmpty()) {
+        setAllCalendarEvents({});
+        setCalendarEventsByDay({});
+        refreshInvitationsIfStale();
+        co_return;
+    }
+
+    const EventWindowCache::Key key = windowKey(window, visible);
+    if (const EventWindowCache::Events *kept = m_windowCache->events(key)) {
+        // Read before and published already (the selection does): nothing new to announce.
+        if (!m_allCalendarEvents.isSharedWith(kept->all) || !m_calendarEventsByDay.isSharedWith(kept->byDay)) {
+            setAllCalendarEvents(kept->all);
+            setCalendarEventsByDay(kept->byDay);
+        }
+    } else {
+        EventWindowCache::Events read = readEvents(window, visible);
+        m_windowCache->keepEvents(key, read);
+        setAllCalendarEvents(std::move(read.all));
+        setCalendarEventsByDay(std::move(read.byDay));
+    }
     refreshInvitationsIfStale();
+    scheduleReadAhead();
 }
 
 QList<CalendarEvent> BrisvaneModel::calendarEvents(const QString &dayKey) const

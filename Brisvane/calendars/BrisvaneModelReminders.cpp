@@ -47,6 +47,32 @@ QCoro::Task<> BrisvaneModel::refreshReminders()
     return refreshReminders(std::stop_token());
 }
 
+QHash<QString, StoreCalendar> BrisvaneModel::visibleReminderCalendars() const
+{
+    QHash<QString, StoreCalendar> visible;
+    for (const StoreCalendar &c : reminderCalendars())
+        if (isReminderCalendarVisible(c))
+            visible.insert(c.calendarIdentifier, c);
+    return visible;
+}
+
+QFuture<QList<CalendarReminder>> BrisvaneModel::fetchReminders(const DateInterval &window,
+                                                               const QHash<QString, StoreCalendar> &visible)
+{
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    // The worker makes its own copy of the calendar from the zone's name: nothing of the
+    // model's is shared with it.
+    return eventStore()
+        .incompleteReminders(window.start, window.end, ids)
+        .then(QtFuture::Launch::Async,
+              [zone = calendar().timeZone().id(), visible](QFuture<std::vector<StoreReminder>> fetched) {
+                  if (fetched.resultCount() == 0)
+                      return QList<CalendarReminder>();
+                  return convertReminders(fetched.result(), CivilCalendar(QTimeZone(zone)), visible);
+              })
+        .onCanceled([] { return QList<CalendarReminder>(); });
+}
+
 QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
 {
     const QUuid generation = QUuid::createUuid();
@@ -59,31 +85,22 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
     }
 
     const DateInterval window = eventQueryInterval();
-    QHash<QString, StoreCalendar> visible;
-    for (const StoreCalendar &c : reminderCalendars())
-        if (isReminderCalendarVisible(c))
-            visible.insert(c.calendarIdentifier, c);
+    const QHash<QString, StoreCalendar> visible = visibleReminderCalendars();
     if (visible.isEmpty()) {
         setRemindersByDay({});
         co_return;
     }
 
+    const EventWindowCache::Key key = windowKey(window, visible);
+    if (const EventWindowCache::Reminders *kept = m_windowCache->reminders(key)) {
+        if (!m_remindersByDay.isSharedWith(*kept))
+            setRemindersByDay(*kept);
+        scheduleReadAhead();
+        co_return;
+    }
     const CivilCalendar modelCalendar = calendar();
-    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
-    // The worker makes its own copy of the calendar from the zone's name: nothing of the
-    // model's is shared with it.
-    QFuture<QList<CalendarReminder>> converted =
-        store.incompleteReminders(window.start, window.end, ids)
-            .then(QtFuture::Launch::Async,
-                  [zone = modelCalendar.timeZone().id(), visible](QFuture<std::vector<StoreReminder>> fetched) {
-                      if (fetched.resultCount() == 0)
-                          return QList<CalendarReminder>();
-                      return convertReminders(fetched.result(), CivilCalendar(QTimeZone(zone)), visible);
-                  })
-            .onCanceled([] { return QList<CalendarReminder>(); });
-
     QPointer<BrisvaneModel> self(this);
-    QList<CalendarReminder> reminders = co_await converted;
+    QList<CalendarReminder> reminders = co_await fetchReminders(window, visible);
     if (!self || m_reminderRefreshGeneration != generation || stop.stop_requested())
         co_return;
     const AuthorizationStatus status = store.authorizationStatus(EntityType::reminder);
@@ -93,7 +110,12 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
         setRemindersByDay({});
         co_return;
     }
-    setRemindersByDay(DayIndex::reminders(reminders, modelCalendar));
+    EventWindowCache::Reminders index = DayIndex::reminders(reminders, modelCalendar);
+    // Kept only when the store has not changed while the fetch waited.
+    if (key == windowKey(window, visible))
+        m_windowCache->keepReminders(key, index);
+    setRemindersByDay(std::move(index));
+    scheduleReadAhead();
 }
 
 QList<CalendarReminder> BrisvaneModel::reminders(const QString &dayKey) const

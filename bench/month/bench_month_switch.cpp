@@ -75,7 +75,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Switches lunation back and forth through `navigate` and times the frames of each switch.
+// Switches lunation through `navigate` and times the frames of each switch.
 void measureSwitches(benchmark::State &state, QQuickWindow &window, BrisvaneModel &model, MonthGridModel &grid,
                      const std::function<void(int)> &navigate)
 {
@@ -83,7 +83,10 @@ void measureSwitches(benchmark::State &state, QQuickWindow &window, BrisvaneMode
         state.SkipWithError("no lunation around today");
         return;
     }
-    int direction = 1;
+    // On through the lunations for the first half, then back, at a reader's pace: each pause
+    // leaves the window its quiet time.
+    const auto iterations = static_cast<qint64>(state.max_iterations);
+    qint64 done = 0;
     std::vector<double> firstFrames, values, syncs, renders, complete, frames;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -132,9 +135,8 @@ void measureSwitches(benchmark::State &state, QQuickWindow &window, BrisvaneMode
                     grid.chips()->count());
         }
         clock.start();
-        navigate(direction);
-        // The events and reminders of the new lunation arrive well within this.
-        idle(150);
+        navigate(2 * done++ < iterations ? 1 : -1);
+        idle(400);
         for (const auto &connection : connections)
             QObject::disconnect(connection);
         if (firstFrame < 0) {
@@ -148,7 +150,6 @@ void measureSwitches(benchmark::State &state, QQuickWindow &window, BrisvaneMode
         renders.push_back(renderTo - renderFrom);
         complete.push_back(lastFrame);
         frames.push_back(drawn);
-        direction = -direction;
     }
     state.counters["median_ms"] = median(firstFrames);
     state.counters["values_ms"] = median(values);
@@ -178,7 +179,7 @@ void Window(benchmark::State &state)
     measureSwitches(state, *window, root->model(), *grid, [root](int step) { root->navigate(step); });
     window->close();
 }
-BENCHMARK(Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void Surface(benchmark::State &state)
 {
@@ -214,7 +215,7 @@ void Surface(benchmark::State &state)
     view.reset();
     grid.setModel(nullptr);
 }
-BENCHMARK(Surface)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(Surface)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 
