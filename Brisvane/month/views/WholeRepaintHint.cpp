@@ -43,8 +43,9 @@ QSGNode *WholeRepaintHint::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
-    auto *node = old ? static_cast<NothingNode *>(old) : new NothingNode;
+    // A new node each time: the old one's removal marks its whole area changed at once.
+    delete old;
+    auto *node = new NothingNode;
     node->setRect(boundingRect());
-    node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }
