@@ -75,7 +75,7 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     m_metadataCache = std::make_unique<EventMetadataCache>();
     m_windowCache = std::make_unique<EventWindowCache>();
     m_readAheadTimer.setSingleShot(true);
-    connect(&m_readAheadTimer, &QTimer::timeout, this, &BrisvaneModel::readAhead);
+    connect(&m_readAheadTimer, &QTimer::timeout, this, &BrisvaneModel::readNextWindowAhead);
 
     std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
     m_projection = baseline;

@@ -127,9 +127,12 @@ public:
     // Where moveCycle(by) selects: the next lunation's first day when `by` is positive, else
     // the previous one's last; none without a lunation.
     std::optional<Instant> cycleStepTarget(int by) const;
+    // Reads the windows of the lunations either side of the selection that are not read yet,
+    // one a turn of the event loop, announcing each (windowsReadAhead). For views that move
+    // between lunations, once their frame is drawn.
+    void readAhead();
     // What selecting the day would publish, when the store was read for its window before or
     // ahead, with full access to events and reminders and nothing changed since; none else.
-    // Once the selection has settled, the lunations either side are read ahead in quiet time.
     struct WindowReads
     {
         QList<CalendarEvent> allCalendarEvents;
@@ -338,9 +341,8 @@ private:
     // Publishes what was read for the selected day's window, if it was; at once, so a
     // lunation read before shows with its events in its first frame.
     void publishReadWindow();
-    // Reads one more window either side of the selection, or ends; then again a little later.
-    void scheduleReadAhead();
-    void readAhead();
+    // Reads one more window either side of the selection and comes back, or ends.
+    void readNextWindowAhead();
     std::unique_ptr<EventWindowCache> m_windowCache;
     QTimer m_readAheadTimer;
     std::optional<EventWindowCache::Key> m_reminderReadAhead; // the fetch under way

@@ -142,7 +142,6 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
         setCalendarEventsByDay(std::move(read.byDay));
     }
     refreshInvitationsIfStale();
-    scheduleReadAhead();
 }
 
 QList<CalendarEvent> BrisvaneModel::calendarEvents(const QString &dayKey) const

@@ -7,11 +7,10 @@ namespace brisvane {
 
 namespace {
 
-// Quiet time after a selection's reads before reading ahead: its frame is drawn first, and
-// a quick run of moves reads ahead only where it stops.
-constexpr int kQuietMs = 150;
-// Between two windows read ahead, so the event loop turns in between.
+// Between two windows read ahead, so the event loop turns in between; longer while the
+// selection's own reads run.
 constexpr int kBetweenMs = 5;
+constexpr int kBusyMs = 50;
 
 } // namespace
 
@@ -60,14 +59,18 @@ void BrisvaneModel::publishReadWindow()
         setRemindersByDay(std::move(reads->remindersByDay));
 }
 
-void BrisvaneModel::scheduleReadAhead() { m_readAheadTimer.start(kQuietMs); }
-
 void BrisvaneModel::readAhead()
+{
+    if (!m_readAheadTimer.isActive())
+        m_readAheadTimer.start(0);
+}
+
+void BrisvaneModel::readNextWindowAhead()
 {
     if (m_closing || !hasCalendarAccess() || !hasReminderAccess())
         return;
     if (m_activeTasks > 0) {
-        scheduleReadAhead(); // the selection's own reads first
+        m_readAheadTimer.start(kBusyMs); // the selection's own reads first
         return;
     }
     const QHash<QString, StoreCalendar> events = visibleEventCalendars();
@@ -84,6 +87,7 @@ void BrisvaneModel::readAhead()
         const EventWindowCache::Key eventKey = windowKey(window, events);
         if (!m_windowCache->events(eventKey)) {
             m_windowCache->keepEvents(eventKey, readEvents(window, events));
+            Q_EMIT windowsReadAhead();
             m_readAheadTimer.start(kBetweenMs);
             return;
         }
@@ -97,10 +101,10 @@ void BrisvaneModel::readAhead()
             .then(this, [this, reminderKey, window, reminders, calendar = calendar()](const QList<CalendarReminder> &found) {
                 m_reminderReadAhead.reset();
                 // Kept only when nothing changed while the fetch waited.
-                if (hasReminderAccess() && reminderKey == windowKey(window, reminders)) {
-                    m_windowCache->keepReminders(reminderKey, DayIndex::reminders(found, calendar));
-                    Q_EMIT windowsReadAhead();
-                }
+                if (!hasReminderAccess() || reminderKey != windowKey(window, reminders))
+                    return;
+                m_windowCache->keepReminders(reminderKey, DayIndex::reminders(found, calendar));
+                Q_EMIT windowsReadAhead();
                 m_readAheadTimer.start(kBetweenMs);
             });
         return;

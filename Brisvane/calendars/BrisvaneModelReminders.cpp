@@ -95,7 +95,6 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
     if (const EventWindowCache::Reminders *kept = m_windowCache->reminders(key)) {
         if (!m_remindersByDay.isSharedWith(*kept))
             setRemindersByDay(*kept);
-        scheduleReadAhead();
         co_return;
     }
     const CivilCalendar modelCalendar = calendar();
@@ -115,7 +114,6 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
     if (key == windowKey(window, visible))
         m_windowCache->keepReminders(key, index);
     setRemindersByDay(std::move(index));
-    scheduleReadAhead();
 }
 
 QList<CalendarReminder> BrisvaneModel::reminders(const QString &dayKey) const

@@ -1,4 +1,4 @@
-// Reading ahead: once a selection has settled, the model reads the lunations either side, and
+// Reading ahead: asked to, the model reads the lunations either side of the selection, and
 // moving there publishes their events and reminders at once; a commit or a hidden calendar
 // since has them read again. Runs in New York in the lunation of 29 May to 26 June 2025; the
 // next one opens on 27 June.
@@ -72,7 +72,11 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(QString, day);
         QFETCH(QStringList, shown);
+        QVERIFY(!readAhead(1));
+        QSignalSpy announced(&model(), &BrisvaneModel::windowsReadAhead);
+        model().readAhead();
         QTRY_VERIFY(readAhead(1) && readAhead(-1));
+        QVERIFY(!announced.isEmpty());
         QVERIFY(titles(day).isEmpty()); // outside the window shown
         QSignalSpy events(&model(), &BrisvaneModel::calendarEventsByDayChanged);
         model().moveCycle(step);
@@ -94,6 +98,7 @@ private Q_SLOTS:
     void changesSinceAreReadAgain()
     {
         QFETCH(bool, hide);
+        model().readAhead();
         QTRY_VERIFY(readAhead(1));
         if (hide)
             model().setEventCalendar(*m_h->memory.calendarWithIdentifier(m_calendar), false);
@@ -110,6 +115,7 @@ private Q_SLOTS:
     {
         m_h->memory.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         runTask(model().refreshCalendarEvents());
+        model().readAhead();
         QVERIFY(!readAhead(1));
         model().moveCycle(1);
         m_h->settle();

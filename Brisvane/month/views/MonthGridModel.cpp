@@ -313,8 +313,11 @@ void MonthGridModel::prepareNeighbours()
         if (!target)
             continue;
         std::optional<BrisvaneModel::WindowReads> reads = m_model->readWindow(*target);
-        if (!reads)
+        if (!reads) {
+            // Back here once the model has read it.
+            m_model->readAhead();
             continue;
+        }
         Inputs next = *m_built;
         next.selectedDate = *target;
         next.allCalendarEvents = std::move(reads->allCalendarEvents);

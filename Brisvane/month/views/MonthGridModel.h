@@ -160,9 +160,10 @@ private:
     void rebuild();
     Inputs currentInputs() const;
     brisvane::MonthGridValues build(const Inputs &inputs, const brisvane::BrisvaneCycle &cycle);
-    // Makes the values of the lunation either side ahead, one a turn, from what the calendar
-    // model has read for them (see BrisvaneModel::readWindow): moving there then only swaps
-    // them in. A change of size, setting or weather drops them.
+    // In quiet time after a rebuild, makes the values of the lunations either side ahead, one
+    // a turn, from what the calendar model has read for them (see BrisvaneModel::readAhead and
+    // readWindow): moving there then only swaps them in. A change of size, setting or weather
+    // drops them.
     void prepareNeighbours();
     void dropPrepared();
     const CanonicalIndex &canonicalIndex(const brisvane::BrisvaneProjection &projection);
