@@ -132,7 +132,8 @@ public:
     // between lunations, once their frame is drawn.
     void readAhead();
     // What selecting the day would publish, when the store was read for its window before or
-    // ahead, with full access to events and reminders and nothing changed since; none else.
+    // ahead (its events, and its reminders where there is access to a visible list) and
+    // nothing has changed since; none else, and none without access to events.
     struct WindowReads
     {
         QList<CalendarEvent> allCalendarEvents;

@@ -28,18 +28,26 @@ std::optional<Instant> BrisvaneModel::cycleStepTarget(int by) const
 
 std::optional<BrisvaneModel::WindowReads> BrisvaneModel::readWindow(Instant date) const
 {
-    if (!hasCalendarAccess() || !hasReminderAccess())
+    if (!hasCalendarAccess())
         return std::nullopt;
     const QHash<QString, StoreCalendar> events = visibleEventCalendars();
-    const QHash<QString, StoreCalendar> reminders = visibleReminderCalendars();
-    if (events.isEmpty() || reminders.isEmpty())
+    if (events.isEmpty())
         return std::nullopt;
     const DateInterval window = eventQueryInterval(date);
     const EventWindowCache::Events *keptEvents = m_windowCache->events(windowKey(window, events));
-    const EventWindowCache::Reminders *keptReminders = m_windowCache->reminders(windowKey(window, reminders));
-    if (!keptEvents || !keptReminders)
+    if (!keptEvents)
         return std::nullopt;
-    return WindowReads{keptEvents->all, keptEvents->byDay, *keptReminders};
+    WindowReads reads{keptEvents->all, keptEvents->byDay, {}};
+    // Without access or a visible list there are no reminders to read, as a refresh finds.
+    const QHash<QString, StoreCalendar> lists =
+        hasReminderAccess() ? visibleReminderCalendars() : QHash<QString, StoreCalendar>();
+    if (!lists.isEmpty()) {
+        const EventWindowCache::Reminders *keptReminders = m_windowCache->reminders(windowKey(window, lists));
+        if (!keptReminders)
+            return std::nullopt;
+        reads.remindersByDay = *keptReminders;
+    }
+    return reads;
 }
 
 void BrisvaneModel::publishReadWindow()
@@ -67,15 +75,16 @@ void BrisvaneModel::readAhead()
 
 void BrisvaneModel::readNextWindowAhead()
 {
-    if (m_closing || !hasCalendarAccess() || !hasReminderAccess())
+    if (m_closing || !hasCalendarAccess())
         return;
     if (m_activeTasks > 0) {
         m_readAheadTimer.start(kBusyMs); // the selection's own reads first
         return;
     }
     const QHash<QString, StoreCalendar> events = visibleEventCalendars();
-    const QHash<QString, StoreCalendar> reminders = visibleReminderCalendars();
-    if (events.isEmpty() || reminders.isEmpty())
+    const QHash<QString, StoreCalendar> reminders =
+        hasReminderAccess() ? visibleReminderCalendars() : QHash<QString, StoreCalendar>();
+    if (events.isEmpty())
         return;
     // The next lunation first: moving on is more common than going back, and the one before
     // was often shown a moment ago.
@@ -92,7 +101,7 @@ void BrisvaneModel::readNextWindowAhead()
             return;
         }
         const EventWindowCache::Key reminderKey = windowKey(window, reminders);
-        if (m_windowCache->reminders(reminderKey))
+        if (reminders.isEmpty() || m_windowCache->reminders(reminderKey))
             continue;
         if (m_reminderReadAhead == reminderKey)
             return; // its fetch answers later

@@ -6,6 +6,11 @@
 // - Window: the application's main window (toolbar, title, month grid) as the user has it.
 // - Surface: the month surface alone over a calendar model, to tell the grid's share.
 //
+// Each run moves on through the lunations for its first half and back for the second, with a
+// pause of 400 ms after each move, as a reader clicking through would (the window reads the
+// next lunation ahead in that pause). The offscreen platform's 5 ms wait before a frame is
+// asked for is set to none, as a real screen's next refresh would be.
+//
 // The time reported is the mean to the first frame of the new lunation; the counters are
 // medians, which a busy machine disturbs less: "median_ms" to that frame, "values_ms" to the
 // grid's new values, "sync_ms" and "render_ms" that frame's scene graph sync and render,

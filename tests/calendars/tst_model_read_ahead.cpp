@@ -111,6 +111,20 @@ private Q_SLOTS:
         QCOMPARE(titles(QStringLiteral("2025-07-10")), expected);
     }
 
+    // Without access to reminders the events alone are read ahead, and the move shows no
+    // reminders, as a refresh would.
+    void eventsAloneWithoutReminderAccess()
+    {
+        m_h->memory.setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::denied);
+        runTask(model().refreshReminders());
+        model().readAhead();
+        QTRY_VERIFY(readAhead(1));
+        model().moveCycle(1);
+        QCOMPARE(titles(QStringLiteral("2025-07-10")), QStringList{"After"});
+        m_h->settle();
+        QCOMPARE(titles(QStringLiteral("2025-07-10")), QStringList{"After"});
+    }
+
     void noAccessNothingAhead()
     {
         m_h->memory.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
