@@ -61,9 +61,9 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
         [this] { return calendar(); },
         [this] { return visibleEventCalendarIDs(); },
     };
-    m_search = new EventSearchController(*m_searchReader, std::move(searchContext),
-                                         modelCalendar.addingYears(now, -2).value_or(now),
-                                         modelCalendar.addingYears(now, 2).value_or(now), this);
+    m_search =
+        new EventSearchController(*m_searchReader, std::move(searchContext), modelCalendar.addingYears(now, -2).value_or(now),
+                                  modelCalendar.addingYears(now, 2).value_or(now), this);
     using S = EventSearchController;
     connect(m_search, &S::queryChanged, this, &BrisvaneModel::searchQueryChanged);
     connect(m_search, &S::startChanged, this, &BrisvaneModel::searchStartChanged);
@@ -75,6 +75,9 @@ BrisvaneModel::BrisvaneModel(BrisvaneModelEnvironment environment, QObject *pare
     connect(m_search, &S::errorChanged, this, &BrisvaneModel::searchErrorChanged);
     connect(m_search, &S::idleChanged, this, &BrisvaneModel::idleChanged);
     m_metadataCache = std::make_shared<EventMetadataCache>();
+    m_windowCache = std::make_unique<EventWindowCache>();
+    m_readAheadTimer.setSingleShot(true);
+    connect(&m_readAheadTimer, &QTimer::timeout, this, &BrisvaneModel::readNextWindowAhead);
 
     std::optional<BrisvaneProjection> baseline = m_environment.baseline(now);
     m_projection = baseline;
@@ -118,10 +121,7 @@ QCoro::Task<> runHeld(std::function<QCoro::Task<>()> work, std::shared_ptr<Ticke
 
 } // namespace
 
-bool BrisvaneModel::idle() const
-{
-    return m_activeTasks == 0 && (!m_search || m_search->idle());
-}
+bool BrisvaneModel::idle() const { return m_activeTasks == 0 && (!m_search || m_search->idle()); }
 
 void BrisvaneModel::taskStarted()
 {
@@ -200,6 +200,7 @@ BrisvaneModel::ReadFor BrisvaneModel::readFor(const DateInterval &window, const 
 void BrisvaneModel::setSelectedDate(Instant date)
 {
     m_selectedDate = date;
+    publishReadWindow();
     Q_EMIT selectedDateChanged();
     if (m_projectionTask)
         m_projectionTask->request_stop();
@@ -267,10 +268,7 @@ void BrisvaneModel::setShowingCalendarError(std::optional<QString> error)
     Q_EMIT showingCalendarErrorChanged();
 }
 
-void BrisvaneModel::clearShowingCalendarError(const QString &)
-{
-    setShowingCalendarError(std::nullopt);
-}
+void BrisvaneModel::clearShowingCalendarError(const QString &) { setShowingCalendarError(std::nullopt); }
 
 void BrisvaneModel::setAllCalendarEvents(QList<CalendarEvent> events)
 {

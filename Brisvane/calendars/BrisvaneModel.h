@@ -6,6 +6,7 @@
 #include "calendars/EventDraft.h"
 #include "calendars/EventSearchController.h"
 #include "calendars/EventSearchResult.h"
+#include "calendars/EventWindowCache.h"
 #include "calendars/ReminderDraft.h"
 #include "core/BrisvaneCycle.h"
 #include "core/BrisvaneProjection.h"
@@ -22,6 +23,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 #include <functional>
 #include <memory>
@@ -131,6 +133,25 @@ public:
     void selectScheduleDay(Instant date);
     void select(const BrisvaneCycle::Day &day);
 
+    // --- Reading ahead -----------------------------------------------------------------
+    // Where moveCycle(by) selects: the next lunation's first day when `by` is positive, else
+    // the previous one's last; none without a lunation.
+    std::optional<Instant> cycleStepTarget(int by) const;
+    // Reads the windows of the lunations either side of the selection that are not read yet,
+    // one a turn of the event loop, announcing each (windowsReadAhead). For views that move
+    // between lunations, once their frame is drawn.
+    void readAhead();
+    // What selecting the day would publish, when the store was read for its window before or
+    // ahead (its events, and its reminders where there is access to a visible list) and
+    // nothing has changed since; none else, and none without access to events.
+    struct WindowReads
+    {
+        QList<CalendarEvent> allCalendarEvents;
+        QHash<QString, QList<CalendarEvent>> calendarEventsByDay;
+        QHash<QString, QList<CalendarReminder>> remindersByDay;
+    };
+    std::optional<WindowReads> readWindow(Instant date) const;
+
     // --- Calendar access ---------------------------------------------------------------
     AuthorizationStatus eventAuthorization() const { return m_eventAuthorization; }
     AuthorizationStatus reminderAuthorization() const { return m_reminderAuthorization; }
@@ -147,6 +168,7 @@ public:
 
     // --- Events and the day index ------------------------------------------------------
     DateInterval eventQueryInterval() const;
+    DateInterval eventQueryInterval(Instant on) const;
     QCoro::Task<> refreshCalendarEvents();
     QString localDayString(Instant t) const;
     const QList<CalendarEvent> &allCalendarEvents() const { return m_allCalendarEvents; }
@@ -244,6 +266,8 @@ Q_SIGNALS:
     void calendarsChanged();
     void idleChanged();
     void startupLoadedChanged();
+    // Another window has been read ahead (see readWindow).
+    void windowsReadAhead();
 
 private:
     // Published assignments announce every time, also when the value is the same.
@@ -359,6 +383,20 @@ private:
     // Read by tasks that end while the model is destroyed: declared before the tasks.
     int m_activeTasks = 0;
     bool m_closing = false;
+    // Reading the store for a window, the events' and the reminders' keys, and what was read.
+    QHash<QString, StoreCalendar> visibleEventCalendars() const;
+    QHash<QString, StoreCalendar> visibleReminderCalendars() const;
+    EventWindowCache::Key windowKey(const DateInterval &window, const QHash<QString, StoreCalendar> &visible) const;
+    EventWindowCache::Events readEvents(const DateInterval &window, const QHash<QString, StoreCalendar> &visible);
+    QFuture<QList<CalendarReminder>> fetchReminders(const DateInterval &window, const QHash<QString, StoreCalendar> &visible);
+    // Publishes what was read for the selected day's window, if it was; at once, so a
+    // lunation read before shows with its events in its first frame.
+    void publishReadWindow();
+    // Reads one more window either side of the selection and comes back, or ends.
+    void readNextWindowAhead();
+    std::unique_ptr<EventWindowCache> m_windowCache;
+    QTimer m_readAheadTimer;
+    std::optional<EventWindowCache::Key> m_reminderReadAhead; // the fetch under way
     // Tasks started and not awaited (start-up, refreshes after writes) stay here until done.
     std::vector<std::shared_ptr<QCoro::Task<>>> m_detachedTasks;
     // Summaries of the events' rules, alarms and people, kept from one refresh to the next.

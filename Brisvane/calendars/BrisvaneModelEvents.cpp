@@ -3,12 +3,16 @@
 #include "calendars/CalendarDisplayColor.h"
 #include "calendars/DayIndex.h"
 #include "calendars/EventMetadataCache.h"
-#include "core/DayKeys.h"
 #include "calendars/EventQueryInterval.h"
+#include "core/DayKeys.h"
+
+#include <QLocale>
 
 namespace brisvane {
 
-DateInterval BrisvaneModel::eventQueryInterval() const
+DateInterval BrisvaneModel::eventQueryInterval() const { return eventQueryInterval(m_selectedDate); }
+
+DateInterval BrisvaneModel::eventQueryInterval(Instant on) const
 {
     const CivilCalendar modelCalendar = calendar();
     // A lunation's day key names a civil date: its local midnight in the model calendar.
@@ -19,17 +23,15 @@ DateInterval BrisvaneModel::eventQueryInterval() const
         return modelCalendar.startOfDay(utc::date(*day));
     };
     std::optional<Instant> cycleStart, cycleEnd;
-    if (const auto lunation = cycle()) {
+    const auto lunation = m_projection ? BrisvaneCycle::make(*m_projection, on) : std::nullopt;
+    if (lunation) {
         cycleStart = localDate(lunation->startDate);
         cycleEnd = localDate(lunation->nextNewMoonDate);
     }
-    return queryInterval(m_selectedDate, cycleStart, cycleEnd, modelCalendar);
+    return queryInterval(on, cycleStart, cycleEnd, modelCalendar);
 }
 
-QString BrisvaneModel::localDayString(Instant t) const
-{
-    return DayIndex::dayKey(t, calendar());
-}
+QString BrisvaneModel::localDayString(Instant t) const { return DayIndex::dayKey(t, calendar()); }
 
 namespace {
 
@@ -87,6 +89,30 @@ BrisvaneModel::LunationEvents BrisvaneModel::lunationEvents(const std::vector<St
     return out;
 }
 
+QHash<QString, StoreCalendar> BrisvaneModel::visibleEventCalendars() const
+{
+    QHash<QString, StoreCalendar> visible;
+    for (const StoreCalendar &c : eventCalendars())
+        if (isEventCalendarVisible(c))
+            visible.insert(c.calendarIdentifier, c);
+    return visible;
+}
+
+EventWindowCache::Key BrisvaneModel::windowKey(const DateInterval &window, const QHash<QString, StoreCalendar> &visible) const
+{
+    QStringList ids(visible.keyBegin(), visible.keyEnd());
+    ids.sort();
+    return {window, ids, QString::fromUtf8(calendar().timeZone().id()), QLocale().name(), eventStore().changeCount()};
+}
+
+EventWindowCache::Events BrisvaneModel::readEvents(const DateInterval &window, const QHash<QString, StoreCalendar> &visible)
+{
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    LunationEvents read =
+        lunationEvents(eventStore().events(window.start, window.end, ids), visible, window, calendar(), *m_metadataCache);
+    return {std::move(read.events), std::move(read.byDay)};
+}
+
 QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
 {
     // No waiting from here on: the whole refresh publishes within one turn.
@@ -101,10 +127,7 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
     }
 
     const DateInterval window = eventQueryInterval();
-    QHash<QString, StoreCalendar> visible;
-    for (const StoreCalendar &c : eventCalendars())
-        if (isEventCalendarVisible(c))
-            visible.insert(c.calendarIdentifier, c);
+    const QHash<QString, StoreCalendar> visible = visibleEventCalendars();
     const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
     const ReadFor read = readFor(window, ids);
     if (visible.isEmpty()) {
@@ -116,24 +139,31 @@ QCoro::Task<> BrisvaneModel::refreshCalendarEvents()
         co_return;
     }
 
-    LunationEvents lunation;
-    if (auto first = takeFirstLunation(read, visible)) {
-        lunation = std::move(first->events);
-        m_metadataCache = std::move(first->metadata);
+    const EventWindowCache::Key key = windowKey(window, visible);
+    if (const EventWindowCache::Events *kept = m_windowCache->events(key)) {
+        // Read before and published already (the selection does): nothing new to announce.
+        if (!m_allCalendarEvents.isSharedWith(kept->all) || !m_calendarEventsByDay.isSharedWith(kept->byDay)) {
+            setAllCalendarEvents(kept->all);
+            setCalendarEventsByDay(kept->byDay);
+        }
     } else {
-        lunation = lunationEvents(store.events(window.start, window.end, ids), visible, window, calendar(), *m_metadataCache);
+        EventWindowCache::Events events;
+        if (auto first = takeFirstLunation(read, visible)) {
+            events = {std::move(first->events.events), std::move(first->events.byDay)};
+            m_metadataCache = std::move(first->metadata);
+        } else {
+            events = readEvents(window, visible);
+        }
+        m_windowCache->keepEvents(key, events);
+        setAllCalendarEvents(std::move(events.all));
+        setCalendarEventsByDay(std::move(events.byDay));
     }
-    setAllCalendarEvents(std::move(lunation.events));
-    setCalendarEventsByDay(std::move(lunation.byDay));
     m_eventsReadFor = read;
     if (!m_invitationsDeferred)
         refreshInvitationsIfStale();
 }
 
-QList<CalendarEvent> BrisvaneModel::calendarEvents(const QString &dayKey) const
-{
-    return m_calendarEventsByDay.value(dayKey);
-}
+QList<CalendarEvent> BrisvaneModel::calendarEvents(const QString &dayKey) const { return m_calendarEventsByDay.value(dayKey); }
 
 QList<BrisvaneEvent> BrisvaneModel::canonicalEvents(const QString &dayKey) const
 {

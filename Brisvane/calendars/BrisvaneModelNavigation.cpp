@@ -61,16 +61,8 @@ void BrisvaneModel::goToToday()
 
 void BrisvaneModel::moveCycle(int by)
 {
-    const auto lunation = cycle();
-    if (!lunation)
-        return;
-    if (by > 0) {
-        if (const auto next = parseDay(lunation->nextNewMoonDate))
-            setSelectedDate(*next);
-        return;
-    }
-    if (const auto start = parseDay(lunation->startDate))
-        setSelectedDate(utc::addDays(*start, -1));
+    if (const std::optional<Instant> target = cycleStepTarget(by))
+        setSelectedDate(*target);
 }
 
 void BrisvaneModel::moveYear(int by)

@@ -13,7 +13,7 @@ const QColor kSystemOrange(255, 149, 0);
 
 // Runs off the main thread: touches only the fetched values and the copies it was given.
 QList<CalendarReminder> convertReminders(const std::vector<StoreReminder> &fetched, const CivilCalendar &modelCalendar,
-                                    const QHash<QString, StoreCalendar> &lists)
+                                         const QHash<QString, StoreCalendar> &lists)
 {
     QList<CalendarReminder> converted;
     converted.reserve(static_cast<qsizetype>(fetched.size()));
@@ -32,8 +32,9 @@ QList<CalendarReminder> convertReminders(const std::vector<StoreReminder> &fetch
         value.title = reminder.title.value_or(QStringLiteral("Untitled reminder"));
         value.dueDate = *dueDate;
         value.hasTime = due.hasTime();
-        value.calendarColor = list.color ? CalendarDisplayColor{list.color->red, list.color->green, list.color->blue, list.color->alpha}.color()
-                                         : kSystemOrange;
+        value.calendarColor = list.color
+            ? CalendarDisplayColor{list.color->red, list.color->green, list.color->blue, list.color->alpha}.color()
+            : kSystemOrange;
         value.sourceName = list.title;
         converted.append(value);
     }
@@ -42,9 +43,32 @@ QList<CalendarReminder> convertReminders(const std::vector<StoreReminder> &fetch
 
 } // namespace
 
-QCoro::Task<> BrisvaneModel::refreshReminders()
+QCoro::Task<> BrisvaneModel::refreshReminders() { return refreshReminders(std::stop_token()); }
+
+QHash<QString, StoreCalendar> BrisvaneModel::visibleReminderCalendars() const
 {
-    return refreshReminders(std::stop_token());
+    QHash<QString, StoreCalendar> visible;
+    for (const StoreCalendar &c : reminderCalendars())
+        if (isReminderCalendarVisible(c))
+            visible.insert(c.calendarIdentifier, c);
+    return visible;
+}
+
+QFuture<QList<CalendarReminder>> BrisvaneModel::fetchReminders(const DateInterval &window,
+                                                               const QHash<QString, StoreCalendar> &visible)
+{
+    const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
+    // The worker makes its own copy of the calendar from the zone's name: nothing of the
+    // model's is shared with it.
+    return eventStore()
+        .incompleteReminders(window.start, window.end, ids)
+        .then(QtFuture::Launch::Async,
+              [zone = calendar().timeZone().id(), visible](QFuture<std::vector<StoreReminder>> fetched) {
+                  if (fetched.resultCount() == 0)
+                      return QList<CalendarReminder>();
+                  return convertReminders(fetched.result(), CivilCalendar(QTimeZone(zone)), visible);
+              })
+        .onCanceled([] { return QList<CalendarReminder>(); });
 }
 
 QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
@@ -60,10 +84,7 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
     }
 
     const DateInterval window = eventQueryInterval();
-    QHash<QString, StoreCalendar> visible;
-    for (const StoreCalendar &c : reminderCalendars())
-        if (isReminderCalendarVisible(c))
-            visible.insert(c.calendarIdentifier, c);
+    const QHash<QString, StoreCalendar> visible = visibleReminderCalendars();
     const QSet<QString> ids(visible.keyBegin(), visible.keyEnd());
     const ReadFor read = readFor(window, ids);
     if (visible.isEmpty()) {
@@ -72,21 +93,16 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
         co_return;
     }
 
+    const EventWindowCache::Key key = windowKey(window, visible);
+    if (const EventWindowCache::Reminders *kept = m_windowCache->reminders(key)) {
+        if (!m_remindersByDay.isSharedWith(*kept))
+            setRemindersByDay(*kept);
+        m_remindersReadFor = read;
+        co_return;
+    }
     const CivilCalendar modelCalendar = calendar();
-    // The worker makes its own copy of the calendar from the zone's name: nothing of the
-    // model's is shared with it.
-    QFuture<QList<CalendarReminder>> converted =
-        store.incompleteReminders(window.start, window.end, ids)
-            .then(QtFuture::Launch::Async,
-                  [zone = modelCalendar.timeZone().id(), visible](QFuture<std::vector<StoreReminder>> fetched) {
-                      if (fetched.resultCount() == 0)
-                          return QList<CalendarReminder>();
-                      return convertReminders(fetched.result(), CivilCalendar(QTimeZone(zone)), visible);
-                  })
-            .onCanceled([] { return QList<CalendarReminder>(); });
-
     QPointer<BrisvaneModel> self(this);
-    QList<CalendarReminder> reminders = co_await converted;
+    QList<CalendarReminder> reminders = co_await fetchReminders(window, visible);
     if (!self || m_reminderRefreshGeneration != generation || stop.stop_requested())
         co_return;
     const AuthorizationStatus status = store.authorizationStatus(EntityType::reminder);
@@ -96,15 +112,15 @@ QCoro::Task<> BrisvaneModel::refreshReminders(std::stop_token stop)
         setRemindersByDay({});
         co_return;
     }
-    setRemindersByDay(DayIndex::reminders(reminders, modelCalendar));
-    // Only when nothing was committed while the fetch waited.
+    EventWindowCache::Reminders index = DayIndex::reminders(reminders, modelCalendar);
+    // Kept only when the store has not changed while the fetch waited.
+    if (key == windowKey(window, visible))
+        m_windowCache->keepReminders(key, index);
+    setRemindersByDay(std::move(index));
     if (read.changeCount == store.changeCount())
         m_remindersReadFor = read;
 }
 
-QList<CalendarReminder> BrisvaneModel::reminders(const QString &dayKey) const
-{
-    return m_remindersByDay.value(dayKey);
-}
+QList<CalendarReminder> BrisvaneModel::reminders(const QString &dayKey) const { return m_remindersByDay.value(dayKey); }
 
 } // namespace brisvane

@@ -110,7 +110,9 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().size(), 1);
     }
 
-    void reselectingTheSameDayFetchesAgain()
+    // Each selection runs the selection task again, but a window read before and unchanged
+    // since is not announced again; a store commit since has it read and announced anew.
+    void reselectingTheSameDayReadsAfterAChange()
     {
         CoreHarness h;
         h.grantAll();
@@ -120,10 +122,18 @@ private Q_SLOTS:
         QSignalSpy reminders(&model, &BrisvaneModel::remindersByDayChanged);
         model.setSelectedDate(model.selectedDate());
         QCOMPARE(selected.size(), 1);
+        h.settle();
+        QCOMPARE(fetched.size(), 0);
+        QCOMPARE(reminders.size(), 0);
+
+        const QString calendar = h.memory.defaultCalendarForNewEvents()->calendarIdentifier;
+        QVERIFY(h.memory.seedEvent(eventAt(calendar, QStringLiteral("Call"), h.now, h.now + Seconds(3600))).ok());
+        model.setSelectedDate(model.selectedDate());
         QCOMPARE(fetched.size(), 0); // the task runs after this turn
         h.settle();
         QCOMPARE(fetched.size(), 1);
         QCOMPARE(reminders.size(), 1);
+        QCOMPARE(model.calendarEvents(model.localDayString(h.now)).size(), 1);
     }
 
     void coveredDayLoadsNothing()

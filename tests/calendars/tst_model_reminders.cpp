@@ -194,8 +194,10 @@ private Q_SLOTS:
         add(QStringLiteral("Call"), dayComponents(2025, 6, 12));
         refresh();
         QCOMPARE(model().remindersByDay().size(), 1);
+        add(QStringLiteral("Write"), dayComponents(2025, 6, 13)); // a change: the refresh fetches
         m_h->memory.setHoldReminderFetches(true);
         auto waiting = model().refreshReminders();
+        QCOMPARE(m_h->memory.heldReminderFetchCount(), 1);
         m_h->memory.setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::denied);
         m_h->memory.releaseReminderFetch(0);
         runTask(std::move(waiting));

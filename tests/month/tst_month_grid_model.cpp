@@ -267,6 +267,64 @@ private Q_SLOTS:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // Every layer's rows as the golden file has them, without the spares a longer lunation
+    // left over.
+    QJsonObject layersOf(MonthGridModel &grid)
+    {
+        QJsonObject layers;
+        const QMetaObject *meta = grid.metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (auto *rows = qobject_cast<RowsModel *>(qvariant_cast<QObject *>(property.read(&grid))))
+                layers.insert(QString::fromLatin1(property.name()),
+                              QJsonArray::fromVariantList(goldenRows(*rows).toVariantList().mid(0, rows->count())));
+        }
+        return layers;
+    }
+
+    void neighboursMadeAhead_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("next") << 1 << "";
+        QTest::newRow("previous") << -1 << "";
+        QTest::newRow("next after a commit") << 1 << "commit";
+        QTest::newRow("next after a setting") << 1 << "setting";
+    }
+
+    // The lunations either side are made ahead from what the model read ahead; moving there
+    // shows what a fresh build shows, also after a change that drops or outdates them.
+    void neighboursMadeAhead()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, change);
+        m_scene->seedEvent(QStringLiteral("Voyage"), local(2025, 7, 2), local(2025, 7, 9), true);
+        m_scene->seedEvent(QStringLiteral("Dinner"), local(2025, 5, 20, 19), local(2025, 5, 20, 21));
+        m_scene->seedReminder(QStringLiteral("Pack"), testing::dayComponents(2025, 7, 1));
+        makeGrid();
+        BrisvaneModel &model = m_scene->model();
+        const Instant target = *model.cycleStepTarget(step);
+        QTRY_VERIFY(grid().isPrepared(target));
+        if (change == QStringLiteral("commit"))
+            m_scene->seedEvent(QStringLiteral("Late"), local(2025, 7, 3, 22), local(2025, 7, 3, 23));
+        else if (change == QStringLiteral("setting"))
+            grid().setWeekStart(QStringLiteral("sunday"));
+        const int before = grid().revision();
+        model.moveCycle(step);
+        m_scene->harness.settle();
+        QTRY_VERIFY(grid().revision() > before);
+        QTRY_COMPARE(grid().values().days.size() > 0 && model.selectedDate() == target, true);
+
+        MonthGridModel fresh;
+        fresh.setModel(&model);
+        fresh.setGridSize(grid().gridSize());
+        fresh.setWeekStart(grid().weekStart());
+        fresh.setFullMoonHue(grid().fullMoonHue());
+        fresh.rebuildNow();
+        QCOMPARE(layersOf(grid()), layersOf(fresh));
+        QVERIFY(!layersOf(grid()).value(QStringLiteral("cells")).toArray().isEmpty());
+    }
+
     void clicksSelectAndHandUp()
     {
         makeGrid();

@@ -67,6 +67,8 @@ MonthGridModel::MonthGridModel(QObject *parent)
     m_unavailable = monthUnavailableState(false, false, std::nullopt);
     m_rebuildTimer.setSingleShot(true);
     connect(&m_rebuildTimer, &QTimer::timeout, this, &MonthGridModel::rebuild);
+    m_prepareTimer.setSingleShot(true);
+    connect(&m_prepareTimer, &QTimer::timeout, this, &MonthGridModel::prepareNeighbours);
     scheduleRebuild();
 }
 
@@ -76,7 +78,7 @@ void MonthGridModel::setModel(brisvane::BrisvaneModel *model)
 {
     if (!rebindCalendarModel(m_model, model, this))
         return;
-    m_built.reset();
+    dropPrepared();
     if (m_model) {
         for (auto signal : {&BrisvaneModel::projectionChanged, &BrisvaneModel::selectedDateChanged,
                             &BrisvaneModel::isLoadingProjectionChanged, &BrisvaneModel::projectionErrorChanged,
@@ -84,6 +86,7 @@ void MonthGridModel::setModel(brisvane::BrisvaneModel *model)
                             &BrisvaneModel::remindersByDayChanged, &BrisvaneModel::calendarsChanged})
             connect(m_model, signal, this, &MonthGridModel::scheduleRebuild);
         connect(m_model, &BrisvaneModel::startupLoadedChanged, this, &MonthGridModel::scheduleRebuild);
+        connect(m_model, &BrisvaneModel::windowsReadAhead, this, [this] { m_prepareTimer.start(0); });
     }
     scheduleRebuild();
     Q_EMIT modelChanged();
@@ -94,7 +97,7 @@ void MonthGridModel::setShowGregorianDates(bool v)
     if (m_showGregorianDates == v)
         return;
     m_showGregorianDates = v;
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
     Q_EMIT settingsChanged();
 }
@@ -104,7 +107,7 @@ void MonthGridModel::setShowRunes(bool v)
     if (m_showRunes == v)
         return;
     m_showRunes = v;
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
     Q_EMIT settingsChanged();
 }
@@ -114,7 +117,7 @@ void MonthGridModel::setShowWeather(bool v)
     if (m_showWeather == v)
         return;
     m_showWeather = v;
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
     Q_EMIT settingsChanged();
 }
@@ -131,7 +134,7 @@ void MonthGridModel::setWeekStart(const QString &raw)
     if (m_weekStart == start)
         return;
     m_weekStart = start;
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
     Q_EMIT settingsChanged();
 }
@@ -147,7 +150,7 @@ void MonthGridModel::setFullMoonHue(const QString &raw)
     if (m_fullMoonHue == hue)
         return;
     m_fullMoonHue = hue;
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
     Q_EMIT settingsChanged();
 }
@@ -157,7 +160,7 @@ void MonthGridModel::setGridSize(const QSizeF &size)
     if (m_gridSize == size)
         return;
     m_gridSize = size;
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
     Q_EMIT gridSizeChanged();
 }
@@ -166,7 +169,7 @@ void MonthGridModel::setWeatherSource(AmbientWeatherSource *weather)
 {
     m_weather = weather ? weather : m_noWeather.get();
     m_preparedForecast.reset();
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
 }
 
@@ -188,14 +191,14 @@ void MonthGridModel::scheduleRebuild()
 
 void MonthGridModel::refresh()
 {
-    m_built.reset();
+    dropPrepared();
     scheduleRebuild();
 }
 
 void MonthGridModel::rebuildNow()
 {
     m_rebuildTimer.stop();
-    m_built.reset();
+    dropPrepared();
     rebuild();
 }
 
@@ -225,13 +228,41 @@ const MonthGridModel::CanonicalIndex &MonthGridModel::canonicalIndex(const Brisv
     return m_canonical;
 }
 
+MonthGridModel::Inputs MonthGridModel::currentInputs() const
+{
+    return Inputs{m_model->projection(),          m_model->selectedDate(),    m_model->todayKey(),
+                  m_model->isLoadingProjection(), m_model->projectionError(), m_model->allCalendarEvents(),
+                  m_model->calendarEventsByDay(), m_model->remindersByDay(),  m_weather->forecast(),
+                  m_model->makerFeedCalendarIDs()};
+}
+
+MonthGridValues MonthGridModel::build(const Inputs &inputs, const BrisvaneCycle &cycle)
+{
+    MonthGridInputs in;
+    in.cycle = cycle;
+    in.projection = inputs.projection;
+    in.todayKey = inputs.todayKey;
+    in.selectedDate = inputs.selectedDate;
+    in.reads.allCalendarEvents = inputs.allCalendarEvents;
+    in.reads.calendarEvents = [&inputs](const QString &key) { return inputs.calendarEventsByDay.value(key); };
+    in.reads.canonicalEvents = [index = &canonicalIndex(*in.projection)](const QString &key) { return index->byDay.value(key); };
+    in.reads.reminders = [&inputs](const QString &key) { return inputs.remindersByDay.value(key); };
+    in.reads.makerFeeds = inputs.makerFeeds;
+    in.weekStart = m_weekStart;
+    in.showWeather = m_showWeather;
+    in.showGregorianDates = m_showGregorianDates;
+    in.showRunes = m_showRunes;
+    in.fullMoonHue = m_fullMoonHue;
+    in.gridSize = m_gridSize;
+    in.calendar = CivilCalendar::current();
+    in.weather = m_weather;
+    return buildMonthGridValues(in);
+}
+
 void MonthGridModel::rebuild()
 {
     if (m_model) {
-        Inputs now{m_model->projection(),       m_model->selectedDate(),        m_model->todayKey(),
-                   m_model->isLoadingProjection(), m_model->projectionError(), m_model->allCalendarEvents(),
-                   m_model->calendarEventsByDay(), m_model->remindersByDay(),   m_weather->forecast(),
-                   m_model->makerFeedCalendarIDs()};
+        Inputs now = currentInputs();
         if (m_built && m_built->sameAs(now))
             return;
         m_built = std::move(now);
@@ -241,26 +272,15 @@ void MonthGridModel::rebuild()
     m_unavailable = monthUnavailableState(m_model && m_model->projection(), m_model && m_model->isLoadingProjection(),
                                           m_model ? m_model->projectionError() : std::nullopt);
     if (cycle) {
-        BrisvaneModel *model = m_model;
-        MonthGridInputs in;
-        in.cycle = *cycle;
-        in.projection = model->projection();
-        in.todayKey = model->todayKey();
-        in.selectedDate = model->selectedDate();
-        in.reads.allCalendarEvents = model->allCalendarEvents();
-        in.reads.calendarEvents = [model](const QString &key) { return model->calendarEvents(key); };
-        in.reads.canonicalEvents = [index = &canonicalIndex(*in.projection)](const QString &key) { return index->byDay.value(key); };
-        in.reads.reminders = [model](const QString &key) { return model->reminders(key); };
-        in.reads.makerFeeds = m_built->makerFeeds;
-        in.weekStart = m_weekStart;
-        in.showWeather = m_showWeather;
-        in.showGregorianDates = m_showGregorianDates;
-        in.showRunes = m_showRunes;
-        in.fullMoonHue = m_fullMoonHue;
-        in.gridSize = m_gridSize;
-        in.calendar = CivilCalendar::current();
-        in.weather = m_weather;
-        m_values = buildMonthGridValues(in);
+        // Made ahead when this lunation was a neighbour and nothing has changed since.
+        const auto prepared =
+            std::find_if(m_prepared.begin(), m_prepared.end(), [&](const Prepared &p) { return p.inputs.sameAs(*m_built); });
+        if (prepared != m_prepared.end()) {
+            m_values = std::move(prepared->values);
+            m_prepared.erase(prepared);
+        } else {
+            m_values = build(*m_built, *cycle);
+        }
     } else {
         m_values = MonthGridValues();
         m_preparedForecast.reset();
@@ -283,6 +303,54 @@ void MonthGridModel::rebuild()
     ++m_revision;
     m_sinceRebuild.start();
     Q_EMIT valuesChanged();
+    if (m_hasCycle)
+        m_prepareTimer.start(kPrepareQuietMs);
+}
+
+void MonthGridModel::prepareNeighbours()
+{
+    if (!m_model || !m_built || !m_hasCycle || !m_built->projection)
+        return;
+    for (int by : {1, -1}) {
+        const std::optional<Instant> target = m_model->cycleStepTarget(by);
+        if (!target)
+            continue;
+        std::optional<BrisvaneModel::WindowReads> reads = m_model->readWindow(*target);
+        if (!reads) {
+            // Back here once the model has read it.
+            m_model->readAhead();
+            continue;
+        }
+        Inputs next = *m_built;
+        next.selectedDate = *target;
+        next.allCalendarEvents = std::move(reads->allCalendarEvents);
+        next.calendarEventsByDay = std::move(reads->calendarEventsByDay);
+        next.remindersByDay = std::move(reads->remindersByDay);
+        if (std::any_of(m_prepared.cbegin(), m_prepared.cend(), [&](const Prepared &p) { return p.inputs.sameAs(next); }))
+            continue;
+        const std::optional<BrisvaneCycle> cycle = BrisvaneCycle::make(*next.projection, *target);
+        if (!cycle)
+            continue;
+        MonthGridValues values = build(next, *cycle);
+        m_prepared.prepend(Prepared{std::move(next), std::move(values)});
+        if (m_prepared.size() > 2)
+            m_prepared.removeLast();
+        // One lunation a turn: the other one after the event loop has turned.
+        m_prepareTimer.start(0);
+        return;
+    }
+}
+
+bool MonthGridModel::isPrepared(Instant selection) const
+{
+    return std::any_of(m_prepared.cbegin(), m_prepared.cend(),
+                       [&](const Prepared &p) { return p.inputs.selectedDate == selection; });
+}
+
+void MonthGridModel::dropPrepared()
+{
+    m_built.reset();
+    m_prepared.clear();
 }
 
 void MonthGridModel::prepareWeather()

@@ -85,6 +85,8 @@ public:
     QColor todayColor() const { return brisvane::currentTimeRed(); }
     int hoveredWeekday() const { return m_hoveredWeekday ? brisvane::lunarWeekday::number(*m_hoveredWeekday) : -1; }
     const brisvane::MonthGridValues &values() const { return m_values; }
+    // Values for the selection of that day are made ahead (see prepareNeighbours).
+    bool isPrepared(brisvane::Instant selection) const;
 
     RowsModel *cells() { return &m_cells; }
     RowsModel *chips() { return &m_chips; }
@@ -156,6 +158,14 @@ private:
     // reminders) follows in the next frame.
     void scheduleRebuild();
     void rebuild();
+    Inputs currentInputs() const;
+    brisvane::MonthGridValues build(const Inputs &inputs, const brisvane::BrisvaneCycle &cycle);
+    // In quiet time after a rebuild, makes the values of the lunations either side ahead, one
+    // a turn, from what the calendar model has read for them (see BrisvaneModel::readAhead and
+    // readWindow): moving there then only swaps them in. A change of size, setting or weather
+    // drops them.
+    void prepareNeighbours();
+    void dropPrepared();
     const CanonicalIndex &canonicalIndex(const brisvane::BrisvaneProjection &projection);
     const brisvane::MonthGridCell *cellFor(const QString &dayKey) const;
     void prepareWeather();
@@ -175,6 +185,15 @@ private:
 
     brisvane::MonthGridValues m_values;
     std::optional<Inputs> m_built; // none: the next build runs whatever it reads
+    struct Prepared
+    {
+        Inputs inputs;
+        brisvane::MonthGridValues values;
+    };
+    QList<Prepared> m_prepared;
+    QTimer m_prepareTimer;
+    // Quiet time after a rebuild before making values ahead: the frame comes first.
+    static constexpr int kPrepareQuietMs = 150;
     CanonicalIndex m_canonical;
     bool m_hasCycle = false;
     brisvane::MonthUnavailableState m_unavailable;

@@ -64,8 +64,12 @@ QSGNode *MonthGridRulesItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
             fill = window()->createRectangleNode();
             root->appendChildNode(fill);
         }
-        fill->setRect(stroke);
-        fill->setColor(m_color);
+        // A fill set again marks itself changed, and thin changed strips across the whole
+        // grid cost the software renderer dearly: only what differs is set.
+        if (fill->rect() != stroke)
+            fill->setRect(stroke);
+        if (fill->color() != m_color)
+            fill->setColor(m_color);
         child = fill->nextSibling();
     }
     while (child) {

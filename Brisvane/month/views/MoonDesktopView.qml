@@ -114,6 +114,12 @@ Item {
                 textColor: themeColors.primary
             }
         }
+
+        // In front of everything in the grid, so the renderer meets it first.
+        WholeRepaintHint {
+            anchors.fill: parent
+            revision: root.grid.revision
+        }
     }
 
     MonthUnavailableView {

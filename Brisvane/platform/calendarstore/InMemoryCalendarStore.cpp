@@ -92,6 +92,8 @@ void InMemoryCalendarStore::setCommitFailure(std::optional<CalendarStoreError> e
 
 void InMemoryCalendarStore::putCalendar(const StoreCalendar &calendar)
 {
+    // What the store holds changes, as with a commit: readers must not trust earlier reads.
+    countChange();
     std::lock_guard lock(m_state->mutex);
     auto &list = m_state->calendars;
     auto it = std::find_if(list.begin(), list.end(),
@@ -104,6 +106,7 @@ void InMemoryCalendarStore::putCalendar(const StoreCalendar &calendar)
 
 void InMemoryCalendarStore::removeCalendar(const QString &identifier)
 {
+    countChange();
     std::lock_guard lock(m_state->mutex);
     auto &list = m_state->calendars;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const StoreCalendar &c) { return c.calendarIdentifier == identifier; }),
@@ -135,6 +138,7 @@ StoreReminder InMemoryCalendarStore::seedReminder(const StoreReminder &reminder)
     WriteBatch batch;
     batch.putReminders.push_back(stored);
     m_backend->commit(batch);
+    countChange();
     return stored;
 }
 

@@ -23,7 +23,8 @@ public:
                                                             const OptionalIds &calendarIds = {}) override;
     std::unique_ptr<CalendarStoreReader> openReader() override;
 
-    // Test hooks.
+    // Test hooks. Those that change what the store holds count as a commit (changeCount) but
+    // announce nothing.
     void setAuthorizationStatus(EntityType type, AuthorizationStatus status);
     // The next requests for `type` answer this and leave the status at `after`.
     void setAccessAnswer(EntityType type, AccessAnswer answer, AuthorizationStatus after);
