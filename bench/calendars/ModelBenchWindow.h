@@ -3,14 +3,18 @@
 #include "calendars/BrisvaneModel.h"
 #include "core/BrisvaneProjectionDelivery.h"
 #include "core/DayKeys.h"
-#include "platform/calendarstore/CalendarStore.h"
+#include "platform/calendarstore/SqliteCalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 #include "support/ProjectionFixtures.h"
+#include "support/TenThousandEvents.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace brisvane::testing {
@@ -63,5 +67,24 @@ struct ModelBenchWindow
         QObject::disconnect(b);
     }
 };
+
+// Runs the program's benchmarks over a store file of 10,000 events in a folder of its own,
+// which `store` and `folder` point at meanwhile.
+inline int runOverTenThousandEvents(int &argc, char **argv, std::unique_ptr<SqliteCalendarStore> &store, QTemporaryDir *&folder)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
+    auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite")));
+    if (!opened.ok())
+        return 1;
+    store = std::move(opened).value();
+    fillTenThousandEvents(*store);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    store.reset();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace brisvane::testing

@@ -9,10 +9,10 @@
 #include "core/BrisvaneProjectionDelivery.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
-#include "support/TenThousandEvents.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 #include "support/ProjectionFixtures.h"
+#include "support/TenThousandEvents.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -93,7 +93,8 @@ void BM_StoreInvitationWindow(benchmark::State &state)
     const Instant today = utc::instant(2025, 3, 12);
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto found = g_model->eventStore().events(today - Seconds(31 * kSecondsPerDay), today + Seconds(365 * kSecondsPerDay));
+        const auto found =
+            g_model->eventStore().events(today - Seconds(31 * kSecondsPerDay), today + Seconds(365 * kSecondsPerDay));
         count = found.size();
     }
     state.counters["occurrences"] = static_cast<double>(count);

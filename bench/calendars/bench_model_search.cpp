@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 using namespace brisvane;
-using brisvane::testing::fillTenThousandEvents;
 
 namespace {
 
@@ -123,19 +122,4 @@ BENCHMARK(BM_ModelDefaultSearchNewWindow)->UseManualTime()->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite")));
-    if (!opened.ok())
-        return 1;
-    g_store = std::move(opened).value();
-    fillTenThousandEvents(*g_store);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_store.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return testing::runOverTenThousandEvents(argc, argv, g_store, g_dir); }

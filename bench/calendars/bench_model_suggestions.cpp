@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 using namespace brisvane;
-using brisvane::testing::fillTenThousandEvents;
 
 namespace {
 
@@ -55,19 +54,4 @@ BENCHMARK_CAPTURE(BM_TitleSuggestions, nothing_found, "zebra")->Unit(benchmark::
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite")));
-    if (!opened.ok())
-        return 1;
-    g_store = std::move(opened).value();
-    fillTenThousandEvents(*g_store);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_store.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return testing::runOverTenThousandEvents(argc, argv, g_store, g_dir); }
