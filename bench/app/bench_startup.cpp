@@ -176,6 +176,8 @@ int main(int argc, char **argv)
     qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
 
     QGuiApplication app(argc, argv);
+    // As the application names itself: the in-process cases then open the filled store.
+    QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
     fillStore();
 
     benchmark::Initialize(&argc, argv);
