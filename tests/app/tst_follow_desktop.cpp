@@ -22,10 +22,10 @@ using namespace brisvane::testing;
 
 namespace {
 
-const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
-const QString kColorScheme = QStringLiteral("color-scheme");
-const QString kGnome = QStringLiteral("org.gnome.desktop.interface");
-const QString kAnimations = QStringLiteral("enable-animations");
+const QString kAppearance = portalkeys::appearance;
+const QString kColorScheme = portalkeys::colorScheme;
+const QString kGnome = portalkeys::gnome;
+const QString kAnimations = portalkeys::animations;
 const QString kService = StandInPortal::uniqueService();
 
 void setPaletteWindow(const QColor &color)

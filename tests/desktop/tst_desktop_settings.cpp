@@ -12,12 +12,12 @@ using namespace brisvane::testing;
 
 namespace {
 
-const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
-const QString kColorScheme = QStringLiteral("color-scheme");
-const QString kGnome = QStringLiteral("org.gnome.desktop.interface");
-const QString kAnimations = QStringLiteral("enable-animations");
-const QString kKde = QStringLiteral("org.kde.kdeglobals.KDE");
-const QString kFactor = QStringLiteral("AnimationDurationFactor");
+const QString kAppearance = portalkeys::appearance;
+const QString kColorScheme = portalkeys::colorScheme;
+const QString kGnome = portalkeys::gnome;
+const QString kAnimations = portalkeys::animations;
+const QString kKde = portalkeys::kde;
+const QString kFactor = portalkeys::factor;
 const QString kService = StandInPortal::uniqueService();
 
 QString nameOf(std::optional<BrisvaneColorScheme> scheme)

@@ -10,6 +10,16 @@
 
 namespace brisvane::testing {
 
+// The settings the tests set, named as desktops publish them.
+namespace portalkeys {
+inline const QString appearance = QStringLiteral("org.freedesktop.appearance");
+inline const QString colorScheme = QStringLiteral("color-scheme");
+inline const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+inline const QString animations = QStringLiteral("enable-animations");
+inline const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
+inline const QString factor = QStringLiteral("AnimationDurationFactor");
+} // namespace portalkeys
+
 // A desktop settings portal of the test's own: it owns the portal's name on a connection of
 // its own to the session bus, answers `ReadOne` and `Read` from the values the test sets and
 // announces each change with `SettingChanged`, as the desktop's portal does.
