@@ -262,11 +262,11 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(shows(QStringLiteral("newEventChoice")));
         click(QStringLiteral("newEventChoice"));
-        QTRY_VERIFY(shows(QStringLiteral("eventDraftTitle")));
+        QTRY_VERIFY(shows(QStringLiteral("eventTitleField")));
         QVERIFY(!root().showingCreationChoices());
-        QCOMPARE(item(QStringLiteral("eventDraftTitle"))->property("text").toString(), QStringLiteral("New Event"));
+        QCOMPARE(item(QStringLiteral("eventTitleField"))->property("placeholderText").toString(), QStringLiteral("New Event"));
         QVERIFY(shows(QStringLiteral("kindSwitcher")));
-        click(QStringLiteral("eventDraftCancel"));
+        click(QStringLiteral("dismissButton"));
         QTRY_VERIFY(!root().creation().isPresented());
     }
 

@@ -20,14 +20,19 @@ Popup {
     modal: true
     dim: false
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The event card takes Escape itself, after its location field has had it.
+    closePolicy: creation.editor === CreationFlow.Event ? Popup.CloseOnPressOutside
+                                                        : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: creation.isPresented
     onClosed: if (creation.isPresented) creation.dismissAddEvent()
 
+    // The event card draws its own frame.
     background: Rectangle {
-        color: popover.theme.background
-        radius: 12
+        color: popover.creation.editor === CreationFlow.Event && !popover.creation.showsKindSwitcher
+               ? "transparent" : popover.theme.background
+        radius: 20
         border.color: popover.theme.gridLine
+        border.width: 0.5
     }
 
     contentItem: ColumnLayout {
@@ -58,7 +63,7 @@ Popup {
 
         Loader {
             Layout.fillWidth: true
-            Layout.margins: popover.creation.editor === CreationFlow.Event ? 20 : 0
+            focus: true
             sourceComponent: popover.creation.editor === CreationFlow.Event ? eventEditor
                            : popover.creation.editor === CreationFlow.Reminder ? reminderEditor : null
         }
@@ -66,9 +71,13 @@ Popup {
 
     Component {
         id: eventEditor
-        EventEditorPlaceholder {
-            creation: popover.creation
-            primary: popover.theme.primary
+        EventEditorCard {
+            theme: popover.theme
+            focus: true
+            card: EventEditorState {
+                id: eventState
+                Component.onCompleted: popover.bindings.eventEditor = eventState
+            }
         }
     }
     Component {

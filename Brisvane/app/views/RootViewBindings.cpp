@@ -8,14 +8,12 @@
 
 using namespace brisvane;
 
-namespace {
-void dropAll(QList<QMetaObject::Connection> &connections)
+void RootViewBindings::dropAll(QList<QMetaObject::Connection> &connections)
 {
     for (const auto &c : std::as_const(connections))
         QObject::disconnect(c);
     connections.clear();
 }
-} // namespace
 
 BrisvaneRootState *RootViewBindings::root() const { return m_root; }
 MonthGridModel *RootViewBindings::monthGrid() const { return m_grid; }
@@ -33,6 +31,7 @@ void RootViewBindings::setRoot(BrisvaneRootState *root)
     wireScheduleSurface();
     wireSearchPanel();
     wireReminderEditor();
+    wireEventEditor();
     Q_EMIT rootChanged();
 }
 

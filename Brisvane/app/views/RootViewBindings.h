@@ -3,6 +3,7 @@
 #include "app/shell/BrisvaneRootState.h"
 #include "calendars/views/ReminderEditorState.h"
 #include "calendars/views/SearchPanelState.h"
+#include "editor/views/EventEditorState.h"
 #include "month/views/MonthGridModel.h"
 #include "schedule/views/ScheduleSurface.h"
 
@@ -13,7 +14,8 @@
 // Wires the views of a main window that speak in C++ values to the window's root: the month
 // grid (weather, stories, day clicks, and when it is complete for the first frame), the day
 // schedule (weather, stories, opening and adding events), the search panel (closing, a chosen
-// result) and the reminder form (its draft, save and cancel).
+// result), the event card (its draft, calendars, suggestions, save, delete and cancel) and the
+// reminder form (its draft, save and cancel).
 class RootViewBindings : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ class RootViewBindings : public QObject
     Q_PROPERTY(ScheduleSurface *scheduleSurface READ scheduleSurface WRITE setScheduleSurface NOTIFY scheduleSurfaceChanged)
     Q_PROPERTY(SearchPanelState *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
     Q_PROPERTY(ReminderEditorState *reminderEditor READ reminderEditor WRITE setReminderEditor NOTIFY reminderEditorChanged)
+    Q_PROPERTY(EventEditorState *eventEditor READ eventEditor WRITE setEventEditor NOTIFY eventEditorChanged)
 
 public:
     using QObject::QObject;
@@ -37,6 +40,8 @@ public:
     void setSearchPanel(SearchPanelState *panel);
     ReminderEditorState *reminderEditor() const;
     void setReminderEditor(ReminderEditorState *editor);
+    EventEditorState *eventEditor() const;
+    void setEventEditor(EventEditorState *editor);
 
 Q_SIGNALS:
     void rootChanged();
@@ -44,8 +49,10 @@ Q_SIGNALS:
     void scheduleSurfaceChanged();
     void searchPanelChanged();
     void reminderEditorChanged();
+    void eventEditorChanged();
 
 private:
+    static void dropAll(QList<QMetaObject::Connection> &connections);
     void wireMonthGrid();
     void wireStartup();
     // The window's content is ready once the model has the lunation it opens on and, on the
@@ -55,15 +62,19 @@ private:
     void wireSearchPanel();
     void wireReminderEditor();
     void pushReminderDraft();
+    void wireEventEditor();
+    void pushEventDraft();
 
     QPointer<brisvane::BrisvaneRootState> m_root;
     QPointer<MonthGridModel> m_grid;
     QPointer<ScheduleSurface> m_schedule;
     QPointer<SearchPanelState> m_search;
     QPointer<ReminderEditorState> m_editor;
+    QPointer<EventEditorState> m_eventEditor;
     QList<QMetaObject::Connection> m_gridConnections;
     QList<QMetaObject::Connection> m_startupConnections;
     QList<QMetaObject::Connection> m_scheduleConnections;
     QList<QMetaObject::Connection> m_searchConnections;
     QList<QMetaObject::Connection> m_editorConnections;
+    QList<QMetaObject::Connection> m_eventEditorConnections;
 };

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// "Delete event?": one destructive button per scope the event offers, then Cancel.
+Dialog {
+    id: dialog
+    required property EventEditorState card
+
+    objectName: "deleteEventDialog"
+    title: "Delete event?"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: 360
+    visible: dialog.card.confirmingDelete
+    closePolicy: Popup.CloseOnEscape
+    onClosed: dialog.card.confirmingDelete = false
+
+    contentItem: ColumnLayout {
+        spacing: 14
+        Label {
+            objectName: "deleteMessage"
+            Layout.fillWidth: true
+            textFormat: Text.PlainText
+            text: dialog.card.deleteMessage
+            wrapMode: Text.WordWrap
+        }
+        // At most two: this event, and for a repeating one this and future events.
+        Button {
+            objectName: "deleteChoice-0"
+            Layout.fillWidth: true
+            text: dialog.card.deleteChoices.length > 0 ? dialog.card.deleteChoices[0] : ""
+            palette.buttonText: "#d70015"
+            onClicked: dialog.card.confirmDelete(0)
+        }
+        Button {
+            objectName: "deleteChoice-1"
+            Layout.fillWidth: true
+            visible: dialog.card.deleteChoices.length > 1
+            text: visible ? dialog.card.deleteChoices[1] : ""
+            palette.buttonText: "#d70015"
+            onClicked: dialog.card.confirmDelete(1)
+        }
+        Button {
+            objectName: "deleteCancel"
+            Layout.fillWidth: true
+            text: "Cancel"
+            onClicked: dialog.card.confirmingDelete = false
+        }
+    }
+}

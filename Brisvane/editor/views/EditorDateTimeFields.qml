@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// A day with optional hour and minute fields. It only reports what was picked; the owner
+// decides what it shows next, so a refused value springs back.
+RowLayout {
+    id: fields
+    property string day
+    property int hour
+    property int minute
+    property bool showsTime: true
+    property string timeZone
+    property string accessibleName
+    signal dayPicked(string day)
+    signal timePicked(int hour, int minute)
+
+    spacing: 4
+
+    DatePicker {
+        objectName: "day"
+        day: fields.day
+        timeZone: fields.timeZone
+        Accessible.name: fields.accessibleName
+        onChosen: day => fields.dayPicked(day)
+    }
+    SpinBox {
+        id: hourField
+        objectName: "hour"
+        visible: fields.showsTime
+        from: 0
+        to: 23
+        editable: true
+        value: fields.hour
+        wrap: true
+        Accessible.name: fields.accessibleName + " hour"
+        textFromValue: (value, locale) => String(value).padStart(2, "0")
+        valueFromText: (text, locale) => Number.fromLocaleString(Qt.locale("C"), text)
+        onValueModified: {
+            fields.timePicked(value, fields.minute)
+            value = Qt.binding(() => fields.hour)
+        }
+    }
+    Label {
+        visible: fields.showsTime
+        text: ":"
+    }
+    SpinBox {
+        objectName: "minute"
+        visible: fields.showsTime
+        from: 0
+        to: 59
+        editable: true
+        value: fields.minute
+        wrap: true
+        Accessible.name: fields.accessibleName + " minute"
+        textFromValue: (value, locale) => String(value).padStart(2, "0")
+        valueFromText: (text, locale) => Number.fromLocaleString(Qt.locale("C"), text)
+        onValueModified: {
+            fields.timePicked(fields.hour, value)
+            value = Qt.binding(() => fields.minute)
+        }
+    }
+}

@@ -1,0 +1,350 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brisvane
+
+// The card that creates, shows, edits and deletes one event. Collapsed it shows the title,
+// the calendar and a one-line date; expanded it adds the times, the advanced fields, the
+// place, the notes and the link. The bar at the bottom never scrolls away.
+FocusScope {
+    id: root
+    required property EventEditorState card
+    required property BrisvaneThemeColors theme
+
+    readonly property real maximumHeight: 700
+    readonly property color secondary: Qt.rgba(root.theme.primary.r, root.theme.primary.g, root.theme.primary.b, 0.6)
+
+    objectName: "eventEditorCard"
+    implicitWidth: 470
+    implicitHeight: Math.min(root.maximumHeight, content.implicitHeight + actionBar.implicitHeight) + 16
+
+    Keys.onEscapePressed: root.card.cancel()
+
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: root.card.canSave && root.visible
+        onActivated: root.card.save()
+    }
+
+    // Focus set by the card (a used suggestion, a tap on the date row or on the notes) moves
+    // the keyboard there; the notes field exists only once the card is expanded.
+    Connections {
+        target: root.card
+        function onFocusedFieldChanged() {
+            if (root.card.focusedField === EventEditorState.Time && !dateRow.activeFocus)
+                dateRow.forceActiveFocus()
+            else if (root.card.focusedField === EventEditorState.Notes)
+                Qt.callLater(root.focusNotes)
+        }
+    }
+    function focusNotes() {
+        if (notesField.visible && !notesField.activeFocus)
+            notesField.forceActiveFocus()
+    }
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        anchors.margins: 8
+        radius: 20
+        color: Qt.rgba(root.theme.background.r, root.theme.background.g, root.theme.background.b, 0.97)
+        border.color: root.theme.gridLine
+        border.width: 0.5
+        clip: true
+
+        ScrollView {
+            id: scroller
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: actionBar.top
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                id: content
+                width: scroller.availableWidth
+                spacing: 14
+
+                // The header: title, calendar, suggestions and the date row.
+                Rectangle {
+                    objectName: "headerBlock"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 16
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    implicitHeight: header.implicitHeight
+                    radius: 18
+                    color: Qt.rgba(1, 1, 1, 0.045)
+                    border.color: Qt.rgba(1, 1, 1, 0.18)
+                    border.width: 1
+
+                    ColumnLayout {
+                        id: header
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 0
+                        enabled: !root.card.isReadOnly
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 14
+                            Layout.rightMargin: 14
+                            Layout.topMargin: 13
+                            Layout.bottomMargin: 13
+                            spacing: 10
+
+                            TextField {
+                                id: titleField
+                                objectName: "eventTitleField"
+                                Layout.fillWidth: true
+                                placeholderText: "New Event"
+                                text: root.card.title
+                                font.pixelSize: 28
+                                font.weight: Metrics.strong
+                                color: root.theme.primary
+                                background: null
+                                leftPadding: 0
+                                onTextEdited: root.card.title = text
+                                onActiveFocusChanged: {
+                                    if (activeFocus)
+                                        root.card.focusedField = EventEditorState.Title
+                                    else if (root.card.focusedField === EventEditorState.Title)
+                                        root.card.focusedField = EventEditorState.None
+                                }
+                                Keys.onPressed: event => {
+                                    event.accepted = root.card.handleSuggestionKey(event.key, event.modifiers)
+                                }
+                            }
+                            RowLayout {
+                                objectName: "readOnlyCalendar"
+                                visible: root.card.isReadOnly
+                                spacing: 5
+                                CalendarSwatch {
+                                    visible: root.card.hasCalendarSwatch
+                                    color: root.card.calendarSwatch
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    text: root.card.sourceName
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                    color: root.secondary
+                                    font.pixelSize: Metrics.body
+                                }
+                            }
+                            EventCalendarPicker {
+                                objectName: "calendarPicker"
+                                visible: !root.card.isReadOnly
+                                Layout.preferredWidth: 144
+                                calendars: root.card.calendarPicker
+                                focusPolicy: Qt.NoFocus
+                            }
+                        }
+
+                        PreviousEventSuggestionMenu {
+                            Layout.fillWidth: true
+                            Layout.bottomMargin: 6
+                            visible: root.card.showsSuggestionMenu
+                            card: root.card
+                        }
+
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: 1
+                            color: root.theme.gridLine
+                            opacity: 0.35
+                        }
+
+                        // The one-line date; a tap opens the time section.
+                        FocusScope {
+                            id: dateRow
+                            objectName: "compactDateRow"
+                            Layout.fillWidth: true
+                            implicitHeight: dateLine.implicitHeight + 26
+                            activeFocusOnTab: false
+                            onActiveFocusChanged: {
+                                if (activeFocus)
+                                    root.card.focusedField = EventEditorState.Time
+                                else if (root.card.focusedField === EventEditorState.Time)
+                                    root.card.focusedField = EventEditorState.None
+                            }
+                            TapHandler {
+                                onTapped: root.card.expand(EventEditorState.Time)
+                            }
+                            RowLayout {
+                                id: dateLine
+                                anchors.fill: parent
+                                anchors.leftMargin: 14
+                                anchors.rightMargin: 14
+                                Text {
+                                    textFormat: Text.PlainText
+                                    objectName: "dateTitle"
+                                    text: root.card.dateTitle
+                                    font.pixelSize: Metrics.body
+                                    font.weight: Metrics.strong
+                                    color: root.theme.primary
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    objectName: "timeRange"
+                                    text: root.card.timeRange
+                                    font.pixelSize: Metrics.body
+                                    font.weight: Metrics.strong
+                                    color: root.theme.primary
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignRight
+                                    text: root.card.detailSummary
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Metrics.body
+                                    color: root.secondary
+                                }
+                            }
+                        }
+
+                        Rectangle {
+                            visible: root.card.isExpanded
+                            Layout.fillWidth: true
+                            implicitHeight: 1
+                            color: root.theme.gridLine
+                            opacity: 0.35
+                        }
+                        EditorTimeSection {
+                            objectName: "timeSection"
+                            visible: root.card.isExpanded
+                            Layout.alignment: Qt.AlignRight
+                            Layout.margins: 14
+                            card: root.card
+                            theme: root.theme
+                        }
+                    }
+                }
+
+                // Collapsed: the way to the rest of the card.
+                AbstractButton {
+                    objectName: "expandButton"
+                    visible: !root.card.isExpanded
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    focusPolicy: Qt.NoFocus
+                    padding: 14
+                    onClicked: root.card.expand(EventEditorState.Notes)
+                    background: EditorPanel {}
+                    contentItem: Text {
+                        textFormat: Text.PlainText
+                        text: "Location, Notes and URL"
+                        color: root.secondary
+                        font.pixelSize: Metrics.body
+                    }
+                }
+
+                ColumnLayout {
+                    id: expandedItems
+                    objectName: "expandedItems"
+                    visible: root.card.isExpanded
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 14
+
+                    // Notes: three to six lines, then scrolling inside.
+                    ScrollView {
+                        id: notesScroller
+                        visible: !root.card.isReadOnly
+                        Layout.fillWidth: true
+                        readonly property real lineHeight: notesField.font.pixelSize * 1.3
+                        Layout.preferredHeight: Math.max(3, Math.min(6, notesField.lineCount)) * lineHeight + 28
+                        background: EditorPanel {}
+                        TextArea {
+                            id: notesField
+                            objectName: "notesField"
+                            placeholderText: "Add Notes"
+                            text: root.card.notes
+                            wrapMode: TextEdit.Wrap
+                            textFormat: TextEdit.PlainText
+                            padding: 14
+                            background: null
+                            color: root.theme.primary
+                            font.pixelSize: Metrics.body
+                            onTextChanged: if (text !== root.card.notes) root.card.notes = text
+                            onActiveFocusChanged: {
+                                if (activeFocus)
+                                    root.card.focusedField = EventEditorState.Notes
+                                else if (root.card.focusedField === EventEditorState.Notes)
+                                    root.card.focusedField = EventEditorState.None
+                            }
+                        }
+                    }
+
+                    TextField {
+                        id: urlField
+                        objectName: "urlField"
+                        visible: !root.card.isReadOnly
+                        Layout.fillWidth: true
+                        placeholderText: "Add URL"
+                        text: root.card.url
+                        padding: 14
+                        color: root.theme.primary
+                        font.pixelSize: Metrics.body
+                        background: EditorPanel {}
+                        onTextEdited: root.card.url = text
+                    }
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "readOnlyNotice"
+                    visible: root.card.isReadOnly
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    text: "Read-only calendar"
+                    color: root.secondary
+                    font.pixelSize: Metrics.callout
+                    font.weight: Metrics.strong
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "editorError"
+                    visible: root.card.hasError
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    text: root.card.errorMessage
+                    wrapMode: Text.WordWrap
+                    color: "#d70015"
+                    font.pixelSize: Metrics.callout
+                    font.weight: Metrics.strong
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "suggestionError"
+                    visible: root.card.hasSuggestionError
+                    Layout.alignment: Qt.AlignHCenter
+                    text: root.card.suggestionError
+                    wrapMode: Text.WordWrap
+                    color: root.secondary
+                    font.pixelSize: Metrics.callout
+                }
+                Item { implicitHeight: 2 }
+            }
+        }
+
+        EditorActionBar {
+            id: actionBar
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            card: root.card
+            theme: root.theme
+        }
+    }
+
+    DeleteEventDialog {
+        card: root.card
+    }
+}
