@@ -1,5 +1,5 @@
 // The calendar pop-up button and the colour swatch, over calendars of an in-memory store.
-#include "CalendarViewFixture.h"
+#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/CalendarPickerModel.h"

@@ -1,5 +1,5 @@
 // The calendar details sheet over calendars of an in-memory store, saving through the model.
-#include "CalendarViewFixture.h"
+#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/CalendarEditorState.h"

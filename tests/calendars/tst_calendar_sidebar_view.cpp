@@ -1,6 +1,6 @@
 // The calendar sidebar over a model on an in-memory store: groups, visibility, access states
 // and the details sheet.
-#include "CalendarViewFixture.h"
+#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/CalendarSidebarModel.h"

@@ -1,6 +1,6 @@
 // The invitations inbox over a model on an in-memory store, handing off to a recording
 // workspace.
-#include "CalendarViewFixture.h"
+#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/InvitationInboxState.h"

@@ -1,5 +1,5 @@
 // The reminder form over a draft the model made, with the model's writable lists.
-#include "CalendarViewFixture.h"
+#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/ReminderEditorRules.h"

@@ -1,5 +1,5 @@
 // The event search panel over a model on an in-memory store (New York time), and its date line.
-#include "CalendarViewFixture.h"
+#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
 
 #include "calendars/views/SearchPanelState.h"

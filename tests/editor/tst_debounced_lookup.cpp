@@ -1,39 +1,15 @@
 #include "editor/DebouncedLookup.h"
+#include "support/ManualTimer.h"
 
 #include <QTest>
 #include <coroutine>
 #include <map>
 
 using namespace brisvane;
+using brisvane::testing::ManualTimer;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Fired by the test, never by time.
-class ManualTimer final : public DebounceTimer
-{
-public:
-    struct Shared
-    {
-        std::function<void()> fired;
-        std::chrono::milliseconds delay{0};
-        int starts = 0;
-    };
-    explicit ManualTimer(std::shared_ptr<Shared> shared)
-        : m_shared(std::move(shared))
-    {
-    }
-    void start(std::chrono::milliseconds delay, std::function<void()> fired) override
-    {
-        m_shared->delay = delay;
-        m_shared->fired = std::move(fired);
-        ++m_shared->starts;
-    }
-    void stop() override { m_shared->fired = nullptr; }
-
-private:
-    std::shared_ptr<Shared> m_shared;
-};
 
 // An answer the test hands over when it likes.
 struct PendingAnswer

@@ -29,6 +29,7 @@ RowLayout {
         id: hourField
         objectName: "hour"
         visible: fields.showsTime
+        Layout.preferredWidth: 72
         from: 0
         to: 23
         editable: true
@@ -49,6 +50,7 @@ RowLayout {
     SpinBox {
         objectName: "minute"
         visible: fields.showsTime
+        Layout.preferredWidth: 72
         from: 0
         to: 59
         editable: true

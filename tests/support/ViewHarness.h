@@ -1,7 +1,7 @@
 #pragma once
 
-// Loads one calendar view of the QML module into an offscreen window and finds its parts by
-// object name, popups and delegates included.
+// Loads one view of the QML module into an offscreen window and finds its parts by object name,
+// popups and delegates included.
 
 #include "support/QuickItems.h"
 
@@ -19,8 +19,13 @@ namespace brisvane::testing {
 class ViewHarness
 {
 public:
-    // As the app does, so views find the module's QML types of other folders.
-    ViewHarness() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
+    // `folder`: where the views are, under Brisvane/ ("calendars/views/"). As the app does, the
+    // engine imports from the resources, so views find the module's types of other folders.
+    explicit ViewHarness(QString folder = QStringLiteral("calendars/views/"))
+        : m_folder(std::move(folder))
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+    }
     ~ViewHarness()
     {
         // The view goes before the objects its properties point at.
@@ -30,7 +35,7 @@ public:
     // Creates the view with its required properties and shows it.
     QQuickItem *load(const QString &file, const QVariantMap &properties, QSize size)
     {
-        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/calendars/views/") + file));
+        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/") + m_folder + file));
         // Qt 6.4 crashes creating a component that failed to load; say why instead.
         if (!component.isReady()) {
             qWarning().noquote() << component.errorString();
@@ -98,6 +103,7 @@ public:
     }
 
 private:
+    QString m_folder;
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -1,0 +1,357 @@
+// The event card: its state over a draft (suggestions, focus and expansion, dates, actions)
+// and the card drawn offscreen.
+#include "support/ManualTimer.h"
+#include "support/ViewHarness.h"
+
+#include "core/DayKeys.h"
+#include "core/views/BrisvaneThemeColors.h"
+#include "editor/EditorActions.h"
+#include "editor/views/EventEditorState.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
+
+using namespace brisvane;
+using namespace brisvane::testing;
+using Field = EventEditorState::Field;
+
+namespace {
+
+const QTimeZone kOslo("Europe/Oslo");
+
+StoreCalendar calendar(const QString &id, const QString &title, bool writable = true)
+{
+    StoreCalendar c;
+    c.calendarIdentifier = id;
+    c.title = title;
+    c.allowsContentModifications = writable;
+    return c;
+}
+
+// 10:00-11:00 Oslo on 3 March 2025 in "home".
+EventDraft newDraft()
+{
+    EventDraft d;
+    d.startDate = utc::instant(2025, 3, 3, 9);
+    d.endDate = utc::instant(2025, 3, 3, 10);
+    d.calendarIdentifier = QStringLiteral("home");
+    d.advancedEdit.timeZoneChoice = TimeZoneChoice::specific;
+    d.advancedEdit.timeZoneIdentifier = QStringLiteral("Europe/Oslo");
+    return d;
+}
+
+EventDraft existingDraft(bool recurring, bool readOnly = false)
+{
+    EventDraft d = newDraft();
+    d.title = QStringLiteral("Choir");
+    d.sourceEventID = QStringLiteral("e1");
+    d.sourceName = QStringLiteral("Home");
+    d.isReadOnly = readOnly;
+    d.advancedMetadata.isRecurring = recurring;
+    return d;
+}
+
+EventSearchResult result(int n)
+{
+    EventSearchResult r;
+    r.eventID = QStringLiteral("old%1").arg(n);
+    r.title = QStringLiteral("Choir %1").arg(n);
+    r.start = utc::instant(2024, 1, 1 + n, 17);
+    r.end = r.start + Seconds(5400);
+    r.calendarName = QStringLiteral("Home");
+    return r;
+}
+
+} // namespace
+
+class EventEditorCardTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<EventEditorState> m_card;
+    std::shared_ptr<ManualTimer::Shared> m_timer;
+    QStringList m_asked;
+    int m_results = 12;
+    std::optional<QString> m_findFailure;
+    std::optional<QString> m_useFailure;
+
+    void make(const EventDraft &draft, std::vector<StoreCalendar> calendars = {calendar("home", "Home")})
+    {
+        m_card = std::make_unique<EventEditorState>();
+        m_card->setSystemZoneForTesting(kOslo);
+        m_timer = std::make_shared<ManualTimer::Shared>();
+        m_card->setSuggestionTimer(std::make_unique<ManualTimer>(m_timer));
+        m_asked.clear();
+        m_card->setSuggestionSource(
+            [this](QString query, std::stop_token) -> QCoro::Task<EventEditorState::Suggestions> {
+                m_asked << query;
+                if (m_findFailure)
+                    co_return EventEditorState::Suggestions::failure(*m_findFailure);
+                std::vector<EventSearchResult> found;
+                for (int i = 0; i < m_results; ++i)
+                    found.push_back(result(i));
+                co_return found;
+            },
+            [this](const EventSearchResult &r, const EventDraft &d) -> Result<EventDraft, QString> {
+                if (m_useFailure)
+                    return Result<EventDraft, QString>::failure(*m_useFailure);
+                EventDraft filled = d;
+                filled.title = r.title;
+                filled.location = QStringLiteral("Hall");
+                return filled;
+            });
+        m_card->setCalendars(std::move(calendars));
+        m_card->setDraft(draft);
+    }
+
+    void fire()
+    {
+        QVERIFY(m_timer->fired);
+        std::exchange(m_timer->fired, nullptr)();
+    }
+
+private Q_SLOTS:
+    // Typing in a new event's title: one lookup per rested query, eight rows shown of twelve,
+    // the keys move within them, Return uses the highlighted one and moves on to the time.
+    void suggestionsFollowTheTitle()
+    {
+        make(newDraft());
+        m_card->setFocusedField(Field::Title);
+        QVERIFY(!m_card->isExpanded());
+        m_card->setTitle(QStringLiteral(" Ch"));
+        m_card->setTitle(QStringLiteral(" Cho "));
+        QCOMPARE(m_timer->starts, 2);
+        fire();
+        QCOMPARE(m_asked, QStringList{QStringLiteral("Cho")});
+        QVERIFY(m_card->showsSuggestionMenu());
+        QCOMPARE(m_card->suggestionRows().size(), 8);
+
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(m_card->handleSuggestionKey(Qt::Key_Down, Qt::NoModifier));
+        QCOMPARE(m_card->highlightedSuggestion(), 7);
+        QVERIFY(m_card->handleSuggestionKey(Qt::Key_Up, Qt::NoModifier));
+        QCOMPARE(m_card->highlightedSuggestion(), 6);
+        // Ctrl+Return is the save shortcut's.
+        QVERIFY(!m_card->handleSuggestionKey(Qt::Key_Return, Qt::ControlModifier));
+
+        QVERIFY(m_card->handleSuggestionKey(Qt::Key_Return, Qt::NoModifier));
+        QCOMPARE(m_card->title(), QStringLiteral("Choir 6"));
+        QCOMPARE(m_card->draft().location, QStringLiteral("Hall"));
+        QCOMPARE(m_card->focusedField(), Field::Time);
+        QVERIFY(m_card->isExpanded());
+        QVERIFY(!m_card->showsSuggestionMenu());
+
+        // Back in the unchanged title: nothing; one more letter looks up again.
+        m_card->setFocusedField(Field::Title);
+        QVERIFY(!m_timer->fired);
+        m_card->setTitle(QStringLiteral("Choir 6x"));
+        fire();
+        QCOMPARE(m_asked.last(), QStringLiteral("Choir 6x"));
+    }
+
+    void suggestionsOnlyForANewEventWithTheTitleFocused()
+    {
+        make(existingDraft(false));
+        m_card->setFocusedField(Field::Title);
+        m_card->setTitle(QStringLiteral("Choir practice"));
+        QVERIFY(!m_timer->fired);
+
+        make(newDraft());
+        m_card->setTitle(QStringLiteral("Choir"));
+        QVERIFY(!m_timer->fired);
+        m_card->setFocusedField(Field::Title);
+        fire();
+        QVERIFY(m_card->showsSuggestionMenu());
+        // Keys outside the title are not the suggestions'.
+        m_card->setFocusedField(Field::Notes);
+        QVERIFY(!m_card->handleSuggestionKey(Qt::Key_Down, Qt::NoModifier));
+        QVERIFY(!m_card->showsSuggestionMenu());
+    }
+
+    void suggestionFailures()
+    {
+        make(newDraft());
+        m_findFailure = QStringLiteral("The calendar store could not be read.");
+        m_card->setFocusedField(Field::Title);
+        m_card->setTitle(QStringLiteral("Ch"));
+        fire();
+        QCOMPARE(m_card->suggestionError(), QStringLiteral("Previous events: The calendar store could not be read."));
+        m_findFailure.reset();
+        m_card->setTitle(QStringLiteral("Cho"));
+        QVERIFY(!m_card->hasSuggestionError());
+        fire();
+
+        // A reuse that fails keeps the typed draft and the menu.
+        m_useFailure = QStringLiteral("The event no longer exists.");
+        m_card->useSuggestion(0);
+        QCOMPARE(m_card->suggestionError(), QStringLiteral("The event no longer exists."));
+        QCOMPARE(m_card->title(), QStringLiteral("Cho"));
+        QVERIFY(m_card->showsSuggestionMenu());
+        QCOMPARE(m_card->focusedField(), Field::Title);
+        m_findFailure.reset();
+        m_useFailure.reset();
+    }
+
+    void focusOnTimeOrNotesExpands()
+    {
+        make(newDraft());
+        m_card->setFocusedField(Field::Title);
+        QVERIFY(!m_card->isExpanded());
+        m_card->setFocusedField(Field::Time);
+        QVERIFY(m_card->isExpanded());
+        m_card->setFocusedField(Field::None);
+        QVERIFY(m_card->isExpanded());
+
+        make(newDraft());
+        m_card->expand(Field::Notes);
+        QVERIFY(m_card->isExpanded());
+        QCOMPARE(m_card->focusedField(), Field::Notes);
+    }
+
+    // The pickers show and write wall-clock values in the editor's zone (Oslo, UTC+1 in March).
+    void datesInTheEditorZone()
+    {
+        make(newDraft());
+        QCOMPARE(m_card->startDay(), QStringLiteral("2025-03-03"));
+        QCOMPARE(m_card->startHour(), 10);
+        m_card->pickStartTime(8, 30);
+        QCOMPARE(m_card->draft().startDate, utc::instant(2025, 3, 3, 7, 30));
+        QCOMPARE(m_card->draft().endDate, utc::instant(2025, 3, 3, 10)); // the end stays
+        m_card->pickEndDay(QStringLiteral("2025-03-05"));
+        QCOMPARE(m_card->draft().endDate, utc::instant(2025, 3, 5, 10));
+
+        // All Day keeps the last day: 3 to 5 March.
+        m_card->setAllDay(true);
+        QCOMPARE(m_card->timeRange(), QStringLiteral("All day"));
+        QCOMPARE(m_card->draft().startDate, utc::instant(2025, 3, 2, 23));
+        QCOMPARE(m_card->draft().endDate, utc::instant(2025, 3, 5, 23));
+        QCOMPARE(m_card->endDay(), QStringLiteral("2025-03-05"));
+        // An end day before the start makes the start's day alone, and shows so.
+        m_card->pickEndDay(QStringLiteral("2025-03-01"));
+        QCOMPARE(m_card->endDay(), QStringLiteral("2025-03-03"));
+        QCOMPARE(m_card->draft().endDate, utc::instant(2025, 3, 3, 23));
+    }
+
+    void actionsAndTheDeleteQuestion_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("hasCalendars");
+        QTest::addColumn<QString>("dismiss");
+        QTest::addColumn<bool>("showsDelete");
+        QTest::addColumn<QString>("save"); // empty: no save button
+        QTest::addColumn<bool>("canSave");
+        QTest::newRow("new") << false << false << true << "Cancel" << false << "Add Event" << true;
+        QTest::newRow("new, no calendars") << false << false << false << "Cancel" << false << "Add Event" << false;
+        QTest::newRow("existing") << false << true << true << "Cancel" << true << "Save Event" << true;
+        QTest::newRow("read-only") << true << true << true << "Close" << false << "" << false;
+    }
+    void actionsAndTheDeleteQuestion()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, existing);
+        QFETCH(bool, hasCalendars);
+        const auto bar = editoractions::barState(readOnly, existing, hasCalendars);
+        QTEST(bar.dismissLabel, "dismiss");
+        QTEST(bar.showsDelete, "showsDelete");
+        QFETCH(QString, save);
+        QCOMPARE(bar.showsSave, !save.isEmpty());
+        if (bar.showsSave)
+            QCOMPARE(bar.saveLabel, save);
+        QTEST(bar.canSave, "canSave");
+
+        EventDraft draft = existing ? existingDraft(false, readOnly) : newDraft();
+        make(draft, hasCalendars ? std::vector{calendar("home", "Home")} : std::vector<StoreCalendar>{});
+        QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
+        m_card->save();
+        QCOMPARE(saves.size(), bar.canSave ? 1 : 0);
+    }
+
+    void deleteScopes()
+    {
+        QCOMPARE(editoractions::deleteMessage(false, QString()),
+                 QStringLiteral("Are you sure you want to delete this event from its calendar?"));
+        make(existingDraft(true));
+        QCOMPARE(m_card->deleteChoices(),
+                 (QStringList{QStringLiteral("Delete this event only"), QStringLiteral("Delete this and future events")}));
+        QSignalSpy deletes(m_card.get(), &EventEditorState::deleteRequested);
+        m_card->setConfirmingDelete(true);
+        m_card->confirmDelete(1);
+        QVERIFY(!m_card->confirmingDelete());
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(deletes.at(0).at(0).value<OccurrenceScope>(), OccurrenceScope::futureEvents);
+
+        // A read-only event has no delete to confirm.
+        make(existingDraft(true, true));
+        m_card->setConfirmingDelete(true);
+        QVERIFY(!m_card->confirmingDelete());
+    }
+
+    // Drawn: a new collapsed card, then expanded by its button with the cursor in the notes.
+    void newCardOnScreen()
+    {
+        make(newDraft());
+        BrisvaneThemeColors theme; // outlives the view
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(view.load(
+            QStringLiteral("EventEditorCard.qml"),
+            {{QStringLiteral("card"), QVariant::fromValue(m_card.get())}, {QStringLiteral("theme"), QVariant::fromValue(&theme)}},
+            QSize(470, 700)));
+        QCOMPARE(view.find(QStringLiteral("eventTitleField"))->property("placeholderText").toString(),
+                 QStringLiteral("New Event"));
+        QVERIFY(view.shows(QStringLiteral("calendarPicker")));
+        QVERIFY(!view.shows(QStringLiteral("readOnlyCalendar")));
+        QCOMPARE(view.text(QStringLiteral("timeRange")), m_card->timeRange());
+        QVERIFY(view.shows(QStringLiteral("expandButton")));
+        QVERIFY(!view.shows(QStringLiteral("timeSection")));
+        QVERIFY(!view.shows(QStringLiteral("notesField")));
+        QCOMPARE(view.text(QStringLiteral("saveButton")), QStringLiteral("Add Event"));
+        QVERIFY(!view.shows(QStringLiteral("deleteButton")));
+
+        view.click(view.item(QStringLiteral("expandButton")));
+        QTRY_VERIFY(view.shows(QStringLiteral("notesField")));
+        QVERIFY(view.shows(QStringLiteral("timeSection")));
+        QTRY_VERIFY(view.item(QStringLiteral("notesField"))->hasActiveFocus());
+        view.type(QStringLiteral("Bring music"));
+        QCOMPARE(m_card->notes(), QStringLiteral("Bring music"));
+
+        // Ctrl+Return saves; Escape cancels.
+        QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
+        QSignalSpy cancels(m_card.get(), &EventEditorState::cancelRequested);
+        view.key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(saves.size(), 1);
+        view.key(Qt::Key_Escape);
+        QCOMPARE(cancels.size(), 1);
+    }
+
+    void readOnlyCardOnScreen()
+    {
+        EventDraft draft = existingDraft(false, true);
+        draft.notes = QStringLiteral("Stored notes");
+        make(draft);
+        m_card->setExpanded(true);
+        BrisvaneThemeColors theme; // outlives the view
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(view.load(
+            QStringLiteral("EventEditorCard.qml"),
+            {{QStringLiteral("card"), QVariant::fromValue(m_card.get())}, {QStringLiteral("theme"), QVariant::fromValue(&theme)}},
+            QSize(470, 700)));
+        QVERIFY(view.shows(QStringLiteral("readOnlyCalendar")));
+        QVERIFY(!view.shows(QStringLiteral("calendarPicker")));
+        QVERIFY(view.shows(QStringLiteral("readOnlyNotice")));
+        QVERIFY(!view.enabled(QStringLiteral("eventTitleField")));
+        QCOMPARE(view.text(QStringLiteral("dismissButton")), QStringLiteral("Close"));
+        QVERIFY(!view.shows(QStringLiteral("saveButton")));
+        QVERIFY(!view.shows(QStringLiteral("deleteButton")));
+        QVERIFY(!view.shows(QStringLiteral("notesField")));
+        QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
+        view.key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(saves.size(), 0);
+    }
+};
+
+QTEST_MAIN(EventEditorCardTest)
+#include "tst_event_editor_card.moc"
