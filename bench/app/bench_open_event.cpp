@@ -1,0 +1,105 @@
+// Opening an existing event in the editor card, in a main window over a calendar store of
+// 10,000 events. Goal: from the click to the first frame that shows the card, under 50 ms.
+//
+// - OpenEventCard: what a click on an event does (the window's creation flow opens the event),
+//   until the window has drawn the card; the card is closed again between runs.
+
+#include "app/shell/BrisvaneApplication.h"
+#include "platform/calendarstore/SqliteCalendarStore.h"
+#include "support/TenThousandEvents.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <benchmark/benchmark.h>
+
+Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
+
+using namespace brisvane;
+
+namespace {
+
+QTemporaryDir *g_home = nullptr;
+
+QString homePath(const char *sub) { return g_home->filePath(QString::fromLatin1(sub)); }
+
+QQuickItem *shownCard(QQuickWindow *window)
+{
+    for (QQuickItem *item : window->contentItem()->findChildren<QQuickItem *>(QStringLiteral("eventEditorCard")))
+        if (item->isVisible())
+            return item;
+    // Popups live in the overlay, a sibling of the content item.
+    for (QQuickItem *item : window->findChildren<QQuickItem *>(QStringLiteral("eventEditorCard")))
+        if (item->isVisible())
+            return item;
+    return nullptr;
+}
+
+// Waits for the next frame the window draws.
+bool nextFrame(QQuickWindow *window)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(5000);
+}
+
+void OpenEventCard(benchmark::State &state)
+{
+    QQmlEngine engine;
+    BrisvaneApplication scene(engine);
+    QQuickWindow *window = scene.openWindow();
+    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootState::contentShown).wait(10000))
+        qFatal("no window");
+    BrisvaneRootState &root = *scene.rootOf(window);
+    const QList<CalendarEvent> events = root.model().allCalendarEvents();
+    if (events.isEmpty())
+        qFatal("no events in the lunation");
+    int next = 0;
+    for (auto _ : state) {
+        const CalendarEvent event = events.at(next++ % events.size());
+        QElapsedTimer timer;
+        timer.start();
+        root.creation().openEvent(event);
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        while (!shownCard(window) || swapped.isEmpty()) {
+            if (!swapped.wait(5000))
+                qFatal("the card was not drawn");
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        root.creation().dismissAddEvent();
+        nextFrame(window);
+    }
+}
+BENCHMARK(OpenEventCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryDir home;
+    g_home = &home;
+    qputenv("XDG_DATA_HOME", homePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", homePath("config").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", homePath("cache").toLocal8Bit());
+    qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
+
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
+    {
+        auto opened = SqliteCalendarStore::open(homePath("data") + QStringLiteral("/Brisvane/calendar.sqlite"));
+        if (!opened.ok())
+            qFatal("bench store failed");
+        brisvane::testing::fillTenThousandEvents(*opened.value());
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
