@@ -1,5 +1,8 @@
 #include "app/shell/BrisvaneRootState.h"
 
+#include "platform/placesearch/GazetteerLocation.h"
+#include "platform/placesearch/GazetteerPlaceSearch.h"
+
 #include "app/shell/AccountPreferenceBridge.h"
 #include "app/shell/CalendarAppearance.h"
 #include "app/shell/EffectiveAppearance.h"
@@ -423,6 +426,13 @@ void BrisvaneRootState::addEventAt(Instant start)
 bool BrisvaneRootState::isDayInteractionEnabled() const
 {
     return !m_story->isOpen() && !m_showingSearch && !m_creation->addEventDraft() && !m_creation->addReminderDraft();
+}
+
+std::shared_ptr<PlaceSearch> BrisvaneRootState::makePlaceSearch() const
+{
+    if (m_environment.makePlaceSearch)
+        return m_environment.makePlaceSearch();
+    return std::make_shared<GazetteerPlaceSearch>(gazetteerPath());
 }
 
 } // namespace brisvane

@@ -12,6 +12,7 @@
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
 #include "core/ViewTasks.h"
+#include "platform/placesearch/PlaceSearch.h"
 #include "preferences/BrisvaneBackgroundModel.h"
 #include "preferences/YearCountModel.h"
 
@@ -40,6 +41,8 @@ struct BrisvaneRootEnvironment
     std::function<std::unique_ptr<LoreArt>()> makeLoreArt;
     // The settings panel; the placeholder panel over the window when none.
     SettingsOpener::Factory makeSettingsWindow;
+    // The place search of one location field; the offline gazetteer when none.
+    std::function<std::shared_ptr<PlaceSearch>()> makePlaceSearch;
 };
 
 // The composition root of one main window: it builds and owns the window's models, holds its
@@ -92,6 +95,8 @@ public:
     Q_ENUM(Phase)
 
     explicit BrisvaneRootState(BrisvaneRootEnvironment environment, QObject *parent = nullptr);
+    // A place search of its own for each location field the window shows.
+    std::shared_ptr<PlaceSearch> makePlaceSearch() const;
     ~BrisvaneRootState() override;
 
     // --- Models ------------------------------------------------------------------------
