@@ -15,19 +15,20 @@ Column {
     rightPadding: 14
 
     Repeater {
-        model: root.links.links
-        EventLinkRow {
+        // Each row carries the model and theme it draws with: a delegate cannot name this view.
+        model: Array.from(root.links.links, link => ({ link: link, links: root.links, theme: root.theme }))
+        delegate: EventLinkRow {
             id: linkRow
             required property var modelData
             objectName: "detectedEventLink"
-            width: root.width - root.leftPadding - root.rightPadding
-            theme: root.theme
+            width: linkRow.parent ? linkRow.parent.width - 28 : 0
+            theme: linkRow.modelData.theme
             glyph: "\uD83D\uDD17"
-            title: linkRow.modelData.label
-            destination: linkRow.modelData.destination
-            shownDestination: linkRow.modelData.shownDestination
-            followable: linkRow.modelData.followable
-            onClicked: root.links.follow(linkRow.modelData.index)
+            title: linkRow.modelData.link.label
+            destination: linkRow.modelData.link.destination
+            shownDestination: linkRow.modelData.link.shownDestination
+            followable: linkRow.modelData.link.followable
+            onClicked: linkRow.modelData.links.follow(linkRow.modelData.link.index)
         }
     }
     Label {

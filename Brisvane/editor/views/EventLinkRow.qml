@@ -19,8 +19,8 @@ AbstractButton {
     enabled: row.followable
     hoverEnabled: true
     font.pixelSize: Metrics.callout
-    implicitWidth: content.implicitWidth
-    implicitHeight: content.implicitHeight
+    implicitWidth: row.contentItem.implicitWidth
+    implicitHeight: row.contentItem.implicitHeight
     ToolTip.visible: row.hovered && row.destination !== ""
     ToolTip.delay: 500
     ToolTip.text: row.destination
@@ -28,7 +28,6 @@ AbstractButton {
     HoverHandler { cursorShape: row.followable ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
     contentItem: RowLayout {
-        id: content
         spacing: 6
 
         Text {

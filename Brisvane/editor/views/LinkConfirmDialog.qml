@@ -63,13 +63,13 @@ Dialog {
         Button {
             objectName: "linkConfirmOpen"
             text: qsTr("Open")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: Dialog.AcceptRole
         }
         Button {
             id: cancelButton
             objectName: "linkConfirmCancel"
             text: qsTr("Cancel")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: Dialog.RejectRole
         }
     }
 }
