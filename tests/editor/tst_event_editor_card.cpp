@@ -347,6 +347,7 @@ private Q_SLOTS:
         QVERIFY(!view.shows(QStringLiteral("saveButton")));
         QVERIFY(!view.shows(QStringLiteral("deleteButton")));
         QVERIFY(!view.shows(QStringLiteral("notesField")));
+        QVERIFY(view.shows(QStringLiteral("readOnlyNotes")));
         QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
         view.key(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(saves.size(), 0);

@@ -37,6 +37,15 @@ FocusScope {
                 Qt.callLater(root.focusNotes)
         }
     }
+    EventLinksModel {
+        id: notesLinks
+        text: root.card.notes
+    }
+    EventLinksModel {
+        id: urlLinks
+        text: root.card.url
+    }
+
     function focusNotes() {
         if (notesField.visible && !notesField.activeFocus)
             notesField.forceActiveFocus()
@@ -251,6 +260,21 @@ FocusScope {
                     Layout.rightMargin: 16
                     spacing: 14
 
+                    // A read-only event's notes and link, each only when there is one.
+                    LinkifiedEventText {
+                        objectName: "readOnlyNotes"
+                        visible: root.card.isReadOnly && root.card.notes !== ""
+                        Layout.fillWidth: true
+                        links: notesLinks
+                        theme: root.theme
+                    }
+                    EventURLLink {
+                        visible: root.card.isReadOnly && urlLinks.hasUrlLink
+                        Layout.fillWidth: true
+                        links: urlLinks
+                        theme: root.theme
+                    }
+
                     // Notes: three to six lines, then scrolling inside.
                     ScrollView {
                         id: notesScroller
@@ -280,6 +304,13 @@ FocusScope {
                         }
                     }
 
+                    DetectedEventLinks {
+                        visible: !root.card.isReadOnly && (notesLinks.links.length > 0 || notesLinks.errorText !== "")
+                        Layout.fillWidth: true
+                        links: notesLinks
+                        theme: root.theme
+                    }
+
                     TextField {
                         id: urlField
                         objectName: "urlField"
@@ -292,6 +323,13 @@ FocusScope {
                         font.pixelSize: Metrics.body
                         background: EditorPanel {}
                         onTextEdited: root.card.url = text
+                    }
+                    EventURLLink {
+                        objectName: "editedUrlLink"
+                        visible: !root.card.isReadOnly && urlLinks.hasUrlLink
+                        Layout.fillWidth: true
+                        links: urlLinks
+                        theme: root.theme
                     }
                 }
 
@@ -346,5 +384,13 @@ FocusScope {
 
     DeleteEventDialog {
         card: root.card
+    }
+    LinkConfirmDialog {
+        links: notesLinks
+        theme: root.theme
+    }
+    LinkConfirmDialog {
+        links: urlLinks
+        theme: root.theme
     }
 }
