@@ -88,6 +88,8 @@ public:
     }
 
     MemoryStore store;
+    // The store the window reads and writes: `store` unless a test gives it another.
+    CalendarStore *calendarStore = &store;
     EffectiveAppearance effective;
     CalendarAppearance appearance;
     Instant now = utc::instant(2025, 6, 10, 16);
@@ -102,7 +104,7 @@ public:
     BrisvaneRootEnvironment environment()
     {
         BrisvaneRootEnvironment env;
-        env.model.store = &store;
+        env.model.store = calendarStore;
         env.model.defaults = &m_defaults;
         env.model.workspace = &m_workspace;
         env.model.projectionDelivery = &m_delivery;

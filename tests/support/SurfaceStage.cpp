@@ -55,7 +55,8 @@ const QStringList &SurfaceStage::sceneNames()
 {
     static const QStringList names{QStringLiteral("month"),        QStringLiteral("day"),           QStringLiteral("sidebar"),
                                    QStringLiteral("search"),       QStringLiteral("invitations"),   QStringLiteral("reminder"),
-                                   QStringLiteral("access-alert"), QStringLiteral("repeat-dialog"), QStringLiteral("settings")};
+                                   QStringLiteral("access-alert"), QStringLiteral("repeat-dialog"), QStringLiteral("settings"),
+                                   QStringLiteral("event-editor")};
     return names;
 }
 
@@ -173,6 +174,19 @@ bool SurfaceStage::bringUp(const QString &scene)
         surface->changeDrag(ScheduleLayout::EventDrag::move, QSizeF(0, surface->hourHeight()));
         surface->endDrag();
         return waitFor([this] { return opened(m_main, QStringLiteral("timeChangeScopeDialog")); });
+    }
+    if (scene == QLatin1String("event-editor")) {
+        // The weekly meeting opened in the card, expanded.
+        if (!waitFor([&r] { return r.model().idle() && !r.model().allCalendarEvents().isEmpty(); }))
+            return false;
+        const auto events = r.model().allCalendarEvents();
+        const auto weekly = std::find_if(events.begin(), events.end(),
+                                         [](const CalendarEvent &e) { return e.title == QLatin1String("Team sync"); });
+        if (weekly == events.end())
+            return false;
+        r.creation().openEvent(*weekly);
+        return waitFor(
+            [this] { return opened(m_main, QStringLiteral("creationPopover")) && shows(m_main, QStringLiteral("timeSection")); });
     }
     if (scene == QLatin1String("settings")) {
         r.openSettings();

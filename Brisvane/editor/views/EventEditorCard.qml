@@ -56,7 +56,7 @@ FocusScope {
         anchors.fill: parent
         anchors.margins: 8
         radius: 20
-        color: Qt.rgba(root.theme.background.r, root.theme.background.g, root.theme.background.b, 0.97)
+        color: root.theme.background
         border.color: root.theme.gridLine
         border.width: 0.5
         clip: true
