@@ -176,6 +176,33 @@ private Q_SLOTS:
         QCOMPARE(shownTexts("stepperLabel"), QStringList{"Every 999 month(s)"});
     }
 
+    void zoneMenuFollowsTheTypedText()
+    {
+        auto inputs = editable();
+        inputs.edit.timeZoneChoice = TimeZoneChoice::specific;
+        inputs.edit.timeZoneIdentifier = QStringLiteral("Europe/Oslo");
+        QVERIFY(show(inputs));
+        QCOMPARE(shownTexts("zoneField"), QStringList{"Europe/Oslo"});
+        QObject *menu = find("zoneMenu");
+        QVERIFY(menu);
+        const auto menuTexts = [menu] {
+            QStringList texts;
+            const int count = menu->property("count").toInt();
+            for (int i = 0; i < count; ++i) {
+                QQuickItem *item = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+                texts << (item ? item->property("text").toString() : QStringLiteral("<none>"));
+            }
+            return texts;
+        };
+        // The current zone, a divider, the matches.
+        QCOMPARE(menuTexts(), (QStringList{"Current: Europe/Oslo", "", "Europe/Oslo"}));
+        m_fields->setZoneIdentifier(QStringLiteral("atlantis"));
+        QTRY_COMPARE(menuTexts(), (QStringList{"Current: Europe/Oslo", ""}));
+        m_fields->setZoneIdentifier(QStringLiteral("america/new_y"));
+        QTRY_COMPARE(menuTexts(), (QStringList{"Current: Europe/Oslo", "", "America/New_York"}));
+    }
+
     void alertRowsDrawTheirTiming()
     {
         QVERIFY(show(editable()));
