@@ -47,4 +47,16 @@ QString minutesText(const AlertEdit &alert)
     return QString();
 }
 
+QString minutesFieldText(double minutes, const QLocale &locale)
+{
+    return locale.toString(minutes, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> parsedMinutes(const QString &text, const QLocale &locale)
+{
+    bool ok = false;
+    const double minutes = locale.toDouble(text.trimmed(), &ok);
+    return ok ? std::optional<double>(minutes) : std::nullopt;
+}
+
 } // namespace brisvane::alertcontrols

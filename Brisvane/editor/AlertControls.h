@@ -4,8 +4,10 @@
 #include "editor/AdvancedEventEdit.h"
 #include "editor/EventAdvancedMetadata.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <QUuid>
+#include <optional>
 
 // The rules of the alerts section of the editor card. They write only the edit's alert choice
 // and rows; what the rows mean is decided when the event is saved.
@@ -27,5 +29,10 @@ bool editsDate(const AlertEdit &alert);
 // The text after a row's minutes field: "minutes before", "minute after" for exactly one...
 // empty for a dated row.
 QString minutesText(const AlertEdit &alert);
+
+// The "Minutes" field in the locale's decimal format. Negative and fractional numbers are
+// taken as typed: the save checks them.
+QString minutesFieldText(double minutes, const QLocale &locale = QLocale());
+std::optional<double> parsedMinutes(const QString &text, const QLocale &locale = QLocale());
 
 } // namespace brisvane::alertcontrols

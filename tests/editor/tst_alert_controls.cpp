@@ -90,6 +90,36 @@ private Q_SLOTS:
     }
 
     // Switching timing keeps both values; a negative count is the save's to refuse.
+    void minutesField_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("minutes");
+        QTest::newRow("whole") << "C"
+                               << "15" << std::optional<double>(15);
+        // The save checks these, not the field.
+        QTest::newRow("negative") << "C"
+                                  << "-5" << std::optional<double>(-5);
+        QTest::newRow("fraction") << "C"
+                                  << "2.5" << std::optional<double>(2.5);
+        QTest::newRow("decimal comma") << "de_DE"
+                                       << "2,5" << std::optional<double>(2.5);
+        QTest::newRow("not a number") << "C"
+                                      << "soon" << std::optional<double>();
+        QTest::newRow("empty") << "C"
+                               << "" << std::optional<double>();
+    }
+
+    void minutesField()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, minutes);
+        QCOMPARE(parsedMinutes(text, QLocale(locale)), minutes);
+        if (minutes)
+            QCOMPARE(minutesFieldText(*minutes, QLocale(locale)), text);
+    }
+
     void timingSwitchKeepsValuesAndSaveChecks()
     {
         AdvancedEventEdit edit;

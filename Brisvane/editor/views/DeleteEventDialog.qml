@@ -7,6 +7,7 @@ import Brisvane
 Dialog {
     id: dialog
     required property EventEditorState card
+    required property color destructive
 
     objectName: "deleteEventDialog"
     title: "Delete event?"
@@ -31,7 +32,7 @@ Dialog {
             objectName: "deleteChoice-0"
             Layout.fillWidth: true
             text: dialog.card.deleteChoices.length > 0 ? dialog.card.deleteChoices[0] : ""
-            palette.buttonText: "#d70015"
+            palette.buttonText: dialog.destructive
             onClicked: dialog.card.confirmDelete(0)
         }
         Button {
@@ -39,7 +40,7 @@ Dialog {
             Layout.fillWidth: true
             visible: dialog.card.deleteChoices.length > 1
             text: visible ? dialog.card.deleteChoices[1] : ""
-            palette.buttonText: "#d70015"
+            palette.buttonText: dialog.destructive
             onClicked: dialog.card.confirmDelete(1)
         }
         Button {

@@ -8,6 +8,7 @@ Rectangle {
     id: bar
     required property EventEditorState card
     required property BrisvaneThemeColors theme
+    required property color destructive
 
     color: bar.theme.background
     implicitHeight: row.implicitHeight + 32
@@ -32,7 +33,7 @@ Rectangle {
             flat: true
             font.pixelSize: Metrics.body
             font.weight: Metrics.strong
-            palette.buttonText: "#d70015"
+            palette.buttonText: bar.destructive
             onClicked: bar.card.confirmingDelete = true
         }
         Item { Layout.fillWidth: true }

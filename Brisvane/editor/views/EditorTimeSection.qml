@@ -29,7 +29,7 @@ GridLayout {
     Label {
         Layout.alignment: Qt.AlignRight | Qt.AlignBaseline
         text: "Starts:"
-        opacity: 0.6
+        opacity: 0.7
     }
     EditorDateTimeFields {
         objectName: "startsPicker"
@@ -47,7 +47,7 @@ GridLayout {
     Label {
         Layout.alignment: Qt.AlignRight | Qt.AlignBaseline
         text: "Ends:"
-        opacity: 0.6
+        opacity: 0.7
     }
     EditorDateTimeFields {
         objectName: "endsPicker"

@@ -12,7 +12,9 @@ FocusScope {
     required property BrisvaneThemeColors theme
 
     readonly property real maximumHeight: 700
-    readonly property color secondary: Qt.rgba(root.theme.primary.r, root.theme.primary.g, root.theme.primary.b, 0.6)
+    // Dimmed and destructive text that still reads on the card in light and dark.
+    readonly property color secondary: Qt.rgba(root.theme.primary.r, root.theme.primary.g, root.theme.primary.b, 0.7)
+    readonly property color destructive: root.theme.dark ? "#ff6961" : "#d70015"
 
     objectName: "eventEditorCard"
     implicitWidth: 470
@@ -107,6 +109,7 @@ FocusScope {
                                 objectName: "eventTitleField"
                                 Layout.fillWidth: true
                                 placeholderText: "New Event"
+                                placeholderTextColor: root.secondary
                                 text: root.card.title
                                 font.pixelSize: 28
                                 font.weight: Metrics.strong
@@ -260,6 +263,13 @@ FocusScope {
                     Layout.rightMargin: 16
                     spacing: 14
 
+                    AdvancedEventFields {
+                        objectName: "advancedFields"
+                        Layout.fillWidth: true
+                        fields: root.card.advanced
+                        theme: root.theme
+                    }
+
                     // A read-only event's notes and link, each only when there is one.
                     LinkifiedEventText {
                         objectName: "readOnlyNotes"
@@ -287,6 +297,7 @@ FocusScope {
                             id: notesField
                             objectName: "notesField"
                             placeholderText: "Add Notes"
+                            placeholderTextColor: root.secondary
                             text: root.card.notes
                             wrapMode: TextEdit.Wrap
                             textFormat: TextEdit.PlainText
@@ -317,6 +328,7 @@ FocusScope {
                         visible: !root.card.isReadOnly
                         Layout.fillWidth: true
                         placeholderText: "Add URL"
+                        placeholderTextColor: root.secondary
                         text: root.card.url
                         padding: 14
                         color: root.theme.primary
@@ -354,7 +366,7 @@ FocusScope {
                     Layout.rightMargin: 16
                     text: root.card.errorMessage
                     wrapMode: Text.WordWrap
-                    color: "#d70015"
+                    color: root.destructive
                     font.pixelSize: Metrics.callout
                     font.weight: Metrics.strong
                 }
@@ -379,11 +391,13 @@ FocusScope {
             anchors.bottom: parent.bottom
             card: root.card
             theme: root.theme
+            destructive: root.destructive
         }
     }
 
     DeleteEventDialog {
         card: root.card
+        destructive: root.destructive
     }
     LinkConfirmDialog {
         links: notesLinks

@@ -11,6 +11,11 @@ EventEditorState::EventEditorState(QObject *parent)
     : QObject(parent)
 {
     makeLookup(std::make_unique<QtDebounceTimer>());
+    connect(&m_advanced, &AdvancedFieldsModel::edited, this, &EventEditorState::advancedEdited);
+    connect(&m_picker, &CalendarPickerModel::selectionChanged, this, [this] {
+        if (m_picker.selection() != m_draft.calendarIdentifier)
+            edit([this](EventDraft &d) { d.calendarIdentifier = m_picker.selection(); });
+    });
 }
 
 EventEditorState::~EventEditorState() = default;
@@ -42,10 +47,10 @@ void EventEditorState::setSuggestionSource(FindSuggestions find, UseSuggestion u
     m_use = std::move(use);
 }
 
-template <typename Edit>
-void EventEditorState::edit(Edit &&change)
+void EventEditorState::edit(const std::function<void(EventDraft &)> &change)
 {
     change(m_draft);
+    pushSections();
     Q_EMIT draftChanged();
     queryMayHaveChanged();
 }
@@ -58,6 +63,7 @@ void EventEditorState::setDraft(const EventDraft &draft)
         resetViewState();
     m_draft = draft;
     m_picker.setSelection(m_draft.calendarIdentifier);
+    pushSections();
     Q_EMIT draftChanged();
     queryMayHaveChanged();
 }
@@ -81,6 +87,7 @@ void EventEditorState::setCalendars(std::vector<StoreCalendar> calendars)
             writable.push_back(calendar);
     m_picker.setCalendars(std::move(writable));
     m_picker.setSelection(m_draft.calendarIdentifier);
+    pushSections();
     Q_EMIT draftChanged();
 }
 
@@ -306,6 +313,7 @@ void EventEditorState::useSuggestion(int row)
     }
     m_draft = std::move(reused.value());
     m_picker.setSelection(m_draft.calendarIdentifier);
+    pushSections();
     m_menu.suggestionUsed(m_draft.title);
     Q_EMIT draftChanged();
     Q_EMIT suggestionsChanged();

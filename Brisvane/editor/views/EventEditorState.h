@@ -7,6 +7,7 @@
 #include "editor/DebouncedLookup.h"
 #include "editor/EditorDateTime.h"
 #include "editor/PreviousEventMenu.h"
+#include "editor/views/AdvancedFieldsModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -44,6 +45,9 @@ class EventEditorState : public QObject
     Q_PROPERTY(QString endDay READ endDay NOTIFY draftChanged)
     Q_PROPERTY(int endHour READ endHour NOTIFY draftChanged)
     Q_PROPERTY(int endMinute READ endMinute NOTIFY draftChanged)
+
+    // The sections with models of their own.
+    Q_PROPERTY(AdvancedFieldsModel *advanced READ advanced CONSTANT)
 
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY draftChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY draftChanged)
@@ -124,6 +128,8 @@ public:
     Q_INVOKABLE void pickEndDay(const QString &day);
     Q_INVOKABLE void pickEndTime(int hour, int minute);
 
+    AdvancedFieldsModel *advanced() { return &m_advanced; }
+
     QString notes() const { return m_draft.notes; }
     void setNotes(const QString &notes);
     QString url() const { return m_draft.url; }
@@ -174,8 +180,7 @@ private:
     using Menu = brisvane::PreviousEventMenu<brisvane::EventSearchResult>;
     using Lookup = brisvane::DebouncedLookup<Suggestions>;
 
-    template <typename Edit>
-    void edit(Edit &&change);
+    void edit(const std::function<void(brisvane::EventDraft &)> &change);
     std::optional<brisvane::StoreCalendar> selectedCalendar() const;
     brisvane::EditorDates dates() const;
     void setDates(const brisvane::EditorDates &dates);
@@ -184,6 +189,9 @@ private:
     void queryMayHaveChanged();
     void makeLookup(std::unique_ptr<brisvane::DebounceTimer> timer);
     QTimeZone systemZone() const;
+    // The draft's values pushed to the sections, and their edits taken back.
+    void pushSections();
+    void advancedEdited();
 
     brisvane::EventDraft m_draft;
     std::vector<brisvane::StoreCalendar> m_calendars;
@@ -198,4 +206,5 @@ private:
     UseSuggestion m_use;
     std::unique_ptr<Lookup> m_lookup;
     std::optional<QTimeZone> m_systemZone;
+    AdvancedFieldsModel m_advanced;
 };

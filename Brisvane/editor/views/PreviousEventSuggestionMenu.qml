@@ -20,7 +20,7 @@ ColumnLayout {
         Layout.rightMargin: 14
         text: "Previous events · last 4 years"
         font.pixelSize: Metrics.caption
-        opacity: 0.6
+        opacity: 0.7
     }
 
     Repeater {
@@ -68,7 +68,7 @@ ColumnLayout {
                     maximumLineCount: 1
                     font.pixelSize: Metrics.caption
                     color: row.palette.windowText
-                    opacity: 0.6
+                    opacity: 0.7
                 }
             }
         }
