@@ -235,6 +235,30 @@ private Q_SLOTS:
         QCOMPARE(m_card->draft().endDate, utc::instant(2025, 3, 3, 23));
     }
 
+    // The advanced section writes into the draft; a zone change keeps an all-day event's days
+    // only while the time section shows.
+    void advancedEditsReachTheDraft()
+    {
+        make(newDraft());
+        AdvancedFieldsModel *advanced = m_card->advanced();
+        advanced->setRepeatChoice(3); // Weekly
+        advanced->setWeekday(0, true); // Monday
+        advanced->setWeekday(2, true); // Wednesday
+        QCOMPARE(m_card->draft().advancedEdit.repeatChoice, RepeatChoice::weekly);
+        QCOMPARE(m_card->draft().advancedEdit.repeatWeekdays, (std::set<int>{2, 4}));
+        QCOMPARE(advanced->weekdayChecked().at(0).toBool(), true);
+
+        EventDraft allDay = newDraft();
+        allDay.isAllDay = true;
+        allDay.startDate = utc::instant(2025, 3, 2, 23); // 3 March in Oslo
+        allDay.endDate = utc::instant(2025, 3, 3, 23);
+        make(allDay);
+        m_card->setExpanded(true);
+        m_card->advanced()->setZoneIdentifier(QStringLiteral("America/New_York"));
+        QCOMPARE(m_card->draft().startDate, utc::instant(2025, 3, 3, 5));
+        QCOMPARE(m_card->startDay(), QStringLiteral("2025-03-03"));
+    }
+
     void actionsAndTheDeleteQuestion_data()
     {
         QTest::addColumn<bool>("readOnly");

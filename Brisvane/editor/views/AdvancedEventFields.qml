@@ -24,16 +24,24 @@ Rectangle {
         anchors.margins: 14
         spacing: 16
 
-        Repeater {
-            model: root.fields.summaryRows
-            delegate: AdvancedSummaryRow {
-                id: summary
-                required property var modelData
-                objectName: "summary-" + summary.modelData.label
-                Layout.fillWidth: true
-                label: summary.modelData.label
-                value: summary.modelData.value
-                theme: root.theme
+        // Its own column: a layout does not survive its repeater's rows going away mid-arrange.
+        Column {
+            id: summaryColumn
+            Layout.fillWidth: true
+            visible: summaryColumnRepeater.count > 0
+            spacing: 16
+            Repeater {
+                id: summaryColumnRepeater
+                model: root.fields.summaryRows
+                delegate: AdvancedSummaryRow {
+                    id: summary
+                    required property var modelData
+                    objectName: "summary-" + summary.modelData.label
+                    width: parent ? parent.width : 0
+                    label: summary.modelData.label
+                    value: summary.modelData.value
+                    theme: root.theme
+                }
             }
         }
 
@@ -109,20 +117,28 @@ Rectangle {
             font.weight: Metrics.strong
             color: root.theme.primary
         }
-        Repeater {
-            model: root.fields.attendees
-            delegate: TextEdit {
-                id: invitee
-                required property string modelData
-                objectName: "invitee"
-                Layout.fillWidth: true
-                text: invitee.modelData
-                textFormat: TextEdit.PlainText
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.Wrap
-                font.pixelSize: Metrics.callout
-                color: root.theme.primary
+        // Its own column: a layout does not survive its repeater's rows going away mid-arrange.
+        Column {
+            id: inviteeColumn
+            Layout.fillWidth: true
+            visible: inviteeColumnRepeater.count > 0
+            spacing: 16
+            Repeater {
+                id: inviteeColumnRepeater
+                model: root.fields.attendees
+                delegate: TextEdit {
+                    id: invitee
+                    required property string modelData
+                    objectName: "invitee"
+                    width: parent ? parent.width : 0
+                    text: invitee.modelData
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font.pixelSize: Metrics.callout
+                    color: root.theme.primary
+                }
             }
         }
     }

@@ -23,26 +23,42 @@ ColumnLayout {
         onPicked: index => alerts.fields.setAlertChoice(index)
     }
 
-    Repeater {
-        model: alerts.fields.showsKeptAlerts ? alerts.fields.keptAlertLines : []
-        delegate: Text {
-            id: kept
-            required property string modelData
-            objectName: "keptAlert"
-            text: kept.modelData
-            textFormat: Text.PlainText
-            font.pixelSize: Metrics.caption
-            color: alerts.theme.primary
-            opacity: 0.7
+    // Its own column: a layout does not survive its repeater's rows going away mid-arrange.
+    Column {
+        id: keptColumn
+        Layout.fillWidth: true
+        visible: keptColumnRepeater.count > 0
+        spacing: 9
+        Repeater {
+            id: keptColumnRepeater
+            model: alerts.fields.showsKeptAlerts ? alerts.fields.keptAlertLines : []
+            delegate: Text {
+                id: kept
+                required property string modelData
+                objectName: "keptAlert"
+                text: kept.modelData
+                textFormat: Text.PlainText
+                font.pixelSize: Metrics.caption
+                color: alerts.theme.primary
+                opacity: 0.7
+            }
         }
     }
 
-    Repeater {
-        model: alerts.fields.showsAlertRows ? alerts.fields.alertRows : null
-        delegate: AlertRowView {
-            Layout.fillWidth: true
-            fields: alerts.fields
-            theme: alerts.theme
+    // Its own column: a layout does not survive its repeater's rows going away mid-arrange.
+    Column {
+        id: rowColumn
+        Layout.fillWidth: true
+        visible: rowColumnRepeater.count > 0
+        spacing: 9
+        Repeater {
+            id: rowColumnRepeater
+            model: alerts.fields.showsAlertRows ? alerts.fields.alertRows : null
+            delegate: AlertRowView {
+                width: parent ? parent.width : 0
+                fields: alerts.fields
+                theme: alerts.theme
+            }
         }
     }
 

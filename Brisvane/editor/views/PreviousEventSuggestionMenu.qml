@@ -23,52 +23,60 @@ ColumnLayout {
         opacity: 0.7
     }
 
-    Repeater {
-        model: menu.card.suggestionRows
-        // Clicks are wired here, where the card is in scope.
-        onItemAdded: (index, item) => item.clicked.connect(() => menu.card.useSuggestion(index))
-        delegate: AbstractButton {
-            id: row
-            required property int index
-            required property var modelData
-            objectName: "previousEvent-" + row.index
-            Layout.fillWidth: true
-            focusPolicy: Qt.NoFocus
-            hoverEnabled: false
-            Accessible.name: row.modelData.accessibleName
-            padding: 0
-            background: Rectangle {
-                color: row.modelData.highlighted
-                       ? Qt.rgba(row.palette.highlight.r, row.palette.highlight.g, row.palette.highlight.b, 0.15)
-                       : "transparent"
-            }
-            contentItem: ColumnLayout {
-                spacing: 3
-                Text {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 14
-                    Layout.rightMargin: 14
-                    Layout.topMargin: 8
-                    text: row.modelData.title
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font.pixelSize: Metrics.body
-                    font.weight: Metrics.strong
-                    color: row.palette.windowText
+    // Its own column: a layout does not survive its repeater's rows going away mid-arrange.
+    Column {
+        id: rowsColumn
+        Layout.fillWidth: true
+        visible: rowsColumnRepeater.count > 0
+        spacing: 0
+        Repeater {
+            id: rowsColumnRepeater
+            model: menu.card.suggestionRows
+            // Clicks are wired here, where the card is in scope.
+            onItemAdded: (index, item) => item.clicked.connect(() => menu.card.useSuggestion(index))
+            delegate: AbstractButton {
+                id: row
+                required property int index
+                required property var modelData
+                objectName: "previousEvent-" + row.index
+                width: parent ? parent.width : 0
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: false
+                Accessible.name: row.modelData.accessibleName
+                padding: 0
+                background: Rectangle {
+                    color: row.modelData.highlighted
+                           ? Qt.rgba(row.palette.highlight.r, row.palette.highlight.g, row.palette.highlight.b, 0.15)
+                           : "transparent"
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 14
-                    Layout.rightMargin: 14
-                    Layout.bottomMargin: 8
-                    text: row.modelData.detail
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font.pixelSize: Metrics.caption
-                    color: row.palette.windowText
-                    opacity: 0.7
+                contentItem: ColumnLayout {
+                    spacing: 3
+                    Text {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 14
+                        Layout.rightMargin: 14
+                        Layout.topMargin: 8
+                        text: row.modelData.title
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: Metrics.body
+                        font.weight: Metrics.strong
+                        color: row.palette.windowText
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 14
+                        Layout.rightMargin: 14
+                        Layout.bottomMargin: 8
+                        text: row.modelData.detail
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: Metrics.caption
+                        color: row.palette.windowText
+                        opacity: 0.7
+                    }
                 }
             }
         }
