@@ -31,8 +31,7 @@ bool BackendConnection::enumerateEvents(Instant start, Instant end, const std::o
 }
 
 bool BackendConnection::enumerateEventsTitled(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
-                                              const std::function<bool(QStringView title)> &titleMatches,
-                                              std::stop_token stop,
+                                              const std::function<bool(QStringView title)> &titleMatches, std::stop_token stop,
                                               const std::function<void(const StoreEvent &)> &visit) const
 {
     if (authorizationStatus(EntityType::event) != AuthorizationStatus::fullAccess)

@@ -52,7 +52,7 @@ Timing timingOf(const EventRecord &r, const QTimeZone &floatingZone)
 struct OccurrenceQuery::Items
 {
     std::vector<RecordPtr> records;         // the window's records, then masters read for detached ones
-    std::vector<RecordPtr> held;            // masters of the window that a title filter left out
+    std::vector<RecordPtr> held; // masters of the window that a title filter left out
     std::vector<const EventRecord *> series; // per window record: the master of a detached occurrence
     std::vector<Item> items = occurrenceorder::takeBuffer();
 
