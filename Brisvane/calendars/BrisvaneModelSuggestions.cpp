@@ -21,22 +21,21 @@ QCoro::Task<Result<std::vector<EventSearchResult>, QString>> BrisvaneModel::titl
     const Instant now = m_environment.now();
     const Instant from = cal.addingYears(now, -4).value_or(now);
     const QSet<QString> calendarIDs = visibleEventCalendarIDs();
-    std::vector<DateInterval> windows = EventSearch::windows(from, now, cal);
-    std::reverse(windows.begin(), windows.end());
+    const std::vector<DateInterval> windows = EventSearch::windows(from, now, cal);
+    if (windows.empty())
+        co_return std::vector<EventSearchResult>();
+    // The year windows meet end to start and the answer is ranked only once it is whole, so
+    // one page over all of them finds what a page per window would. It stops now: later
+    // events today are not "earlier" ones.
+    const DateInterval interval{windows.front().start, std::min(windows.back().end, now)};
 
     QPointer<BrisvaneModel> self(this);
-    std::vector<EventSearchResult> collected;
-    for (const DateInterval &window : windows) {
-        // The newest window stops now: later events today are not "earlier" ones.
-        const DateInterval interval{window.start, std::min(window.end, now)};
-        auto page = co_await m_searchReader->page(query, interval, calendarIDs, true, stop);
-        if (!page)
-            co_return Suggestions::failure(page.error().localizedDescription());
-        if (stop.stop_requested() || !self)
-            co_return Suggestions::failure(QString());
-        collected.insert(collected.end(), std::make_move_iterator(page.value().begin()),
-                         std::make_move_iterator(page.value().end()));
-    }
+    auto page = co_await m_searchReader->page(query, interval, calendarIDs, true, stop);
+    if (!page)
+        co_return Suggestions::failure(page.error().localizedDescription());
+    if (stop.stop_requested() || !self)
+        co_return Suggestions::failure(QString());
+    const std::vector<EventSearchResult> collected = std::move(page).value();
     co_return EventSearch::titleSuggestions(collected, query, cal.locale());
 }
 

@@ -85,7 +85,7 @@ PageResult readPage(const CalendarStoreConnection &connection, const QString &qu
     // they match alike: fold a series' texts once per page, not once per occurrence.
     QHash<QString, bool> seriesMatches;
     Page page;
-    connection.enumerateEvents(interval.start, interval.end, ids, stop, [&](const StoreEvent &event) {
+    const auto visit = [&](const StoreEvent &event) {
         const auto calendar = searched.constFind(event.calendarIdentifier);
         if (calendar == searched.constEnd())
             return; // nothing to describe it by; the store never gives such an occurrence
@@ -102,7 +102,14 @@ PageResult readPage(const CalendarStoreConnection &connection, const QString &qu
         }
         if (matched)
             page.push_back(resultFor(event, *calendar));
-    });
+    };
+    if (titlesOnly) {
+        // Titles first: the store works out occurrences only of events whose title matches.
+        const auto titleMatches = [&](QStringView title) { return matcher.matches(title); };
+        connection.enumerateEventsTitled(interval.start, interval.end, ids, titleMatches, stop, visit);
+    } else {
+        connection.enumerateEvents(interval.start, interval.end, ids, stop, visit);
+    }
     if (stop.stop_requested())
         return PageResult::failure(EventSearchFailure::cancellation());
     return page;

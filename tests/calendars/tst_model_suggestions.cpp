@@ -69,6 +69,81 @@ private slots:
         QCOMPARE(found->front().eventID, newest.eventIdentifier);
     }
 
+    // What the typed text finds in a store of awkward titles: folded case and accents, runs
+    // of spaces, characters a pattern language would treat as wildcards, series with a
+    // detached occurrence, and events out of the range or left out of it.
+    void typedTextFindsTheSameTitles_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        const auto list = [](std::initializer_list<const char *> titles) {
+            QStringList out;
+            for (const char *t : titles)
+                out << QString::fromUtf8(t);
+            return out;
+        };
+        QTest::newRow("case and accents fold") << QStringLiteral("CAFE") << list({"Café meeting"});
+        QTest::newRow("accented query") << QStringLiteral("café") << list({"Café meeting"});
+        QTest::newRow("percent") << QStringLiteral("%") << list({"100% done"});
+        QTest::newRow("percent inside") << QStringLiteral("0% d") << list({"100% done"});
+        QTest::newRow("underscore") << QStringLiteral("e_c") << list({"snake_case sync"});
+        QTest::newRow("backslash") << QStringLiteral("\\") << list({"back\\slash"});
+        QTest::newRow("outer spaces trimmed") << QStringLiteral("  team ") << list({"Team standup", "Team  standup"});
+        QTest::newRow("inner spaces kept") << QStringLiteral("team  st") << list({"Team  standup"});
+        QTest::newRow("series and its detached occurrence")
+            << QStringLiteral("choir") << list({"Choir practice", "Choir concert"});
+        QTest::newRow("detached occurrence alone") << QStringLiteral("concert") << list({"Choir concert"});
+        QTest::newRow("started before the range, ends in it") << QStringLiteral("retreat") << list({"Long retreat"});
+        QTest::newRow("before the range") << QStringLiteral("reunion") << QStringList();
+        QTest::newRow("cancelled") << QStringLiteral("gig") << QStringList();
+        QTest::newRow("no title") << QStringLiteral("untitled") << QStringList();
+        QTest::newRow("blank") << QStringLiteral("   ") << QStringList();
+        QTest::newRow("one letter, ranked") << QStringLiteral("S")
+                                            << list({"snakeXcase", "snake_case sync", "Team standup", "Team  standup",
+                                                     "back\\slash"});
+    }
+    void typedTextFindsTheSameTitles()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        MemoryCalendars calendars;
+        const auto seed = [&](const QString &calendar, const char *title, Instant start, double hours = 1) {
+            return calendars.seed(timedEvent(calendar, QString::fromUtf8(title), start, hours));
+        };
+        seed(calendars.home, "Café meeting", utc::instant(2024, 5, 1, 9));
+        seed(calendars.home, "cafe MEETING", utc::instant(2023, 5, 1, 9)); // the same folded title, older
+        seed(calendars.home, "100% done", utc::instant(2024, 1, 10, 9));
+        seed(calendars.home, "100 done", utc::instant(2024, 1, 11, 9));
+        seed(calendars.work, "snake_case sync", utc::instant(2024, 3, 1, 9));
+        seed(calendars.work, "snakeXcase", utc::instant(2024, 3, 2, 9));
+        seed(calendars.work, "back\\slash", utc::instant(2022, 3, 2, 9));
+        seed(calendars.work, "Team  standup", utc::instant(2025, 2, 3, 9));
+        seed(calendars.work, "Team standup", utc::instant(2025, 2, 4, 9));
+        StoreEvent choir = timedEvent(calendars.home, QStringLiteral("Choir practice"), utc::instant(2020, 1, 6, 17));
+        choir.recurrenceRules = {weeklyRule()};
+        calendars.seed(choir);
+        StoreEvent concert = calendars.store.events(utc::instant(2024, 12, 2), utc::instant(2024, 12, 3)).front();
+        concert.title = QStringLiteral("Choir concert");
+        QVERIFY(calendars.store.saveEvent(concert, Span::thisEvent).ok());
+        seed(calendars.holidays, "Long retreat", utc::instant(2021, 6, 1, 9), 24 * 12);
+        seed(calendars.home, "Old reunion", utc::instant(2021, 6, 1, 9));
+        StoreEvent gig = timedEvent(calendars.home, QStringLiteral("Cancelled gig"), utc::instant(2024, 8, 1, 20));
+        gig.status = EventStatus::canceled;
+        calendars.seed(gig);
+        StoreEvent untitled = timedEvent(calendars.home, QString(), utc::instant(2024, 8, 2, 20));
+        untitled.title = std::nullopt;
+        calendars.seed(untitled);
+        ModelHarness harness(calendars.store);
+
+        const Suggestions found = runTask(harness.model().titleSuggestions(query));
+        QVERIFY(found.ok());
+        QCOMPARE(titles(found.value()), expected);
+        // A series is offered by its latest occurrence before now.
+        for (const EventSearchResult &r : found.value())
+            if (r.title == u"Choir practice")
+                QCOMPARE(r.start, utc::instant(2025, 6, 9, 16)); // 18:00 in Oslo, as in January
+    }
+
     void hiddenCalendarsAreNotSearched()
     {
         MemoryCalendars calendars;

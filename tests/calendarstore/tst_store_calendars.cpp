@@ -239,6 +239,65 @@ private slots:
         stopped.waitForFinished();
         QCOMPARE(stopped.result(), std::make_pair(false, 3));
     }
+
+    // A title-first walk gives exactly the occurrences of the full walk whose titles pass,
+    // in the same order: a series' instances by its title, a detached one by its own.
+    void readerWalksMatchingTitlesOnly_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::newRow("a series, less its renamed occurrence") << QStringLiteral("daily");
+        QTest::newRow("a renamed occurrence of a series left out") << QStringLiteral("moved");
+        QTest::newRow("singles and the series") << QStringLiteral("o");
+        QTest::newRow("untitled") << QString();
+        QTest::newRow("nothing") << QStringLiteral("zebra");
+    }
+    void readerWalksMatchingTitlesOnly()
+    {
+        QFETCH(QString, needle);
+        StoreEvent daily = timedEvent(*m_store, QStringLiteral("daily yoga"), at(2024, 12, 30, 9));
+        daily.recurrenceRules = {rule(RecurrenceFrequency::daily)};
+        QVERIFY(m_store->saveEvent(daily, Span::thisEvent).ok());
+        std::vector<StoreEvent> days = m_store->events(at(2025, 1, 3), at(2025, 1, 4));
+        QCOMPARE(days.size(), std::size_t(1));
+        days.front().title = QStringLiteral("moved lunch");
+        QVERIFY(m_store->saveEvent(days.front(), Span::thisEvent).ok());
+        QVERIFY(
+            m_store->saveEvent(timedEvent(*m_store, QStringLiteral("Long workshop"), at(2024, 12, 31, 9), 30), Span::thisEvent)
+                .ok());
+        QVERIFY(m_store->saveEvent(timedEvent(*m_store, QStringLiteral("Dentist"), at(2025, 1, 2, 9)), Span::thisEvent).ok());
+        StoreEvent untitled = timedEvent(*m_store, QString(), at(2025, 1, 4, 9));
+        untitled.title = std::nullopt;
+        QVERIFY(m_store->saveEvent(untitled, Span::thisEvent).ok());
+        QVERIFY(m_store->saveEvent(timedEvent(*m_store, QStringLiteral("later"), at(2025, 2, 1, 9)), Span::thisEvent).ok());
+
+        const auto passes = [needle](QStringView title) {
+            return needle.isEmpty() ? title.isEmpty() : title.contains(needle, Qt::CaseInsensitive);
+        };
+        auto reader = m_store->openReader();
+        auto walks = reader->run([passes](const CalendarStoreConnection &c) {
+            const auto line = [](const StoreEvent &o) {
+                return text(o.start) + QLatin1Char(' ') + o.title.value_or(QString()) +
+                    (o.isDetached ? QStringLiteral(" *") : QString());
+            };
+            QStringList all;
+            QStringList titled;
+            c.enumerateEvents(at(2025, 1, 1), at(2025, 1, 6), {}, {}, [&](const StoreEvent &o) {
+                if (passes(o.title.value_or(QString())))
+                    all << line(o);
+            });
+            c.enumerateEventsTitled(at(2025, 1, 1), at(2025, 1, 6), {}, passes, {},
+                                    [&](const StoreEvent &o) { titled << line(o); });
+            return std::make_pair(all, titled);
+        });
+        walks.waitForFinished();
+        const auto [all, titled] = walks.result();
+        QCOMPARE(titled, all);
+        QCOMPARE(all.isEmpty(), needle == u"zebra");
+        if (needle == u"moved")
+            QCOMPARE(all, QStringList{QStringLiteral("2025-01-03T09:00:00Z moved lunch *")});
+        if (needle == u"daily")
+            QCOMPARE(all.size(), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(StoreCalendarsTest)

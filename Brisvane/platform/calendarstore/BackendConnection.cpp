@@ -30,4 +30,14 @@ bool BackendConnection::enumerateEvents(Instant start, Instant end, const std::o
     return query.run(start, end, calendarIds, stop, visit);
 }
 
+bool BackendConnection::enumerateEventsTitled(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
+                                              const std::function<bool(QStringView title)> &titleMatches, std::stop_token stop,
+                                              const std::function<void(const StoreEvent &)> &visit) const
+{
+    if (authorizationStatus(EntityType::event) != AuthorizationStatus::fullAccess)
+        return !stop.stop_requested();
+    OccurrenceQuery query(*m_backend, BackendCalendarStore::userAddressesIn(*m_backend), m_floatingZone);
+    return query.run(start, end, calendarIds, titleMatches, stop, visit);
+}
+
 } // namespace brisvane

@@ -18,6 +18,9 @@ public:
     std::vector<StoreCalendar> calendars(EntityType type) const override;
     bool enumerateEvents(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds, std::stop_token stop,
                          const std::function<void(const StoreEvent &)> &visit) const override;
+    bool enumerateEventsTitled(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
+                               const std::function<bool(QStringView title)> &titleMatches, std::stop_token stop,
+                               const std::function<void(const StoreEvent &)> &visit) const override;
 
 private:
     std::unique_ptr<StoreBackend> m_backend;

@@ -22,6 +22,12 @@ public:
     // each occurrence; returns false when it stopped the walk. Nothing without full access.
     virtual bool enumerateEvents(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
                                  std::stop_token stop, const std::function<void(const StoreEvent &)> &visit) const = 0;
+    // The same walk over only the occurrences whose title (empty when none) passes
+    // `titleMatches`. A store asks it once per stored event, before working out occurrences,
+    // so a rare title costs little however often its series repeats.
+    virtual bool enumerateEventsTitled(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
+                                       const std::function<bool(QStringView title)> &titleMatches, std::stop_token stop,
+                                       const std::function<void(const StoreEvent &)> &visit) const;
 };
 
 } // namespace brisvane

@@ -52,6 +52,7 @@ Timing timingOf(const EventRecord &r, const QTimeZone &floatingZone)
 struct OccurrenceQuery::Items
 {
     std::vector<RecordPtr> records;         // the window's records, then masters read for detached ones
+    std::vector<RecordPtr> held; // masters of the window that a title filter left out
     std::vector<const EventRecord *> series; // per window record: the master of a detached occurrence
     std::vector<Item> items = occurrenceorder::takeBuffer();
 
@@ -68,7 +69,8 @@ OccurrenceQuery::OccurrenceQuery(const StoreBackend &backend, QStringList userAd
 {
 }
 
-void OccurrenceQuery::items(Items &result, Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const
+void OccurrenceQuery::items(Items &result, Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
+                            const std::function<bool(QStringView)> *titleMatches) const
 {
     std::vector<Item> &items = result.items;
     const double ws = referenceSeconds(start);
@@ -76,14 +78,22 @@ void OccurrenceQuery::items(Items &result, Instant start, Instant end, const std
     if (!(ws < we))
         return;
     result.records = m_backend.recordsInRange(ws, we, calendarIds);
-    const std::size_t count = result.records.size();
-    result.series.assign(count, nullptr);
-    std::vector<std::pair<std::uint32_t, std::vector<double>>> expanded; // series and their instance walls
-    std::size_t expandedCount = 0;
     QHash<QString, RecordPtr> masters;
     for (const auto &r : result.records)
         if (r->isSeries())
             masters.insert(r->id, r);
+    if (titleMatches) {
+        // A record's occurrences all carry its title; a detached one carries its own.
+        std::erase_if(result.records, [&](const RecordPtr &r) { return !(*titleMatches)(r->title.value_or(QString())); });
+        // Masters left out still name the start of their detached occurrences.
+        result.held.reserve(masters.size());
+        for (const auto &m : std::as_const(masters))
+            result.held.push_back(m);
+    }
+    const std::size_t count = result.records.size();
+    result.series.assign(count, nullptr);
+    std::vector<std::pair<std::uint32_t, std::vector<double>>> expanded; // series and their instance walls
+    std::size_t expandedCount = 0;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const EventRecord &r = *result.records[slot];
         const auto place = static_cast<std::uint32_t>(slot);
@@ -167,6 +177,20 @@ bool OccurrenceQuery::run(Instant start, Instant end, const std::optional<QSet<Q
 {
     Items found;
     items(found, start, end, calendarIds);
+    return walk(found, stop, visit);
+}
+
+bool OccurrenceQuery::run(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
+                          const std::function<bool(QStringView title)> &titleMatches, std::stop_token stop,
+                          const std::function<void(const StoreEvent &)> &visit) const
+{
+    Items found;
+    items(found, start, end, calendarIds, &titleMatches);
+    return walk(found, stop, visit);
+}
+
+bool OccurrenceQuery::walk(Items &found, std::stop_token stop, const std::function<void(const StoreEvent &)> &visit) const
+{
     // One value per record, its times set for each occurrence in turn.
     std::vector<std::optional<StoreEvent>> bases(found.series.size());
     for (const Item &item : found.items) {

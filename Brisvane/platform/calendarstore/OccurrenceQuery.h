@@ -20,6 +20,11 @@ public:
     // identifier, occurrence date); false when the stop token ended the walk.
     bool run(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds, std::stop_token stop,
              const std::function<void(const StoreEvent &)> &visit) const;
+    // The same over the records whose title (empty when none) passes `titleMatches`, asked
+    // once per record before any series is expanded.
+    bool run(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
+             const std::function<bool(QStringView title)> &titleMatches, std::stop_token stop,
+             const std::function<void(const StoreEvent &)> &visit) const;
 
     // The same occurrences as values.
     std::vector<StoreEvent> collect(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const;
@@ -44,7 +49,9 @@ public:
 
 private:
     struct Items;
-    void items(Items &found, Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const;
+    void items(Items &found, Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds,
+               const std::function<bool(QStringView)> *titleMatches = nullptr) const;
+    bool walk(Items &found, std::stop_token stop, const std::function<void(const StoreEvent &)> &visit) const;
     void fill(StoreEvent &event, const Item &item) const;
 
     const StoreBackend &m_backend;
