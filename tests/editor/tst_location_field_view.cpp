@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -171,6 +172,24 @@ private slots:
         const QRectF inList = last->mapRectToItem(list, QRectF(0, 0, last->width(), last->height()));
         QVERIFY(inList.top() >= 0);
         QCOMPARE(inList.bottom(), 200.0); // the least movement: the row just comes into view
+    }
+
+    // As in the card's popover, which closes on Escape by a window shortcut.
+    void escapeReachesTheListBeforeAWindowShortcut()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData("import QtQuick\nShortcut { sequence: \"Escape\" }", QUrl());
+        std::unique_ptr<QObject> shortcut(component.create());
+        QVERIFY2(shortcut, qPrintable(component.errorString()));
+        shortcut->setParent(m_root.get());
+        QSignalSpy closed(shortcut.get(), SIGNAL(activated()));
+
+        typeOsl();
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!shows("locationSuggestions"));
+        QCOMPARE(closed.count(), 0);
+        key(Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
     }
 
     void aClickOnARowChooses()

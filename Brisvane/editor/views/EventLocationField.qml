@@ -48,6 +48,9 @@ Item {
                 // Before the field's own handling (the default priority): arrows, Return and
                 // Escape work the list while it shows, and pass on otherwise.
                 Keys.onPressed: event => { event.accepted = root.field.handleKey(event.key, event.modifiers) }
+                // A popover closes on Escape by a window shortcut, which goes before any key
+                // press: claim the key while the list has a use for it.
+                Keys.onShortcutOverride: event => { event.accepted = root.field.takesKey(event.key, event.modifiers) }
             }
 
             BusyIndicator {

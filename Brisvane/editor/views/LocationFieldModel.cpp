@@ -67,11 +67,20 @@ QVariantList LocationFieldModel::suggestions() const
     return rows;
 }
 
-bool LocationFieldModel::handleKey(int key, int modifiers)
+LocationKeyDecision LocationFieldModel::decideKey(int key, int modifiers) const
 {
     const auto count = int(m_lookup.suggestions().size());
-    const LocationKeyDecision decision =
-        decideLocationKey(m_state, key, Qt::KeyboardModifiers(modifiers), count, m_lookup.resolving());
+    return decideLocationKey(m_state, key, Qt::KeyboardModifiers(modifiers), count, m_lookup.resolving());
+}
+
+bool LocationFieldModel::takesKey(int key, int modifiers) const
+{
+    return decideKey(key, modifiers).action != LocationKeyDecision::Action::pass;
+}
+
+bool LocationFieldModel::handleKey(int key, int modifiers)
+{
+    const LocationKeyDecision decision = decideKey(key, modifiers);
     switch (decision.action) {
     case LocationKeyDecision::Action::pass: return false;
     case LocationKeyDecision::Action::highlight: setHighlighted(decision.row); return true;

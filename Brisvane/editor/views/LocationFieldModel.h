@@ -62,6 +62,9 @@ public:
 
     // Down, Up, Return and Escape, before the text field sees them; true when handled.
     Q_INVOKABLE bool handleKey(int key, int modifiers);
+    // Whether handleKey() would take the key, so that a window shortcut on it (the card's
+    // Escape) waits its turn.
+    Q_INVOKABLE bool takesKey(int key, int modifiers) const;
     Q_INVOKABLE void choose(int row);
     // The card closes.
     void disappear();
@@ -79,6 +82,7 @@ Q_SIGNALS:
     void valueChanged();
 
 private:
+    brisvane::LocationKeyDecision decideKey(int key, int modifiers) const;
     void commit(const brisvane::LocationFieldState &next);
     void setHighlighted(int row);
     void noteShowsList();
