@@ -90,6 +90,8 @@ public:
     MemoryStore store;
     // The store the window reads and writes: `store` unless a test gives it another.
     CalendarStore *calendarStore = &store;
+    // The location fields' place search; none gives the application's gazetteer.
+    std::function<std::shared_ptr<PlaceSearch>()> makePlaceSearch;
     EffectiveAppearance effective;
     CalendarAppearance appearance;
     Instant now = utc::instant(2025, 6, 10, 16);
@@ -123,6 +125,7 @@ public:
             account = a.get();
             return a;
         };
+        env.makePlaceSearch = makePlaceSearch;
         env.makeSettingsWindow = [this]() -> std::unique_ptr<SettingsWindowController> {
             ++settingsWindowsMade;
             return std::make_unique<CountingSettingsWindow>(&settingsShows);

@@ -6,6 +6,7 @@
 #include "calendars/EventSearch.h"
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
+#include "platform/placesearch/GazetteerPlaceSearch.h"
 
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -180,6 +181,9 @@ private Q_SLOTS:
         m_w = std::make_unique<WindowHarness>();
         m_w->h.calendarStore = m_store.get();
         m_w->h.now = utc::instant(2025, 6, 10, 3); // Tuesday noon in Tokyo
+        m_w->h.makePlaceSearch = [] {
+            return std::make_shared<GazetteerPlaceSearch>(QStringLiteral(BRISVANE_FIXTURE_GAZETTEER));
+        };
         QVERIFY(m_w->open());
     }
     void cleanup()
@@ -228,6 +232,21 @@ private Q_SLOTS:
         STEP(pick(QStringLiteral("alertPicker"), QStringLiteral("Set alerts")));
         QTRY_VERIFY(shows(item(QStringLiteral("alertRow"))));
 
+        // A place from the suggestions: typed, the second row taken with the keys.
+        STEP(retype(item(QStringLiteral("locationText")), QStringLiteral("os")));
+        QTRY_VERIFY(visibleNamed(QStringLiteral("locationSuggestion-1")));
+        const QString chosen =
+            firstNamed(visibleNamed(QStringLiteral("locationSuggestion-1")), QStringLiteral("locationSuggestionTitle"))
+                ->property("text")
+                .toString();
+        m_w->key(Qt::Key_Down);
+        m_w->key(Qt::Key_Down);
+        m_w->key(Qt::Key_Return);
+        QTRY_VERIFY(m_w->root().creation().addEventDraft()->selectedPlace.has_value());
+        const QString place = m_w->root().creation().addEventDraft()->selectedPlace->title;
+        QVERIFY2(place.contains(chosen), qPrintable(place));
+        QTRY_COMPARE(item(QStringLiteral("locationText"))->property("text").toString(), place);
+
         STEP(retype(item(QStringLiteral("urlField")), QStringLiteral("https://choir.example.org/spring")));
         STEP(retype(item(QStringLiteral("notesField")), QStringLiteral("Bring the new scores")));
         m_w->key(Qt::Key_Return, Qt::ControlModifier);
@@ -251,6 +270,8 @@ private Q_SLOTS:
             QCOMPARE(e.url, std::optional<QUrl>(QUrl(QStringLiteral("https://choir.example.org/spring"))));
             QCOMPARE(e.alarms.size(), std::size_t(1));
             QCOMPARE(e.alarms.front().relativeOffset, -900.0);
+            QCOMPARE(e.location, std::optional<QString>(place));
+            QVERIFY(e.structuredLocation && e.structuredLocation->geoLocation);
         }
 
         // Reopened from the month grid on Monday 16 June, every field as saved.

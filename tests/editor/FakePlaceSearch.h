@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ManualTimer.h"
+
 // A place search whose answers the test hands over when it likes, and a rest timer the test
 // fires by hand, so that the order of answers and keystrokes is the test's own.
 
@@ -110,29 +112,5 @@ inline PlaceSuggestion suggestion(const QString &title, const QString &subtitle,
 {
     return {.title = title, .subtitle = subtitle, .id = id};
 }
-
-// Fired by the test, never by time.
-class ManualDebounceTimer final : public DebounceTimer
-{
-public:
-    struct Shared
-    {
-        std::function<void()> fired;
-        std::chrono::milliseconds delay{0};
-    };
-    explicit ManualDebounceTimer(std::shared_ptr<Shared> shared)
-        : m_shared(std::move(shared))
-    {
-    }
-    void start(std::chrono::milliseconds delay, std::function<void()> fired) override
-    {
-        m_shared->delay = delay;
-        m_shared->fired = std::move(fired);
-    }
-    void stop() override { m_shared->fired = nullptr; }
-
-private:
-    std::shared_ptr<Shared> m_shared;
-};
 
 } // namespace brisvane::testing

@@ -37,9 +37,9 @@ EventPlace placeTitled(const QString &title)
 struct Field
 {
     std::shared_ptr<FakePlaceSearch> search = std::make_shared<FakePlaceSearch>();
-    std::shared_ptr<ManualDebounceTimer::Shared> timer = std::make_shared<ManualDebounceTimer::Shared>();
+    std::shared_ptr<ManualTimer::Shared> timer = std::make_shared<ManualTimer::Shared>();
     std::unique_ptr<LocationFieldModel> model =
-        std::make_unique<LocationFieldModel>(search, std::make_unique<ManualDebounceTimer>(timer));
+        std::make_unique<LocationFieldModel>(search, std::make_unique<ManualTimer>(timer));
 
     ~Field() { search->endAll(); }
 

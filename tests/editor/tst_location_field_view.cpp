@@ -25,7 +25,7 @@ class TestLocationFieldView : public QObject
     Q_OBJECT
 
     std::shared_ptr<FakePlaceSearch> m_search;
-    std::shared_ptr<ManualDebounceTimer::Shared> m_timer;
+    std::shared_ptr<ManualTimer::Shared> m_timer;
     std::unique_ptr<LocationFieldModel> m_field;
     BrisvaneThemeColors m_theme;
     std::unique_ptr<QQmlEngine> m_engine;
@@ -68,8 +68,8 @@ private slots:
     void init()
     {
         m_search = std::make_shared<FakePlaceSearch>();
-        m_timer = std::make_shared<ManualDebounceTimer::Shared>();
-        m_field = std::make_unique<LocationFieldModel>(m_search, std::make_unique<ManualDebounceTimer>(m_timer));
+        m_timer = std::make_shared<ManualTimer::Shared>();
+        m_field = std::make_unique<LocationFieldModel>(m_search, std::make_unique<ManualTimer>(m_timer));
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine.get(),

@@ -26,6 +26,7 @@ void RootViewBindings::wireEventEditor()
     EventEditorState *card = m_eventEditor;
     QPointer<BrisvaneModel> model = &m_root->model();
     card->setCalendars(model->eventCalendars());
+    card->setPlaceSearch(m_root->makePlaceSearch());
     card->setSuggestionSource(
         [model](QString query, std::stop_token stop) -> QCoro::Task<EventEditorState::Suggestions> {
             if (!model)

@@ -270,6 +270,12 @@ FocusScope {
                         theme: root.theme
                     }
 
+                    EventLocationField {
+                        Layout.fillWidth: true
+                        field: root.card.location
+                        theme: root.theme
+                    }
+
                     // A read-only event's notes and link, each only when there is one.
                     LinkifiedEventText {
                         objectName: "readOnlyNotes"

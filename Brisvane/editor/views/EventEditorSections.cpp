@@ -1,6 +1,29 @@
 #include "editor/views/EventEditorState.h"
 
+#include <QScopedValueRollback>
+
 using namespace brisvane;
+
+namespace {
+
+// Until the host gives the card its place search, lookups say the service is unavailable.
+class NoPlaceSearch final : public PlaceSearch
+{
+public:
+    QCoro::Task<Result<Suggestions, PlaceSearchFailure>> complete(QString) override
+    {
+        co_return Result<Suggestions, PlaceSearchFailure>::failure(PlaceSearchFailure{PlaceSearchError::unavailable});
+    }
+    QCoro::Task<Result<PlaceLocation, PlaceSearchFailure>> resolve(QString) override
+    {
+        co_return Result<PlaceLocation, PlaceSearchFailure>::failure(PlaceSearchFailure{PlaceSearchError::unavailable});
+    }
+    void cancel() override {}
+};
+
+} // namespace
+
+std::shared_ptr<PlaceSearch> EventEditorState::noPlaceSearch() { return std::make_shared<NoPlaceSearch>(); }
 
 // The sections see the draft as it is after every change, whoever made it.
 void EventEditorState::pushSections()
@@ -16,6 +39,39 @@ void EventEditorState::pushSections()
         inputs.supportedAvailabilities = calendar->supportedEventAvailabilities;
     inputs.startDate = m_draft.startDate;
     m_advanced.setInputs(inputs);
+
+    {
+        // The field's echo of what it is given is no edit of the user's.
+        const QScopedValueRollback pushing(m_pushingSections, true);
+        m_location->setReadOnly(m_draft.isReadOnly);
+        m_location->setSelectedPlace(m_draft.selectedPlace);
+        m_location->setText(m_draft.location);
+    }
+}
+
+void EventEditorState::setPlaceSearch(std::shared_ptr<PlaceSearch> search, std::unique_ptr<DebounceTimer> timer)
+{
+    if (m_location)
+        m_location->disappear();
+    m_location = std::make_unique<LocationFieldModel>(std::move(search), std::move(timer));
+    connect(m_location.get(), &LocationFieldModel::valueChanged, this, &EventEditorState::locationEdited);
+    pushSections();
+    Q_EMIT locationChanged();
+}
+
+// The field's text and chosen place, typed or resolved, go into the draft.
+void EventEditorState::locationEdited()
+{
+    if (m_pushingSections)
+        return;
+    if (m_location->text() == m_draft.location && m_location->selectedPlace() == m_draft.selectedPlace)
+        return;
+    const QString text = m_location->text();
+    const auto place = m_location->selectedPlace();
+    edit([&](EventDraft &d) {
+        d.location = text;
+        d.selectedPlace = place;
+    });
 }
 
 // A changed zone choice or chosen zone keeps an all-day event on its days, but only while the

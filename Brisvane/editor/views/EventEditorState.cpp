@@ -11,6 +11,7 @@ EventEditorState::EventEditorState(QObject *parent)
     : QObject(parent)
 {
     makeLookup(std::make_unique<QtDebounceTimer>());
+    setPlaceSearch(noPlaceSearch());
     connect(&m_advanced, &AdvancedFieldsModel::edited, this, &EventEditorState::advancedEdited);
     connect(&m_picker, &CalendarPickerModel::selectionChanged, this, [this] {
         if (m_picker.selection() != m_draft.calendarIdentifier)
@@ -18,7 +19,7 @@ EventEditorState::EventEditorState(QObject *parent)
     });
 }
 
-EventEditorState::~EventEditorState() = default;
+EventEditorState::~EventEditorState() { m_location->disappear(); }
 
 void EventEditorState::makeLookup(std::unique_ptr<DebounceTimer> timer)
 {

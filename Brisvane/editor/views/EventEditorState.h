@@ -8,6 +8,7 @@
 #include "editor/EditorDateTime.h"
 #include "editor/PreviousEventMenu.h"
 #include "editor/views/AdvancedFieldsModel.h"
+#include "editor/views/LocationFieldModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -48,6 +49,7 @@ class EventEditorState : public QObject
 
     // The sections with models of their own.
     Q_PROPERTY(AdvancedFieldsModel *advanced READ advanced CONSTANT)
+    Q_PROPERTY(LocationFieldModel *location READ location NOTIFY locationChanged)
 
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY draftChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY draftChanged)
@@ -129,6 +131,10 @@ public:
     Q_INVOKABLE void pickEndTime(int hour, int minute);
 
     AdvancedFieldsModel *advanced() { return &m_advanced; }
+    LocationFieldModel *location() { return m_location.get(); }
+    // The location field's own place search; `timer` is its wait, for tests.
+    void setPlaceSearch(std::shared_ptr<brisvane::PlaceSearch> search,
+                        std::unique_ptr<brisvane::DebounceTimer> timer = std::make_unique<brisvane::QtDebounceTimer>());
 
     QString notes() const { return m_draft.notes; }
     void setNotes(const QString &notes);
@@ -168,6 +174,7 @@ public:
 Q_SIGNALS:
     void draftChanged();
     void expandedChanged();
+    void locationChanged();
     void focusedFieldChanged();
     void suggestionsChanged();
     void confirmingDeleteChanged();
@@ -192,6 +199,8 @@ private:
     // The draft's values pushed to the sections, and their edits taken back.
     void pushSections();
     void advancedEdited();
+    void locationEdited();
+    static std::shared_ptr<brisvane::PlaceSearch> noPlaceSearch();
 
     brisvane::EventDraft m_draft;
     std::vector<brisvane::StoreCalendar> m_calendars;
@@ -207,4 +216,6 @@ private:
     std::unique_ptr<Lookup> m_lookup;
     std::optional<QTimeZone> m_systemZone;
     AdvancedFieldsModel m_advanced;
+    std::unique_ptr<LocationFieldModel> m_location;
+    bool m_pushingSections = false;
 };

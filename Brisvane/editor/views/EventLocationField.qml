@@ -11,7 +11,7 @@ Item {
     id: root
     required property LocationFieldModel field
     required property BrisvaneThemeColors theme
-    readonly property color secondaryColor: Qt.rgba(root.theme.primary.r, root.theme.primary.g, root.theme.primary.b, 0.55)
+    readonly property color secondaryColor: Qt.rgba(root.theme.primary.r, root.theme.primary.g, root.theme.primary.b, 0.7)
 
     implicitWidth: 320
     implicitHeight: column.implicitHeight
@@ -37,6 +37,7 @@ Item {
                 objectName: "locationText"
                 Layout.fillWidth: true
                 placeholderText: "Location"
+                placeholderTextColor: root.secondaryColor
                 font.pixelSize: Metrics.body
                 color: root.theme.primary
                 background: null
