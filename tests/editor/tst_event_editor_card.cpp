@@ -195,6 +195,25 @@ private Q_SLOTS:
         m_useFailure.reset();
     }
 
+    // The card is kept for the next event: another draft starts its own state over.
+    void anotherEventStartsOver()
+    {
+        make(existingDraft(true));
+        m_card->setFocusedField(Field::Notes);
+        m_card->setConfirmingDelete(true);
+        QSignalSpy resets(m_card.get(), &EventEditorState::viewStateReset);
+        m_card->setDraft(existingDraft(false));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(m_card->focusedField(), Field::None);
+        QVERIFY(!m_card->confirmingDelete());
+        // The same draft edited elsewhere keeps it.
+        m_card->setFocusedField(Field::Title);
+        EventDraft same = m_card->draft();
+        same.notes = QStringLiteral("changed");
+        m_card->setDraft(same);
+        QCOMPARE(m_card->focusedField(), Field::Title);
+    }
+
     void focusOnTimeOrNotesExpands()
     {
         make(newDraft());

@@ -61,11 +61,23 @@ Popup {
             }
         }
 
+        // The event card, once made, stays for the next event: opening one then only hands it
+        // the new draft, which starts the card's own state over.
+        Loader {
+            id: eventLoader
+            objectName: "eventEditorLoader"
+            readonly property bool shown: popover.creation.editor === CreationFlow.Event
+            Layout.fillWidth: true
+            active: false
+            visible: eventLoader.shown
+            focus: eventLoader.shown
+            sourceComponent: eventEditor
+            onShownChanged: if (eventLoader.shown) eventLoader.active = true
+        }
         Loader {
             Layout.fillWidth: true
-            focus: true
-            sourceComponent: popover.creation.editor === CreationFlow.Event ? eventEditor
-                           : popover.creation.editor === CreationFlow.Reminder ? reminderEditor : null
+            focus: !eventLoader.shown
+            sourceComponent: popover.creation.editor === CreationFlow.Reminder ? reminderEditor : null
         }
     }
 

@@ -32,6 +32,12 @@ FocusScope {
     // the keyboard there; the notes field exists only once the card is expanded.
     Connections {
         target: root.card
+        function onViewStateReset() {
+            titleField.focus = false
+            notesField.focus = false
+            dateRow.focus = false
+            scroller.contentItem.contentY = 0
+        }
         function onFocusedFieldChanged() {
             if (root.card.focusedField === EventEditorState.Time && !dateRow.activeFocus)
                 dateRow.forceActiveFocus()

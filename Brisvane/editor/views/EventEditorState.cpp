@@ -77,6 +77,7 @@ void EventEditorState::resetViewState()
     Q_EMIT focusedFieldChanged();
     Q_EMIT confirmingDeleteChanged();
     Q_EMIT suggestionsChanged();
+    Q_EMIT viewStateReset();
 }
 
 void EventEditorState::setCalendars(std::vector<StoreCalendar> calendars)

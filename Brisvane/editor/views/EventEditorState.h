@@ -174,6 +174,8 @@ public:
 Q_SIGNALS:
     void draftChanged();
     void expandedChanged();
+    // Another event came in: the view drops its focus and scroll as a card shown anew.
+    void viewStateReset();
     void locationChanged();
     void focusedFieldChanged();
     void suggestionsChanged();
