@@ -4,9 +4,8 @@
 // - OpenEventCard: what a click on an event does (the window's creation flow opens the event),
 //   until the window has drawn the card; the card is closed again between runs.
 
+#include "AppBenchHome.h"
 #include "app/shell/BrisvaneApplication.h"
-#include "platform/calendarstore/SqliteCalendarStore.h"
-#include "support/TenThousandEvents.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,7 +13,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
@@ -23,10 +21,6 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 using namespace brisvane;
 
 namespace {
-
-QTemporaryDir *g_home = nullptr;
-
-QString homePath(const char *sub) { return g_home->filePath(QString::fromLatin1(sub)); }
 
 QQuickItem *shownCard(QQuickWindow *window)
 {
@@ -81,22 +75,10 @@ BENCHMARK(OpenEventCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    g_home = &home;
-    qputenv("XDG_DATA_HOME", homePath("data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", homePath("config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", homePath("cache").toLocal8Bit());
-    qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
-
+    brisvane::testing::AppBenchHome home;
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
-    {
-        auto opened = SqliteCalendarStore::open(homePath("data") + QStringLiteral("/Brisvane/calendar.sqlite"));
-        if (!opened.ok())
-            qFatal("bench store failed");
-        brisvane::testing::fillTenThousandEvents(*opened.value());
-    }
+    home.fillStore();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

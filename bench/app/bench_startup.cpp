@@ -21,9 +21,9 @@
 // - NewWindow: a further main window (New Window) until its first frame with its content.
 // - RootModels: one window's models alone (store open, baseline, settings).
 
+#include "AppBenchHome.h"
 #include "app/shell/BrisvaneApplication.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
-#include "support/TenThousandEvents.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -32,29 +32,18 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
 using namespace brisvane;
-using brisvane::testing::fillTenThousandEvents;
 
 namespace {
 
-QTemporaryDir *g_home = nullptr;
+brisvane::testing::AppBenchHome *g_home = nullptr;
 
-QString homePath(const char *sub) { return g_home->filePath(QString::fromLatin1(sub)); }
-
-// The benchmarks' calendar of 10,000 events, in the application's own store file.
-void fillStore()
-{
-    auto opened = SqliteCalendarStore::open(homePath("data") + QStringLiteral("/Brisvane/calendar.sqlite"));
-    if (!opened.ok())
-        qFatal("bench store failed");
-    fillTenThousandEvents(*opened.value());
-}
+QString homePath(const char *sub) { return g_home->path(sub); }
 
 // "<step> <ms>" lines as the application prints them.
 QHash<QByteArray, double> stepsOf(const QByteArray &report)
@@ -167,18 +156,12 @@ BENCHMARK(RootModels)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
+    brisvane::testing::AppBenchHome home;
     g_home = &home;
-    qputenv("XDG_DATA_HOME", homePath("data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", homePath("config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", homePath("cache").toLocal8Bit());
-    qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
-
     QGuiApplication app(argc, argv);
     // As the application names itself: the in-process cases then open the filled store.
     QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
-    fillStore();
+    home.fillStore();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -107,6 +107,16 @@ class EventEditorCardTest : public QObject
         m_card->setDraft(draft);
     }
 
+    // The card drawn over the state, with a theme that outlives the view.
+    BrisvaneThemeColors m_theme;
+    bool show(ViewHarness &view)
+    {
+        return view.load(QStringLiteral("EventEditorCard.qml"),
+                         {{QStringLiteral("card"), QVariant::fromValue(m_card.get())},
+                          {QStringLiteral("theme"), QVariant::fromValue(&m_theme)}},
+                         QSize(470, 700));
+    }
+
     void fire()
     {
         QVERIFY(m_timer->fired);
@@ -337,12 +347,8 @@ private Q_SLOTS:
     void newCardOnScreen()
     {
         make(newDraft());
-        BrisvaneThemeColors theme; // outlives the view
         ViewHarness view(QStringLiteral("editor/views/"));
-        QVERIFY(view.load(
-            QStringLiteral("EventEditorCard.qml"),
-            {{QStringLiteral("card"), QVariant::fromValue(m_card.get())}, {QStringLiteral("theme"), QVariant::fromValue(&theme)}},
-            QSize(470, 700)));
+        QVERIFY(show(view));
         QCOMPARE(view.find(QStringLiteral("eventTitleField"))->property("placeholderText").toString(),
                  QStringLiteral("New Event"));
         QVERIFY(view.shows(QStringLiteral("calendarPicker")));
@@ -376,12 +382,8 @@ private Q_SLOTS:
         draft.notes = QStringLiteral("Stored notes");
         make(draft);
         m_card->setExpanded(true);
-        BrisvaneThemeColors theme; // outlives the view
         ViewHarness view(QStringLiteral("editor/views/"));
-        QVERIFY(view.load(
-            QStringLiteral("EventEditorCard.qml"),
-            {{QStringLiteral("card"), QVariant::fromValue(m_card.get())}, {QStringLiteral("theme"), QVariant::fromValue(&theme)}},
-            QSize(470, 700)));
+        QVERIFY(show(view));
         QVERIFY(view.shows(QStringLiteral("readOnlyCalendar")));
         QVERIFY(!view.shows(QStringLiteral("calendarPicker")));
         QVERIFY(view.shows(QStringLiteral("readOnlyNotice")));

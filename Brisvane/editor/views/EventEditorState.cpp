@@ -325,30 +325,20 @@ void EventEditorState::useSuggestion(int row)
 
 // --- Bottom bar ----------------------------------------------------------------------------
 
-QString EventEditorState::dismissLabel() const
+editoractions::BarState EventEditorState::bar() const
 {
-    return editoractions::barState(isReadOnly(), isExistingEvent(), !m_calendars.empty()).dismissLabel;
+    return editoractions::barState(isReadOnly(), isExistingEvent(), !m_calendars.empty());
 }
 
-bool EventEditorState::showsDelete() const
-{
-    return editoractions::barState(isReadOnly(), isExistingEvent(), !m_calendars.empty()).showsDelete;
-}
+QString EventEditorState::dismissLabel() const { return bar().dismissLabel; }
 
-bool EventEditorState::showsSave() const
-{
-    return editoractions::barState(isReadOnly(), isExistingEvent(), !m_calendars.empty()).showsSave;
-}
+bool EventEditorState::showsDelete() const { return bar().showsDelete; }
 
-QString EventEditorState::saveLabel() const
-{
-    return editoractions::barState(isReadOnly(), isExistingEvent(), !m_calendars.empty()).saveLabel;
-}
+bool EventEditorState::showsSave() const { return bar().showsSave; }
 
-bool EventEditorState::canSave() const
-{
-    return editoractions::barState(isReadOnly(), isExistingEvent(), !m_calendars.empty()).canSave;
-}
+QString EventEditorState::saveLabel() const { return bar().saveLabel; }
+
+bool EventEditorState::canSave() const { return bar().canSave; }
 
 void EventEditorState::save()
 {

@@ -5,6 +5,7 @@
 #include "calendars/views/CalendarPickerModel.h"
 #include "core/Result.h"
 #include "editor/DebouncedLookup.h"
+#include "editor/EditorActions.h"
 #include "editor/EditorDateTime.h"
 #include "editor/PreviousEventMenu.h"
 #include "editor/views/AdvancedFieldsModel.h"
@@ -191,6 +192,7 @@ private:
 
     void edit(const std::function<void(brisvane::EventDraft &)> &change);
     std::optional<brisvane::StoreCalendar> selectedCalendar() const;
+    brisvane::editoractions::BarState bar() const;
     brisvane::EditorDates dates() const;
     void setDates(const brisvane::EditorDates &dates);
     void resetViewState();
