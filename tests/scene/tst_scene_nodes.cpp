@@ -141,6 +141,13 @@ private slots:
         QCOMPARE(sun->parent(), &world);
         QVERIFY(parallax->children().empty());
 
+        // An ancestor cannot go under its descendant.
+        sun->addChild(world.shared_from_this());
+        sun->addChild(sun->shared_from_this());
+        QCOMPARE(world.parent(), nullptr);
+        QCOMPARE(sun->parent(), &world);
+        QVERIFY(sun->children().empty());
+
         std::weak_ptr<SceneNode> watch = parallax->shared_from_this();
         parallax->removeFromParent();
         QVERIFY(watch.expired());

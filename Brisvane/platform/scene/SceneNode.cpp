@@ -43,7 +43,12 @@ const std::string *SceneNode::userText(std::string_view key) const
 
 void SceneNode::adopt(std::shared_ptr<SceneNode> child)
 {
-    if (!child || child.get() == this)
+    // An ancestor under its own descendant would make a cycle that nothing could free.
+    for (const SceneNode *node = this; node; node = node->m_parent) {
+        if (node == child.get())
+            return;
+    }
+    if (!child)
         return;
     child->removeFromParent();
     child->m_parent = this;

@@ -50,7 +50,8 @@ public:
     const double *userNumber(std::string_view key) const;
     const std::string *userText(std::string_view key) const;
 
-    // Tree. Adding a node that has a parent moves it.
+    // Tree. Adding a node that has a parent moves it; adding an ancestor (or the node
+    // itself) does nothing.
     template <class T>
     T *addChild(std::shared_ptr<T> child)
     {
