@@ -21,6 +21,14 @@ FocusScope {
     implicitHeight: Math.min(root.maximumHeight, content.implicitHeight + actionBar.implicitHeight) + 16
 
     Keys.onEscapePressed: root.card.cancel()
+    // The card is kept hidden for the next event: nothing it asked stays on screen.
+    onVisibleChanged: {
+        if (!root.visible) {
+            root.card.confirmingDelete = false
+            notesLinks.declineConfirmation()
+            urlLinks.declineConfirmation()
+        }
+    }
 
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]

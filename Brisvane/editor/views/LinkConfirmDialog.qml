@@ -30,6 +30,11 @@ Dialog {
     Connections {
         target: dialog.links
         function onConfirmationRequested() { dialog.open() }
+        // Declined elsewhere (the card was put away): the question goes too.
+        function onConfirmationChanged() {
+            if (!dialog.links.confirming)
+                dialog.close()
+        }
     }
 
     ColumnLayout {
