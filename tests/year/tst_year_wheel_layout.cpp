@@ -96,6 +96,9 @@ private Q_SLOTS:
                            season("x", "bad", "Autumn Equinox"), season("w", "2025-12-21", "Winter Solstice")})
             << QList<Anchor>{{354, 3 * kPi / 2}};
         BrisvaneEvent both = makeEvent("both", "solar", "2025-03-20", "", {"Winter Solstice", "Spring Equinox"});
+        QTest::newRow("the same season a year later is a whole turn on")
+            << withEvents({season("s1", "2025-03-20", "Spring Equinox"), season("s2", "2026-03-20", "Spring Equinox")})
+            << QList<Anchor>{{78, 0}, {443, 2 * kPi}};
         QTest::newRow("tags tried in season order, not list order") << withEvents({both}) << QList<Anchor>{{78, 0}};
     }
 
