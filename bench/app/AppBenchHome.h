@@ -3,7 +3,10 @@
 #include "platform/calendarstore/SqliteCalendarStore.h"
 #include "support/TenThousandEvents.h"
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <functional>
 
 namespace brisvane::testing {
 
@@ -37,5 +40,24 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Runs the program's benchmarks in an application named as ours, whose store is filled in a
+// home of its own; `home` is set meanwhile, and `done` runs before the application goes.
+inline int runInAppBenchHome(int &argc, char **argv, AppBenchHome *&home, const std::function<void()> &done = {})
+{
+    AppBenchHome own;
+    home = &own;
+    QGuiApplication app(argc, argv);
+    // As the application names itself: the in-process cases then open the filled store.
+    QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
+    own.fillStore();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (done)
+        done();
+    home = nullptr;
+    return 0;
+}
 
 } // namespace brisvane::testing

@@ -75,13 +75,6 @@ BENCHMARK(OpenEventCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    brisvane::testing::AppBenchHome home;
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
-    home.fillStore();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    brisvane::testing::AppBenchHome *home = nullptr;
+    return brisvane::testing::runInAppBenchHome(argc, argv, home);
 }

@@ -156,17 +156,8 @@ BENCHMARK(RootModels)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    brisvane::testing::AppBenchHome home;
-    g_home = &home;
-    QGuiApplication app(argc, argv);
-    // As the application names itself: the in-process cases then open the filled store.
-    QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));
-    home.fillStore();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_scene;
-    delete g_engine;
-    return 0;
+    return brisvane::testing::runInAppBenchHome(argc, argv, g_home, [] {
+        delete g_scene;
+        delete g_engine;
+    });
 }

@@ -1,6 +1,6 @@
 // The calendar pop-up button and the colour swatch, over calendars of an in-memory store.
-#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
+#include "support/ViewHarness.h"
 
 #include "calendars/views/CalendarPickerModel.h"
 #include "support/ModelTesters.h"

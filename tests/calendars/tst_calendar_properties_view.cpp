@@ -1,6 +1,6 @@
 // The calendar details sheet over calendars of an in-memory store, saving through the model.
-#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
+#include "support/ViewHarness.h"
 
 #include "calendars/views/CalendarEditorState.h"
 

@@ -1,7 +1,7 @@
 // The calendar sidebar over a model on an in-memory store: groups, visibility, access states
 // and the details sheet.
-#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
+#include "support/ViewHarness.h"
 
 #include "calendars/views/CalendarSidebarModel.h"
 #include "support/ModelTesters.h"

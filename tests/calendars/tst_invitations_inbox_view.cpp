@@ -1,7 +1,7 @@
 // The invitations inbox over a model on an in-memory store, handing off to a recording
 // workspace.
-#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
+#include "support/ViewHarness.h"
 
 #include "calendars/views/InvitationInboxState.h"
 #include "support/ModelTesters.h"

@@ -1,6 +1,6 @@
 // The reminder form over a draft the model made, with the model's writable lists.
-#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
+#include "support/ViewHarness.h"
 
 #include "calendars/views/ReminderEditorRules.h"
 #include "calendars/views/ReminderEditorState.h"

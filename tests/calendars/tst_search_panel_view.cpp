@@ -1,6 +1,6 @@
 // The event search panel over a model on an in-memory store (New York time), and its date line.
-#include "support/ViewHarness.h"
 #include "ModelCoreFixture.h"
+#include "support/ViewHarness.h"
 
 #include "calendars/views/SearchPanelState.h"
 #include "support/ModelTesters.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell/CalendarIdentityService.h"
-#include "app/shell/DesktopSurface.h"
 #include "app/shell/AmbientWeather.h"
+#include "app/shell/CalendarIdentityService.h"
 #include "app/shell/CreationFlow.h"
+#include "app/shell/DesktopSurface.h"
 #include "app/shell/LoreArt.h"
 #include "app/shell/ScenePhase.h"
 #include "app/shell/SettingsOpener.h"
