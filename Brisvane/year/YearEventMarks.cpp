@@ -133,7 +133,7 @@ QList<YearHitTarget> addEvents(SceneNode &world, const QList<BrisvaneEvent> &eve
                 targets.append(addFeastHints(world, *day, p));
         }
         if (context.selectedEventID && *context.selectedEventID == event.id) {
-            auto *ring = world.addChild(circleShape(kSelectionRadius, markPoint));
+            auto *ring = world.addChild(yearNodes::circleShape(kSelectionRadius, markPoint));
             ring->lineWidth = 1.4;
             ring->glowWidth = 3;
             ring->zPosition = 7;

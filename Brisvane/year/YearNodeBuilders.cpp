@@ -1,6 +1,6 @@
 #include "year/YearNodeBuilders.h"
 
-namespace brisvane {
+namespace brisvane::yearNodes {
 
 std::shared_ptr<SceneShapeNode> circleShape(double radius, ScenePoint centre)
 {
@@ -23,4 +23,4 @@ std::shared_ptr<SceneNode> groupNode(ScenePoint position, double z)
     return node;
 }
 
-} // namespace brisvane
+} // namespace brisvane::yearNodes

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-namespace brisvane {
+namespace brisvane::yearNodes {
 
-// Small pieces the year scene's layers share.
+// Small pieces the Sun, today-marker, star and event layers share.
 
 // A shape node at `centre` whose outline is a circle of `radius` around the node's origin, so
 // that scaling it swells the circle in place. Stroke white, no fill, as the engine's defaults.
@@ -19,4 +19,4 @@ SceneAction scalePulse(double first, double second, double seconds);
 // A plain node at a point with a z.
 std::shared_ptr<SceneNode> groupNode(ScenePoint position, double z);
 
-} // namespace brisvane
+} // namespace brisvane::yearNodes

@@ -22,7 +22,7 @@ constexpr double kSway = 7;
 
 std::shared_ptr<SceneNode> markNode(const QString &eventID, ScenePoint at, double z)
 {
-    auto node = groupNode(at, z);
+    auto node = yearNodes::groupNode(at, z);
     node->name = "event:" + eventID.toStdString();
     return node;
 }
@@ -100,7 +100,7 @@ std::shared_ptr<SceneNode> cometNode(const QString &eventID, ScenePoint q, Scene
     glow->colourBlendFactor = 0.7;
     glow->blendMode = SceneBlendMode::Add;
 
-    auto *nucleus = node->addChild(circleShape(3.8, {0, 0}));
+    auto *nucleus = node->addChild(yearNodes::circleShape(3.8, {0, 0}));
     nucleus->fillColour = SceneColour::white();
     nucleus->strokeColour = yearColours::withAlpha(yearColours::teal, 0.8);
     nucleus->lineWidth = 1;
@@ -131,7 +131,7 @@ std::shared_ptr<SceneNode> cometNode(const QString &eventID, ScenePoint q, Scene
         SceneAction::moveBy(-kSway * uy, kSway * ux, 2.8),
         SceneAction::moveBy(kSway * uy, -kSway * ux, 2.8),
     })));
-    glow->run(scalePulse(1.15, 0.92, 1.3));
+    glow->run(yearNodes::scalePulse(1.15, 0.92, 1.3));
     return node;
 }
 

@@ -46,7 +46,7 @@ void addStars(SceneNode &world, QSizeF sceneSize, bool reduceMotion)
 {
     for (int i = 0; i < kStarCount; ++i) {
         const YearStar star = starAt(i, sceneSize);
-        auto node = circleShape(star.radius, star.position);
+        auto node = yearNodes::circleShape(star.radius, star.position);
         node->name = star.layer;
         node->fillColour = star.colour;
         node->strokeColour = SceneColour::clear();

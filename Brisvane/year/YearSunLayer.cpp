@@ -46,10 +46,10 @@ const std::array<YearFlareGlow, 5> &flareGlows()
 YearHitTarget addSun(SceneNode &world, const YearLayerContext &context)
 {
     const ScenePoint c = context.centre();
-    SceneNode *group = world.addChild(groupNode({0, 0}, 10));
+    SceneNode *group = world.addChild(yearNodes::groupNode({0, 0}, 10));
     group->name = "sun-parallax";
 
-    auto *halo = group->addChild(circleShape(kHaloRadius, c));
+    auto *halo = group->addChild(yearNodes::circleShape(kHaloRadius, c));
     halo->fillColour = {1, 0.78, 0.18, 0.1};
     halo->strokeColour = SceneColour::white(0.14);
     halo->glowWidth = 24;
@@ -73,7 +73,7 @@ YearHitTarget addSun(SceneNode &world, const YearLayerContext &context)
     disc->zPosition = 12;
 
     if (!context.reduceMotion) {
-        halo->run(scalePulse(1.08, 0.96, 1.8), "breathe");
+        halo->run(yearNodes::scalePulse(1.08, 0.96, 1.8), "breathe");
         addSunParticles(c, *group, world);
     }
     return YearHitTarget::sun(QPointF(c.x, c.y), kSunHitRadius);
@@ -81,7 +81,7 @@ YearHitTarget addSun(SceneNode &world, const YearLayerContext &context)
 
 void addLensFlare(ScenePoint c, SceneNode &parent, bool reduceMotion)
 {
-    SceneNode *flare = parent.addChild(groupNode({0, 0}, 11));
+    SceneNode *flare = parent.addChild(yearNodes::groupNode({0, 0}, 11));
     flare->name = "sun-lens-flare";
     for (const YearFlareGlow &glow : flareGlows()) {
         auto *sprite = flare->addChild(
@@ -100,7 +100,7 @@ void addLensFlare(ScenePoint c, SceneNode &parent, bool reduceMotion)
         })));
     }
 
-    auto *ring = parent.addChild(circleShape(kFlareRingRadius, c));
+    auto *ring = parent.addChild(yearNodes::circleShape(kFlareRingRadius, c));
     ring->strokeColour = SceneColour::white(0.24);
     ring->lineWidth = 0.7;
     ring->glowWidth = 9;
