@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNodeKinds.h"
+#include "year/YearLayerContext.h"
+#include "year/YearSceneState.h"
+
+#include <QList>
+#include <cmath>
+#include <string_view>
+
+namespace brisvane::testing {
+
+// A scene with a world node under its root, as the year scene keeps one, and the context its
+// layers read, for a projection.
+struct YearStage
+{
+    explicit YearStage(const BrisvaneProjection &projection, bool reduceMotion = false,
+                       BrisvaneFullMoonHue hue = BrisvaneFullMoonHue::defaultHue, std::optional<QString> selected = std::nullopt,
+                       QSizeF size = QSizeF(800, 600))
+        : scene(7)
+        , world(scene.root().addChild(std::make_shared<SceneNode>()))
+    {
+        state.update(projection, selected, reduceMotion, hue);
+        context = YearLayerContext::fromState(state, size);
+    }
+
+    Scene scene;
+    SceneNode *world;
+    YearSceneState state;
+    YearLayerContext context;
+};
+
+inline QList<SceneNode *> namedChildren(const SceneNode &parent, std::string_view name)
+{
+    QList<SceneNode *> found;
+    for (const auto &child : parent.children()) {
+        if (child->name == name)
+            found.append(child.get());
+    }
+    return found;
+}
+
+// Nodes of the subtree (the root included) that run an action or emit particles.
+inline int busyNodes(const SceneNode &node)
+{
+    int count = node.hasActions() || node.kind() == SceneNode::Kind::Emitter ? 1 : 0;
+    for (const auto &child : node.children())
+        count += busyNodes(*child);
+    return count;
+}
+
+inline bool near(double a, double b, double tolerance = 1e-9) { return std::abs(a - b) <= tolerance; }
+inline bool near(ScenePoint a, ScenePoint b, double tolerance = 1e-9)
+{
+    return near(a.x, b.x, tolerance) && near(a.y, b.y, tolerance);
+}
+
+} // namespace brisvane::testing
