@@ -1,5 +1,6 @@
 #include "year/YearLayerContext.h"
 
+#include "year/YearScenePlacement.h"
 #include "year/YearSceneState.h"
 
 namespace brisvane {
@@ -17,15 +18,17 @@ YearLayerContext YearLayerContext::fromState(const YearSceneState &state, QSizeF
     return context;
 }
 
+// One placement rule for every layer: the season and orbit layers use it too.
 ScenePoint YearLayerContext::scenePoint(QPointF unitPoint) const
 {
-    return {unitPoint.x() * sceneSize.width(), (1 - unitPoint.y()) * sceneSize.height()};
+    return placement().scenePoint(ScenePoint{unitPoint.x(), unitPoint.y()});
 }
 
-ScenePoint YearLayerContext::scenePoint(qint64 dayOffset) const
+ScenePoint YearLayerContext::scenePoint(qint64 dayOffset) const { return placement().scenePoint(dayOffset); }
+
+YearScenePlacement YearLayerContext::placement() const
 {
-    const QPointF p = geometry.orbitPoint(dayOffset, sceneSize);
-    return {p.x(), sceneSize.height() - p.y()};
+    return YearScenePlacement(SceneSize{sceneSize.width(), sceneSize.height()}, geometry, centerDate);
 }
 
 std::optional<qint64> YearLayerContext::wheelDay(const QString &eventDay) const

@@ -12,6 +12,7 @@
 namespace brisvane {
 
 class YearSceneState;
+class YearScenePlacement;
 
 // What the Sun, today-marker and event layers read from the scene while they build: its size,
 // its wheel and its inputs. Scene points have the origin at the bottom-left and y upward.
@@ -32,6 +33,7 @@ struct YearLayerContext
     ScenePoint scenePoint(qint64 dayOffset) const;
     // The wheel's centre, where the Sun stands.
     ScenePoint centre() const { return scenePoint(QPointF(0.5, 0.5)); }
+    YearScenePlacement placement() const;
     // The event's day offset from the centre day, when it parses and lies on the wheel.
     std::optional<qint64> wheelDay(const QString &eventDay) const;
 };
