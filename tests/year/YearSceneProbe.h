@@ -9,8 +9,20 @@
 #include <QList>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace brisvane::testing {
+
+// The corner points of a path of moves and lines, in order.
+inline std::vector<ScenePoint> pathPoints(const ScenePath &path)
+{
+    std::vector<ScenePoint> out;
+    for (const auto &e : path.elements()) {
+        if (e.step == ScenePath::Step::MoveTo || e.step == ScenePath::Step::LineTo)
+            out.push_back(e.point);
+    }
+    return out;
+}
 
 // A scene with a world node under its root, as the year scene keeps one, and the context its
 // layers read, for a projection.

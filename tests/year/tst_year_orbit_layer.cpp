@@ -1,3 +1,4 @@
+#include "YearSceneProbe.h"
 #include "platform/scene/SceneNodeKinds.h"
 #include "support/ProjectionFixtures.h"
 #include "year/YearLunarIllumination.h"
@@ -41,19 +42,7 @@ YearScenePlacement placementFor(const BrisvaneProjection &projection)
     return YearScenePlacement(state, kSize);
 }
 
-std::vector<ScenePoint> points(const ScenePath &path)
-{
-    std::vector<ScenePoint> out;
-    for (const auto &e : path.elements()) {
-        if (e.step == ScenePath::Step::MoveTo || e.step == ScenePath::Step::LineTo)
-            out.push_back(e.point);
-    }
-    return out;
-}
-
 double distance(ScenePoint a, ScenePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-bool near(ScenePoint a, ScenePoint b) { return distance(a, b) < 1e-9; }
 
 std::vector<const SceneShapeNode *> named(const SceneNode &world, const std::string &name)
 {
@@ -186,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(dayTick.strokeColour, SceneColour::white(0.16));
         QCOMPARE(dayTick.lineWidth, 0.45);
         const YearOrbitTick first = orbitTick(placement, 1);
-        QCOMPARE(points(dayTick.path), (std::vector<ScenePoint>{first.from, first.to}));
+        QCOMPARE(pathPoints(dayTick.path), (std::vector<ScenePoint>{first.from, first.to}));
         for (const auto &child : children)
             QVERIFY(!child->hasActions());
     }
@@ -264,7 +253,7 @@ private Q_SLOTS:
         const auto outline = lunarBandOutline({10, 24, 39}, placement);
         QVERIFY(outline);
         QCOMPARE(outline->elements().back().step, ScenePath::Step::Close);
-        const std::vector<ScenePoint> p = points(*outline);
+        const std::vector<ScenePoint> p = pathPoints(*outline);
         QCOMPARE(p.size(), std::size_t(2 * 30));
         // Left edge day by day, then the right edge back: the pair of a day lies across the orbit.
         const auto left = [&](int day) { return p[static_cast<std::size_t>(day - 10)]; };
@@ -309,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(outline.has_value(), days >= 0);
         if (!outline)
             return;
-        const std::vector<ScenePoint> p = points(*outline);
+        const std::vector<ScenePoint> p = pathPoints(*outline);
         QCOMPARE(p.size(), std::size_t(2 * days));
         const qint64 first = std::max<qint64>(0, lunation.start);
         const qint64 last = std::min<qint64>(365, lunation.end);

@@ -1,3 +1,4 @@
+#include "YearSceneProbe.h"
 #include "platform/scene/SceneNodeKinds.h"
 #include "support/ProjectionFixtures.h"
 #include "year/YearScenePlacement.h"
@@ -67,27 +68,12 @@ std::vector<const SceneShapeNode *> named(const SceneNode &world, const std::str
     return out;
 }
 
-std::vector<ScenePoint> points(const ScenePath &path)
-{
-    std::vector<ScenePoint> out;
-    for (const auto &e : path.elements()) {
-        if (e.step == ScenePath::Step::MoveTo || e.step == ScenePath::Step::LineTo)
-            out.push_back(e.point);
-    }
-    return out;
-}
-
-bool near(ScenePoint a, ScenePoint b, double tolerance = 1e-9)
-{
-    return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance;
-}
-
 bool near(const std::vector<ScenePoint> &a, const std::vector<ScenePoint> &b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!near(a[i], b[i]))
+        if (!brisvane::testing::near(a[i], b[i]))
             return false;
     }
     return true;
@@ -116,7 +102,7 @@ private Q_SLOTS:
             QVERIFY(beam->antialiased);
             QCOMPARE(beam->strokeColour, (SceneColour{1, 0.94, 0.66, 0.52}));
             QCOMPARE(beam->fillColour, SceneColour::clear());
-            QCOMPARE(points(beam->path).size(), std::size_t(71));
+            QCOMPARE(pathPoints(beam->path).size(), std::size_t(71));
         }
         QCOMPARE(beamIDs, QStringList({"spring", "autumn", "summer", "winter"}));
         for (const SceneShapeNode *cone : named(world, "equilux-cone")) {
@@ -137,7 +123,7 @@ private Q_SLOTS:
         const auto &events = projection.events();
         const BrisvaneEvent *equinoxes[] = {&events.at(1), &events.at(5)};
         for (std::size_t i = 0; i < cones.size(); ++i) {
-            const std::vector<ScenePoint> p = points(cones[i]->path);
+            const std::vector<ScenePoint> p = pathPoints(cones[i]->path);
             QCOMPARE(p.size(), std::size_t(3));
             QCOMPARE(cones[i]->path.elements().back().step, ScenePath::Step::Close);
             QVERIFY(near(p[0], placement.centre()));
@@ -167,7 +153,7 @@ private Q_SLOTS:
         QFETCH(ScenePoint, direction);
         QFETCH(ScenePoint, left);
         QFETCH(ScenePoint, right);
-        const std::vector<ScenePoint> p = points(equiluxConePath({0, 0}, eventPoint, direction, 200));
+        const std::vector<ScenePoint> p = pathPoints(equiluxConePath({0, 0}, eventPoint, direction, 200));
         QCOMPARE(p.size(), std::size_t(3));
         QVERIFY(near(p[0], ScenePoint{0, 0}));
         QVERIFY(near(p[1], left, 1e-9));
@@ -245,7 +231,7 @@ private Q_SLOTS:
         const YearScenePlacement placement(built->state, kSize);
         auto *beam = nodeAs<SceneShapeNode>(built->world->children().at(2 + static_cast<std::size_t>(index)).get());
         QVERIFY(beam && beam->hasActions());
-        const std::vector<ScenePoint> still = points(beam->path);
+        const std::vector<ScenePoint> still = pathPoints(beam->path);
         const ScenePoint outer = still.back();
         const ScenePoint c = placement.centre();
         const double length = std::hypot(outer.x - c.x, outer.y - c.y);
@@ -253,10 +239,10 @@ private Q_SLOTS:
         QVERIFY(near(still, seasonBeamPoints(c, 390, d, 0)));
 
         beam->runActions(period / 4);
-        QVERIFY(near(points(beam->path), seasonBeamPoints(c, 390, d, kPi / 2)));
+        QVERIFY(near(pathPoints(beam->path), seasonBeamPoints(c, 390, d, kPi / 2)));
         beam->runActions(period);
         QVERIFY(beam->hasActions());
-        QVERIFY(near(points(beam->path), seasonBeamPoints(c, 390, d, kPi / 2)));
+        QVERIFY(near(pathPoints(beam->path), seasonBeamPoints(c, 390, d, kPi / 2)));
     }
 
     void reducedMotionKeepsTheBeamsStill()
