@@ -1,6 +1,6 @@
 // Speed goal: one frame of the year scene, its tick and its drawing, in under 8 ms at
-// 1120 × 760. The scene is shaped like the wheel: some 500 nodes, most of them still (ticks,
-// bands, labels), a few dozen moving (pulsing moons, a turning sun) and two emitters.
+// 1120 × 760. The scene is shaped like the wheel: about 500 nodes, most of them still (ticks,
+// bands, labels), a few dozen moving (pulsing moons, fading sun rays) and two emitters.
 
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/Scene.h"
@@ -52,8 +52,8 @@ std::shared_ptr<Scene> wheelLikeScene()
         tick->strokeColour = SceneColour::white(0.6);
         root.addChild(tick);
     }
-    for (int band = 0; band < 120; ++band) {
-        auto shape = std::make_shared<SceneShapeNode>(ScenePath::circle(3 + band % 4, onSpiral(band * 3, 12)));
+    for (int band = 0; band < 200; ++band) {
+        auto shape = std::make_shared<SceneShapeNode>(ScenePath::circle(3 + band % 4, onSpiral(band * 9 / 5, 12)));
         shape->fillColour = {0.8, 0.8, 1, 0.25};
         shape->strokeColour = SceneColour::clear();
         shape->zPosition = 2;

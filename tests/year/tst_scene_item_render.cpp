@@ -209,10 +209,12 @@ private Q_SLOTS:
         group->addChild(child);
         moving->zPosition = 5;
         scene.root().addChild(moving);
-        QCOMPARE(ScenePainter::stillPrefix(sceneDrawOrder(scene.root())), std::size_t(4));
-        // An action on a parent moves its children too.
+        using Runs = std::vector<ScenePainter::Run>;
+        QCOMPARE(ScenePainter::stillRuns(sceneDrawOrder(scene.root()), 1), Runs({{0, 4}}));
+        // An action on a parent moves its children too; the still node after them keeps its place.
         group->run(SceneAction::wait(10));
-        QCOMPARE(ScenePainter::stillPrefix(sceneDrawOrder(scene.root())), std::size_t(1));
+        QCOMPARE(ScenePainter::stillRuns(sceneDrawOrder(scene.root()), 1), Runs({{0, 1}, {3, 4}}));
+        QCOMPARE(ScenePainter::stillRuns(sceneDrawOrder(scene.root()), 2), Runs());
     }
 };
 

@@ -19,6 +19,8 @@ namespace {
 
 // The still picture reaches this far beyond each side of the view, so a pan reuses it.
 constexpr double kStillMargin = 0.25;
+// Shorter runs are drawn every frame: an image of the whole view costs more than a few nodes.
+constexpr std::size_t kShortestStillRun = 16;
 // Baked glows stay small whatever the zoom; they are soft anyway.
 constexpr int kGlowMaxSide = 512;
 
@@ -79,12 +81,22 @@ void ScenePainter::invalidate()
     m_stillValid = false;
 }
 
-std::size_t ScenePainter::stillPrefix(const std::vector<SceneDrawItem> &items)
+std::vector<ScenePainter::Run> ScenePainter::stillRuns(const std::vector<SceneDrawItem> &items, std::size_t shortest)
 {
+    std::vector<Run> runs;
     std::size_t i = 0;
-    while (i < items.size() && !mayMove(*items[i].node))
-        ++i;
-    return i;
+    while (i < items.size()) {
+        if (mayMove(*items[i].node)) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < items.size() && !mayMove(*items[i].node))
+            ++i;
+        if (i - from >= std::max<std::size_t>(1, shortest))
+            runs.emplace_back(from, i);
+    }
+    return runs;
 }
 
 void ScenePainter::paint(QPainter &painter, const Scene &scene, const QTransform &view)
@@ -101,25 +113,34 @@ void ScenePainter::paintCached(QPainter &painter, const Scene &scene, const QTra
         renderStillPicture(items, view, viewport, dpr);
 
     const QTransform saved = painter.transform();
-    painter.setTransform(m_stillView.inverted() * view, true);
-    painter.drawImage(QPointF(0, 0), m_still);
-    painter.setTransform(saved);
-    paintItems(painter, items, m_stillCount, items.size(), view);
+    const QTransform still = m_stillView.inverted() * view * saved;
+    std::size_t next = 0;
+    for (const StillRun &run : m_still) {
+        paintItems(painter, items, next, run.items.first, view);
+        painter.setTransform(still);
+        painter.drawImage(QPointF(0, 0), run.image);
+        painter.setTransform(saved);
+        next = run.items.second;
+    }
+    paintItems(painter, items, next, items.size(), view);
 }
 
 bool ScenePainter::stillPictureFits(const std::vector<SceneDrawItem> &items, const QTransform &view, QSizeF viewport, qreal dpr,
                                     bool zooming) const
 {
-    if (!m_stillValid || m_still.devicePixelRatio() != dpr || items.size() < m_stillCount)
+    if (!m_stillValid || m_stillRatio != dpr)
         return false;
-    const SceneNode *firstMoving = m_stillCount < items.size() ? items[m_stillCount].node : nullptr;
-    if (firstMoving != m_firstMoving)
-        return false;
+    for (const StillRun &run : m_still) {
+        if (items.size() < run.items.second || items[run.items.first].node != run.first)
+            return false;
+        if ((run.items.second < items.size() ? items[run.items.second].node : nullptr) != run.after)
+            return false;
+    }
     if (!zooming && !qFuzzyCompare(scaleOf(view), scaleOf(m_stillCamera)))
         return false;
     // The view must lie inside the picture, seen through the camera it was made for.
     const QRectF shown = (view.inverted() * m_stillView).mapRect(QRectF(QPointF(0, 0), viewport));
-    const QRectF held(QPointF(0, 0), QSizeF(m_still.size()) / dpr);
+    const QRectF held(QPointF(0, 0), m_stillSize);
     return held.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown);
 }
 
@@ -127,16 +148,24 @@ void ScenePainter::renderStillPicture(const std::vector<SceneDrawItem> &items, c
 {
     const QSizeF margin(viewport.width() * kStillMargin, viewport.height() * kStillMargin);
     const QSizeF size = viewport + 2 * margin;
-    m_still = QImage((size * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    m_still.setDevicePixelRatio(dpr);
-    m_still.fill(Qt::transparent);
+    m_stillSize = size;
+    m_stillRatio = dpr;
     m_stillView = view * QTransform::fromTranslate(margin.width(), margin.height());
     m_stillCamera = view;
-    m_stillCount = stillPrefix(items);
-    m_firstMoving = m_stillCount < items.size() ? items[m_stillCount].node : nullptr;
-    QPainter p(&m_still);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintItems(p, items, 0, m_stillCount, m_stillView);
+    m_still.clear();
+    for (const Run &run : stillRuns(items, kShortestStillRun)) {
+        StillRun still{.items = run,
+                       .first = items[run.first].node,
+                       .after = run.second < items.size() ? items[run.second].node : nullptr,
+                       .image = QImage((size * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied)};
+        still.image.setDevicePixelRatio(dpr);
+        still.image.fill(Qt::transparent);
+        QPainter p(&still.image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintItems(p, items, run.first, run.second, m_stillView);
+        p.end();
+        m_still.push_back(std::move(still));
+    }
     m_stillValid = true;
     ++m_stillRenders;
 }

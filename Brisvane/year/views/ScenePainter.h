@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -21,10 +22,11 @@ class SceneLabelNode;
 class ParticleEmitter;
 
 // Draws a retained scene with QPainter. `view` maps scene points to the painter's logical
-// pixels. Glows are baked once per rebuild; the leading run of nodes that cannot move (no
-// action on them or above them, no particles) is kept in an image that pans and scales with
-// the camera and is drawn again only after a rebuild, at the end of a zoom, or when a pan
-// leaves its margin.
+// pixels.
+// Glows are baked once per rebuild. Each long run of the draw order that cannot move (no action
+// on a node or above it, no particles) is kept in an image that pans and scales with the
+// camera and is drawn again only after a rebuild, at the end of a zoom, or when a pan leaves
+// its margin; the rest is drawn every frame, between those images, so the order holds.
 class ScenePainter
 {
 public:
@@ -38,9 +40,10 @@ public:
     // With the still picture; `zooming` lets a picture made at another scale stand in.
     void paintCached(QPainter &painter, const Scene &scene, const QTransform &view, QSizeF viewport, bool zooming);
 
-    // How many items at the start of the draw order cannot move.
-    static std::size_t stillPrefix(const std::vector<SceneDrawItem> &items);
-    // How many times the still picture has been drawn; tests see it follow the rules above.
+    // The runs of at least `shortest` items that cannot move, as [from, to) index pairs.
+    using Run = std::pair<std::size_t, std::size_t>;
+    static std::vector<Run> stillRuns(const std::vector<SceneDrawItem> &items, std::size_t shortest);
+    // How many times the still pictures have been drawn; tests see them follow the rules above.
     int stillRenders() const { return m_stillRenders; }
 
 private:
@@ -64,11 +67,18 @@ private:
     SceneTextureRegistry &m_textures;
     QHash<const SceneShapeNode *, Glow> m_glows;
 
-    QImage m_still;
-    QTransform m_stillView; // scene to the still picture's logical pixels
-    QTransform m_stillCamera; // the view it was made for
-    std::size_t m_stillCount = 0;
-    const SceneNode *m_firstMoving = nullptr;
+    struct StillRun
+    {
+        Run items;
+        const SceneNode *first = nullptr; // the draw order must still hold these two
+        const SceneNode *after = nullptr;
+        QImage image;
+    };
+    std::vector<StillRun> m_still;
+    QSizeF m_stillSize; // logical size of every still image
+    qreal m_stillRatio = 1;
+    QTransform m_stillView; // scene to the still pictures' logical pixels
+    QTransform m_stillCamera; // the view they were made for
     bool m_stillValid = false;
     int m_stillRenders = 0;
 };
