@@ -78,6 +78,10 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Save the first window as a PNG once it has drawn, then quit."),
                                         QStringLiteral("path"));
     parser.addOption(screenshot);
+    const QCommandLineOption surface(QStringLiteral("surface"),
+                                     QStringLiteral("Open the first window on this surface: day, month or year."),
+                                     QStringLiteral("name"));
+    parser.addOption(surface);
     const QCommandLineOption reportFrame(
         QStringLiteral("report-first-frame"),
         QStringLiteral("Print when each start-up step ended (milliseconds since the process started), up to the first "
@@ -94,6 +98,10 @@ int main(int argc, char *argv[])
     QQuickWindow *window = scene.openWindow();
     if (!window)
         return 1;
+    if (parser.isSet(surface)) {
+        const QString name = parser.value(surface).toLower();
+        scene.rootOf(window)->setSurfaceRaw(name.left(1).toUpper() + name.mid(1));
+    }
     if (parser.isSet(screenshot))
         saveScreenshotWhenDrawn(*scene.rootOf(window), window, parser.value(screenshot));
     else if (parser.isSet(reportFrame))

@@ -18,6 +18,7 @@ void RootViewBindings::dropAll(QList<QMetaObject::Connection> &connections)
 BrisvaneRootState *RootViewBindings::root() const { return m_root; }
 MonthGridModel *RootViewBindings::monthGrid() const { return m_grid; }
 ScheduleSurface *RootViewBindings::scheduleSurface() const { return m_schedule; }
+YearWheelScene *RootViewBindings::yearWheel() const { return m_yearWheel; }
 SearchPanelState *RootViewBindings::searchPanel() const { return m_search; }
 ReminderEditorState *RootViewBindings::reminderEditor() const { return m_editor; }
 
@@ -29,6 +30,7 @@ void RootViewBindings::setRoot(BrisvaneRootState *root)
     wireStartup();
     wireMonthGrid();
     wireScheduleSurface();
+    wireYearWheel();
     wireSearchPanel();
     wireReminderEditor();
     wireEventEditor();
@@ -52,6 +54,15 @@ void RootViewBindings::setScheduleSurface(ScheduleSurface *schedule)
     m_schedule = schedule;
     wireScheduleSurface();
     Q_EMIT scheduleSurfaceChanged();
+}
+
+void RootViewBindings::setYearWheel(YearWheelScene *wheel)
+{
+    if (m_yearWheel == wheel)
+        return;
+    m_yearWheel = wheel;
+    wireYearWheel();
+    Q_EMIT yearWheelChanged();
 }
 
 void RootViewBindings::setSearchPanel(SearchPanelState *search)
@@ -133,6 +144,12 @@ void RootViewBindings::wireScheduleSurface()
                                      });
     m_scheduleConnections << connect(m_schedule, &ScheduleSurface::addEventRequested, root,
                                      [root](const QDateTime &start) { root->addEventAt(fromDateTime(start)); });
+}
+
+void RootViewBindings::wireYearWheel()
+{
+    if (m_yearWheel && m_root)
+        m_yearWheel->setLoreOpener(&m_root->story());
 }
 
 void RootViewBindings::wireSearchPanel()

@@ -6,6 +6,7 @@
 #include "editor/views/EventEditorState.h"
 #include "month/views/MonthGridModel.h"
 #include "schedule/views/ScheduleSurface.h"
+#include "year/views/YearWheelScene.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,9 +14,9 @@
 
 // Wires the views of a main window that speak in C++ values to the window's root: the month
 // grid (weather, stories, day clicks, and when it is complete for the first frame), the day
-// schedule (weather, stories, opening and adding events), the search panel (closing, a chosen
-// result), the event card (its draft, calendars, suggestions, save, delete and cancel) and the
-// reminder form (its draft, save and cancel).
+// schedule (weather, stories, opening and adding events), the year wheel (stories), the search
+// panel (closing, a chosen result), the event card (its draft, calendars, suggestions, save,
+// delete and cancel) and the reminder form (its draft, save and cancel).
 class RootViewBindings : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ class RootViewBindings : public QObject
     Q_PROPERTY(brisvane::BrisvaneRootState *root READ root WRITE setRoot NOTIFY rootChanged)
     Q_PROPERTY(MonthGridModel *monthGrid READ monthGrid WRITE setMonthGrid NOTIFY monthGridChanged)
     Q_PROPERTY(ScheduleSurface *scheduleSurface READ scheduleSurface WRITE setScheduleSurface NOTIFY scheduleSurfaceChanged)
+    Q_PROPERTY(brisvane::YearWheelScene *yearWheel READ yearWheel WRITE setYearWheel NOTIFY yearWheelChanged)
     Q_PROPERTY(SearchPanelState *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
     Q_PROPERTY(ReminderEditorState *reminderEditor READ reminderEditor WRITE setReminderEditor NOTIFY reminderEditorChanged)
     Q_PROPERTY(EventEditorState *eventEditor READ eventEditor WRITE setEventEditor NOTIFY eventEditorChanged)
@@ -36,6 +38,8 @@ public:
     void setMonthGrid(MonthGridModel *grid);
     ScheduleSurface *scheduleSurface() const;
     void setScheduleSurface(ScheduleSurface *surface);
+    brisvane::YearWheelScene *yearWheel() const;
+    void setYearWheel(brisvane::YearWheelScene *wheel);
     SearchPanelState *searchPanel() const;
     void setSearchPanel(SearchPanelState *panel);
     ReminderEditorState *reminderEditor() const;
@@ -47,6 +51,7 @@ Q_SIGNALS:
     void rootChanged();
     void monthGridChanged();
     void scheduleSurfaceChanged();
+    void yearWheelChanged();
     void searchPanelChanged();
     void reminderEditorChanged();
     void eventEditorChanged();
@@ -59,6 +64,7 @@ private:
     // month surface, the grid has been laid out and built from it.
     void checkContentReady();
     void wireScheduleSurface();
+    void wireYearWheel();
     void wireSearchPanel();
     void wireReminderEditor();
     void pushReminderDraft();
@@ -68,6 +74,7 @@ private:
     QPointer<brisvane::BrisvaneRootState> m_root;
     QPointer<MonthGridModel> m_grid;
     QPointer<ScheduleSurface> m_schedule;
+    QPointer<brisvane::YearWheelScene> m_yearWheel;
     QPointer<SearchPanelState> m_search;
     QPointer<ReminderEditorState> m_editor;
     QPointer<EventEditorState> m_eventEditor;

@@ -53,11 +53,22 @@ Item {
 
     Component {
         id: year
-        SurfacePlaceholder {
+        YearSpiralView {
             objectName: "yearView"
-            title: "Year"
-            detail: "The sun wheel of the year will be drawn here."
-            primary: host.theme.primary
+            darkAppearance: host.theme.dark
+            darkBackground: host.theme.background
         }
+    }
+
+    // Lives with the host, so the year scene's inputs are wired once; it builds only while the
+    // year view is loaded.
+    YearWheelScene {
+        id: yearScene
+        objectName: "yearScene"
+        model: host.root.model
+        wheel: (surface.item as YearSpiralView) !== null ? (surface.item as YearSpiralView).wheel : null
+        fullMoonHue: host.root.settings.fullMoonHueRaw
+        reduceMotion: DesktopSettings.reduceMotion
+        Component.onCompleted: host.bindings.yearWheel = yearScene
     }
 }

@@ -45,6 +45,7 @@ public:
     void sceneRebuilt();
     SceneTextureRegistry &textures() { return m_textures; }
     void setHitTargets(QList<YearHitTarget> targets, std::optional<BrisvaneProjection> projection);
+    const QList<YearHitTarget> &hitTargets() const { return m_targets; }
 
     const YearCamera &camera() const { return m_camera; }
     void setCamera(const YearCamera &camera);
