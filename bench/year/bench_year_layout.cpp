@@ -3,6 +3,7 @@
 // events, for the shipped baseline (fifty years of events) and for a synthetic year of about
 // 25 lunations with feasts, meteor showers and a comet. Hit testing runs on every pointer move.
 
+#include "BaselineYear.h"
 #include "core/BrisvaneProjection.h"
 #include "core/DayKeys.h"
 #include "support/ProjectionFixtures.h"
@@ -10,7 +11,6 @@
 #include "year/YearSeasons.h"
 #include "year/YearWheelLayout.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 using namespace brisvane;
@@ -19,16 +19,7 @@ namespace {
 
 const QSizeF kScene(900, 700);
 
-const BrisvaneProjection &baseline()
-{
-    static const BrisvaneProjection projection = [] {
-        QFile file(QStringLiteral(BRISVANE_BASELINE));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("build the baseline projection first: %s", BRISVANE_BASELINE);
-        return decodeProjection(file.readAll())->recentered(utc::instant(2026, 3, 1));
-    }();
-    return projection;
-}
+const BrisvaneProjection &baseline() { return testing::baselineYear(); }
 
 const BrisvaneProjection &syntheticYear()
 {

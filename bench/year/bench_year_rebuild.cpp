@@ -2,6 +2,7 @@
 // on a day: every layer's nodes, the hit targets and the celestial textures the sprites name,
 // painted into a fresh registry as a hue change would need them.
 
+#include "BaselineYear.h"
 #include "core/BrisvaneProjection.h"
 #include "core/DayKeys.h"
 #include "platform/scene/Scene.h"
@@ -9,7 +10,6 @@
 #include "year/views/SceneTextureRegistry.h"
 #include "year/views/YearSceneBuilder.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -19,16 +19,7 @@ namespace {
 
 const QSizeF kScene(1120, 760);
 
-const BrisvaneProjection &baseline()
-{
-    static const BrisvaneProjection projection = [] {
-        QFile file(QStringLiteral(BRISVANE_BASELINE));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("build the baseline projection first: %s", BRISVANE_BASELINE);
-        return decodeProjection(file.readAll())->recentered(utc::instant(2026, 3, 1));
-    }();
-    return projection;
-}
+const BrisvaneProjection &baseline() { return testing::baselineYear(); }
 
 int nodeCount(const SceneNode &node)
 {
