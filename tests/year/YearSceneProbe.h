@@ -13,6 +13,17 @@
 
 namespace brisvane::testing {
 
+// The shape children of `world` with this name, in order.
+inline std::vector<const SceneShapeNode *> named(const SceneNode &world, const std::string &name)
+{
+    std::vector<const SceneShapeNode *> out;
+    for (const auto &child : world.children()) {
+        if (child->name == name)
+            out.push_back(nodeAs<SceneShapeNode>(child.get()));
+    }
+    return out;
+}
+
 // The corner points of a path of moves and lines, in order.
 inline std::vector<ScenePoint> pathPoints(const ScenePath &path)
 {

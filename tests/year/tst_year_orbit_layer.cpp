@@ -44,16 +44,6 @@ YearScenePlacement placementFor(const BrisvaneProjection &projection)
 
 double distance(ScenePoint a, ScenePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-std::vector<const SceneShapeNode *> named(const SceneNode &world, const std::string &name)
-{
-    std::vector<const SceneShapeNode *> out;
-    for (const auto &child : world.children()) {
-        if (child->name == name)
-            out.push_back(nodeAs<SceneShapeNode>(child.get()));
-    }
-    return out;
-}
-
 } // namespace
 
 using Lunations = QList<YearLunation>;

@@ -58,16 +58,6 @@ QStringList names(const SceneNode &world)
     return out;
 }
 
-std::vector<const SceneShapeNode *> named(const SceneNode &world, const std::string &name)
-{
-    std::vector<const SceneShapeNode *> out;
-    for (const auto &child : world.children()) {
-        if (child->name == name)
-            out.push_back(nodeAs<SceneShapeNode>(child.get()));
-    }
-    return out;
-}
-
 bool near(const std::vector<ScenePoint> &a, const std::vector<ScenePoint> &b)
 {
     if (a.size() != b.size())
