@@ -33,7 +33,8 @@ if(rank EQUAL 0)
   message(FATAL_ERROR "${LAYERS_FILE}: no fenced layer list under \"## Layers\"")
 endif()
 
-# The unit a path inside SOURCE_ROOT belongs to: platform/* is one, <folder>/views is its own.
+# The unit a path inside SOURCE_ROOT belongs to: platform/* is one, <folder>/views and any
+# <folder>/<sub> named in the list are their own.
 function(unit_of path out)
   string(REPLACE "/" ";" parts "${path}")
   list(LENGTH parts n)
@@ -41,8 +42,8 @@ function(unit_of path out)
   set(unit ${first})
   if(n GREATER 2)
     list(GET parts 1 second)
-    if(second STREQUAL "views" AND NOT first STREQUAL "platform")
-      set(unit ${first}/views)
+    if(DEFINED rank_${first}/${second} OR (second STREQUAL "views" AND NOT first STREQUAL "platform"))
+      set(unit ${first}/${second})
     endif()
   endif()
   set(${out} ${unit} PARENT_SCOPE)
