@@ -1,6 +1,7 @@
 // The Year surface of a real window: the wheel is built only once the surface is picked, shows
 // the model's projection, rebuilds for a new full-moon hue without losing the camera, names
-// the Sun under the pointer and opens the Sun's story on a click.
+// the Sun under the pointer, opens the story of a clicked Sun or moon, and pans and zooms
+// under real pointer and wheel events.
 #include "WindowFixture.h"
 
 #include "platform/scene/Scene.h"
@@ -8,7 +9,10 @@
 #include "year/views/SceneItem.h"
 #include "year/views/YearWheelScene.h"
 
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
@@ -28,6 +32,30 @@ class YearSurfaceTest : public QObject
     {
         const SceneNode *world = item && item->scene() ? item->scene()->root().childNode("world") : nullptr;
         return world && !world->children().empty();
+    }
+    // A window point over a full moon that the hit test names as that moon.
+    std::optional<std::pair<QPoint, QString>> fullMoonOnScreen() const
+    {
+        SceneItem *w = wheel();
+        const auto &events = m_w->root().model().projection()->events();
+        for (const YearHitTarget &target : w->hitTargets()) {
+            if (target.kind != YearHitTarget::Kind::eventMark)
+                continue;
+            const auto event = std::find_if(events.begin(), events.end(), [&](const BrisvaneEvent &e) { return e.id == target.eventID; });
+            if (event == events.end() || !event->title.contains(QStringLiteral("🌕")))
+                continue;
+            const QPointF itemPoint = w->viewTransform().map(target.position);
+            const auto hit = w->hitAt(itemPoint);
+            if (hit && hit->kind == YearHit::Kind::event && hit->event.id == target.eventID)
+                return std::pair{w->mapToScene(itemPoint).toPoint(), target.eventID};
+        }
+        return std::nullopt;
+    }
+    void scroll(QPoint at, int angleDelta)
+    {
+        QWheelEvent event(at, m_w->window().mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&m_w->window(), &event);
     }
 
 private Q_SLOTS:
@@ -64,12 +92,53 @@ private Q_SLOTS:
         QTest::mouseMove(&m_w->window(), wheelCentre() + QPoint(120, 0));
         QTest::mouseMove(&m_w->window(), wheelCentre());
         QTRY_VERIFY(m_w->shows(QStringLiteral("hoverBubble")));
-        QCOMPARE(m_w->find(QStringLiteral("hoverBubbleText"))->property("text").toString(), QStringLiteral("Story unavailable"));
+        QCOMPARE(m_w->find(QStringLiteral("hoverBubbleText"))->property("text").toString(), QStringLiteral("Sol"));
 
         QVERIFY(!m_w->root().story().isOpen());
         m_w->click(wheelCentre());
         QTRY_VERIFY(m_w->root().story().isOpen());
         QCOMPARE(m_w->root().story().storyID(), CalendarLoreTopic::article(QStringLiteral("sol")).id());
+    }
+
+    void clickingAMoonOpensItsStory()
+    {
+        QVERIFY(m_w->click(QStringLiteral("surface-Year")));
+        QTRY_VERIFY(hasChildren(wheel()));
+        m_w->settle();
+        const auto moon = fullMoonOnScreen();
+        QVERIFY(moon);
+
+        m_w->click(moon->first);
+        QTRY_VERIFY(m_w->root().story().isOpen());
+        const auto &events = m_w->root().model().projection()->events();
+        const auto event = std::find_if(events.begin(), events.end(), [&](const BrisvaneEvent &e) { return e.id == moon->second; });
+        QCOMPARE(m_w->root().story().storyID(), CalendarLoreTopic::event(*event).id());
+    }
+
+    void draggingPansAndScrollingZoomsWithinLimits()
+    {
+        QVERIFY(m_w->click(QStringLiteral("surface-Year")));
+        QTRY_VERIFY(hasChildren(wheel()));
+        m_w->settle();
+        const int rebuilds = scene()->rebuilds();
+        const QPoint from = wheelCentre() + QPoint(200, 100);
+
+        QTest::mousePress(&m_w->window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(&m_w->window(), from + QPoint(10 * step, -8 * step));
+        QTest::mouseRelease(&m_w->window(), Qt::LeftButton, {}, from + QPoint(40, -32));
+        const QSizeF panned = wheel()->camera().offset();
+        QVERIFY2(!panned.isNull(), "the drag moved nothing");
+        QVERIFY(!m_w->root().story().isOpen()); // a drag is no click
+
+        for (int i = 0; i < 60; ++i)
+            scroll(wheelCentre(), 120);
+        QTRY_COMPARE(wheel()->zoom(), YearCamera::maxScale);
+        for (int i = 0; i < 120; ++i)
+            scroll(wheelCentre(), -120);
+        QTRY_COMPARE(wheel()->zoom(), YearCamera::minScale);
+        // Pan and zoom move the camera, never the scene's nodes.
+        QCOMPARE(scene()->rebuilds(), rebuilds);
     }
 
     void newHueRebuildsAndKeepsTheCamera()

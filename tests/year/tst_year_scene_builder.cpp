@@ -1,8 +1,8 @@
 // The whole year scene built from a projection: every layer lands in the world in order, the
 // pointer gets its targets, and every celestial sprite finds its painted texture.
+#include "FixtureYear.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNodeKinds.h"
-#include "support/ProjectionFixtures.h"
 #include "year/YearCamera.h"
 #include "year/YearSceneState.h"
 #include "year/YearTextureKeys.h"
@@ -16,21 +16,7 @@ using namespace brisvane::testing;
 
 namespace {
 
-const QString kFirst = QStringLiteral("2025-01-01");
 const QSizeF kSize(800, 600);
-
-BrisvaneProjection fixtureYear()
-{
-    ProjectionBuilder builder;
-    builder.centerDate(kFirst);
-    const BrisvaneProjection sky = syntheticSky(kFirst, 13, kFirst);
-    for (const BrisvaneEvent &event : sky.events())
-        builder.event(event);
-    return builder.event(makeEvent("spring", "solar", "2025-03-20", "☀️ Spring Equinox", {"Spring Equinox"}))
-        .event(makeEvent("summer", "solar", "2025-06-21", "☀️ Summer", {"Summer Solstice"}))
-        .event(makeEvent("perseids", "celestial", "2025-08-12", "🌠 Perseids", {"meteor_shower"}))
-        .build();
-}
 
 // Where each named direct child of the world first shows up.
 int firstIndex(const SceneNode &world, std::string_view prefix)

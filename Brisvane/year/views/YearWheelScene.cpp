@@ -17,9 +17,9 @@ namespace brisvane {
 
 namespace {
 
-// The bubble shows the story's title; no story catalogue ships yet, so the Sun's story is
-// missing and reads as one.
-const QString kSunTitle = QStringLiteral("Story unavailable");
+// A hovered object without a story is named by its own title rather than as a missing
+// story; the Sun's is the name of its article.
+const QString kSunTitle = QStringLiteral("Sol");
 
 double measureText(const QString &text, double fontSize)
 {
