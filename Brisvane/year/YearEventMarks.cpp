@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kFullMoonSide = 25;
 constexpr double kNewMoonSide = 23;
+// Full moons differ only in size, and a sprite is drawn at its own size: one texture per tint,
+// painted for the largest moons, saves painting one per size on the first showing.
+constexpr double kFullMoonTextureDiameter = 32;
 constexpr double kGlyphFontSize = 12;
 constexpr double kSelectionRadius = 18;
 // A label standing on its baseline: the line box of a centred label, a quarter of it below.
@@ -68,8 +71,8 @@ std::shared_ptr<SceneSpriteNode> moonNode(const BrisvaneEvent &event, ScenePoint
 {
     const bool full = event.isFullMoon();
     const double side = moonSpriteSize(event);
-    auto moon = std::make_shared<SceneSpriteNode>(yearTextureKey::celestial(full, side, false, context.fullMoonHue),
-                                                  SceneSize{side, side});
+    auto moon = std::make_shared<SceneSpriteNode>(
+        yearTextureKey::celestial(full, full ? kFullMoonTextureDiameter : side, false, context.fullMoonHue), SceneSize{side, side});
     moon->position = at;
     moon->name = "event:" + event.id.toStdString();
     moon->zPosition = 8;

@@ -48,6 +48,8 @@ YearHitTarget addSun(SceneNode &world, const YearLayerContext &context)
     const ScenePoint c = context.centre();
     SceneNode *group = world.addChild(yearNodes::groupNode({0, 0}, 10));
     group->name = "sun-parallax";
+    // The camera's parallax moves it, with or without motion.
+    group->movedByOwner = true;
 
     auto *halo = group->addChild(yearNodes::circleShape(kHaloRadius, c));
     halo->fillColour = {1, 0.78, 0.18, 0.1};

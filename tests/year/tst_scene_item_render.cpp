@@ -215,6 +215,10 @@ private Q_SLOTS:
         group->run(SceneAction::wait(10));
         QCOMPARE(ScenePainter::stillRuns(sceneDrawOrder(scene.root()), 1), Runs({{0, 1}, {3, 4}}));
         QCOMPARE(ScenePainter::stillRuns(sceneDrawOrder(scene.root()), 2), Runs());
+        // So does a group its owner moves, such as the Sun under the camera's parallax.
+        group->removeAllActions();
+        group->movedByOwner = true;
+        QCOMPARE(ScenePainter::stillRuns(sceneDrawOrder(scene.root()), 1), Runs({{0, 1}, {3, 4}}));
     }
 };
 

@@ -143,10 +143,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<std::optional<double>>("moonSize");
         QTest::addColumn<double>("side");
+        // Every full moon of a tint shares one texture, drawn down to its own size.
         QTest::addColumn<QString>("textureKey");
-        QTest::newRow("full moon") << "🌕 Full Moon" << std::optional<double>() << 25.0 << "celestial/full-moon/golden/25";
-        QTest::newRow("large full moon") << "🌕 Full Moon" << std::optional(1.2) << 30.0 << "celestial/full-moon/golden/30";
-        QTest::newRow("small full moon") << "🌕 Full Moon" << std::optional(0.93) << 23.25 << "celestial/full-moon/golden/23.25";
+        QTest::newRow("full moon") << "🌕 Full Moon" << std::optional<double>() << 25.0 << "celestial/full-moon/golden/32";
+        QTest::newRow("large full moon") << "🌕 Full Moon" << std::optional(1.2) << 30.0 << "celestial/full-moon/golden/32";
+        QTest::newRow("small full moon") << "🌕 Full Moon" << std::optional(0.93) << 23.25 << "celestial/full-moon/golden/32";
         QTest::newRow("new moon, size ignored") << "🌑 New Moon" << std::optional(1.2) << 23.0 << "celestial/new-moon/23";
         QTest::newRow("neither is a new moon") << "First Quarter" << std::optional<double>() << 23.0 << "celestial/new-moon/23";
     }

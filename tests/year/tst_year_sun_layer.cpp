@@ -61,6 +61,7 @@ private Q_SLOTS:
         QVERIFY(group);
         QCOMPARE(group->zPosition, 10.0);
         QCOMPARE(group->position, (ScenePoint{0, 0}));
+        QVERIFY(group->movedByOwner); // the parallax moves it even when nothing animates
         QCOMPARE(group->children().size(), reduceMotion ? 40u : 41u);
 
         auto *halo = childAs<SceneShapeNode>(group, kHalo);

@@ -43,6 +43,9 @@ public:
     double rotation = 0; // radians, counter-clockwise
     double alpha = 1; // multiplies down the tree
     bool hidden = false; // hides the whole subtree
+    // Its owner moves it between frames without actions, so pictures cached of the nodes that
+    // cannot move must leave its subtree out.
+    bool movedByOwner = false;
     SceneUserData userData;
 
     void setScale(double scale) { xScale = yScale = scale; }

@@ -3,7 +3,6 @@
 #include "year/textures/TexturePainting.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -92,16 +91,14 @@ QImage celestialTexture(bool fullMoon, double diameter, bool isSun, BrisvaneFull
         const QPointF centre(side / 2, side / 2);
         const CelestialGradient colours = celestialGradient(disc, hue);
 
-        painter.save();
-        QPainterPath discPath;
-        discPath.addEllipse(QRectF(m, m, d, d));
-        painter.setClipPath(discPath);
+        // The disc is filled as an ellipse rather than through an elliptic clip: an
+        // anti-aliased clip costs the raster engine several times the fill. The glow under
+        // the opaque disc, like the shadow it stands for, only tints the disc's rim.
+        const QRectF discRect(m, m, d, d);
         painter.setPen(Qt::NoPen);
-        // The glow lies under an opaque disc and inside its clip, so like the shadow it stands
-        // for it only tints the disc's anti-aliased rim.
         if (const auto shadow = celestialShadowColor(disc, hue)) {
             painter.setBrush(*shadow);
-            painter.drawRect(QRectF(m, m, d, d));
+            painter.drawEllipse(discRect);
         }
         QRadialGradient gradient(centre, 0.62 * d, centre - QPointF(0.2 * d, 0.22 * d));
         gradient.setSpread(QGradient::PadSpread);
@@ -109,8 +106,7 @@ QImage celestialTexture(bool fullMoon, double diameter, bool isSun, BrisvaneFull
         gradient.setColorAt(kMiddleStop, colours.middle);
         gradient.setColorAt(1, colours.outer);
         painter.setBrush(gradient);
-        painter.drawRect(QRectF(m, m, d, d));
-        painter.restore();
+        painter.drawEllipse(discRect);
 
         if (disc == CelestialDisc::sun)
             return;

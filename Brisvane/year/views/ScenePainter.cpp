@@ -60,7 +60,7 @@ bool mayMove(const SceneNode &node)
     if (node.kind() == SceneNode::Kind::Emitter)
         return true;
     for (const SceneNode *n = &node; n; n = n->parent()) {
-        if (n->hasActions())
+        if (n->hasActions() || n->movedByOwner)
             return true;
     }
     return false;
