@@ -72,7 +72,8 @@ std::shared_ptr<SceneSpriteNode> moonNode(const BrisvaneEvent &event, ScenePoint
     const bool full = event.isFullMoon();
     const double side = moonSpriteSize(event);
     auto moon = std::make_shared<SceneSpriteNode>(
-        yearTextureKey::celestial(full, full ? kFullMoonTextureDiameter : side, false, context.fullMoonHue), SceneSize{side, side});
+        yearTextureKey::celestial(full, full ? kFullMoonTextureDiameter : side, false, context.fullMoonHue),
+        SceneSize{side, side});
     moon->position = at;
     moon->name = "event:" + event.id.toStdString();
     moon->zPosition = 8;

@@ -41,7 +41,8 @@ class YearSurfaceTest : public QObject
         for (const YearHitTarget &target : w->hitTargets()) {
             if (target.kind != YearHitTarget::Kind::eventMark)
                 continue;
-            const auto event = std::find_if(events.begin(), events.end(), [&](const BrisvaneEvent &e) { return e.id == target.eventID; });
+            const auto event =
+                std::find_if(events.begin(), events.end(), [&](const BrisvaneEvent &e) { return e.id == target.eventID; });
             if (event == events.end() || !event->title.contains(QStringLiteral("🌕")))
                 continue;
             const QPointF itemPoint = w->viewTransform().map(target.position);
@@ -111,7 +112,8 @@ private Q_SLOTS:
         m_w->click(moon->first);
         QTRY_VERIFY(m_w->root().story().isOpen());
         const auto &events = m_w->root().model().projection()->events();
-        const auto event = std::find_if(events.begin(), events.end(), [&](const BrisvaneEvent &e) { return e.id == moon->second; });
+        const auto event =
+            std::find_if(events.begin(), events.end(), [&](const BrisvaneEvent &e) { return e.id == moon->second; });
         QCOMPARE(m_w->root().story().storyID(), CalendarLoreTopic::event(*event).id());
     }
 
