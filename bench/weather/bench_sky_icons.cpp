@@ -1,6 +1,7 @@
 // Speed goal: one frame of 30 visible, moving sky icons (a schedule day and more) painted
 // into an image in under 4 ms. The icons mix every layer: sun, moon, stars, clouds, rain,
-// snow, sleet, lightning, fog, wind and sunrise or sunset; drawn at 2 pixels a point.
+// snow, sleet, lightning, fog, wind and sunrise or sunset; each drawn into its own picture at
+// 2 pixels a point, as the icon items do.
 
 #include "weather/HourlyWeatherArt.h"
 #include "weather/SkyIconDrawing.h"
@@ -68,20 +69,20 @@ QList<Icon> thirtyIcons()
 void BM_SkyIconsFrame(benchmark::State &state)
 {
     const QList<Icon> icons = thirtyIcons();
-    QImage image(6 * 80, 5 * 80, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    // As each icon item keeps its own picture, cleared before it paints.
+    QList<QImage> pictures;
+    for (qsizetype i = 0; i < icons.size(); ++i) {
+        pictures.append(QImage(80, 80, QImage::Format_ARGB32_Premultiplied));
+        pictures.last().setDevicePixelRatio(2);
+    }
     double t = 789000000;
     for (auto _ : state) {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        for (int i = 0; i < icons.size(); ++i) {
-            painter.save();
-            painter.translate((i % 6) * 40, (i / 6) * 40);
+        for (qsizetype i = 0; i < icons.size(); ++i) {
+            pictures[i].fill(Qt::transparent);
+            QPainter painter(&pictures[i]);
             skyIcon::paint(painter, QSizeF(40, 40), icons[i].hour, icons[i].sky, t);
-            painter.restore();
         }
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(pictures.first().constBits());
         t += 0.05;
     }
 }
