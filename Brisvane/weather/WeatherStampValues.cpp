@@ -30,4 +30,19 @@ QString WeatherStampValues::accessibilityLabel(bool night) const
     return label;
 }
 
+QString WeatherStampValues::accessibilityLabel() const { return accessibilityLabel(art().sky().night); }
+
+HourlyWeatherArt WeatherStampValues::art() const
+{
+    HourlyWeatherArt a;
+    a.hour = hour;
+    a.celestialContext = celestialContext;
+    a.moon = moon;
+    a.milestone = milestone;
+    a.calendar = calendar;
+    a.automaticallyMarksSunEvents = iconMarksSunEventsAutomatically;
+    a.observesScrollVisibility = observesScrollVisibility;
+    return a;
+}
+
 } // namespace brisvane

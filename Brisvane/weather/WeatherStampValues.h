@@ -4,6 +4,7 @@
 #include "core/CivilCalendar.h"
 #include "weather/BrisvaneDayCelestialContext.h"
 #include "weather/BrisvaneWeatherForecastPoint.h"
+#include "weather/HourlyWeatherArt.h"
 
 #include <QString>
 #include <optional>
@@ -37,6 +38,10 @@ struct WeatherStampValues
     // "Night, Clear, 12 degrees" or "Rain, 0 degrees"; `night` is the sky icon's reading of
     // the hour.
     QString accessibilityLabel(bool night) const;
+    // The label with the sky icon's own reading of night.
+    QString accessibilityLabel() const;
+    // What the stamp's sky icon draws.
+    HourlyWeatherArt art() const;
 
     bool operator==(const WeatherStampValues &) const = default;
 };

@@ -44,6 +44,28 @@ private Q_SLOTS:
         QCOMPARE(stamp.temperatureText(), text);
         QCOMPARE(stamp.accessibilityLabel(night), label);
     }
+
+    // The stamp words night as its sky icon draws it, and hands the icon its own inputs.
+    void nightIsTheIconsReading()
+    {
+        WeatherStampValues stamp;
+        stamp.hour.time = instantFromReferenceSeconds(12 * 3600); // noon UTC
+        stamp.hour.temperature = 4;
+        stamp.hour.symbolCode = QStringLiteral("clearsky_night");
+        stamp.observesScrollVisibility = false;
+        QCOMPARE(stamp.accessibilityLabel(), QStringLiteral("Night, Clear, 4 degrees"));
+        BrisvaneDayCelestialContext day;
+        day.sunrise = instantFromReferenceSeconds(6 * 3600);
+        day.sunset = instantFromReferenceSeconds(20 * 3600);
+        stamp.celestialContext = day;
+        QCOMPARE(stamp.accessibilityLabel(), QStringLiteral("Clear, 4 degrees"));
+        const HourlyWeatherArt art = stamp.art();
+        QCOMPARE(art.hour, stamp.hour);
+        QCOMPARE(art.celestialContext, stamp.celestialContext);
+        QVERIFY(!art.observesScrollVisibility);
+        QVERIFY(art.automaticallyMarksSunEvents);
+        QVERIFY(!art.sunEvent);
+    }
 };
 
 QTEST_GUILESS_MAIN(WeatherStampTest)

@@ -60,7 +60,8 @@ MonthGridModel::MonthGridModel(QObject *parent)
     m_stamps.setSpareValues(spare({{QStringLiteral("dayKey"), QString()},
                                    {QStringLiteral("identifier"), QString()},
                                    {QStringLiteral("temperatureText"), QString()},
-                                   {QStringLiteral("accessibilityLabel"), QString()}}));
+                                   {QStringLiteral("accessibilityLabel"), QString()},
+                                   {QStringLiteral("sky"), QVariant()}}));
     // A spare disc keeps its picture's size, which a new slice would have to draw again.
     for (RowsModel *discs : {&m_fullMoonDiscs, &m_newMoonDiscs})
         discs->setSpareValues(spare({{QStringLiteral("dayKey"), QString()}}));

@@ -46,8 +46,8 @@ const QList<QByteArray> &captionRoles()
 
 const QList<QByteArray> &stampRoles()
 {
-    static const QList<QByteArray> roles =
-        names({"dayKey", "identifier", "frameX", "frameY", "frameWidth", "frameHeight", "temperatureText", "accessibilityLabel"});
+    static const QList<QByteArray> roles = names({"dayKey", "identifier", "frameX", "frameY", "frameWidth", "frameHeight",
+                                                  "temperatureText", "accessibilityLabel", "sky"});
     return roles;
 }
 
@@ -172,9 +172,9 @@ QList<Row> stampRows(const MonthGridValues &grid)
 {
     QList<Row> rows;
     for (const monthOverlay::WeatherStampPlacement &stamp : grid.stamps)
-        // Day or night is the sky icon's reading; until it draws, the label reads the day form.
         rows.append(Row{stamp.dayKey, stamp.accessibilityIdentifier, stamp.frame.x(), stamp.frame.y(), stamp.frame.width(),
-                        stamp.frame.height(), stamp.stamp.temperatureText(), stamp.stamp.accessibilityLabel(false)});
+                        stamp.frame.height(), stamp.stamp.temperatureText(), stamp.stamp.accessibilityLabel(),
+                        QVariant::fromValue(stamp.stamp.art())});
     return rows;
 }
 

@@ -13,6 +13,8 @@ Item {
     required property real frameHeight
     required property string temperatureText
     required property string accessibilityLabel
+    // The hour's sky art; none on a spare stamp.
+    required property var sky
     required property color textColor
 
     objectName: identifier
@@ -33,11 +35,13 @@ Item {
         font.weight: Metrics.strong
         color: stamp.textColor
     }
-    // The hourly sky icon comes with the weather.
-    Item {
+    HourlyWeatherIcon {
         objectName: "skyIcon"
         anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
         width: ScheduleMetrics.weatherIconSize
         height: ScheduleMetrics.weatherIconSize
+        art: stamp.sky
+        reduceMotion: DesktopSettings.reduceMotion
+        Accessible.ignored: true
     }
 }

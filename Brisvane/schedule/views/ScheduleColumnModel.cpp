@@ -7,10 +7,10 @@ using namespace brisvane;
 ScheduleColumnModel::ScheduleColumnModel(int index, QObject *parent)
     : QObject(parent)
     , m_index(index)
-    , m_blocks({"occurrenceId", "frameX", "frameY", "frameWidth", "frameHeight", "title", "timeText", "location",
-                "color", "isEditable", "canResizeStart", "canResizeEnd", "accessibleName", "accessibleHint"})
+    , m_blocks({"occurrenceId", "frameX", "frameY", "frameWidth", "frameHeight", "title", "timeText", "location", "color",
+                "isEditable", "canResizeStart", "canResizeEnd", "accessibleName", "accessibleHint"})
     , m_reminders({"reminderId", "frameX", "frameY", "frameWidth", "label", "color"})
-    , m_stamps({"hour", "frameY", "temperatureText", "accessibleName"})
+    , m_stamps({"hour", "frameY", "temperatureText", "accessibleName", "sky"})
 {
 }
 
@@ -43,9 +43,8 @@ void ScheduleColumnModel::setValues(ScheduleColumn values)
     rows.clear();
     for (const ScheduleHourStamp &s : m_values.stamps) {
         keys.append(QString::number(s.hour));
-        // The sky icon's own reading of night is not available yet; the label reads the day.
-        rows.append({s.hour, s.hour * ScheduleGeometry::hourHeight, s.stamp.temperatureText(),
-                     s.stamp.accessibilityLabel(false)});
+        rows.append({s.hour, s.hour * ScheduleGeometry::hourHeight, s.stamp.temperatureText(), s.stamp.accessibilityLabel(),
+                     QVariant::fromValue(s.stamp.art())});
     }
     m_stamps.setRows(std::move(keys), std::move(rows));
     emit valuesChanged();

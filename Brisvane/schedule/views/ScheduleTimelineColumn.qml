@@ -48,6 +48,7 @@ Item {
             required property real frameY
             required temperatureText
             required accessibleName
+            required sky
             objectName: "weatherStamp"
             y: frameY
             textColor: columnView.secondaryColor

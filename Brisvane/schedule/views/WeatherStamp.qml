@@ -8,8 +8,8 @@ Item {
     property string temperatureText
     property string accessibleName
     property color textColor: "gray"
-    // The hourly sky art; empty until the weather views provide it.
-    property alias icon: iconSlot.data
+    // The hour's sky art (a HourlyWeatherArt value).
+    property var sky
 
     width: ScheduleMetrics.weatherStampWidth
     height: ScheduleMetrics.weatherStampHeight
@@ -28,10 +28,13 @@ Item {
             font.bold: true
             color: stamp.textColor
         }
-        Item {
-            id: iconSlot
+        HourlyWeatherIcon {
+            objectName: "skyIcon"
             width: ScheduleMetrics.weatherIconSize
             height: ScheduleMetrics.weatherIconSize
+            art: stamp.sky
+            reduceMotion: DesktopSettings.reduceMotion
+            Accessible.ignored: true
         }
     }
 }
