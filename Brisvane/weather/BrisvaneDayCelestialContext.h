@@ -2,6 +2,7 @@
 
 #include "core/Instant.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,18 @@ struct BrisvaneDayCelestialContext
     std::optional<bool> lowMoonVisible;
 
     const QString &id() const { return dateKey; }
+
+    // From sunrise up to, not including, sunset; without both times, day only when the sun
+    // is seen at solar noon and at solar midnight (midnight sun).
+    bool isDay(Instant at) const;
+    // Between moonrise and moonset, across the day's ends when the moon sets before it
+    // rises; without either time, up only when seen both high and low.
+    bool isMoonAboveHorizon(Instant at) const;
+
+    QJsonObject toJson() const;
+    static std::optional<BrisvaneDayCelestialContext> fromJson(const QJsonObject &object);
+    bool isJsonWritable() const;
+
     bool operator==(const BrisvaneDayCelestialContext &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "core/Instant.h"
 #include "weather/BrisvaneAmbientSnapshot.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <optional>
 
@@ -24,10 +25,15 @@ struct BrisvaneWeatherForecastPoint
     std::optional<double> precipitationAmount; // mm over the window above
 
     Instant id() const { return time; }
+    // Clear or cloudy with at most 0.68 cloud cover.
+    bool isClearEnoughForMoon() const;
+
+    // Dates as seconds since 2001-01-01 UTC; optional keys only when they hold a value.
+    QJsonObject toJson() const;
+    static std::optional<BrisvaneWeatherForecastPoint> fromJson(const QJsonObject &object);
+    bool isJsonWritable() const;
+
     bool operator==(const BrisvaneWeatherForecastPoint &) const = default;
 };
-
-// "Clear", "Cloudy", "Fog", "Rain", "Snow" or "Thunder".
-QString conditionTitle(BrisvaneAmbientSnapshot::Condition condition);
 
 } // namespace brisvane
