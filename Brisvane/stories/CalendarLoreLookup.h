@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stories/CalendarLoreCatalogue.h"
 #include "stories/CalendarLoreTopic.h"
 
 #include <QString>
@@ -31,6 +32,20 @@ class EmptyCalendarLoreLookup final : public CalendarLoreLookup
 {
 public:
     std::optional<CalendarLoreStoryHeading> story(const CalendarLoreTopic &topic) const override;
+};
+
+// Finds topics' stories in a catalogue; without one, every topic is a missing story.
+class CalendarLoreCatalogueLookup final : public CalendarLoreLookup
+{
+public:
+    // The application's shared catalogue.
+    CalendarLoreCatalogueLookup();
+    explicit CalendarLoreCatalogueLookup(std::optional<CalendarLoreCatalogue> catalogue);
+
+    std::optional<CalendarLoreStoryHeading> story(const CalendarLoreTopic &topic) const override;
+
+private:
+    std::optional<CalendarLoreCatalogue> m_catalogue;
 };
 
 } // namespace brisvane

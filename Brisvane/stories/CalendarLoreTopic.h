@@ -2,6 +2,7 @@
 
 #include "core/BrisvaneProjection.h"
 #include "core/LunarWeek.h"
+#include "stories/CalendarLoreCatalogue.h"
 
 #include <QString>
 #include <optional>
@@ -32,6 +33,13 @@ public:
     // Stable across runs and independent of the catalogue: two topics name the same story
     // when their ids are equal ("entity-" story keys and articles share one form).
     QString id() const;
+
+    // The catalogue key this topic resolves to; weekday, article and story topics and most
+    // events give their key whether or not the catalogue holds the story. Where several
+    // stories match a month or a lunar event, the first in key order is taken.
+    std::optional<QString> storyKey(const CalendarLoreCatalogue &catalogue) const;
+    // The story under that key in the catalogue, or null.
+    const CalendarLoreCatalogue::Story *record(const CalendarLoreCatalogue &catalogue) const;
 
     bool operator==(const CalendarLoreTopic &) const = default;
 

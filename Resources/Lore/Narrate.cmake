@@ -1,0 +1,21 @@
+# cmake -DFLITE=... -DTEXT=story.md -DOUTPUT=story.wav -P Narrate.cmake
+# Speaks a story's text: the inline Markdown is dropped, headings end in a pause, and letters
+# the English voice cannot say are spelled as it would read them.
+file(READ ${TEXT} _text)
+string(REGEX REPLACE "### ([^\n]*)" "\\1." _text "${_text}")
+string(REGEX REPLACE "\\[([^]]*)\\]\\([^)]*\\)" "\\1" _text "${_text}")
+string(REGEX REPLACE "[*`]" "" _text "${_text}")
+foreach(_pair "á;a" "Á;A" "é;e" "í;i" "ó;o" "Ó;O" "ú;u" "ý;y" "ö;o" "æ;ae" "ð;d" "þ;th" "Þ;Th" "–; ")
+  list(GET _pair 0 _from)
+  list(GET _pair 1 _to)
+  string(REPLACE "${_from}" "${_to}" _text "${_text}")
+endforeach()
+get_filename_component(_folder ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${_folder})
+file(WRITE ${OUTPUT}.txt "${_text}")
+execute_process(COMMAND ${FLITE} -voice slt -f ${OUTPUT}.txt -o ${OUTPUT} RESULT_VARIABLE _result)
+file(REMOVE ${OUTPUT}.txt)
+if(NOT _result EQUAL 0)
+  file(REMOVE ${OUTPUT})
+  message(FATAL_ERROR "flite could not speak ${TEXT}")
+endif()
