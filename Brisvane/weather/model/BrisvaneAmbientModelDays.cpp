@@ -1,0 +1,146 @@
+#include "weather/model/BrisvaneAmbientModel.h"
+
+#include "weather/model/AmbientWeatherRules.h"
+
+#include <cmath>
+
+namespace brisvane {
+
+std::optional<BrisvaneWeatherForecastPoint> BrisvaneAmbientModel::representativeWeather(Instant day,
+                                                                                        const CivilCalendar &calendar) const
+{
+    if (!m_enabled)
+        return std::nullopt;
+    const CivilDate date = calendar.date(day);
+    const std::optional<Instant> noon = calendar.instant(date, 12, 0);
+    if (!noon)
+        return std::nullopt;
+    std::optional<BrisvaneWeatherForecastPoint> best;
+    for (const BrisvaneWeatherForecastPoint &point : m_forecast) {
+        if (calendar.date(point.time) != date)
+            continue;
+        if (!best || std::abs((point.time - *noon).count()) < std::abs((best->time - *noon).count()))
+            best = point;
+    }
+    return best;
+}
+
+std::optional<BrisvaneDayCelestialContext> BrisvaneAmbientModel::celestialContext(Instant day) const
+{
+    const QString key = civilDayKey(day);
+    for (const BrisvaneDayCelestialContext &context : m_celestialContexts)
+        if (context.dateKey == key)
+            return context;
+    return std::nullopt;
+}
+
+void BrisvaneAmbientModel::ensureCelestialContexts(const QList<Instant> &days)
+{
+    if (!m_enabled || m_locationState != LocationState::authorized || !m_cache)
+        return;
+    QSet<QString> known;
+    for (const BrisvaneDayCelestialContext &context : m_cache->celestialContexts)
+        if (ambientWeather::isKnownDay(context))
+            known.insert(context.dateKey);
+
+    // Each day once, by its first date.
+    QSet<QString> seen;
+    for (const Instant day : days) {
+        const QString key = civilDayKey(day);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (known.contains(key) || m_fetchingCelestialKeys.contains(key))
+            continue;
+        m_pendingCelestialDays.insert(key, day);
+    }
+    if (m_celestialTask)
+        return;
+
+    QList<Instant> wanted;
+    QSet<QString> wantedKeys;
+    for (auto it = m_pendingCelestialDays.cbegin(); it != m_pendingCelestialDays.cend(); ++it)
+        if (!known.contains(it.key())) {
+            wanted << it.value();
+            wantedKeys.insert(it.key());
+        }
+    m_pendingCelestialDays.clear();
+    if (wanted.isEmpty())
+        return;
+    std::sort(wanted.begin(), wanted.end());
+    m_fetchingCelestialKeys = wantedKeys;
+    auto flag = std::make_shared<TaskFlag>();
+    m_celestialTask = flag;
+    runCelestialTask(flag, wanted);
+}
+
+QCoro::Task<> BrisvaneAmbientModel::runCelestialTask(std::shared_ptr<TaskFlag> flag, QList<Instant> days)
+{
+    QPointer<BrisvaneAmbientModel> self(this);
+    co_await fetchAndStoreCelestialContexts(flag, days);
+    if (!self || flag->cancelled)
+        co_return;
+    m_fetchingCelestialKeys.clear();
+    m_celestialTask.reset();
+    if (!m_pendingCelestialDays.isEmpty())
+        ensureCelestialContexts(m_pendingCelestialDays.values());
+}
+
+QCoro::Task<> BrisvaneAmbientModel::fetchAndStoreCelestialContexts(std::shared_ptr<TaskFlag> flag, QList<Instant> days)
+{
+    if (!m_enabled || m_locationState != LocationState::authorized || !m_cache)
+        co_return;
+    QPointer<BrisvaneAmbientModel> self(this);
+    const double latitude = m_cache->latitude;
+    const double longitude = m_cache->longitude;
+    const QList<BrisvaneDayCelestialContext> fetched = co_await fetchCelestialContexts(days, latitude, longitude);
+    if (!self || flag->cancelled || m_locationState != LocationState::authorized || fetched.isEmpty())
+        co_return;
+    // The record may have been replaced during the wait: merge into the one held now, and
+    // only when it is for the same position.
+    if (!m_cache || m_cache->latitude != latitude || m_cache->longitude != longitude)
+        co_return;
+    AmbientWeatherCache record = *m_cache;
+    record.celestialContexts = ambientWeather::mergedCelestialContexts(record.celestialContexts, fetched, civilDayKey(now()));
+    applyAndStore(record);
+}
+
+QCoro::Task<QList<BrisvaneDayCelestialContext>> BrisvaneAmbientModel::fetchCelestialContexts(QList<Instant> days, double latitude,
+                                                                                             double longitude)
+{
+    QPointer<BrisvaneAmbientModel> self(this);
+    AmbientWeatherFetches *fetches = &m_fetches;
+    // Not QStringLiteral: GCC 12 cannot keep its static array in a coroutine frame.
+    const QString sunKind = QString::fromLatin1("sun");
+    const QString moonKind = QString::fromLatin1("moon");
+    QList<BrisvaneDayCelestialContext> out;
+    for (const Instant day : days) {
+        // The two halves of a day run side by side.
+        auto sunTask = fetches->fetchCelestial(sunKind, day, latitude, longitude);
+        auto moonTask = fetches->fetchCelestial(moonKind, day, latitude, longitude);
+        const std::optional<BrisvaneDayCelestialContext> sun = co_await sunTask;
+        const std::optional<BrisvaneDayCelestialContext> moon = co_await moonTask;
+        if (!self)
+            co_return out;
+        if (!sun && !moon)
+            continue;
+        BrisvaneDayCelestialContext context;
+        context.dateKey = civilDayKey(day);
+        if (sun) {
+            context.sunrise = sun->sunrise;
+            context.sunset = sun->sunset;
+            context.solarNoonVisible = sun->solarNoonVisible;
+            context.solarMidnightVisible = sun->solarMidnightVisible;
+        }
+        if (moon) {
+            context.moonrise = moon->moonrise;
+            context.moonset = moon->moonset;
+            context.highMoonVisible = moon->highMoonVisible;
+            context.lowMoonVisible = moon->lowMoonVisible;
+        }
+        out << context;
+    }
+    co_return out;
+}
+
+} // namespace brisvane
