@@ -1,0 +1,66 @@
+#include "app/shell/LocalWeather.h"
+
+#include "platform/location/PositioningLocationProvider.h"
+#include "weather/AmbientWeatherError.h"
+
+namespace brisvane {
+
+namespace {
+
+// Until the weather service client is in: every request fails as a request that could not
+// be built, and nothing goes over the network.
+class NoWeatherService final : public AmbientWeatherFetches
+{
+public:
+    QCoro::Task<Result<AmbientWeatherPrediction, QString>> fetchPrediction(double, double,
+                                                                           std::optional<BrisvaneDayCelestialContext>) override
+    {
+        co_return Result<AmbientWeatherPrediction, QString>::failure(AmbientWeatherError::invalidURL().message());
+    }
+    QCoro::Task<std::optional<BrisvaneDayCelestialContext>> fetchCelestial(QString, Instant, double, double) override
+    {
+        co_return std::nullopt;
+    }
+};
+
+} // namespace
+
+LocalWeather::LocalWeather(UserDefaults &defaults, Parts parts)
+    : m_parts(std::move(parts))
+{
+    m_model = std::make_unique<BrisvaneAmbientModel>(AmbientWeatherServices{
+        .defaults = &defaults,
+        .widgetStore = m_parts.widgetStore,
+        .location = m_parts.location.get(),
+        .fetches = m_parts.fetches.get(),
+        .widgets = m_parts.widgets.get(),
+        .clock = m_parts.clock,
+        .calendar = {},
+    });
+    for (auto signal : {&BrisvaneAmbientModel::forecastChanged, &BrisvaneAmbientModel::celestialContextsChanged,
+                        &BrisvaneAmbientModel::isEnabledChanged})
+        QObject::connect(m_model.get(), signal, m_model.get(), [this] { notifyChange(); });
+}
+
+LocalWeather::~LocalWeather()
+{
+    // The model goes before the services it was built on.
+    m_model.reset();
+}
+
+std::unique_ptr<AmbientWeather> LocalWeather::make(UserDefaults &defaults)
+{
+    PositioningLocationProvider::Consent consent{
+        .read = [&defaults] { return defaults.boolean(locationConsentKey); },
+        .write = [&defaults](bool granted) { defaults.setBool(locationConsentKey, granted); },
+    };
+    Parts parts;
+    parts.location = std::make_unique<PositioningLocationProvider>(std::move(consent));
+    parts.fetches = std::make_unique<NoWeatherService>();
+    parts.widgets = std::make_unique<FileWidgetReloader>();
+    return std::make_unique<LocalWeather>(defaults, std::move(parts));
+}
+
+void LocalWeather::configureWeatherAccess(CalendarIdentityService &) { m_model->configureWeatherAccess(m_account); }
+
+} // namespace brisvane
