@@ -13,6 +13,22 @@ std::optional<QString> cachedSource;
 constexpr auto kDefaultSource = "brisvane.fenwarden.com";
 constexpr auto kDefaultCalendarService = "https://brisvane.fenwarden.com";
 constexpr auto kProjectionPath = "/api/brisvane/calendar.json";
+constexpr auto kWeatherPath = "/api/weather/";
+constexpr auto kSupportPage = "https://brisvane.fenwarden.com/support";
+
+// The scheme, host and port of `variable` (or of the default) with a fixed path.
+QUrl serviceAddress(const char *variable, const char *fallback, const char *path)
+{
+    QUrl base(qEnvironmentVariable(variable, QString::fromLatin1(fallback)));
+    if (!isAllowedServiceUrl(base))
+        base = QUrl(QString::fromLatin1(fallback));
+    QUrl endpoint;
+    endpoint.setScheme(base.scheme());
+    endpoint.setHost(base.host());
+    endpoint.setPort(base.port());
+    endpoint.setPath(QString::fromLatin1(path));
+    return endpoint;
+}
 
 } // namespace
 
@@ -35,18 +51,11 @@ bool isAllowedServiceUrl(const QUrl &url)
     return url.scheme() == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
 }
 
-QUrl projectionEndpoint()
-{
-    QUrl base(qEnvironmentVariable("BRISVANE_CALENDAR_SERVICE_URL", QString::fromLatin1(kDefaultCalendarService)));
-    if (!isAllowedServiceUrl(base))
-        base = QUrl(QString::fromLatin1(kDefaultCalendarService));
-    QUrl endpoint;
-    endpoint.setScheme(base.scheme());
-    endpoint.setHost(base.host());
-    endpoint.setPort(base.port());
-    endpoint.setPath(QString::fromLatin1(kProjectionPath));
-    return endpoint;
-}
+QUrl projectionEndpoint() { return serviceAddress("BRISVANE_CALENDAR_SERVICE_URL", kDefaultCalendarService, kProjectionPath); }
+
+QUrl weatherServiceEndpoint() { return serviceAddress("BRISVANE_WEATHER_SERVICE_URL", kDefaultCalendarService, kWeatherPath); }
+
+QUrl supportPage() { return QUrl(QString::fromLatin1(kSupportPage)); }
 
 void reloadForTesting()
 {

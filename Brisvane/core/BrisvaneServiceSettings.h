@@ -17,6 +17,13 @@ QString expectedProjectionSource();
 // host and port ("http://127.0.0.1:8123"); the path stays fixed.
 QUrl projectionEndpoint();
 
+// The shared weather cache's address ("/api/weather/"). BRISVANE_WEATHER_SERVICE_URL
+// overrides the scheme, host and port as for the calendar service.
+QUrl weatherServiceEndpoint();
+
+// The product's support page, named in the User-Agent of weather requests.
+QUrl supportPage();
+
 // True for https addresses, and for http on 127.0.0.1 (local test servers).
 bool isAllowedServiceUrl(const QUrl &url);
 

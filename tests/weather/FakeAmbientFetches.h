@@ -18,16 +18,16 @@ class FakeAmbientFetches final : public QObject, public AmbientWeatherFetches
     Q_OBJECT
 
 public:
-    Result<AmbientWeatherPrediction, QString> prediction = sample();
+    Result<CalendarWeatherPrediction, QString> prediction = sample();
     bool holdPredictions = false;
     bool holdCelestial = false;
     QSet<QString> failingDays; // both halves of these days fail
     QList<std::pair<double, double>> predictionRequests;
     QStringList celestialRequests; // "sun 2026-03-05"
 
-    static AmbientWeatherPrediction sample(Instant fetchedAt = currentInstant())
+    static CalendarWeatherPrediction sample(Instant fetchedAt = currentInstant())
     {
-        AmbientWeatherPrediction p;
+        CalendarWeatherPrediction p;
         p.snapshot.condition = BrisvaneAmbientSnapshot::Condition::rain;
         p.snapshot.temperature = 12.5;
         p.snapshot.windSpeed = 3.4;
@@ -50,8 +50,8 @@ public:
         return p;
     }
 
-    QCoro::Task<Result<AmbientWeatherPrediction, QString>> fetchPrediction(double latitude, double longitude,
-                                                                           std::optional<BrisvaneDayCelestialContext>) override
+    QCoro::Task<Result<CalendarWeatherPrediction, QString>>
+    fetchPrediction(double latitude, double longitude, std::optional<BrisvaneDayCelestialContext>, std::stop_token) override
     {
         predictionRequests << std::pair(latitude, longitude);
         if (holdPredictions)
@@ -59,7 +59,8 @@ public:
         co_return prediction;
     }
 
-    QCoro::Task<std::optional<BrisvaneDayCelestialContext>> fetchCelestial(QString kind, Instant day, double, double) override
+    QCoro::Task<std::optional<MetCelestialResponse>> fetchCelestial(QString kind, Instant day, double, double,
+                                                                    std::stop_token) override
     {
         const QString key = civilDayString(day);
         celestialRequests << kind + QLatin1Char(' ') + key;
@@ -67,17 +68,17 @@ public:
             co_await qCoro(this, &FakeAmbientFetches::released);
         if (failingDays.contains(key))
             co_return std::nullopt;
-        BrisvaneDayCelestialContext half;
-        half.dateKey = key;
+        using Properties = MetCelestialResponse::Properties;
+        MetCelestialResponse answer;
         if (kind == QStringLiteral("sun")) {
-            half.sunrise = day + Seconds(6 * 3600.0);
-            half.sunset = day + Seconds(18 * 3600.0);
-            half.solarNoonVisible = true;
+            answer.properties.sunrise = Properties::HorizonEvent{day + Seconds(6 * 3600.0)};
+            answer.properties.sunset = Properties::HorizonEvent{day + Seconds(18 * 3600.0)};
+            answer.properties.solarNoon = Properties::MeridianEvent{day + Seconds(12 * 3600.0), true};
         } else {
-            half.moonrise = day + Seconds(20 * 3600.0);
-            half.highMoonVisible = true;
+            answer.properties.moonrise = Properties::HorizonEvent{day + Seconds(20 * 3600.0)};
+            answer.properties.highMoon = Properties::MeridianEvent{day + Seconds(23 * 3600.0), true};
         }
-        co_return half;
+        co_return answer;
     }
 
     int celestialDayCount() const { return celestialRequests.filter(QStringLiteral("sun ")).size(); }

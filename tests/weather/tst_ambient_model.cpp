@@ -221,7 +221,7 @@ private slots:
     void aFailedFetchShowsItsMessageAndKeepsShownWeather()
     {
         m_f->fetches.prediction =
-            Result<AmbientWeatherPrediction, QString>::failure(QStringLiteral("Weather request failed (429)."));
+            Result<CalendarWeatherPrediction, QString>::failure(QStringLiteral("Weather request failed (429)."));
         BrisvaneAmbientModel &model = m_f->madeOn();
         model.start();
         QTRY_COMPARE(model.locationState(), State::unavailable);
@@ -232,7 +232,7 @@ private slots:
         model.refresh();
         QTRY_VERIFY(model.hasSnapshot() && !model.isFetching());
         m_f->fetches.prediction =
-            Result<AmbientWeatherPrediction, QString>::failure(QStringLiteral("Weather request failed (503)."));
+            Result<CalendarWeatherPrediction, QString>::failure(QStringLiteral("Weather request failed (503)."));
         m_f->advance(4000);
         model.refresh();
         QTRY_COMPARE(model.lastError(), std::optional(QStringLiteral("Weather request failed (503).")));
@@ -259,7 +259,7 @@ private slots:
     void aRecordThatCannotBeStoredTakesTheOldOneWithIt()
     {
         BrisvaneAmbientModel &model = fetched();
-        AmbientWeatherPrediction broken = FakeAmbientFetches::sample(m_f->now);
+        CalendarWeatherPrediction broken = FakeAmbientFetches::sample(m_f->now);
         broken.snapshot.temperature = std::nan("");
         m_f->fetches.prediction = broken;
         m_f->advance(1800);

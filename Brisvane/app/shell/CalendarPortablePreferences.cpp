@@ -4,15 +4,6 @@
 
 namespace brisvane {
 
-QString message(CalendarIdentityError error)
-{
-    switch (error) {
-    case CalendarIdentityError::settings:
-        return QStringLiteral("These account settings could not be applied. Device settings are unchanged.");
-    }
-    return {};
-}
-
 std::optional<CalendarPreferencesError> CalendarPortablePreferences::validate() const
 {
     const bool wordsValid = (weekStart == QLatin1String("monday") || weekStart == QLatin1String("sunday"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "credentials/CalendarIdentityError.h"
 #include "preferences/BrisvaneSkyPreferences.h"
 #include "preferences/CalendarSettingsValidationError.h"
 #include "preferences/CalendarYearPreferences.h"
@@ -9,10 +10,6 @@
 #include <variant>
 
 namespace brisvane {
-
-// The account's own error for settings it cannot take.
-enum class CalendarIdentityError { settings };
-QString message(CalendarIdentityError error);
 
 // A refusal of portable settings: the account's error, or the year's or sky's own.
 using CalendarPreferencesError = std::variant<CalendarIdentityError, CalendarSettingsValidationError>;

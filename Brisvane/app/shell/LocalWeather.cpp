@@ -1,29 +1,9 @@
 #include "app/shell/LocalWeather.h"
 
 #include "platform/location/PositioningLocationProvider.h"
-#include "weather/AmbientWeatherError.h"
+#include "weather/model/WeatherServiceFetches.h"
 
 namespace brisvane {
-
-namespace {
-
-// Until the weather service client is in: every request fails as a request that could not
-// be built, and nothing goes over the network.
-class NoWeatherService final : public AmbientWeatherFetches
-{
-public:
-    QCoro::Task<Result<AmbientWeatherPrediction, QString>> fetchPrediction(double, double,
-                                                                           std::optional<BrisvaneDayCelestialContext>) override
-    {
-        co_return Result<AmbientWeatherPrediction, QString>::failure(AmbientWeatherError::invalidURL().message());
-    }
-    QCoro::Task<std::optional<BrisvaneDayCelestialContext>> fetchCelestial(QString, Instant, double, double) override
-    {
-        co_return std::nullopt;
-    }
-};
-
-} // namespace
 
 LocalWeather::LocalWeather(UserDefaults &defaults, Parts parts)
     : m_parts(std::move(parts))
@@ -56,7 +36,7 @@ std::unique_ptr<AmbientWeather> LocalWeather::make(UserDefaults &defaults)
     };
     Parts parts;
     parts.location = std::make_unique<PositioningLocationProvider>(std::move(consent));
-    parts.fetches = std::make_unique<NoWeatherService>();
+    parts.fetches = std::make_unique<WeatherServiceFetches>();
     parts.widgets = std::make_unique<FileWidgetReloader>();
     return std::make_unique<LocalWeather>(defaults, std::move(parts));
 }

@@ -2,32 +2,19 @@
 
 #include "core/Instant.h"
 #include "core/Result.h"
-#include "weather/BrisvaneAmbientSnapshot.h"
 #include "weather/BrisvaneDayCelestialContext.h"
-#include "weather/BrisvaneWeatherForecastPoint.h"
-#include "weather/CalendarWeatherProvenance.h"
+#include "weather/MetDocuments.h"
+#include "weather/model/CalendarWeatherPrediction.h"
 
 #include <QCoro/QCoroTask>
-#include <QList>
 #include <QString>
 #include <optional>
+#include <stop_token>
 
 namespace brisvane {
 
-// One forecast as the weather model takes it.
-struct AmbientWeatherPrediction
-{
-    BrisvaneAmbientSnapshot snapshot;
-    QList<BrisvaneWeatherForecastPoint> forecast;
-    Instant fetchedAt{};
-    Instant expiresAt{};
-    std::optional<Instant> revalidateAfter;
-    bool stale = false;
-    std::optional<QString> notice;
-    std::optional<CalendarWeatherProvenance> provenance;
-};
-
-// The weather model's requests to the weather service. A failure is its fixed message.
+// The weather model's requests to the weather service. A failure is its message as shown;
+// a stopped request ends soon, with whatever result.
 class AmbientWeatherFetches
 {
 public:
@@ -35,12 +22,12 @@ public:
 
     // The current conditions and hours at a rounded position; `today` lends the forecast
     // its sun times.
-    virtual QCoro::Task<Result<AmbientWeatherPrediction, QString>>
-    fetchPrediction(double latitude, double longitude, std::optional<BrisvaneDayCelestialContext> today) = 0;
-    // One half of a day's sun and moon facts: "sun" fills the sun members, "moon" the moon
-    // members, each with the day's key; none when the request failed.
-    virtual QCoro::Task<std::optional<BrisvaneDayCelestialContext>> fetchCelestial(QString kind, Instant day, double latitude,
-                                                                                   double longitude) = 0;
+    virtual QCoro::Task<Result<CalendarWeatherPrediction, QString>>
+    fetchPrediction(double latitude, double longitude, std::optional<BrisvaneDayCelestialContext> today,
+                    std::stop_token stop) = 0;
+    // One day's "sun" or "moon" answer; none when the request failed.
+    virtual QCoro::Task<std::optional<MetCelestialResponse>> fetchCelestial(QString kind, Instant day, double latitude,
+                                                                            double longitude, std::stop_token stop) = 0;
 };
 
 } // namespace brisvane

@@ -201,7 +201,8 @@ QCoro::Task<> BrisvaneAmbientModel::fetchWeather(std::shared_ptr<TaskFlag> flag,
     const Instant today = civil.startOfDay(now());
     const Instant tomorrow = civil.startOfDayAdding(today, 1).value_or(today + Seconds(kSecondsPerDay));
     const QList<Instant> days{today, tomorrow};
-    const QList<BrisvaneDayCelestialContext> contexts = co_await fetchCelestialContexts(days, latitude, longitude);
+    const QList<BrisvaneDayCelestialContext> contexts =
+        co_await fetchCelestialContexts(days, latitude, longitude, flag->stop.get_token());
     if (!self || flag->cancelled)
         co_return;
     std::optional<BrisvaneDayCelestialContext> todayContext;
@@ -211,8 +212,8 @@ QCoro::Task<> BrisvaneAmbientModel::fetchWeather(std::shared_ptr<TaskFlag> flag,
             todayContext = context;
             break;
         }
-    const Result<AmbientWeatherPrediction, QString> prediction =
-        co_await m_fetches.fetchPrediction(latitude, longitude, todayContext);
+    const Result<CalendarWeatherPrediction, QString> prediction =
+        co_await m_fetches.fetchPrediction(latitude, longitude, todayContext, flag->stop.get_token());
     if (!self || flag->cancelled)
         co_return;
     if (!prediction.ok()) {
@@ -221,7 +222,7 @@ QCoro::Task<> BrisvaneAmbientModel::fetchWeather(std::shared_ptr<TaskFlag> flag,
             setLocationState(LocationState::unavailable);
         co_return;
     }
-    const AmbientWeatherPrediction &p = prediction.value();
+    const CalendarWeatherPrediction &p = prediction.value();
     AmbientWeatherCache record;
     record.latitude = latitude;
     record.longitude = longitude;

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace brisvane {
 
@@ -115,9 +116,16 @@ signals:
     void statusChanged();
 
 private:
+    // A kept task's handle: cancelling stops its requests, and the task applies nothing.
     struct TaskFlag
     {
         bool cancelled = false;
+        std::stop_source stop;
+        void cancel()
+        {
+            cancelled = true;
+            stop.request_stop();
+        }
     };
 
     Instant now() const;
@@ -143,8 +151,8 @@ private:
     std::optional<Instant> lastCheck() const;
 
     // Sun and moon days.
-    QCoro::Task<QList<BrisvaneDayCelestialContext>> fetchCelestialContexts(QList<Instant> days, double latitude,
-                                                                           double longitude);
+    QCoro::Task<QList<BrisvaneDayCelestialContext>> fetchCelestialContexts(QList<Instant> days, double latitude, double longitude,
+                                                                           std::stop_token stop);
     QCoro::Task<> runCelestialTask(std::shared_ptr<TaskFlag> flag, QList<Instant> days);
     QCoro::Task<> fetchAndStoreCelestialContexts(std::shared_ptr<TaskFlag> flag, QList<Instant> days);
 

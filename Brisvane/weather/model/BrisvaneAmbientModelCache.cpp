@@ -83,9 +83,9 @@ void BrisvaneAmbientModel::suspendWeatherPresentation()
 {
     m_location.stopUpdatingLocation();
     if (m_fetchTask)
-        m_fetchTask->cancelled = true;
+        m_fetchTask->cancel();
     if (m_celestialTask)
-        m_celestialTask->cancelled = true;
+        m_celestialTask->cancel();
     m_fetchTask.reset();
     m_celestialTask.reset();
     m_pendingCelestialDays.clear();

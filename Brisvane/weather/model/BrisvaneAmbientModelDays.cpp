@@ -93,7 +93,8 @@ QCoro::Task<> BrisvaneAmbientModel::fetchAndStoreCelestialContexts(std::shared_p
     QPointer<BrisvaneAmbientModel> self(this);
     const double latitude = m_cache->latitude;
     const double longitude = m_cache->longitude;
-    const QList<BrisvaneDayCelestialContext> fetched = co_await fetchCelestialContexts(days, latitude, longitude);
+    const QList<BrisvaneDayCelestialContext> fetched =
+        co_await fetchCelestialContexts(days, latitude, longitude, flag->stop.get_token());
     if (!self || flag->cancelled || m_locationState != LocationState::authorized || fetched.isEmpty())
         co_return;
     // The record may have been replaced during the wait: merge into the one held now, and
@@ -105,8 +106,8 @@ QCoro::Task<> BrisvaneAmbientModel::fetchAndStoreCelestialContexts(std::shared_p
     applyAndStore(record);
 }
 
-QCoro::Task<QList<BrisvaneDayCelestialContext>> BrisvaneAmbientModel::fetchCelestialContexts(QList<Instant> days, double latitude,
-                                                                                             double longitude)
+QCoro::Task<QList<BrisvaneDayCelestialContext>>
+BrisvaneAmbientModel::fetchCelestialContexts(QList<Instant> days, double latitude, double longitude, std::stop_token stop)
 {
     QPointer<BrisvaneAmbientModel> self(this);
     AmbientWeatherFetches *fetches = &m_fetches;
@@ -116,29 +117,15 @@ QCoro::Task<QList<BrisvaneDayCelestialContext>> BrisvaneAmbientModel::fetchCeles
     QList<BrisvaneDayCelestialContext> out;
     for (const Instant day : days) {
         // The two halves of a day run side by side.
-        auto sunTask = fetches->fetchCelestial(sunKind, day, latitude, longitude);
-        auto moonTask = fetches->fetchCelestial(moonKind, day, latitude, longitude);
-        const std::optional<BrisvaneDayCelestialContext> sun = co_await sunTask;
-        const std::optional<BrisvaneDayCelestialContext> moon = co_await moonTask;
+        auto sunTask = fetches->fetchCelestial(sunKind, day, latitude, longitude, stop);
+        auto moonTask = fetches->fetchCelestial(moonKind, day, latitude, longitude, stop);
+        const std::optional<MetCelestialResponse> sun = co_await sunTask;
+        const std::optional<MetCelestialResponse> moon = co_await moonTask;
         if (!self)
             co_return out;
         if (!sun && !moon)
             continue;
-        BrisvaneDayCelestialContext context;
-        context.dateKey = civilDayKey(day);
-        if (sun) {
-            context.sunrise = sun->sunrise;
-            context.sunset = sun->sunset;
-            context.solarNoonVisible = sun->solarNoonVisible;
-            context.solarMidnightVisible = sun->solarMidnightVisible;
-        }
-        if (moon) {
-            context.moonrise = moon->moonrise;
-            context.moonset = moon->moonset;
-            context.highMoonVisible = moon->highMoonVisible;
-            context.lowMoonVisible = moon->lowMoonVisible;
-        }
-        out << context;
+        out << MetCelestialResponse::dayContext(civilDayKey(day), sun, moon);
     }
     co_return out;
 }

@@ -1,0 +1,7 @@
+#include "platform/keychain/SecretStore.h"
+
+namespace brisvane {
+
+SecretStore::~SecretStore() = default;
+
+} // namespace brisvane
