@@ -5,6 +5,7 @@
 #include "platform/location/LocationProvider.h"
 #include "platform/widgets/WidgetReloader.h"
 #include "weather/AmbientWeatherSource.h"
+#include "weather/BrisvaneDayWeather.h"
 #include "weather/model/AmbientWeatherCache.h"
 #include "weather/model/AmbientWeatherFetches.h"
 #include "weather/model/WeatherAccountAccess.h"
@@ -85,6 +86,9 @@ public:
     QList<BrisvaneWeatherForecastPoint> forecast() const override { return m_forecast; }
     std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day, const CivilCalendar &calendar) const override;
     std::optional<BrisvaneDayCelestialContext> celestialContext(Instant day) const override;
+    // The day's forecast hours and its summary; nothing while weather is off.
+    QList<BrisvaneWeatherForecastPoint> hourlyWeather(Instant day, const CivilCalendar &calendar) const;
+    std::optional<BrisvaneDayWeather> dayWeather(Instant day, const CivilCalendar &calendar) const;
     void ensureCelestialContexts(const QList<Instant> &days) override;
 
     // The root view's calls.

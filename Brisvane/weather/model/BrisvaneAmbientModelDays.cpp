@@ -1,8 +1,7 @@
 #include "weather/model/BrisvaneAmbientModel.h"
 
+#include "weather/DayWeatherQueries.h"
 #include "weather/model/AmbientWeatherRules.h"
-
-#include <cmath>
 
 namespace brisvane {
 
