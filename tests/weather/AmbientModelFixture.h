@@ -3,6 +3,7 @@
 // A weather model over defaults files of its own, a fake position, scripted weather
 // answers, a counted widget reload and a clock the test moves.
 
+#include "platform/keychain/InMemorySecretStore.h"
 #include "support/FakeLocationProvider.h"
 #include "weather/FakeAmbientFetches.h"
 #include "weather/model/BrisvaneAmbientModel.h"
@@ -29,14 +30,23 @@ class SwitchableAccount final : public WeatherAccountAccess
 public:
     std::optional<QString> subject;
     AccountChanged changed;
+    ApplyCredential apply;
     bool refreshSucceeds = true;
     int refreshes = 0;
+    std::optional<WeatherAccessFailure> setFailure;
+    int sets = 0;
 
     std::optional<QString> sessionSubject() const override { return subject; }
-    void configureWeatherAccess(AccountChanged accountChanged) override
+    void configureWeatherAccess(ApplyCredential applyCredential, AccountChanged accountChanged) override
     {
+        apply = std::move(applyCredential);
         changed = std::move(accountChanged);
         changed(subject);
+    }
+    QCoro::Task<std::optional<WeatherAccessFailure>> setWeatherAccess(std::optional<CalendarWeatherAccess>) override
+    {
+        ++sets;
+        co_return setFailure;
     }
     QCoro::Task<bool> refreshWeatherAccess() override
     {
@@ -59,6 +69,7 @@ struct AmbientModelFixture
     FakeLocationProvider location{LocationAuthorization::authorized};
     FakeAmbientFetches fetches;
     CountingReloader widgets;
+    InMemorySecretStore secrets;
     Instant now = currentInstant();
     std::unique_ptr<BrisvaneAmbientModel> model;
 
@@ -80,6 +91,7 @@ struct AmbientModelFixture
             .location = &location,
             .fetches = &fetches,
             .widgets = &widgets,
+            .secrets = &secrets,
             .clock = [this] { return now; },
             .calendar = {},
         });

@@ -1,6 +1,8 @@
 #include "weather/AmbientModelFixture.h"
 
+#include "credentials/CalendarWeatherKeychain.h"
 #include "preferences/BrisvaneSharedStore.h"
+#include "support/TaskRunner.h"
 #include "weather/model/AmbientWeatherRules.h"
 
 #include <QSignalSpy>
@@ -17,6 +19,16 @@ std::optional<Instant> storedLastCheck(const UserDefaults &defaults)
 {
     const auto text = defaults.string(BrisvaneAmbientModel::lastCheckKey);
     return text ? ambientWeather::instantFromText(*text) : std::nullopt;
+}
+
+CalendarWeatherCredential credential(qint64 revision, QString password = QStringLiteral("secret"))
+{
+    CalendarWeatherCredential c;
+    c.schema = QString::fromLatin1(CalendarWeatherCredential::kSchema);
+    c.revision = revision;
+    c.credential =
+        CalendarWeatherAccess{.endpoint = QStringLiteral("https://weather.example.org"), .password = std::move(password)};
+    return c;
 }
 
 Instant dayStart(Instant at, qint64 days = 0)
@@ -411,6 +423,89 @@ private slots:
         account.refreshSucceeds = true;
         model.refreshIfAuthorized();
         QTRY_VERIFY(!model.weatherAccessError());
+    }
+
+    void anAccountChangeDropsThePreviousAccountsCredential()
+    {
+        m_f->secrets.put(CalendarWeatherKeychain::address(QStringLiteral("alice")), credential(3).encoded());
+        m_f->secrets.put(CalendarWeatherKeychain::address(QStringLiteral("bob")), credential(5).encoded());
+        m_f->defaults.setString(BrisvaneAmbientModel::accountSubjectKey, QStringLiteral("alice"));
+        SwitchableAccount account;
+        account.subject = QStringLiteral("bob");
+        BrisvaneAmbientModel &model = m_f->make();
+        model.configureWeatherAccess(account);
+        QTRY_VERIFY(model.weatherCredential());
+        QCOMPARE(model.weatherCredential()->revision, 5);
+        QVERIFY(model.zazivizAzirConnected());
+        QCOMPARE(model.weatherAccessEndpoint(), std::optional(QStringLiteral("https://weather.example.org")));
+        QVERIFY(!m_f->secrets.peek(CalendarWeatherKeychain::address(QStringLiteral("alice"))));
+        QCOMPARE(m_f->defaults.string(BrisvaneAmbientModel::accountSubjectKey), std::optional(QStringLiteral("bob")));
+
+        // Signing out: bob's item goes too, and a refusing keychain is reported.
+        m_f->secrets.setRefusing(true);
+        account.signIn(std::nullopt);
+        QTRY_COMPARE(model.weatherAccessError(), std::optional(CalendarIdentityError::storage.message()));
+        QVERIFY(!model.weatherCredential());
+        QVERIFY(!m_f->defaults.contains(BrisvaneAmbientModel::accountSubjectKey));
+    }
+
+    void aDeliveredCredentialIsKeptByRevision()
+    {
+        SwitchableAccount account;
+        account.subject = QStringLiteral("alice");
+        BrisvaneAmbientModel &model = fetched();
+        // Signing in clears the weather of nobody's account and fetches it for alice.
+        model.configureWeatherAccess(account);
+        QTRY_VERIFY(model.hasSnapshot() && !model.isFetching());
+        QCOMPARE(model.cache()->credentialSubject, std::optional(QStringLiteral("alice")));
+
+        // A new access clears the weather, which the refresh then fetches again.
+        QCOMPARE(runTask(account.apply(credential(2), QStringLiteral("alice"))), std::optional<WeatherAccessFailure>());
+        QCOMPARE(model.weatherCredential()->revision, 2);
+        QVERIFY(m_f->secrets.peek(CalendarWeatherKeychain::address(QStringLiteral("alice"))));
+        QTRY_VERIFY(model.hasSnapshot() && !model.isFetching());
+        const int fetches = int(m_f->fetches.predictionRequests.size());
+
+        // An older one changes nothing; the same one keeps the weather; another password clears it.
+        QSignalSpy credentialWrites(&model, &BrisvaneAmbientModel::weatherCredentialChanged);
+        QCOMPARE(runTask(account.apply(credential(1), QStringLiteral("alice"))), std::optional<WeatherAccessFailure>());
+        QCOMPARE(model.weatherCredential()->revision, 2);
+        QCOMPARE(credentialWrites.size(), 0);
+        runTask(account.apply(credential(2), QStringLiteral("alice")));
+        QCOMPARE(credentialWrites.size(), 1);
+        QVERIFY(model.hasSnapshot());
+        QCOMPARE(m_f->fetches.predictionRequests.size(), fetches);
+        m_f->fetches.holdPredictions = true;
+        runTask(account.apply(credential(2, QStringLiteral("other")), QStringLiteral("alice")));
+        QVERIFY(!model.hasSnapshot());
+        m_f->fetches.release();
+
+        // Another account's credential is refused.
+        QCOMPARE(runTask(account.apply(credential(9), QStringLiteral("bob"))),
+                 std::optional(WeatherAccessFailure::cancellation()));
+        QCOMPARE(model.weatherCredential()->revision, 2);
+    }
+
+    void settingTheAccessReportsWhyItFailed()
+    {
+        SwitchableAccount account;
+        account.subject = QStringLiteral("alice");
+        BrisvaneAmbientModel &model = m_f->make();
+        model.configureWeatherAccess(account);
+        QVERIFY(!runTask(model.setWeatherAccess(
+            CalendarWeatherAccess{.endpoint = QStringLiteral("https://weather.example.org"), .password = QString()})));
+        QCOMPARE(model.weatherAccessError(), std::optional(QStringLiteral("Enter a valid HTTPS access URL and password.")));
+        QCOMPARE(account.sets, 0);
+
+        account.setFailure = WeatherAccessFailure::of(CalendarIdentityError::conflict);
+        QVERIFY(!runTask(model.setWeatherAccess(std::nullopt)));
+        QCOMPARE(model.weatherAccessError(), std::optional(CalendarIdentityError::conflict.message()));
+        account.setFailure = WeatherAccessFailure::cancellation();
+        QVERIFY(!runTask(model.setWeatherAccess(std::nullopt)));
+        QCOMPARE(model.weatherAccessError(), std::optional(QStringLiteral("Shared weather access could not be updated.")));
+        account.setFailure.reset();
+        QVERIFY(runTask(model.setWeatherAccess(std::nullopt)));
+        QVERIFY(!model.weatherAccessError());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/shell/LocalWeather.h"
 
+#include "platform/keychain/QtKeychainSecretStore.h"
 #include "platform/location/PositioningLocationProvider.h"
 #include "weather/model/WeatherServiceFetches.h"
 
@@ -14,6 +15,7 @@ LocalWeather::LocalWeather(UserDefaults &defaults, Parts parts)
         .location = m_parts.location.get(),
         .fetches = m_parts.fetches.get(),
         .widgets = m_parts.widgets.get(),
+        .secrets = m_parts.secrets.get(),
         .clock = m_parts.clock,
         .calendar = {},
     });
@@ -38,6 +40,7 @@ std::unique_ptr<AmbientWeather> LocalWeather::make(UserDefaults &defaults)
     parts.location = std::make_unique<PositioningLocationProvider>(std::move(consent));
     parts.fetches = std::make_unique<WeatherServiceFetches>();
     parts.widgets = std::make_unique<FileWidgetReloader>();
+    parts.secrets = std::make_unique<QtKeychainSecretStore>();
     return std::make_unique<LocalWeather>(defaults, std::move(parts));
 }
 

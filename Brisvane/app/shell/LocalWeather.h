@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/AmbientWeather.h"
+#include "platform/keychain/SecretStore.h"
 #include "platform/location/LocationProvider.h"
 #include "platform/widgets/WidgetReloader.h"
 #include "weather/model/AmbientWeatherFetches.h"
@@ -21,6 +22,7 @@ public:
         std::unique_ptr<LocationProvider> location;
         std::unique_ptr<AmbientWeatherFetches> fetches;
         std::unique_ptr<WidgetReloader> widgets;
+        std::unique_ptr<SecretStore> secrets; // the account's weather credential; none keeps none
         UserDefaults *widgetStore = nullptr; // the application-group store when none
         std::function<Instant()> clock;
     };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/CivilCalendar.h"
+#include "credentials/CalendarWeatherCredential.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/keychain/SecretStore.h"
 #include "platform/location/LocationProvider.h"
 #include "platform/widgets/WidgetReloader.h"
 #include "weather/AmbientWeatherSource.h"
@@ -29,6 +31,7 @@ struct AmbientWeatherServices
     LocationProvider *location = nullptr;
     AmbientWeatherFetches *fetches = nullptr;
     WidgetReloader *widgets = nullptr;
+    SecretStore *secrets = nullptr; // the account's weather credential; none keeps none
     std::function<Instant()> clock; // the current time when none
     std::function<CivilCalendar()> calendar; // the user's current calendar when none
 };
@@ -47,6 +50,7 @@ class BrisvaneAmbientModel : public QObject, public AmbientWeatherSource
     Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY snapshotChanged)
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
     Q_PROPERTY(QString weatherAccessError READ weatherAccessErrorText NOTIFY weatherAccessErrorChanged)
+    Q_PROPERTY(bool zazivizAzirConnected READ zazivizAzirConnected NOTIFY weatherCredentialChanged)
 
 public:
     enum class LocationState { waiting, authorized, denied, unavailable };
@@ -103,6 +107,13 @@ public:
     // be replaced), then follows its sign-ins and sign-outs.
     void configureWeatherAccess(WeatherAccountAccess &account);
     QCoro::Task<> refreshWeatherAccess();
+    // Replaces the account's shared access, or removes it for none; false when that failed
+    // (weatherAccessError says why).
+    QCoro::Task<bool> setWeatherAccess(std::optional<CalendarWeatherAccess> access);
+    const std::optional<CalendarWeatherCredential> &weatherCredential() const { return m_weatherCredential; }
+    bool zazivizAzirConnected() const { return m_weatherCredential && m_weatherCredential->credential; }
+    std::optional<QString> weatherAccessEndpoint() const;
+    std::optional<CalendarWeatherProvenance> weatherProvenance() const { return m_cache ? m_cache->provenance : std::nullopt; }
 
     // The civil-day key of an instant in the model's calendar.
     QString civilDayKey(Instant at) const;
@@ -116,6 +127,8 @@ signals:
     void lastErrorChanged();
     void cacheExpiresAtChanged();
     void weatherAccessErrorChanged();
+    // Every write of the credential, changed or not.
+    void weatherCredentialChanged();
     // The status line or the stale flag may read differently.
     void statusChanged();
 
@@ -161,7 +174,13 @@ private:
     QCoro::Task<> fetchAndStoreCelestialContexts(std::shared_ptr<TaskFlag> flag, QList<Instant> days);
 
     // The account.
-    void changeWeatherAccount(const std::optional<QString> &subject);
+    QCoro::Task<> changeWeatherAccount(std::optional<QString> subject);
+    QCoro::Task<std::optional<WeatherAccessFailure>> applyWeatherAccess(CalendarWeatherCredential credential, QString subject);
+    // The function the account store calls: it holds the model weakly, and its arguments
+    // live in its own frame, not in the store's copy of the function.
+    static QCoro::Task<std::optional<WeatherAccessFailure>> applyThrough(QPointer<BrisvaneAmbientModel> self,
+                                                                         CalendarWeatherCredential credential, QString subject);
+    void setWeatherCredential(std::optional<CalendarWeatherCredential> credential);
 
     // Setters that announce only a change.
     void setEnabled(bool enabled);
@@ -188,6 +207,9 @@ private:
     bool m_enabled = false;
     std::optional<QString> m_weatherAccessError;
     std::optional<QString> m_weatherSubject;
+    std::optional<CalendarWeatherCredential> m_weatherCredential;
+    // A later account change makes an earlier one still waiting on the keychain stop.
+    quint64 m_accountChange = 0;
 
     std::shared_ptr<TaskFlag> m_fetchTask;
     std::shared_ptr<TaskFlag> m_celestialTask;

@@ -4,12 +4,17 @@ namespace brisvane {
 
 WeatherAccountAccess::~WeatherAccountAccess() = default;
 
-void SignedOutWeatherAccount::configureWeatherAccess(AccountChanged accountChanged)
+void SignedOutWeatherAccount::configureWeatherAccess(ApplyCredential, AccountChanged accountChanged)
 {
     if (accountChanged)
         accountChanged(std::nullopt);
 }
 
 QCoro::Task<bool> SignedOutWeatherAccount::refreshWeatherAccess() { co_return true; }
+
+QCoro::Task<std::optional<WeatherAccessFailure>> SignedOutWeatherAccount::setWeatherAccess(std::optional<CalendarWeatherAccess>)
+{
+    co_return WeatherAccessFailure::of(CalendarIdentityError::signedOut);
+}
 
 } // namespace brisvane
