@@ -119,6 +119,23 @@ private slots:
         QCOMPARE(model.automaticRefreshDelay(), 10800.0);
     }
 
+    void dayQueriesAnswerOnlyWhileWeatherIsOn()
+    {
+        BrisvaneAmbientModel &model = fetched();
+        const CivilCalendar civil = CivilCalendar::current();
+        QVERIFY(!model.hourlyWeather(m_f->now, civil).isEmpty());
+        QVERIFY(model.representativeWeather(m_f->now, civil));
+        QVERIFY(model.dayWeather(m_f->now, civil));
+
+        // Off, the restored record still shows in the status, but the views get nothing.
+        m_f->defaults.setBool(BrisvaneAmbientModel::enabledKey, false);
+        BrisvaneAmbientModel &off = m_f->make();
+        QVERIFY(off.hasSnapshot());
+        QVERIFY(!off.representativeWeather(m_f->now, civil));
+        QVERIFY(off.hourlyWeather(m_f->now, civil).isEmpty());
+        QVERIFY(!off.dayWeather(m_f->now, civil));
+    }
+
     void theCacheSurvivesARestartAndTheWidgetIsWrittenOnlyWhenItChanges()
     {
         fetched();

@@ -10,18 +10,21 @@ std::optional<BrisvaneWeatherForecastPoint> BrisvaneAmbientModel::representative
 {
     if (!m_enabled)
         return std::nullopt;
-    const CivilDate date = calendar.date(day);
-    const std::optional<Instant> noon = calendar.instant(date, 12, 0);
-    if (!noon)
+    return DayWeatherQueries::representativeWeather(m_forecast, day, calendar);
+}
+
+QList<BrisvaneWeatherForecastPoint> BrisvaneAmbientModel::hourlyWeather(Instant day, const CivilCalendar &calendar) const
+{
+    if (!m_enabled)
+        return {};
+    return DayWeatherQueries::hourlyWeather(m_forecast, day, calendar);
+}
+
+std::optional<BrisvaneDayWeather> BrisvaneAmbientModel::dayWeather(Instant day, const CivilCalendar &calendar) const
+{
+    if (!m_enabled)
         return std::nullopt;
-    std::optional<BrisvaneWeatherForecastPoint> best;
-    for (const BrisvaneWeatherForecastPoint &point : m_forecast) {
-        if (calendar.date(point.time) != date)
-            continue;
-        if (!best || std::abs((point.time - *noon).count()) < std::abs((best->time - *noon).count()))
-            best = point;
-    }
-    return best;
+    return DayWeatherQueries::weather(m_forecast, m_snapshot, isCacheStale(), day, calendar, now());
 }
 
 std::optional<BrisvaneDayCelestialContext> BrisvaneAmbientModel::celestialContext(Instant day) const
