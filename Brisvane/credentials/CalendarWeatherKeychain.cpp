@@ -23,14 +23,17 @@ QCoro::Task<std::optional<CalendarIdentityError>> CalendarWeatherKeychain::save(
 {
     if (const auto invalid = document.validate())
         co_return invalid;
-    if (co_await m_store.write(address(subject), document.encoded()))
+    // Awaited into a local: GCC 12 leaks the frame of a task awaited inside a condition.
+    const auto refused = co_await m_store.write(address(subject), document.encoded());
+    if (refused)
         co_return CalendarIdentityError::storage;
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<CalendarIdentityError>> CalendarWeatherKeychain::remove(QString subject)
 {
-    if (co_await m_store.remove(address(subject)))
+    const auto refused = co_await m_store.remove(address(subject));
+    if (refused)
         co_return CalendarIdentityError::storage;
     co_return std::nullopt;
 }

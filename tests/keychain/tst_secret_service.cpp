@@ -4,11 +4,6 @@
 #include "SecretStoreContract.h"
 #include "platform/keychain/QtKeychainSecretStore.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -57,9 +52,8 @@ private slots:
         m_keyring.write("brisvane-test-keyring");
         m_keyring.closeWriteChannel();
 
-        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        QVERIFY(bus);
-        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")), 20000);
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("dbus-send")).isEmpty(),
+                 "dbus-send is missing (Debian package dbus)");
         QTRY_VERIFY_WITH_TIMEOUT(defaultCollectionReady(), 20000);
     }
 
@@ -82,12 +76,29 @@ private slots:
     }
 
 private:
+    // Asked with dbus-send, so this process opens no D-Bus connection of its own beside the
+    // Secret Service client's. Only the bus itself is asked whether the name has an owner:
+    // a call to the name would start the system's keyring through bus activation.
+    static QByteArray busReply(const QStringList &arguments)
+    {
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply")} + arguments);
+        if (!ask.waitForFinished(5000) || ask.exitCode() != 0)
+            return {};
+        return ask.readAllStandardOutput();
+    }
+
     static bool defaultCollectionReady()
     {
-        QDBusInterface service(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-                               QStringLiteral("org.freedesktop.Secret.Service"));
-        const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
-        return alias.isValid() && alias.value().path() != QLatin1String("/");
+        const QByteArray owned =
+            busReply({QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                      QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.freedesktop.secrets")});
+        if (!owned.contains("boolean true"))
+            return false;
+        return busReply({QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                         QStringLiteral("org.freedesktop.Secret.Service.ReadAlias"), QStringLiteral("string:default")})
+            .contains("/org/freedesktop/secrets/collection/");
     }
 
     QTemporaryDir m_runtime;

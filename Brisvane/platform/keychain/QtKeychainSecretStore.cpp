@@ -41,7 +41,9 @@ std::optional<SecretError> outcome(QKeychain::Error error)
 QCoro::Task<Result<QByteArray, SecretError>> QtKeychainSecretStore::read(SecretAddress address)
 {
     auto job = makeJob<QKeychain::ReadPasswordJob>(address);
-    if (const auto error = outcome(co_await run(*job)))
+    // Awaited into locals: GCC 12 leaks the frame of a task awaited inside a condition.
+    const QKeychain::Error status = co_await run(*job);
+    if (const auto error = outcome(status))
         co_return Result<QByteArray, SecretError>::failure(*error);
     co_return job->binaryData();
 }
@@ -50,7 +52,8 @@ QCoro::Task<std::optional<SecretError>> QtKeychainSecretStore::write(SecretAddre
 {
     auto job = makeJob<QKeychain::WritePasswordJob>(address);
     job->setBinaryData(secret);
-    const auto error = outcome(co_await run(*job));
+    const QKeychain::Error status = co_await run(*job);
+    const auto error = outcome(status);
     // A write never "misses": any refusal is a failure.
     co_return error ? std::optional(SecretError::failure) : std::nullopt;
 }
@@ -58,7 +61,8 @@ QCoro::Task<std::optional<SecretError>> QtKeychainSecretStore::write(SecretAddre
 QCoro::Task<std::optional<SecretError>> QtKeychainSecretStore::remove(SecretAddress address)
 {
     auto job = makeJob<QKeychain::DeletePasswordJob>(address);
-    const auto error = outcome(co_await run(*job));
+    const QKeychain::Error status = co_await run(*job);
+    const auto error = outcome(status);
     co_return error == SecretError::notFound ? std::nullopt : error;
 }
 

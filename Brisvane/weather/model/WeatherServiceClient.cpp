@@ -84,8 +84,11 @@ QCoro::Task<Result<WeatherServiceClient::Answer, WeatherServiceFailure>> Weather
 
     WeatherServiceFailure remembered = WeatherServiceFailure::of(AmbientWeatherError::badResponse());
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt == 1 && !co_await m_pause(kRetryPause, stop))
-            co_return Out::failure(WeatherServiceFailure::cancellation());
+        if (attempt == 1) {
+            const bool waited = co_await m_pause(kRetryPause, stop);
+            if (!waited)
+                co_return Out::failure(WeatherServiceFailure::cancellation());
+        }
         if (!m_session)
             co_return Out::failure(WeatherServiceFailure::cancellation());
         const WeatherHttpAnswer answer = co_await exchange(*m_session, request, "GET", {}, stop);
