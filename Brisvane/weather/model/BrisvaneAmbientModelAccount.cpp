@@ -34,7 +34,10 @@ BrisvaneAmbientModel::applyThrough(QPointer<BrisvaneAmbientModel> self, Calendar
 {
     if (!self)
         co_return WeatherAccessFailure::cancellation();
-    co_return co_await self->applyWeatherAccess(std::move(credential), std::move(subject));
+    // Awaited into a local: GCC 12 leaks the frame of a task awaited inside another expression.
+    const std::optional<WeatherAccessFailure> failure =
+        co_await self->applyWeatherAccess(std::move(credential), std::move(subject));
+    co_return failure;
 }
 
 QCoro::Task<> BrisvaneAmbientModel::changeWeatherAccount(std::optional<QString> subject)
