@@ -2,6 +2,8 @@
 
 #include "weather/AmbientWeatherSource.h"
 
+#include <functional>
+
 namespace brisvane {
 
 class CalendarIdentityService;
@@ -19,6 +21,19 @@ public:
     virtual void refreshIfAuthorized() = 0;
     // Seconds until the next automatic check.
     virtual double automaticRefreshDelay() const = 0;
+
+    // Called whenever what the calendar views read has changed.
+    void onChange(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+protected:
+    void notifyChange() const
+    {
+        if (m_onChange)
+            m_onChange();
+    }
+
+private:
+    std::function<void()> m_onChange;
 };
 
 // Weather that is never fetched: no forecast, nothing to start, the default delay.

@@ -4,6 +4,7 @@
 #include "app/shell/BaselineCache.h"
 #include "app/shell/ContentFrameWatch.h"
 #include "app/shell/EffectiveAppearance.h"
+#include "app/shell/LocalWeather.h"
 #include "app/shell/StartupTrace.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
@@ -45,6 +46,9 @@ BrisvaneApplication::BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnviron
     // Controls, dialogs and windows take their colours from the application palette.
     m_palette = std::make_unique<ApplicationPalette>(m_base.effectiveAppearance ? *m_base.effectiveAppearance
                                                                                 : EffectiveAppearance::shared());
+    // Each window's weather model; it asks for nothing until the user turns weather on.
+    if (!m_base.makeWeather)
+        m_base.makeWeather = [](UserDefaults &defaults) { return LocalWeather::make(defaults); };
     // The baseline parses on a worker while the store opens and the views load.
     if (!m_base.model.baseline) {
         BaselineCache::prefetch();

@@ -36,6 +36,7 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
     m_environment.model.invitationsAfterStartup = true;
     m_model = std::make_unique<BrisvaneModel>(m_environment.model);
     m_ambient = m_environment.makeWeather ? m_environment.makeWeather(*m_defaults) : std::make_unique<UnfetchedWeather>();
+    m_ambient->onChange([this] { emit weatherChanged(); });
     m_background = std::make_unique<BrisvaneBackgroundModel>(*m_defaults);
     m_yearCount = std::make_unique<YearCountModel>(*m_defaults);
     m_identity = m_environment.makeIdentity ? m_environment.makeIdentity() : std::make_unique<NoCalendarAccount>();

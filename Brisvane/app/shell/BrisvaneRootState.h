@@ -223,6 +223,8 @@ Q_SIGNALS:
     void contentReadyChanged();
     // The first frame with the content has been drawn.
     void contentShown();
+    // What the weather model gives the calendar views changed.
+    void weatherChanged();
 
 private:
     void changed();

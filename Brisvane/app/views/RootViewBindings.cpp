@@ -91,6 +91,9 @@ void RootViewBindings::wireMonthGrid()
     m_grid->setWeatherSource(&m_root->ambientModel());
     m_grid->setLoreOpener(&m_root->story());
     BrisvaneRootState *root = m_root;
+    MonthGridModel *grid = m_grid;
+    m_gridConnections << connect(root, &BrisvaneRootState::weatherChanged, grid,
+                                 [root, grid] { grid->setWeatherSource(&root->ambientModel()); });
     m_gridConnections << connect(m_grid, &MonthGridModel::openDayRequested, root,
                                  [root](const QDateTime &day) { root->openDay(fromDateTime(day)); });
     m_gridConnections << connect(m_grid, &MonthGridModel::addEventRequested, root,
@@ -137,6 +140,7 @@ void RootViewBindings::wireScheduleSurface()
     m_schedule->setWeatherSource(&m_root->ambientModel());
     m_schedule->setLoreOpener(&m_root->story());
     BrisvaneRootState *root = m_root;
+    m_scheduleConnections << connect(root, &BrisvaneRootState::weatherChanged, m_schedule, &ScheduleSurface::reloadWeather);
     m_scheduleConnections << connect(m_schedule, &ScheduleSurface::openEventRequested, root,
                                      [root](const QVariant &event, const QString &) {
                                          if (event.canConvert<CalendarEvent>())

@@ -171,6 +171,12 @@ void ScheduleSurface::setWeatherSource(AmbientWeatherSource *weather)
     scheduleRebuild();
 }
 
+void ScheduleSurface::reloadWeather()
+{
+    m_preparedWeatherDays.reset();
+    scheduleRebuild();
+}
+
 void ScheduleSurface::setLoreOpener(CalendarLoreOpener *opener)
 {
     if (opener == m_opener)

@@ -98,6 +98,8 @@ public:
     // The weather behind the stamps and where story requests go; neither is owned, and each
     // must outlive this surface or be replaced first. None: no weather, stories only signalled.
     void setWeatherSource(brisvane::AmbientWeatherSource *weather);
+    // The weather source's hours or sun and moon times changed: read them again.
+    void reloadWeather();
     void setLoreOpener(brisvane::CalendarLoreOpener *opener);
     QVariant weatherSourceValue() const { return QVariant::fromValue(m_weather); }
     void setWeatherSourceValue(const QVariant &value);

@@ -1,0 +1,7 @@
+#include "weather/model/AmbientWeatherFetches.h"
+
+namespace brisvane {
+
+AmbientWeatherFetches::~AmbientWeatherFetches() = default;
+
+} // namespace brisvane

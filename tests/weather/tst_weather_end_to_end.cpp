@@ -1,0 +1,224 @@
+// The weather model against the shared weather cache on 127.0.0.1, through the real client.
+
+#include "preferences/BrisvaneSharedStore.h"
+#include "support/FakeLocationProvider.h"
+#include "support/FakeWeatherService.h"
+#include "weather/model/BrisvaneAmbientModel.h"
+#include "weather/model/WeatherServiceFetches.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace brisvane;
+using namespace brisvane::testing;
+
+namespace {
+
+class CountingReloader final : public WidgetReloader
+{
+public:
+    int reloads = 0;
+    void reloadTimelines(const QString &) override { ++reloads; }
+};
+
+QStringList asked(const FakeWeatherService &service)
+{
+    QStringList out;
+    for (const FakeWeatherService::Request &r : service.requests())
+        out << (r.product() == QStringLiteral("forecast") ? r.product() + QLatin1Char(' ') + r.item(QStringLiteral("lat")) +
+                        QLatin1Char(',') + r.item(QStringLiteral("lon"))
+                                                          : r.product() + QLatin1Char(' ') + r.item(QStringLiteral("date")));
+    out.sort();
+    return out;
+}
+
+QString isoText(Instant at) { return toDateTime(at).toString(Qt::ISODate); }
+
+// The fixture's forecast moved so that its first hour is the current one: the client reads
+// the forecast against the real clock.
+QByteArray forecastFromThisHour(Instant now)
+{
+    QJsonObject document = QJsonDocument::fromJson(FakeWeatherService::fixture(QStringLiteral("forecast-compact.json"))).object();
+    QJsonObject properties = document.value(QStringLiteral("properties")).toObject();
+    QJsonArray series = properties.value(QStringLiteral("timeseries")).toArray();
+    const Instant first =
+        fromDateTime(QDateTime::fromString(series.at(0).toObject().value(QStringLiteral("time")).toString(), Qt::ISODate));
+    const Instant hour = instantFromReferenceSeconds(std::floor(referenceSeconds(now) / 3600.0) * 3600.0);
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        QJsonObject entry = series.at(i).toObject();
+        const Instant at = fromDateTime(QDateTime::fromString(entry.value(QStringLiteral("time")).toString(), Qt::ISODate));
+        entry.insert(QStringLiteral("time"), isoText(at - first + hour));
+        series.replace(i, entry);
+    }
+    properties.insert(QStringLiteral("timeseries"), series);
+    document.insert(QStringLiteral("properties"), properties);
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class TestWeatherEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeWeatherService> m_service;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<UserDefaults> m_group;
+    std::unique_ptr<FakeLocationProvider> m_location;
+    std::unique_ptr<WeatherServiceFetches> m_fetches;
+    CountingReloader m_widgets;
+    Instant m_now;
+
+    std::unique_ptr<BrisvaneAmbientModel> model()
+    {
+        return std::make_unique<BrisvaneAmbientModel>(AmbientWeatherServices{
+            .defaults = m_defaults.get(),
+            .widgetStore = m_group.get(),
+            .location = m_location.get(),
+            .fetches = m_fetches.get(),
+            .widgets = &m_widgets,
+            .clock = [this] { return m_now; },
+            .calendar = {},
+        });
+    }
+
+    std::unique_ptr<BrisvaneAmbientModel> fetched()
+    {
+        auto made = model();
+        made->start();
+        [&] { QTRY_VERIFY(made->hasSnapshot() && !made->isFetching()); }();
+        return made;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_now = currentInstant();
+        m_service = std::make_unique<FakeWeatherService>();
+        QVERIFY(m_service->listen());
+        // Fetched ten minutes ago, to be asked again in five.
+        m_service->setForecastDocument(forecastFromThisHour(m_now));
+        FakeWeatherService::Copy copy;
+        copy.fetchedAt = isoText(m_now - Seconds(600));
+        copy.expiresAt = isoText(m_now + Seconds(1200));
+        copy.revalidateAfter = isoText(m_now + Seconds(300));
+        m_service->setCopy(copy);
+        qputenv("BRISVANE_WEATHER_SERVICE_URL", m_service->baseUrl().toEncoded());
+        m_defaults = std::make_unique<UserDefaults>(m_dir->filePath(QStringLiteral("standard.json")));
+        m_group = std::make_unique<UserDefaults>(m_dir->filePath(QStringLiteral("group.json")));
+        m_defaults->setBool(BrisvaneAmbientModel::enabledKey, true);
+        m_location = std::make_unique<FakeLocationProvider>(LocationAuthorization::authorized);
+        m_location->setAnswer(FakeLocationProvider::Answer(LocationCoordinate{.latitude = 59.91236, .longitude = 10.75234}));
+        m_fetches = std::make_unique<WeatherServiceFetches>();
+        m_fetches->client().setPause([](std::chrono::milliseconds, std::stop_token) -> QCoro::Task<bool> { co_return true; });
+        m_widgets.reloads = 0;
+    }
+
+    void cleanup()
+    {
+        m_fetches.reset();
+        m_service.reset();
+    }
+
+    void withWeatherOnTheForecastAndTodaysAndTomorrowsSunAndMoonArrive()
+    {
+        auto weather = fetched();
+        const QString today = weather->civilDayKey(m_now);
+        const QString tomorrow = weather->civilDayKey(m_now + Seconds(86400));
+        QCOMPARE(
+            asked(*m_service),
+            (QStringList{"forecast 59.9124,10.7523", "moon " + today, "moon " + tomorrow, "sun " + today, "sun " + tomorrow}));
+        QVERIFY(!weather->forecast().isEmpty());
+        const auto todays = weather->celestialContext(m_now);
+        QVERIFY(todays && todays->sunrise && todays->moonrise);
+        QVERIFY(weather->celestialContext(m_now + Seconds(86400)));
+        QCOMPARE(weather->locationState(), BrisvaneAmbientModel::LocationState::authorized);
+        QCOMPARE(weather->statusSummary(), weather->snapshot()->summary());
+        QCOMPARE(weather->cache()->provenance->provider, QStringLiteral("Yr"));
+    }
+
+    void theCacheSurvivesARestartAndTheWidgetHearsOnlyOfChanges()
+    {
+        auto first = fetched();
+        QCOMPARE(m_widgets.reloads, 1);
+        const auto widget = BrisvaneSharedStore::widgetWeather(*m_group);
+        QVERIFY(widget);
+        QCOMPARE(widget->temperature, first->snapshot()->temperature);
+        const AmbientWeatherCache record = *first->cache();
+        first.reset();
+        m_service->clearRequests();
+
+        // A new model on the same defaults shows the stored weather without asking.
+        auto again = model();
+        QCOMPARE(*again->cache(), record);
+        QVERIFY(again->hasSnapshot());
+        QCOMPARE(m_widgets.reloads, 1);
+        again->start();
+        QTest::qWait(20);
+        QVERIFY(m_service->requests().isEmpty());
+
+        // Later, the same copy fetched again leaves the widget's record as it was.
+        m_now = m_now + Seconds(10800);
+        again->refresh();
+        QTRY_VERIFY(!m_service->requests().isEmpty());
+        QTRY_VERIFY(!again->isFetching());
+        QCOMPARE(asked(*m_service).filter(QStringLiteral("forecast")).size(), 1);
+        QCOMPARE(BrisvaneSharedStore::widgetWeather(*m_group), widget);
+        QCOMPARE(m_widgets.reloads, 1);
+    }
+
+    void tooManyRequestsShowsItsMessage()
+    {
+        m_service->script({FakeWeatherService::status(429), FakeWeatherService::status(429), FakeWeatherService::status(429),
+                           FakeWeatherService::status(429), FakeWeatherService::status(429)});
+        auto weather = model();
+        weather->start();
+        QTRY_COMPARE(weather->locationState(), BrisvaneAmbientModel::LocationState::unavailable);
+        QCOMPARE(weather->statusSummary(), QStringLiteral("Weather request failed (429)."));
+        QVERIFY(!weather->hasSnapshot());
+        // 429 is not tried again.
+        QCOMPARE(m_service->requests().size(), 5);
+    }
+
+    void nextMonthsDaysArriveWithoutLosingToday()
+    {
+        auto weather = fetched();
+        m_service->clearRequests();
+        // The first five days of next month, at noon.
+        const QDate next = QDate::currentDate().addMonths(1);
+        QList<Instant> days;
+        QStringList expected;
+        for (int day = 1; day <= 5; ++day) {
+            days << fromDateTime(QDateTime(QDate(next.year(), next.month(), day), QTime(12, 0)));
+            expected << QStringLiteral("sun ") + QDate(next.year(), next.month(), day).toString(Qt::ISODate);
+        }
+        weather->ensureCelestialContexts(days);
+        QTRY_VERIFY(!weather->isFetching());
+        QCOMPARE(asked(*m_service).filter(QStringLiteral("sun ")), expected);
+        QVERIFY(weather->celestialContext(days.first()));
+        QVERIFY(weather->celestialContext(m_now));
+        QCOMPARE(weather->cache()->celestialContexts.size(), 7);
+    }
+
+    void withoutAPositionSourceNothingIsAsked()
+    {
+        m_location->setAuthorization(LocationAuthorization::unavailable);
+        auto weather = model();
+        weather->start();
+        weather->refresh();
+        QTest::qWait(50);
+        QCOMPARE(weather->statusSummary(), QStringLiteral("Local weather unavailable"));
+        QVERIFY(m_service->requests().isEmpty());
+        QCOMPARE(m_location->locationRequests(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWeatherEndToEnd)
+#include "tst_weather_end_to_end.moc"
