@@ -96,6 +96,8 @@ public:
     CalendarAppearance appearance;
     Instant now = utc::instant(2025, 6, 10, 16);
     CountingWeather *weather = nullptr;
+    // The window's weather; none gives a CountingWeather that answers nothing.
+    std::function<std::unique_ptr<AmbientWeather>(UserDefaults &)> makeWeather;
     CountingAccount *account = nullptr;
     int settingsWindowsMade = 0;
     int settingsShows = 0;
@@ -115,7 +117,7 @@ public:
         env.defaults = &m_defaults;
         env.appearance = &appearance;
         env.effectiveAppearance = &effective;
-        env.makeWeather = [this](UserDefaults &) {
+        env.makeWeather = makeWeather ? makeWeather : [this](UserDefaults &) -> std::unique_ptr<AmbientWeather> {
             auto w = std::make_unique<CountingWeather>();
             weather = w.get();
             return w;

@@ -169,7 +169,7 @@ WeatherServiceClient::fetchPrediction(double latitude, double longitude, std::op
     if (!forecast.ok())
         co_return Out::failure(forecast.error());
     const ForecastAnswer &answer = *forecast;
-    auto parsed = answer.payload.parsed(context);
+    auto parsed = answer.payload.parsed(context, m_clock());
     if (!parsed.ok())
         co_return Out::failure(WeatherServiceFailure::of(parsed.error()));
     MetForecastResponse::Parsed hours = std::move(parsed).value();

@@ -47,6 +47,8 @@ public:
 
     // Tests replace the 1-second pause between the two tries.
     void setPause(WeatherPause pause) { m_pause = std::move(pause); }
+    // The clock that decides which forecast hours are still to come; the model's own.
+    void setClock(std::function<Instant()> clock) { m_clock = std::move(clock); }
 
     // lat=59.9139&lon=10.7522, four decimals with a point in any locale.
     static std::optional<QUrl> forecastURL(double latitude, double longitude);
@@ -78,6 +80,7 @@ private:
 
     QPointer<QNetworkAccessManager> m_session;
     WeatherPause m_pause = cancellablePause;
+    std::function<Instant()> m_clock = [] { return currentInstant(); };
 };
 
 } // namespace brisvane

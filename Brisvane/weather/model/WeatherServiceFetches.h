@@ -9,7 +9,12 @@ namespace brisvane {
 class WeatherServiceFetches final : public AmbientWeatherFetches
 {
 public:
-    WeatherServiceFetches() = default;
+    // `clock`, when given, is the model's: it decides which forecast hours are past.
+    explicit WeatherServiceFetches(std::function<Instant()> clock = {})
+    {
+        if (clock)
+            m_client.setClock(std::move(clock));
+    }
 
     WeatherServiceClient &client() { return m_client; }
 
