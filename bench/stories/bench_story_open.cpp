@@ -23,10 +23,20 @@ using namespace brisvane;
 
 namespace {
 
-QQuickItem *readyHero(QQuickWindow *window)
+QQuickItem *findItem(QQuickItem *item, const QString &name)
 {
-    auto *hero = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("calendar-story-hero"));
-    return hero && hero->isVisible() && hero->property("status").toInt() == 1 ? hero : nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+bool heroReady(QQuickWindow *window)
+{
+    QQuickItem *hero = findItem(window->contentItem(), QStringLiteral("calendar-story-hero"));
+    return hero && hero->isVisible() && hero->property("status").toInt() == 1;
 }
 
 void OpenStoryPage(benchmark::State &state)
@@ -49,12 +59,19 @@ void OpenStoryPage(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         story.openCalendarLore(CalendarLoreTopic::weekday(days[next++ % std::size(days)]));
+        // The first frame drawn once the page holds its picture.
+        QElapsedTimer limit;
+        limit.start();
+        bool ready = false;
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        while (!readyHero(window) || swapped.isEmpty()) {
-            if (!swapped.wait(5000))
+        while (!ready || swapped.isEmpty()) {
+            if (limit.elapsed() > 5000)
                 qFatal("the page was not drawn");
-            if (!readyHero(window))
+            if (!ready && heroReady(window)) {
+                ready = true;
                 swapped.clear();
+            }
+            swapped.wait(5);
         }
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         story.dismissCalendarLore();
