@@ -1,7 +1,8 @@
 // The story page in a real window: a weekday heading of the month grid opens its story with
 // the title, the first picture and the paragraphs; a related link opens the other story in
 // place; Escape and the backdrop close it; a story the catalogue lacks reads as unavailable;
-// the year wheel names what it hovers by the story's title.
+// a hovered heading previews the story's picture; the year wheel names what it hovers by the
+// story's title.
 #include "WindowFixture.h"
 
 #include "app/shell/StoryOverlay.h"
@@ -129,6 +130,23 @@ private Q_SLOTS:
         QVERIFY(page.left() >= 12);
         m_w->click(QPoint(int(page.left()) / 2, int(page.center().y())));
         QTRY_VERIFY(!story().isOpen());
+    }
+
+    // A weekday heading under the pointer floats its story's first picture beside it.
+    void hoveredHeadingPreviewsTheStoryPicture()
+    {
+        const QString monday = weekdayHeading(QStringLiteral("weekday-monday"));
+        QVERIFY(!monday.isEmpty());
+        m_w->settle();
+        const QPoint at = m_w->sceneRect(m_w->item(monday)).center().toPoint();
+        QTest::mouseMove(&m_w->window(), at + QPoint(0, 40));
+        QTest::mouseMove(&m_w->window(), at);
+        QTest::mouseMove(&m_w->window(), at + QPoint(1, 0));
+        QTRY_VERIFY(story().showsHoverPreview());
+        QVERIFY(!story().hoverImage().isNull());
+        QTRY_VERIFY(m_w->shows(QStringLiteral("loreHoverPreview")));
+        const QRectF preview = m_w->sceneRect(m_w->item(QStringLiteral("loreHoverPreview")));
+        QCOMPARE(preview.left(), std::min(at.x() + 17.0, m_w->window().width() - preview.width()));
     }
 
     // With the catalogue, the wheel names the Sun by its story's title; without one it stays

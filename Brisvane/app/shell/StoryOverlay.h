@@ -50,8 +50,12 @@ public:
     QImage hoverImage() const { return m_hoverLoreImage.value_or(QImage()); }
     QPointF hoverPointer() const { return m_hoverPointer; }
     QString hoveredID() const { return m_hoveredLoreTopic ? m_hoveredLoreTopic->id() : QString(); }
-    // Where the preview stands in an area of this size.
-    Q_INVOKABLE QRectF hoverFrame(const QSizeF &area) const { return loreHoverPreviewFrame(m_hoverPointer, area); }
+    // Where the preview stands in an area of this size with the pointer here; the pointer is an
+    // argument so that a binding follows it.
+    Q_INVOKABLE QRectF hoverFrame(const QPointF &pointer, const QSizeF &area) const
+    {
+        return loreHoverPreviewFrame(pointer, area);
+    }
 
     // Which topics have a story, by the same catalogue.
     const CalendarLoreLookup &lookup() const { return m_lookup; }
