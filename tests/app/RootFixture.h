@@ -98,6 +98,8 @@ public:
     CountingWeather *weather = nullptr;
     // The window's weather; none gives a CountingWeather that answers nothing.
     std::function<std::unique_ptr<AmbientWeather>(UserDefaults &)> makeWeather;
+    // The stories; none (every story missing) unless a test gives a catalogue.
+    const CalendarLoreCatalogue *loreCatalogue = nullptr;
     CountingAccount *account = nullptr;
     int settingsWindowsMade = 0;
     int settingsShows = 0;
@@ -128,6 +130,7 @@ public:
             return a;
         };
         env.makePlaceSearch = makePlaceSearch;
+        env.loreCatalogue = loreCatalogue;
         env.makeSettingsWindow = [this]() -> std::unique_ptr<SettingsWindowController> {
             ++settingsWindowsMade;
             return std::make_unique<CountingSettingsWindow>(&settingsShows);

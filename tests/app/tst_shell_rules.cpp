@@ -10,6 +10,7 @@
 #include "app/shell/ToolbarRules.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace brisvane;
 
@@ -196,6 +197,29 @@ private Q_SLOTS:
         QCOMPARE(loreHoverPreviewFrame(pointer, QSizeF(1400, 900)), frame);
         // Small areas keep the 120-point minimum.
         QCOMPARE(loreHoverPreviewFrame(QPointF(0, 0), QSizeF(500, 500)).width(), 120.0);
+    }
+
+    void hoverPicture_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<double>("side");
+        QTest::addColumn<QRectF>("drawn");
+        QTest::newRow("square fills exactly") << QSizeF(300, 300) << 120.0 << QRectF(0, 0, 120, 120);
+        QTest::newRow("wide: 38.2 % on the centre") << QSizeF(400, 200) << 120.0 << QRectF(-31.68, 0, 240, 120);
+        QTest::newRow("very wide") << QSizeF(1000, 100) << 120.0 << QRectF(-398.4, 0, 1200, 120);
+        QTest::newRow("tall is centred") << QSizeF(100, 200) << 120.0 << QRectF(0, -60, 120, 240);
+        QTest::newRow("zero height counts as one") << QSizeF(2, 0) << 100.0 << QRectF(-26.4, 0, 200, 100);
+        QTest::newRow("zero width") << QSizeF(0, 50) << 100.0 << QRectF(0, -4950, 0, 10000);
+    }
+    void hoverPicture()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(double, side);
+        QFETCH(QRectF, drawn);
+        const QRectF rect = loreHoverPictureRect(picture, side);
+        QVERIFY2(std::abs(rect.x() - drawn.x()) < 1e-6 && std::abs(rect.y() - drawn.y()) < 1e-6 &&
+                     std::abs(rect.width() - drawn.width()) < 1e-6 && std::abs(rect.height() - drawn.height()) < 1e-6,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
     }
 
     // The start time is the 22nd field of /proc/<pid>/stat; the command name before it is in

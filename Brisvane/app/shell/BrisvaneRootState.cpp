@@ -40,9 +40,12 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
     m_background = std::make_unique<BrisvaneBackgroundModel>(*m_defaults);
     m_yearCount = std::make_unique<YearCountModel>(*m_defaults);
     m_identity = m_environment.makeIdentity ? m_environment.makeIdentity() : std::make_unique<NoCalendarAccount>();
-    m_loreArt = m_environment.makeLoreArt ? m_environment.makeLoreArt() : std::make_unique<NoLoreArt>();
+    const CalendarLoreCatalogue *catalogue = m_environment.loreCatalogue;
+    if (!catalogue && CalendarLoreCatalogue::shared())
+        catalogue = &*CalendarLoreCatalogue::shared();
+    m_loreArt = m_environment.makeLoreArt ? m_environment.makeLoreArt() : std::make_unique<CatalogueLoreArt>(catalogue);
     m_settings = new WindowSettings(*m_defaults, this);
-    m_story = new StoryOverlay(*m_loreArt, this);
+    m_story = new StoryOverlay(*m_loreArt, catalogue, this);
     m_creation = new CreationFlow(*m_model, this);
     m_weatherLoop = new WeatherLoop(*m_ambient, this);
 

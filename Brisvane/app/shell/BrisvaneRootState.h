@@ -38,7 +38,9 @@ struct BrisvaneRootEnvironment
     EffectiveAppearance *effectiveAppearance = nullptr; // the application's when none
     std::function<std::unique_ptr<AmbientWeather>(UserDefaults &)> makeWeather;
     std::function<std::unique_ptr<CalendarIdentityService>()> makeIdentity;
-    std::function<std::unique_ptr<LoreArt>()> makeLoreArt;
+    std::function<std::unique_ptr<LoreArt>()> makeLoreArt; // the catalogue's pictures when none
+    // The stories; the application's catalogue when none.
+    const CalendarLoreCatalogue *loreCatalogue = nullptr;
     // The settings panel; the placeholder panel over the window when none.
     SettingsOpener::Factory makeSettingsWindow;
     // The place search of one location field; the offline gazetteer when none.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stories/CalendarLoreCatalogue.h"
 #include "stories/CalendarLoreTopic.h"
 
 #include <QImage>
@@ -32,9 +33,31 @@ public:
     std::optional<QImage> freyjaImage(int) const override { return std::nullopt; }
 };
 
+// The stories' first pictures from a catalogue. The Friday artworks are not among them yet.
+class CatalogueLoreArt final : public LoreArt
+{
+public:
+    // Without a catalogue there are no pictures.
+    explicit CatalogueLoreArt(const CalendarLoreCatalogue *catalogue)
+        : m_catalogue(catalogue)
+    {
+    }
+    bool usesFreyjaArtwork(const CalendarLoreTopic &) const override { return false; }
+    std::optional<QImage> heroImage(const CalendarLoreTopic &topic) const override;
+    int nextFreyjaArtwork() override { return 0; }
+    std::optional<QImage> freyjaImage(int) const override { return std::nullopt; }
+
+private:
+    const CalendarLoreCatalogue *m_catalogue;
+};
+
 // Where the floating preview of a hovered story title stands in an area: a square of side
 // max(120, width / 7), 16 points right of the pointer and 8 points less 15 % of the side below
 // it, kept inside the area.
 QRectF loreHoverPreviewFrame(QPointF pointer, QSizeF area);
+// Where a picture of this size is drawn inside the preview's square of side `side`: it covers
+// the square, a wide picture with its point at 38.2 % of its width on the centre (never
+// uncovering the right edge), a tall one centred. A zero height counts as one point.
+QRectF loreHoverPictureRect(QSizeF picture, double side);
 
 } // namespace brisvane

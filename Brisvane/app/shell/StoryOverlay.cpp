@@ -2,9 +2,11 @@
 
 namespace brisvane {
 
-StoryOverlay::StoryOverlay(LoreArt &art, QObject *parent)
+StoryOverlay::StoryOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue, QObject *parent)
     : QObject(parent)
     , m_art(&art)
+    , m_catalogue(catalogue)
+    , m_lookup(catalogue ? std::optional(*catalogue) : std::nullopt)
 {
 }
 
@@ -18,6 +20,7 @@ void StoryOverlay::openCalendarLore(const CalendarLoreTopic &topic)
         m_selectedFreyjaArtwork.reset();
     }
     m_calendarLore = topic;
+    m_page = lorePageContent(topic, m_catalogue);
     m_hoveredLoreTopic.reset();
     Q_EMIT storyChanged();
     Q_EMIT hoverChanged();
@@ -28,6 +31,7 @@ void StoryOverlay::dismissCalendarLore()
     if (!m_calendarLore)
         return;
     m_calendarLore.reset();
+    m_page = {};
     Q_EMIT storyChanged();
     Q_EMIT hoverChanged();
 }
@@ -55,6 +59,32 @@ void StoryOverlay::previewCalendarLore(const CalendarLoreTopic &topic, const Cal
     }
     m_hoverPointer = *phase.activeAt;
     Q_EMIT hoverChanged();
+}
+
+QVariantList StoryOverlay::paragraphs() const
+{
+    QVariantList list;
+    for (const CalendarLorePageParagraph &p : m_page.paragraphs)
+        list.append(QVariantMap{{QStringLiteral("heading"), p.kind == CalendarLorePageParagraph::Kind::heading},
+                                {QStringLiteral("lead"), p.kind == CalendarLorePageParagraph::Kind::lead},
+                                {QStringLiteral("text"), p.text},
+                                {QStringLiteral("name"), p.objectName}});
+    return list;
+}
+
+QVariantList StoryOverlay::related() const
+{
+    QVariantList list;
+    for (const CalendarLorePageLink &link : m_page.related)
+        list.append(QVariantMap{
+            {QStringLiteral("key"), link.key}, {QStringLiteral("id"), link.id}, {QStringLiteral("title"), link.title}});
+    return list;
+}
+
+void StoryOverlay::openRelated(const QString &key)
+{
+    if (m_calendarLore)
+        openCalendarLore(CalendarLoreTopic::story(key));
 }
 
 void StoryOverlay::clearHover()

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/shell/LoreArt.h"
+#include "stories/CalendarLoreLookup.h"
 #include "stories/CalendarLoreOpener.h"
+#include "stories/CalendarLorePage.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPointF>
+#include <QUrl>
+#include <QVariantList>
 #include <optional>
 
 namespace brisvane {
@@ -21,9 +25,17 @@ class StoryOverlay : public QObject, public CalendarLoreOpener
     Q_PROPERTY(QImage hoverImage READ hoverImage NOTIFY hoverChanged)
     Q_PROPERTY(QPointF hoverPointer READ hoverPointer NOTIFY hoverChanged)
     Q_PROPERTY(QString hoveredID READ hoveredID NOTIFY hoverChanged)
+    Q_PROPERTY(QString title READ title NOTIFY storyChanged)
+    Q_PROPERTY(QString eyebrow READ eyebrow NOTIFY storyChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY storyChanged)
+    Q_PROPERTY(bool audioNeedsRemaking READ audioNeedsRemaking NOTIFY storyChanged)
+    Q_PROPERTY(QUrl heroImage READ heroImage NOTIFY storyChanged)
+    Q_PROPERTY(QVariantList paragraphs READ paragraphs NOTIFY storyChanged)
+    Q_PROPERTY(QVariantList related READ related NOTIFY storyChanged)
 
 public:
-    explicit StoryOverlay(LoreArt &art, QObject *parent = nullptr);
+    // Without a catalogue every story reads as unavailable.
+    explicit StoryOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue = nullptr, QObject *parent = nullptr);
 
     const std::optional<CalendarLoreTopic> &calendarLore() const { return m_calendarLore; }
     const std::optional<CalendarLoreTopic> &hoveredLoreTopic() const { return m_hoveredLoreTopic; }
@@ -38,8 +50,30 @@ public:
     QImage hoverImage() const { return m_hoverLoreImage.value_or(QImage()); }
     QPointF hoverPointer() const { return m_hoverPointer; }
     QString hoveredID() const { return m_hoveredLoreTopic ? m_hoveredLoreTopic->id() : QString(); }
-    // Where the preview stands in an area of this size.
-    Q_INVOKABLE QRectF hoverFrame(const QSizeF &area) const { return loreHoverPreviewFrame(m_hoverPointer, area); }
+    // Where the preview stands in an area of this size with the pointer here; the pointer is an
+    // argument so that a binding follows it.
+    Q_INVOKABLE QRectF hoverFrame(const QPointF &pointer, const QSizeF &area) const
+    {
+        return loreHoverPreviewFrame(pointer, area);
+    }
+
+    // Which topics have a story, by the same catalogue.
+    const CalendarLoreLookup &lookup() const { return m_lookup; }
+
+    // The open story's page.
+    const CalendarLorePageContent &page() const { return m_page; }
+    QString title() const { return m_page.title; }
+    QString eyebrow() const { return m_page.eyebrow; }
+    QString subtitle() const { return m_page.subtitle.value_or(QString()); }
+    bool audioNeedsRemaking() const { return m_page.audioNeedsRemaking; }
+    QUrl heroImage() const { return m_page.heroImage.value_or(QUrl()); }
+    QVariantList paragraphs() const;
+    QVariantList related() const;
+    // The page's size in an area, and whether it takes the compact measures.
+    Q_INVOKABLE QSizeF pageSize(const QSizeF &area) const { return lorePageFrame(area).size; }
+    Q_INVOKABLE bool pageCompact(const QSizeF &area) const { return lorePageFrame(area).compact; }
+    // A related story's link: that story opens in place of this one.
+    Q_INVOKABLE void openRelated(const QString &key);
 
     void openCalendarLore(const CalendarLoreTopic &topic);
     void previewCalendarLore(const CalendarLoreTopic &topic, const CalendarLoreHoverPhase &phase);
@@ -59,6 +93,9 @@ Q_SIGNALS:
 
 private:
     LoreArt *m_art;
+    const CalendarLoreCatalogue *m_catalogue;
+    CalendarLorePageContent m_page;
+    CalendarLoreCatalogueLookup m_lookup;
     std::optional<CalendarLoreTopic> m_calendarLore;
     std::optional<CalendarLoreTopic> m_hoveredLoreTopic;
     std::optional<QImage> m_hoverLoreImage;

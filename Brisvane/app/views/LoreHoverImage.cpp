@@ -39,10 +39,12 @@ void LoreHoverImage::paint(QPainter *painter)
     faded.fill(Qt::transparent);
     QPainter p(&faded);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(box, m_image);
-    // The radial mask: opaque in the middle, gone at the edge.
+    p.setClipRect(box);
+    p.drawImage(brisvane::loreHoverPictureRect(m_image.size(), box.width()), m_image);
+    // A disc with a soft edge; the square's corners stay clear.
     QRadialGradient mask(box.center(), box.width() / 2);
-    mask.setColorAt(0.6, Qt::black);
+    mask.setColorAt(0.8, QColor(255, 255, 255, 255));
+    mask.setColorAt(0.9, QColor(255, 255, 255, 230));
     mask.setColorAt(1.0, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.fillRect(box, mask);

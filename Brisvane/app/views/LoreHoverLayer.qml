@@ -13,7 +13,7 @@ Item {
     LoreHoverImage {
         id: preview
         objectName: "loreHoverPreview"
-        readonly property rect frame: layer.story.hoverFrame(Qt.size(layer.width, layer.height))
+        readonly property rect frame: layer.story.hoverFrame(layer.story.hoverPointer, Qt.size(layer.width, layer.height))
         visible: opacity > 0
         opacity: layer.story.showsHoverPreview ? 1 : 0
         story: layer.story

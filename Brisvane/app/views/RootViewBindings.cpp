@@ -152,8 +152,10 @@ void RootViewBindings::wireScheduleSurface()
 
 void RootViewBindings::wireYearWheel()
 {
-    if (m_yearWheel && m_root)
+    if (m_yearWheel && m_root) {
         m_yearWheel->setLoreOpener(&m_root->story());
+        m_yearWheel->setLoreLookup(&m_root->story().lookup());
+    }
 }
 
 void RootViewBindings::wireSearchPanel()

@@ -2,83 +2,42 @@ import QtQuick
 import QtQuick.Controls
 import Brisvane
 
-// The story over the whole window on a dimmed backdrop; a click on the backdrop closes it.
-// The story page itself comes with the story catalogue; until then the page names the story.
+// The open story over the whole window on a dimmed backdrop; a click on the backdrop, the
+// close button or Escape closes it. The window's page is at most 690 by 690 points.
 Item {
-    id: layer
+    id: overlay
     required property StoryOverlay story
     required property BrisvaneThemeColors theme
+
+    readonly property size pageSize: overlay.story.pageSize(Qt.size(overlay.width, overlay.height))
 
     visible: story.isOpen
 
     AbstractButton {
-        objectName: "storyBackdrop"
+        objectName: "calendar-story-outside"
         anchors.fill: parent
         focusPolicy: Qt.NoFocus
-        Accessible.name: "Close calendar story from outside"
-        onClicked: layer.story.dismissCalendarLore()
-        background: Rectangle { color: Qt.rgba(0, 0, 0, 0.42) }
+        Accessible.name: "Close calendar story"
+        onClicked: overlay.story.dismissCalendarLore()
+        background: Rectangle { color: Qt.rgba(0, 0, 0, 0.58) }
     }
 
-    Rectangle {
-        objectName: "storyPage"
+    StoryPage {
+        id: page
         anchors.centerIn: parent
-        width: 690
-        height: 690
-        radius: 20
-        color: layer.theme.background
-        focus: layer.visible
-        Keys.onEscapePressed: layer.story.dismissCalendarLore()
+        width: Math.min(690, overlay.pageSize.width)
+        height: Math.min(690, overlay.pageSize.height)
+        story: overlay.story
+        compact: overlay.story.pageCompact(Qt.size(overlay.width, overlay.height))
+    }
 
-        // Clicks on the page stay on the page.
-        MouseArea { anchors.fill: parent }
-
-        Column {
-            anchors.centerIn: parent
-            spacing: 10
-            Text {
-                textFormat: Text.PlainText
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Story"
-                font.pixelSize: Metrics.display
-                font.bold: true
-                color: layer.theme.primary
-            }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "storyTopic"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: layer.story.storyID
-                font.pixelSize: Metrics.body
-                color: layer.theme.primary
-                opacity: 0.55
-            }
-            Text {
-                textFormat: Text.PlainText
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "The illustrated story will be shown here."
-                font.pixelSize: Metrics.body
-                color: layer.theme.primary
-                opacity: 0.55
-            }
-        }
-
-        AbstractButton {
-            objectName: "storyClose"
-            anchors { top: parent.top; right: parent.right; margins: 14 }
-            implicitWidth: 26
-            implicitHeight: 26
-            focusPolicy: Qt.NoFocus
-            Accessible.name: "Close"
-            onClicked: layer.story.dismissCalendarLore()
-            contentItem: Text {
-                textFormat: Text.PlainText
-                text: "\u2715"
-                color: layer.theme.primary
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: null
+    // Each story starts at its top, with the keys on the page.
+    Connections {
+        target: overlay.story
+        function onStoryChanged() {
+            page.showTop()
+            if (overlay.story.isOpen)
+                page.forceActiveFocus()
         }
     }
 }

@@ -201,8 +201,10 @@ std::optional<YearHit> SceneItem::hitAt(QPointF itemPoint) const
 void SceneItem::setHovered(std::optional<YearHit> hit)
 {
     QString name;
-    if (hit)
-        name = hit->kind == YearHit::Kind::sun ? m_sunTitle : loreEventTitle(hit->event, false);
+    if (hit) {
+        const std::optional<QString> title = m_hitTitle ? m_hitTitle(*hit) : std::nullopt;
+        name = title ? *title : hit->kind == YearHit::Kind::sun ? m_sunTitle : loreEventTitle(hit->event, false);
+    }
     const bool changed = hit != m_hovered || name != m_hoveredName;
     m_hovered = std::move(hit);
     m_hoveredName = name;

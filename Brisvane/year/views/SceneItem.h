@@ -64,6 +64,9 @@ public:
     double zoom() const { return m_camera.scale(); }
     QString sunTitle() const { return m_sunTitle; }
     void setSunTitle(const QString &title);
+    // The name a hovered target shows in place of its own (the Sun's title or the event's).
+    using HitTitle = std::function<std::optional<QString>(const YearHit &)>;
+    void setHitTitle(HitTitle title) { m_hitTitle = std::move(title); }
     QString hoveredName() const { return m_hoveredName; }
     const std::optional<YearHit> &hoveredHit() const { return m_hovered; }
     std::optional<YearHit> hitAt(QPointF itemPoint) const;
@@ -118,6 +121,7 @@ private:
     bool m_dragged = false;
     std::optional<YearHit> m_hovered;
     QString m_hoveredName;
+    HitTitle m_hitTitle;
     QString m_sunTitle;
 };
 

@@ -4,6 +4,7 @@
 #include "YearSceneBuilder.h"
 #include "calendars/BrisvaneModel.h"
 #include "platform/scene/Scene.h"
+#include "stories/CalendarLoreLookup.h"
 #include "stories/CalendarLoreOpener.h"
 #include "year/YearSunLayer.h"
 
@@ -69,6 +70,7 @@ void YearWheelScene::setWheel(SceneItem *wheel)
     m_builtSize = QSizeF();
     if (wheel) {
         wheel->setSunTitle(kSunTitle);
+        setLoreLookup(m_lookup);
         m_wheelConnections << connect(wheel, &QQuickItem::widthChanged, this, &YearWheelScene::schedule);
         m_wheelConnections << connect(wheel, &QQuickItem::heightChanged, this, &YearWheelScene::schedule);
         m_wheelConnections << connect(wheel, &SceneItem::cameraChanged, this, &YearWheelScene::cameraMoved);
@@ -97,6 +99,17 @@ void YearWheelScene::setReduceMotion(bool reduceMotion)
 }
 
 void YearWheelScene::setLoreOpener(CalendarLoreOpener *opener) { m_opener = opener; }
+
+void YearWheelScene::setLoreLookup(const CalendarLoreLookup *lookup)
+{
+    m_lookup = lookup;
+    if (m_wheel)
+        m_wheel->setHitTitle(m_lookup ? SceneItem::HitTitle([lookup](const YearHit &hit) -> std::optional<QString> {
+            const auto story = lookup->story(topic(hit));
+            return story ? std::optional(story->title) : std::nullopt;
+        })
+                                      : SceneItem::HitTitle());
+}
 
 void YearWheelScene::schedule() { m_pending.start(); }
 

@@ -14,6 +14,7 @@
 namespace brisvane {
 
 class CalendarLoreOpener;
+class CalendarLoreLookup;
 class CalendarLoreTopic;
 class Scene;
 
@@ -44,6 +45,8 @@ public:
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduceMotion);
     void setLoreOpener(CalendarLoreOpener *opener);
+    // Hovered marks with a story are named by the story's title.
+    void setLoreLookup(const CalendarLoreLookup *lookup);
     int rebuilds() const { return m_rebuilds; }
 
     const YearSceneState &state() const { return m_state; }
@@ -70,6 +73,7 @@ private:
     QString m_hueRaw;
     bool m_reduceMotion = false;
     CalendarLoreOpener *m_opener = nullptr;
+    const CalendarLoreLookup *m_lookup = nullptr;
     QList<QMetaObject::Connection> m_modelConnections;
     QList<QMetaObject::Connection> m_wheelConnections;
 

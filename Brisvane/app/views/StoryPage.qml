@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import Brisvane
+
+// The open story's page: its first picture, eyebrow, title, subtitle, paragraphs and the
+// links to related stories. Always dark; clicks on it never reach what lies behind.
+Rectangle {
+    id: page
+    objectName: "calendar-story-page"
+    required property StoryOverlay story
+    property bool compact: false
+
+    readonly property real heroHeight: page.compact ? 210 : 290
+    readonly property real inset: page.compact ? 22 : 30
+    readonly property real titleSize: page.compact ? 29 : 38
+
+    color: Qt.rgba(0.09, 0.09, 0.09, 1)
+    radius: 22
+    clip: true
+    Keys.onEscapePressed: page.story.dismissCalendarLore()
+
+    function showTop() { scroller.contentY = 0 }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "calendar-story-scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            width: scroller.width
+
+            Image {
+                objectName: "calendar-story-hero"
+                width: parent.width
+                height: page.heroHeight
+                visible: status !== Image.Null
+                source: page.story.heroImage
+                sourceSize.width: width
+                fillMode: Image.PreserveAspectCrop
+                clip: true
+            }
+
+            Column {
+                x: page.inset
+                width: parent.width - 2 * page.inset
+                topPadding: page.inset
+                bottomPadding: page.inset
+                spacing: 17
+
+                Text {
+                    objectName: "calendar-story-eyebrow"
+                    textFormat: Text.PlainText
+                    text: page.story.eyebrow
+                    font.pixelSize: 10
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 2
+                    color: Qt.rgba(0.85, 0.72, 0.48, 1)
+                }
+                Text {
+                    objectName: "calendar-story-title"
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: page.story.title
+                    font.family: "serif"
+                    font.pixelSize: page.titleSize
+                    font.weight: Font.DemiBold
+                    color: "white"
+                }
+                Text {
+                    objectName: "calendar-story-subtitle"
+                    width: parent.width
+                    visible: text !== ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: page.story.subtitle
+                    font.pixelSize: 15
+                    color: Qt.rgba(1, 1, 1, 0.65)
+                }
+                Text {
+                    objectName: "calendar-story-audio-needs-remaking"
+                    visible: page.story.audioNeedsRemaking
+                    textFormat: Text.PlainText
+                    text: "(Audio needs to be remade)"
+                    font.pixelSize: 15
+                    color: Qt.rgba(1, 1, 1, 0.65)
+                }
+
+                Repeater {
+                    model: page.story.paragraphs
+                    delegate: TextEdit {
+                        required property var modelData
+                        objectName: modelData.name
+                        width: parent ? parent.width : 0
+                        topPadding: modelData.heading ? 7 : 0
+                        readOnly: true
+                        selectByMouse: !modelData.heading
+                        wrapMode: TextEdit.Wrap
+                        textFormat: modelData.heading ? TextEdit.PlainText : TextEdit.RichText
+                        text: modelData.text
+                        font.family: modelData.lead ? "serif" : ""
+                        font.pixelSize: modelData.heading ? 20 : (modelData.lead ? 18 : 15)
+                        font.weight: modelData.heading ? Font.DemiBold : Font.Normal
+                        color: modelData.heading ? "white" : Qt.rgba(1, 1, 1, modelData.lead ? 0.9 : 0.78)
+                        selectedTextColor: "black"
+                        selectionColor: Qt.rgba(0.92, 0.77, 0.49, 1)
+                        // Only https links are ever written as links.
+                        onLinkActivated: link => Qt.openUrlExternally(link)
+                    }
+                }
+
+                Text {
+                    objectName: "calendar-story-continue"
+                    visible: page.story.related.length > 0
+                    topPadding: 7
+                    textFormat: Text.PlainText
+                    text: "Continue the story"
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: "white"
+                }
+                Repeater {
+                    model: page.story.related
+                    onItemAdded: (index, item) => item.clicked.connect(() => page.story.openRelated(page.story.related[index].key))
+                    delegate: AbstractButton {
+                        id: link
+                        required property var modelData
+                        objectName: "calendar-story-related-" + modelData.id
+                        width: parent ? parent.width : 0
+                        topPadding: 4
+                        bottomPadding: 4
+                        focusPolicy: Qt.NoFocus
+                        hoverEnabled: true
+                        Accessible.name: modelData.title
+                        background: null
+                        contentItem: Text {
+                            id: linkTitle
+                            textFormat: Text.PlainText
+                            text: link.modelData.title
+                            font.family: "serif"
+                            font.pixelSize: 18
+                            font.weight: Font.Medium
+                            color: link.hovered ? "white" : Qt.rgba(1, 1, 1, 0.65)
+                            Loader {
+                                anchors.fill: parent
+                                z: -1
+                                active: link.hovered
+                                source: "TitleGlow.qml"
+                                onLoaded: item.source = linkTitle
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    AbstractButton {
+        objectName: "calendar-story-close"
+        anchors { top: parent.top; right: parent.right; margins: 14 }
+        implicitWidth: 34
+        implicitHeight: 34
+        focusPolicy: Qt.NoFocus
+        Accessible.name: "Close calendar story"
+        onClicked: page.story.dismissCalendarLore()
+        contentItem: Text {
+            textFormat: Text.PlainText
+            text: "\u2715"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle { radius: 17; color: Qt.rgba(0, 0, 0, 0.65) }
+    }
+}
