@@ -87,8 +87,11 @@ private Q_SLOTS:
         const QDateTime hour = toDateTime(m_w->h.now);
         m_service.setForecastDocument(forecastFromNow(hour));
         const auto iso = [](const QDateTime &at) { return at.toString(Qt::ISODate); };
-        m_service.setCopy({.fetchedAt = iso(hour), .expiresAt = iso(hour.addSecs(3600)),
-                           .revalidateAfter = iso(hour.addSecs(1800)), .stale = false, .notice = std::nullopt});
+        m_service.setCopy({.fetchedAt = iso(hour),
+                           .expiresAt = iso(hour.addSecs(3600)),
+                           .revalidateAfter = iso(hour.addSecs(1800)),
+                           .stale = false,
+                           .notice = std::nullopt});
         m_w->h.defaults().setBool(BrisvaneAmbientModel::enabledKey, true);
         m_w->h.makeWeather = [this](UserDefaults &defaults) -> std::unique_ptr<AmbientWeather> {
             LocalWeather::Parts parts;

@@ -28,7 +28,14 @@ BrisvaneAmbientModel::BrisvaneAmbientModel(AmbientWeatherServices services, QObj
     }
 }
 
-BrisvaneAmbientModel::~BrisvaneAmbientModel() = default;
+BrisvaneAmbientModel::~BrisvaneAmbientModel()
+{
+    // Requests still running end as cancelled rather than try again for nobody.
+    for (const auto &task : {m_fetchTask, m_celestialTask}) {
+        if (task)
+            task->cancel();
+    }
+}
 
 Instant BrisvaneAmbientModel::now() const { return m_services.clock ? m_services.clock() : currentInstant(); }
 

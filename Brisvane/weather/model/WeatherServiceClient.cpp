@@ -4,6 +4,7 @@
 #include "weather/CivilDay.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrlQuery>
 #include <cstdlib>
 
@@ -33,6 +34,18 @@ WeatherServiceClient::WeatherServiceClient(QNetworkAccessManager *session, QObje
     : QObject(parent)
     , m_session(session ? session : new QNetworkAccessManager(this))
 {
+}
+
+WeatherServiceClient::~WeatherServiceClient()
+{
+    // A request still on the wire holds suspended callers; a reply deleted with its session
+    // would never resume them. Aborted here, they finish now, as cancelled, while this
+    // client still exists.
+    m_closing = true;
+    if (m_session) {
+        for (QNetworkReply *reply : m_session->findChildren<QNetworkReply *>())
+            reply->abort();
+    }
 }
 
 std::optional<QUrl> WeatherServiceClient::forecastURL(double latitude, double longitude)
@@ -92,7 +105,7 @@ QCoro::Task<Result<WeatherServiceClient::Answer, WeatherServiceFailure>> Weather
         if (!m_session)
             co_return Out::failure(WeatherServiceFailure::cancellation());
         const WeatherHttpAnswer answer = co_await exchange(*m_session, request, "GET", {}, stop);
-        if (answer.cancelled)
+        if (answer.cancelled || m_closing)
             co_return Out::failure(WeatherServiceFailure::cancellation());
         if (answer.oversized || !answer.status) {
             remembered = answer.oversized ? WeatherServiceFailure::of(AmbientWeatherError::badResponse())

@@ -44,6 +44,7 @@ public:
 
     // Without a session the client makes its own.
     explicit WeatherServiceClient(QNetworkAccessManager *session = nullptr, QObject *parent = nullptr);
+    ~WeatherServiceClient() override;
 
     // Tests replace the 1-second pause between the two tries.
     void setPause(WeatherPause pause) { m_pause = std::move(pause); }
@@ -81,6 +82,7 @@ private:
     QPointer<QNetworkAccessManager> m_session;
     WeatherPause m_pause = cancellablePause;
     std::function<Instant()> m_clock = [] { return currentInstant(); };
+    bool m_closing = false;
 };
 
 } // namespace brisvane
