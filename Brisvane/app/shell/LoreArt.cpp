@@ -1,10 +1,28 @@
 #include "app/shell/LoreArt.h"
 
+#include "stories/CalendarLoreArtwork.h"
+
 #include <algorithm>
 
 namespace brisvane {
 
 LoreArt::~LoreArt() = default;
+
+bool CatalogueLoreArt::usesFreyjaArtwork(const CalendarLoreTopic &topic) const { return calendarLoreUsesFreyjaArtwork(topic); }
+
+std::optional<QImage> CatalogueLoreArt::heroImage(const CalendarLoreTopic &topic) const
+{
+    return calendarLoreHeroImage(CalendarLoreCatalogue::shared(), topic);
+}
+
+int CatalogueLoreArt::nextFreyjaArtwork() { return static_cast<int>(m_fridays.next()); }
+
+std::optional<QImage> CatalogueLoreArt::freyjaImage(int artwork) const
+{
+    if (artwork < 0 || artwork >= int(allFreyjaArtworks.size()))
+        return std::nullopt;
+    return calendarLoreFreyjaImage(CalendarLoreCatalogue::shared(), allFreyjaArtworks[std::size_t(artwork)]);
+}
 
 QRectF loreHoverPreviewFrame(QPointF pointer, QSizeF area)
 {

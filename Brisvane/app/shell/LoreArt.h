@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stories/CalendarLoreImageCycle.h"
 #include "stories/CalendarLoreTopic.h"
 
 #include <QImage>
@@ -30,6 +31,20 @@ public:
     std::optional<QImage> heroImage(const CalendarLoreTopic &) const override { return std::nullopt; }
     int nextFreyjaArtwork() override { return 0; }
     std::optional<QImage> freyjaImage(int) const override { return std::nullopt; }
+};
+
+// The pictures of the application's story catalogue, with the window's own Friday rotation.
+class CatalogueLoreArt final : public LoreArt
+{
+public:
+    bool usesFreyjaArtwork(const CalendarLoreTopic &topic) const override;
+    std::optional<QImage> heroImage(const CalendarLoreTopic &topic) const override;
+    // The artwork as its place in allFreyjaArtworks.
+    int nextFreyjaArtwork() override;
+    std::optional<QImage> freyjaImage(int artwork) const override;
+
+private:
+    CalendarLoreFreyjaArtworkCycle m_fridays;
 };
 
 // Where the floating preview of a hovered story title stands in an area: a square of side
