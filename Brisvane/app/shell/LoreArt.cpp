@@ -1,24 +1,32 @@
 #include "app/shell/LoreArt.h"
 
-#include <QImageReader>
+#include "stories/CalendarLoreArtwork.h"
+
 #include <algorithm>
 
 namespace brisvane {
 
 LoreArt::~LoreArt() = default;
 
+CatalogueLoreArt::CatalogueLoreArt(const CalendarLoreCatalogue *catalogue)
+    : m_catalogue(catalogue ? std::optional(*catalogue) : std::nullopt)
+{
+}
+
+bool CatalogueLoreArt::usesFreyjaArtwork(const CalendarLoreTopic &topic) const { return calendarLoreUsesFreyjaArtwork(topic); }
+
 std::optional<QImage> CatalogueLoreArt::heroImage(const CalendarLoreTopic &topic) const
 {
-    const CalendarLoreCatalogue::Story *story = m_catalogue ? topic.record(*m_catalogue) : nullptr;
-    if (!story || story->images.isEmpty())
+    return calendarLoreHeroImage(m_catalogue, topic);
+}
+
+int CatalogueLoreArt::nextFreyjaArtwork() { return static_cast<int>(m_fridays.next()); }
+
+std::optional<QImage> CatalogueLoreArt::freyjaImage(int artwork) const
+{
+    if (artwork < 0 || artwork >= int(allFreyjaArtworks.size()))
         return std::nullopt;
-    const auto url = m_catalogue->resourceURL(story->images.first().path);
-    if (!url)
-        return std::nullopt;
-    QImage image = QImageReader(url->toLocalFile()).read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    return calendarLoreFreyjaImage(m_catalogue, allFreyjaArtworks[std::size_t(artwork)]);
 }
 
 QRectF loreHoverPictureRect(QSizeF picture, double side)

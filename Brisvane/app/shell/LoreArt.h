@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stories/CalendarLoreCatalogue.h"
+#include "stories/CalendarLoreImageCycle.h"
 #include "stories/CalendarLoreTopic.h"
 
 #include <QImage>
@@ -33,22 +34,21 @@ public:
     std::optional<QImage> freyjaImage(int) const override { return std::nullopt; }
 };
 
-// The stories' first pictures from a catalogue. The Friday artworks are not among them yet.
+// The pictures of a story catalogue, with the window's own Friday rotation.
 class CatalogueLoreArt final : public LoreArt
 {
 public:
     // Without a catalogue there are no pictures.
-    explicit CatalogueLoreArt(const CalendarLoreCatalogue *catalogue)
-        : m_catalogue(catalogue)
-    {
-    }
-    bool usesFreyjaArtwork(const CalendarLoreTopic &) const override { return false; }
+    explicit CatalogueLoreArt(const CalendarLoreCatalogue *catalogue);
+    bool usesFreyjaArtwork(const CalendarLoreTopic &topic) const override;
     std::optional<QImage> heroImage(const CalendarLoreTopic &topic) const override;
-    int nextFreyjaArtwork() override { return 0; }
-    std::optional<QImage> freyjaImage(int) const override { return std::nullopt; }
+    // The artwork as its place in allFreyjaArtworks.
+    int nextFreyjaArtwork() override;
+    std::optional<QImage> freyjaImage(int artwork) const override;
 
 private:
-    const CalendarLoreCatalogue *m_catalogue;
+    std::optional<CalendarLoreCatalogue> m_catalogue;
+    CalendarLoreFreyjaArtworkCycle m_fridays;
 };
 
 // Where the floating preview of a hovered story title stands in an area: a square of side

@@ -1,0 +1,106 @@
+#include "StoryNarrationModel.h"
+
+#include "platform/audio/MediaAudioPlayer.h"
+#include "stories/CalendarLoreNarrationText.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brisvane {
+
+StoryNarrationModel::StoryNarrationModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+StoryNarrationModel::~StoryNarrationModel()
+{
+    // Closing the story stops the reading at once.
+    if (m_playback)
+        m_playback->stop();
+}
+
+void StoryNarrationModel::setUrl(const QUrl &url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    Q_EMIT urlChanged();
+}
+
+void StoryNarrationModel::setClock(QObject *clock)
+{
+    if (m_clock == clock)
+        return;
+    m_clock = clock;
+    Q_EMIT urlChanged();
+}
+
+void StoryNarrationModel::setAudioPlayer(QObject *player)
+{
+    if (m_audioPlayer == player)
+        return;
+    m_audioPlayer = player;
+    Q_EMIT urlChanged();
+}
+
+void StoryNarrationModel::componentComplete()
+{
+    auto *clock = qobject_cast<CalendarLoreClock *>(m_clock);
+    auto makePlayer = [given =
+                           QPointer<AudioPlayer>(qobject_cast<AudioPlayer *>(m_audioPlayer))]() -> std::shared_ptr<AudioPlayer> {
+        if (given)
+            return std::shared_ptr<AudioPlayer>(given.data(), [](AudioPlayer *) {});
+        return std::shared_ptr<AudioPlayer>(new MediaAudioPlayer, [](AudioPlayer *p) { p->deleteLater(); });
+    };
+    m_playback = std::make_unique<CalendarLoreNarrationPlayback>(makePlayer, clock ? *clock : CalendarLoreClock::system());
+    connect(m_playback.get(), &CalendarLoreNarrationPlayback::changed, this, &StoryNarrationModel::changed);
+}
+
+bool StoryNarrationModel::playing() const { return m_playback && m_playback->isPlaying(); }
+
+double StoryNarrationModel::elapsed() const { return m_playback ? m_playback->elapsed() : 0; }
+
+double StoryNarrationModel::duration() const { return m_playback ? m_playback->duration() : 0; }
+
+double StoryNarrationModel::sliderMaximum() const { return std::max(0.1, duration()); }
+
+QString StoryNarrationModel::errorText() const { return m_playback ? m_playback->error().value_or(QString()) : QString(); }
+
+QString StoryNarrationModel::remainingTime() const { return calendarLoreRemainingTime(duration(), elapsed()); }
+
+QString StoryNarrationModel::positionText() const { return calendarLoreNarrationPercent(duration(), elapsed()); }
+
+void StoryNarrationModel::readAloud()
+{
+    if (m_url.isEmpty() || !m_playback)
+        return;
+    m_playback->load(m_url);
+    m_expanded = !m_playback->error();
+    m_playback->play();
+    Q_EMIT changed();
+}
+
+void StoryNarrationModel::togglePlay()
+{
+    if (!m_playback)
+        return;
+    if (m_playback->isPlaying())
+        m_playback->pause();
+    else
+        m_playback->play();
+}
+
+void StoryNarrationModel::restart()
+{
+    if (m_playback)
+        m_playback->restart();
+}
+
+void StoryNarrationModel::seek(double seconds)
+{
+    if (m_playback)
+        m_playback->seek(seconds);
+}
+
+} // namespace brisvane
