@@ -31,6 +31,9 @@ CalendarLorePageContent lorePageContent(const CalendarLoreTopic &topic, const Ca
     page.eyebrow = story->category;
     page.subtitle = story->subtitle;
     page.audioNeedsRemaking = story->audioNeedsRemaking();
+    page.storyKey = topic.storyKey(*catalogue).value_or(QString());
+    if (!story->audio.path.isEmpty())
+        page.narration = catalogue->resourceURL(story->audio.path);
     if (!story->images.isEmpty())
         page.heroImage = catalogue->resourceURL(story->images.first().path);
     const QStringList paragraphs = catalogue->paragraphs(*story);

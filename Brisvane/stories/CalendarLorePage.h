@@ -37,7 +37,9 @@ struct CalendarLorePageContent
     QString eyebrow;
     std::optional<QString> subtitle;
     bool audioNeedsRemaking = false;
+    QString storyKey; // empty without a story
     std::optional<QUrl> heroImage;
+    std::optional<QUrl> narration;
     QList<CalendarLorePageParagraph> paragraphs;
     QList<CalendarLorePageLink> related;
     bool operator==(const CalendarLorePageContent &) const = default;

@@ -35,7 +35,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
 
 bool heroReady(QQuickWindow *window)
 {
-    QQuickItem *hero = findItem(window->contentItem(), QStringLiteral("calendar-story-hero"));
+    QQuickItem *hero = findItem(window->contentItem(), QStringLiteral("calendar-story-hero-picture"));
     return hero && hero->isVisible() && hero->property("status").toInt() == 1;
 }
 

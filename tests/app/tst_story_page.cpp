@@ -10,6 +10,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
 using namespace brisvane;
@@ -84,11 +86,17 @@ private Q_SLOTS:
         }
         QVERIFY(bodies > 0);
 
-        // The first picture, loaded and drawn.
-        QQuickItem *hero = m_w->item(QStringLiteral("calendar-story-hero"));
-        QVERIFY(hero && hero->isVisible());
-        QVERIFY(hero->property("source").toUrl().toLocalFile().endsWith(record->images.first().path));
+        // The gallery's first picture, one of the story's, loaded and drawn; the story's
+        // narration is offered.
+        QTRY_VERIFY(m_w->item(QStringLiteral("calendar-story-hero-picture")));
+        QQuickItem *hero = m_w->item(QStringLiteral("calendar-story-hero-picture"));
+        QVERIFY(hero->isVisible());
+        const QString shown = hero->property("source").toUrl().toLocalFile();
+        QVERIFY2(std::any_of(record->images.begin(), record->images.end(),
+                             [&](const auto &image) { return shown.endsWith(image.path); }),
+                 qPrintable(shown));
         QTRY_COMPARE(hero->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(m_w->shows(QStringLiteral("calendar-story-narration")));
         m_w->settle();
         const QImage frame = m_w->window().grabWindow();
         const QPoint middle = m_w->sceneRect(hero).center().toPoint() * frame.devicePixelRatio();
@@ -173,7 +181,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-page")));
         QCOMPARE(text(QStringLiteral("calendar-story-title")), QStringLiteral("Story unavailable"));
         QCOMPARE(text(QStringLiteral("calendar-story-eyebrow")), QString());
-        QVERIFY(!m_w->shows(QStringLiteral("calendar-story-hero")));
+        QVERIFY(!m_w->shows(QStringLiteral("calendar-story-hero-picture")));
+        QVERIFY(!m_w->shows(QStringLiteral("calendar-story-narration")));
         QVERIFY(!m_w->shows(QStringLiteral("calendar-story-continue")));
         QVERIFY(!m_w->find(QStringLiteral("calendar-story-paragraph-0")));
         QVERIFY(m_w->click(QStringLiteral("calendar-story-close")));

@@ -30,6 +30,9 @@ class StoryOverlay : public QObject, public CalendarLoreOpener
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY storyChanged)
     Q_PROPERTY(bool audioNeedsRemaking READ audioNeedsRemaking NOTIFY storyChanged)
     Q_PROPERTY(QUrl heroImage READ heroImage NOTIFY storyChanged)
+    Q_PROPERTY(QString storyKey READ storyKey NOTIFY storyChanged)
+    Q_PROPERTY(QUrl narration READ narration NOTIFY storyChanged)
+    Q_PROPERTY(QString loreFolder READ loreFolder CONSTANT)
     Q_PROPERTY(QVariantList paragraphs READ paragraphs NOTIFY storyChanged)
     Q_PROPERTY(QVariantList related READ related NOTIFY storyChanged)
 
@@ -67,6 +70,14 @@ public:
     QString subtitle() const { return m_page.subtitle.value_or(QString()); }
     bool audioNeedsRemaking() const { return m_page.audioNeedsRemaking; }
     QUrl heroImage() const { return m_page.heroImage.value_or(QUrl()); }
+    QString storyKey() const { return m_page.storyKey; }
+    // The story's recording; empty when it has none or the file is missing.
+    QUrl narration() const { return m_page.narration.value_or(QUrl()); }
+    // The folder of the catalogue the page reads, for the gallery to read the same one.
+    QString loreFolder() const
+    {
+        return m_catalogue && m_catalogue->rootURL() ? m_catalogue->rootURL()->toLocalFile() : QString();
+    }
     QVariantList paragraphs() const;
     QVariantList related() const;
     // The page's size in an area, and whether it takes the compact measures.

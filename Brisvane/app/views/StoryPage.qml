@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Brisvane
 
-// The open story's page: its first picture, eyebrow, title, subtitle, paragraphs and the
-// links to related stories. Always dark; clicks on it never reach what lies behind.
+// The open story's page: its picture gallery, eyebrow, title, subtitle, narration,
+// paragraphs and the links to related stories. Always dark; clicks on it never reach what lies behind.
 Rectangle {
     id: page
     objectName: "calendar-story-page"
@@ -39,15 +41,21 @@ Rectangle {
             id: content
             width: scroller.width
 
-            Image {
-                objectName: "calendar-story-hero"
+            Item {
                 width: parent.width
-                height: page.heroHeight
-                visible: status !== Image.Null
-                source: page.story.heroImage
-                sourceSize.width: width
-                fillMode: Image.PreserveAspectCrop
-                clip: true
+                height: childrenRect.height
+                visible: page.story.storyKey !== ""
+                // A new gallery for every story opened, related stories included.
+                Repeater {
+                    model: page.story.storyKey !== "" ? [page.story.storyID] : []
+                    delegate: StoryHeroGallery {
+                        width: page.width
+                        storyKey: page.story.storyKey
+                        loreFolder: page.story.loreFolder
+                        bandHeight: page.heroHeight
+                        sceneActive: page.Window.active
+                    }
+                }
             }
 
             Column {
@@ -86,6 +94,10 @@ Rectangle {
                     text: page.story.subtitle
                     font.pixelSize: 15
                     color: Qt.rgba(1, 1, 1, 0.65)
+                }
+                StoryNarrationPlayer {
+                    visible: String(page.story.narration) !== ""
+                    url: page.story.narration
                 }
                 Text {
                     objectName: "calendar-story-audio-needs-remaking"

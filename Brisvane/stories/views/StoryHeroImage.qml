@@ -39,6 +39,7 @@ Item {
 
     Image {
         id: picture
+        objectName: "calendar-story-hero-picture"
         readonly property rect frame: motion.framing(hero.width, hero.height, picture.implicitWidth, picture.implicitHeight, hero.progress)
         source: hero.source
         asynchronous: false
