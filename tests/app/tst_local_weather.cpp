@@ -1,4 +1,4 @@
-#include "app/shell/CalendarIdentityService.h"
+#include "account/CalendarIdentityService.h"
 #include "app/shell/LocalWeather.h"
 #include "app/shell/WeatherLoop.h"
 #include "support/FakeLocationProvider.h"

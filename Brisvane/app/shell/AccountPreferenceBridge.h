@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/CalendarPortablePreferences.h"
+#include "account/CalendarPortablePreferences.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "app/shell/CalendarPortablePreferences.h"
+#include "account/CalendarPortablePreferences.h"
 
 #include "core/BrisvaneAppearance.h"
 

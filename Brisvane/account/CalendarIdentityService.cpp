@@ -1,4 +1,4 @@
-#include "app/shell/CalendarIdentityService.h"
+#include "account/CalendarIdentityService.h"
 
 namespace brisvane {
 
