@@ -16,6 +16,13 @@ void CalendarLoreHeroGalleryState::open(const std::optional<QString> &preferred)
     if (m_selection.imageID)
         return;
     m_selection.imageID = CalendarLoreGalleryCycles::next(m_key, m_imageIDs, preferred);
+    if (m_loaded.isEmpty())
+        return;
+    // A picture that could not be read is passed over, counted as shown, so the band never opens
+    // empty while another picture loaded. Two passes of the cycle reach every picture.
+    for (qsizetype draw = 0; m_selection.imageID && !m_loaded.contains(*m_selection.imageID) && draw < 2 * m_imageIDs.size();
+         ++draw)
+        m_selection.imageID = CalendarLoreGalleryCycles::next(m_key, m_imageIDs);
 }
 
 bool CalendarLoreHeroGalleryState::changeImage(const QString &id, bool manual, bool reduceMotion)

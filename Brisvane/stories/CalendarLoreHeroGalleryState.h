@@ -21,8 +21,8 @@ public:
     // story's cycle key.
     CalendarLoreHeroGalleryState(QString key, QStringList imageIDs, QSet<QString> loaded);
 
-    // The first picture, from the story's cycle; shows at once without a fade. Only while
-    // nothing is selected.
+    // The first picture, from the story's cycle, the first drawn that loaded; shows at once
+    // without a fade. Only while nothing is selected.
     void open(const std::optional<QString> &preferred);
     // Shows a picture that loaded; a pick by hand stops the automatic changes.
     bool changeImage(const QString &id, bool manual, bool reduceMotion);

@@ -26,11 +26,12 @@ public:
 
     explicit CalendarLoreHeroMotion(double duration)
         : m_duration(duration)
+        , m_progress(duration > 0 ? 0 : 1)
     {
     }
 
     // Folds the running stretch, freezes the framing and, when `moving` and time is left,
-    // starts the next stretch. A motion of zero duration ends framed at once.
+    // starts the next stretch. A motion of zero duration is framed at its end from the start.
     std::optional<Run> update(bool moving, double now);
 
     double progress() const { return m_progress; }
@@ -39,7 +40,7 @@ public:
 
 private:
     double m_duration;
-    double m_progress = 0;
+    double m_progress;
     double m_elapsed = 0;
     std::optional<double> m_resumedAt;
 };

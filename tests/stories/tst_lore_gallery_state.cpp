@@ -85,6 +85,22 @@ private Q_SLOTS:
         QCOMPARE(gallery.selection().imageID, QStringLiteral("A"));
     }
 
+    // Whatever the cycle draws first, the band opens on a picture that loaded; with none loaded
+    // it keeps the cycle's answer and shows the accent alone.
+    void opensOnAPictureThatLoaded()
+    {
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            CalendarLoreGalleryCycles::resetForTesting(seed);
+            CalendarLoreHeroGalleryState gallery(key, abc, {QStringLiteral("C")});
+            gallery.open(seed % 2 ? std::optional(QStringLiteral("A")) : std::nullopt);
+            QCOMPARE(gallery.selection().imageID, QStringLiteral("C"));
+            QVERIFY(!gallery.selection().manuallySelected);
+        }
+        CalendarLoreHeroGalleryState none(key, abc, {});
+        none.open(QStringLiteral("B"));
+        QCOMPARE(none.selection().imageID, QStringLiteral("B"));
+    }
+
     void adjustWrapsAround_data()
     {
         QTest::addColumn<QString>("from");

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void zeroDurationEndsFramedAtOnce()
     {
         CalendarLoreHeroMotion motion(0);
+        QCOMPARE(motion.progress(), 1.0);
         QCOMPARE(motion.update(true, 0), std::nullopt);
         QCOMPARE(motion.progress(), 1.0);
         QVERIFY(!motion.running());

@@ -75,6 +75,44 @@ private Q_SLOTS:
         audio.loadFails = false;
     }
 
+    // The reason stays under the controls until a load succeeds: a retried load that works
+    // clears it and plays; output that would not start keeps its line after a later start.
+    void anErrorLastsUntilALoadSucceeds_data()
+    {
+        QTest::addColumn<bool>("loadFails");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("afterTheRetry");
+        QTest::newRow("load failed, then loaded") << true << QStringLiteral("No such file or directory") << QString();
+        QTest::newRow("output did not start, then started")
+            << false << QStringLiteral("The story audio could not start.") << QStringLiteral("The story audio could not start.");
+    }
+
+    void anErrorLastsUntilALoadSucceeds()
+    {
+        QFETCH(bool, loadFails);
+        QFETCH(QString, reason);
+        QFETCH(QString, afterTheRetry);
+        audio.loadFails = loadFails;
+        audio.outputStarts = loadFails;
+        ViewHarness views(QStringLiteral("stories/views/"));
+        QVERIFY(views.load(QStringLiteral("StoryNarrationPlayer.qml"),
+                           properties(QUrl::fromLocalFile(QStringLiteral("/lore/month-1.wav"))), {420, 120}));
+        views.click(views.item(QStringLiteral("calendar-story-read-aloud")));
+        QCOMPARE(views.text(QStringLiteral("calendar-story-narration-error")), reason);
+        QVERIFY(views.shows(QStringLiteral("calendar-story-narration-error")));
+        QCOMPARE(audio.state() == AudioPlayer::State::playing, false);
+
+        audio.loadFails = false;
+        audio.outputStarts = true;
+        views.click(
+            views.item(loadFails ? QStringLiteral("calendar-story-read-aloud") : QStringLiteral("calendar-story-play-pause")));
+        QCOMPARE(audio.state(), AudioPlayer::State::playing);
+        QVERIFY(views.shows(QStringLiteral("calendar-story-play-pause")));
+        views.settle();
+        QCOMPARE(views.shows(QStringLiteral("calendar-story-narration-error")), !afterTheRetry.isEmpty());
+        QCOMPARE(views.find(QStringLiteral("calendar-story-narration-error"))->property("text").toString(), afterTheRetry);
+    }
+
     void withoutARecordingTheButtonIsDisabled()
     {
         ViewHarness views(QStringLiteral("stories/views/"));

@@ -31,6 +31,7 @@ Item {
 
     NumberAnimation {
         id: drift
+        objectName: "calendar-story-hero-drift"
         target: hero
         property: "progress"
         to: 1

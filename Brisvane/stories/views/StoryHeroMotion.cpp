@@ -49,6 +49,8 @@ void StoryHeroMotion::componentComplete()
 {
     m_complete = true;
     m_motion.emplace(m_duration);
+    // A motion of zero duration shows its end framing from the first frame.
+    Q_EMIT freeze(m_motion->progress());
     started();
 }
 
