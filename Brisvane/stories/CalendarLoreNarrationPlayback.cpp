@@ -43,6 +43,8 @@ void CalendarLoreNarrationPlayback::play()
         Q_EMIT changed();
         return;
     }
+    // A start that works answers whatever went wrong before it.
+    m_error.reset();
     m_isPlaying = true;
     scheduleTick();
     Q_EMIT changed();

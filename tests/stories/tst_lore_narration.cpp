@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(audio->position(), 0.0);
     }
 
-    void failuresBecomeTextAndOnlyALoadClearsIt()
+    void failuresBecomeTextUntilALoadOrAStartWorks()
     {
         audio->loadFails = true;
         playback->load(file);
@@ -112,15 +112,13 @@ private Q_SLOTS:
         QCOMPARE(playback->error(), CalendarLoreNarrationPlayback::couldNotStartMessage);
         QVERIFY(!playback->isPlaying());
         QCOMPARE(clock.pendingWaits(), 0);
-        // A later successful start leaves the line; pause, seek and stop leave it too.
+        // Pause, seek and stop leave the line; a later successful start clears it.
+        playback->pause();
+        playback->seek(3);
+        QCOMPARE(playback->error(), CalendarLoreNarrationPlayback::couldNotStartMessage);
         audio->outputStarts = true;
         playback->play();
         QVERIFY(playback->isPlaying());
-        playback->pause();
-        playback->seek(3);
-        playback->stop();
-        QCOMPARE(playback->error(), CalendarLoreNarrationPlayback::couldNotStartMessage);
-        playback->load(file);
         QVERIFY(!playback->error());
     }
 

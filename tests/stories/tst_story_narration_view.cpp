@@ -75,19 +75,19 @@ private Q_SLOTS:
         audio.loadFails = false;
     }
 
-    // The reason stays under the controls until a load succeeds: a retried load that works
-    // clears it and plays; output that would not start keeps its line after a later start.
-    void anErrorLastsUntilALoadSucceeds_data()
+    // The reason stays under the controls until playing starts: a retried load that works
+    // clears it, and so does a later start of output that would not start before.
+    void anErrorLastsUntilPlayingStarts_data()
     {
         QTest::addColumn<bool>("loadFails");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("afterTheRetry");
         QTest::newRow("load failed, then loaded") << true << QStringLiteral("No such file or directory") << QString();
         QTest::newRow("output did not start, then started")
-            << false << QStringLiteral("The story audio could not start.") << QStringLiteral("The story audio could not start.");
+            << false << QStringLiteral("The story audio could not start.") << QString();
     }
 
-    void anErrorLastsUntilALoadSucceeds()
+    void anErrorLastsUntilPlayingStarts()
     {
         QFETCH(bool, loadFails);
         QFETCH(QString, reason);
