@@ -107,6 +107,22 @@ private slots:
         QVERIFY(!info.first().headers.contains("content-type"));
     }
 
+    void codeGrantIsBoundToTheAttempt()
+    {
+        // The service takes a code once, and only with the verifier of its challenge.
+        auto attempt = CalendarOIDC::Request::make();
+        QVERIFY(attempt.ok());
+        const auto endpoints = runTask(m_client->discovery());
+        const auto page = attempt->authorize(endpoints->authorization_endpoint, false, m_fake->service());
+        const QString code = *attempt->code(m_fake->authorize(*page), m_fake->service());
+        CalendarOIDC::Request other = *attempt;
+        other.verifier = CalendarOIDC::Request::make()->verifier;
+        QCOMPARE(outcome(runTask(m_client->exchange(code, other))), text(CalendarIdentityError::httpStatus(400)));
+        const QString second = *attempt->code(m_fake->authorize(*page), m_fake->service());
+        QCOMPARE(outcome(runTask(m_client->exchange(second, *attempt))), QStringLiteral("ok"));
+        QCOMPARE(outcome(runTask(m_client->exchange(second, *attempt))), text(CalendarIdentityError::httpStatus(400)));
+    }
+
     void discoveryIsFetchedOnceItSucceeds()
     {
         m_fake->script(FakeAccountService::kDiscoveryPath, {FakeAccountService::status(503)});
