@@ -36,8 +36,8 @@ const QList<Change> &changes()
         {"variant of 65", [](Style &s) { s.variant = QString(65, QLatin1Char('v')); }, false},
         // 64 letters each with a combining accent: 128 code units, 64 characters.
         {"variant of 64 accented", [](Style &s) { s.variant = QString::fromUtf8("e\u0301").repeated(64); }, true},
-        {"flag over http",
-         [](Style &s) { s.assets.flag = QStringLiteral("http://calendar.quorlen.com/static/icons/f.png"); }, false},
+        {"flag over http", [](Style &s) { s.assets.flag = QStringLiteral("http://calendar.quorlen.com/static/icons/f.png"); },
+         false},
         {"wordmark on another host",
          [](Style &s) { s.assets.wordmark = QStringLiteral("https://example.org/static/icons/w.png"); }, false},
         {"radius 40", [](Style &s) { s.button.radius = 40; }, true},
