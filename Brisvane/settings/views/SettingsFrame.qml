@@ -1,15 +1,20 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Brisvane
 
 // The frame of every settings page: the header, the tab picker and the selected tab's page.
-// Only the page on show is built.
 Item {
     id: frame
     required property SettingsView view
 
     objectName: "settingsFrame"
+
+    readonly property var pageFiles: ({
+        "calendar": "CalendarTab.qml",
+        "year": "YearTab.qml",
+        "weather": "WeatherTab.qml",
+        "icon": "IconTab.qml",
+        "account": "AccountTab.qml"
+    })
 
     Text {
         id: header
@@ -38,44 +43,28 @@ Item {
     Loader {
         id: page
         objectName: "settingsPage"
+        property string shown
+
+        // Only the page on show is built; it gets the view as it is made.
+        function show(name: string) {
+            if (name === page.shown)
+                return
+            page.shown = name
+            page.setSource(Qt.resolvedUrl(frame.pageFiles[name]), {"view": frame.view})
+        }
+
         anchors.top: tabs.bottom
         anchors.topMargin: 10
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: {
-            switch (frame.view.page) {
-            case "year":
-                return yearTab
-            case "weather":
-                return weatherTab
-            case "icon":
-                return iconTab
-            case "account":
-                return accountTab
-            }
-            return calendarTab
-        }
+        Component.onCompleted: page.show(frame.view.page)
     }
 
-    Component {
-        id: calendarTab
-        CalendarTab { view: frame.view }
-    }
-    Component {
-        id: yearTab
-        YearTab { view: frame.view }
-    }
-    Component {
-        id: weatherTab
-        WeatherTab { view: frame.view }
-    }
-    Component {
-        id: iconTab
-        IconTab { view: frame.view }
-    }
-    Component {
-        id: accountTab
-        AccountTab { view: frame.view }
+    Connections {
+        target: frame.view
+        function onSelectedTabChanged() {
+            page.show(frame.view.page)
+        }
     }
 }
