@@ -6,6 +6,7 @@
 #include "account/CalendarPortablePreferences.h"
 
 #include <cmath>
+#include <map>
 
 namespace brisvane {
 
@@ -13,18 +14,24 @@ namespace {
 
 using Json = CalendarAccountJSON;
 
+// Members listed in key order go into the map without a search.
+Json object(std::initializer_list<std::pair<const QString, Json>> members)
+{
+    return Json(Json::Object(std::map<QString, Json>(members)));
+}
+
 std::optional<Json> writeEra(const YearCountEra &era)
 {
-    return Json(Json::Object{
-        {QStringLiteral("id"), era.id},
-        {QStringLiteral("label"), era.label},
-        {QStringLiteral("startYear"), double(era.startYear)},
-        {QStringLiteral("startMonth"), double(era.startMonth)},
-        {QStringLiteral("startDay"), double(era.startDay)},
-        {QStringLiteral("rollover"), yearCountRollover::toString(era.rollover)},
-        {QStringLiteral("startsAtOne"), era.startsAtOne},
+    return object({
         {QStringLiteral("explanation"), era.explanation},
+        {QStringLiteral("id"), era.id},
         {QStringLiteral("isPreset"), era.isPreset},
+        {QStringLiteral("label"), era.label},
+        {QStringLiteral("rollover"), yearCountRollover::toString(era.rollover)},
+        {QStringLiteral("startDay"), double(era.startDay)},
+        {QStringLiteral("startMonth"), double(era.startMonth)},
+        {QStringLiteral("startYear"), double(era.startYear)},
+        {QStringLiteral("startsAtOne"), era.startsAtOne},
     });
 }
 
@@ -32,9 +39,9 @@ std::optional<Json> writePoint(const BrisvaneBackgroundColorPoint &point)
 {
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return std::nullopt;
-    return Json(Json::Object{
-        {QStringLiteral("id"), point.id},
+    return object({
         {QStringLiteral("hexRGBA"), point.hexRGBA},
+        {QStringLiteral("id"), point.id},
         {QStringLiteral("x"), point.x},
         {QStringLiteral("y"), point.y},
     });
@@ -60,13 +67,13 @@ std::optional<Json> writePreset(const BrisvaneBackgroundPreset &preset)
     auto points = writeList(preset.points, writePoint);
     if (!points || !std::isfinite(preset.contrast) || !std::isfinite(preset.texture))
         return std::nullopt;
-    return Json(Json::Object{
+    return object({
+        {QStringLiteral("contrast"), preset.contrast},
         {QStringLiteral("id"), preset.id},
+        {QStringLiteral("isBuiltIn"), preset.isBuiltIn},
         {QStringLiteral("name"), preset.name},
         {QStringLiteral("points"), std::move(*points)},
-        {QStringLiteral("contrast"), preset.contrast},
         {QStringLiteral("texture"), preset.texture},
-        {QStringLiteral("isBuiltIn"), preset.isBuiltIn},
     });
 }
 
@@ -76,18 +83,18 @@ std::optional<Json> writeSky(const BrisvaneSkyPreferences &sky)
     auto presets = writeList(sky.customPresets, writePreset);
     if (!points || !presets || !std::isfinite(sky.contrast) || !std::isfinite(sky.texture))
         return std::nullopt;
-    return Json(Json::Object{
+    return object({
+        {QStringLiteral("contrast"), sky.contrast},
+        {QStringLiteral("customPresets"), std::move(*presets)},
+        {QStringLiteral("points"), std::move(*points)},
+        {QStringLiteral("showsRavens"), sky.showsRavens},
+        {QStringLiteral("showsShootingStars"), sky.showsShootingStars},
+        {QStringLiteral("showsWeatherEffects"), sky.showsWeatherEffects},
         {QStringLiteral("source"), backgroundSource::toString(sky.source)},
         {QStringLiteral("starfieldMode"), starfieldMode::toString(sky.starfieldMode)},
-        {QStringLiteral("showsShootingStars"), sky.showsShootingStars},
-        {QStringLiteral("showsRavens"), sky.showsRavens},
-        {QStringLiteral("showsWeatherEffects"), sky.showsWeatherEffects},
-        {QStringLiteral("points"), std::move(*points)},
-        {QStringLiteral("contrast"), sky.contrast},
-        {QStringLiteral("texture"), sky.texture},
         {QStringLiteral("sumarAccentHexRGBA"), sky.sumarAccentHexRGBA},
+        {QStringLiteral("texture"), sky.texture},
         {QStringLiteral("winterAccentHexRGBA"), sky.winterAccentHexRGBA},
-        {QStringLiteral("customPresets"), std::move(*presets)},
     });
 }
 
@@ -260,27 +267,27 @@ CalendarYearPreferences readYear(Reader &reader)
 
 std::optional<CalendarAccountJSON> CalendarPortablePreferences::toAccountJson() const
 {
-    Json::Object out{
-        {QStringLiteral("weekStart"), weekStart},
+    Json out = object({
+        {QStringLiteral("appIconAppearance"), appIconAppearance},
+        {QStringLiteral("fullMoonHue"), fullMoonHue},
         {QStringLiteral("showGregorianDates"), showGregorianDates},
         {QStringLiteral("showRunes"), showRunes},
         {QStringLiteral("showWeatherInCalendar"), showWeatherInCalendar},
-        {QStringLiteral("appIconAppearance"), appIconAppearance},
-        {QStringLiteral("fullMoonHue"), fullMoonHue},
-    };
+        {QStringLiteral("weekStart"), weekStart},
+    });
     if (year) {
         auto eras = writeList(year->customEras, writeEra);
-        out.insert(
+        out.object()->insert(
             QStringLiteral("year"),
-            Json::Object{{QStringLiteral("selectedID"), year->selectedID}, {QStringLiteral("customEras"), std::move(*eras)}});
+            object({{QStringLiteral("customEras"), std::move(*eras)}, {QStringLiteral("selectedID"), year->selectedID}}));
     }
     if (sky) {
         auto written = writeSky(*sky);
         if (!written)
             return std::nullopt;
-        out.insert(QStringLiteral("sky"), std::move(*written));
+        out.object()->insert(QStringLiteral("sky"), std::move(*written));
     }
-    return Json(std::move(out));
+    return out;
 }
 
 Result<CalendarPortablePreferences, json::JsonError>

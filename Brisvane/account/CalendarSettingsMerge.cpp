@@ -1,7 +1,9 @@
 #include "account/CalendarSettingsMerge.h"
 
-#include <QHash>
+#include <QStringView>
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace brisvane {
 
@@ -38,7 +40,8 @@ const Json *firstWithPresentId(const Json::Array &list, const Json &id)
 }
 
 // The first element per id in each of the four lists, so that pairing them stays linear; text
-// ids (the usual kind) are hashed once, any other id is looked up by a scan.
+// ids (the usual kind) are hashed once, any other id is looked up by a scan. The lists are
+// validated settings of at most a hundred elements, so a plain fast hash serves.
 class IdIndex
 {
 public:
@@ -52,7 +55,7 @@ public:
         for (int list = Local; list <= Previous; ++list)
             for (const Json &element : *m_lists[list])
                 if (const Json *id = elementId(element); id && id->string()) {
-                    const Json *&first = m_byText[*id->string()][list];
+                    const Json *&first = m_byText[QStringView(*id->string())][list];
                     if (!first)
                         first = &element;
                 }
@@ -60,8 +63,10 @@ public:
 
     Partners find(const Json *id) const
     {
-        if (id && id->string())
-            return m_byText.value(*id->string());
+        if (id && id->string()) {
+            const auto found = m_byText.find(QStringView(*id->string()));
+            return found == m_byText.end() ? Partners{} : found->second;
+        }
         Partners out;
         for (int list = Local; list <= Previous; ++list)
             out[list] = firstWithId(*m_lists[list], id);
@@ -70,7 +75,14 @@ public:
 
 private:
     std::array<const Json::Array *, 4> m_lists;
-    QHash<QString, Partners> m_byText;
+    struct TextHash
+    {
+        size_t operator()(QStringView text) const
+        {
+            return std::hash<std::u16string_view>()(std::u16string_view(text.utf16(), size_t(text.size())));
+        }
+    };
+    std::unordered_map<QStringView, Partners, TextHash> m_byText;
 };
 
 void mergeMembersInto(Json::Object &into, const Json::Object &incoming)

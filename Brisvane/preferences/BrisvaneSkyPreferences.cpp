@@ -54,6 +54,7 @@ CalendarSettingsValidation BrisvaneSkyPreferences::validate() const
     if (!soundSky || customPresets.size() > kMaximumCustomPresets)
         return CalendarSettingsValidationError::invalid;
     QSet<QString> ids;
+    ids.reserve(customPresets.size());
     for (const auto &preset : customPresets)
         ids.insert(preset.id);
     if (ids.size() != customPresets.size())
