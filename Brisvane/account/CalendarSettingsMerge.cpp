@@ -85,6 +85,27 @@ private:
     std::unordered_map<QStringView, Partners, TextHash> m_byText;
 };
 
+// Finds the members of one object for keys asked in ascending order, in one pass.
+class MemberCursor
+{
+public:
+    explicit MemberCursor(const Json::Object &members)
+        : m_at(members.cbegin())
+        , m_end(members.cend())
+    {
+    }
+
+    const Json *seek(const QString &key)
+    {
+        while (m_at != m_end && m_at.key() < key)
+            ++m_at;
+        return m_at != m_end && m_at.key() == key ? &m_at.value() : nullptr;
+    }
+
+private:
+    Json::Object::const_iterator m_at, m_end;
+};
+
 void mergeMembersInto(Json::Object &into, const Json::Object &incoming)
 {
     for (auto it = incoming.cbegin(); it != incoming.cend(); ++it) {
@@ -165,13 +186,10 @@ Json threeWayMerge(const Json &local, const Json *base, const Json *remote, cons
         const Json::Object &baseMembers = base && base->object() ? *base->object() : kNoMembers;
         const Json::Object &previousMembers = previous && previous->object() ? *previous->object() : kNoMembers;
         Json::Object result = *remoteMembers;
+        MemberCursor baseMember(baseMembers), remoteMember(*remoteMembers), previousMember(previousMembers);
         for (auto it = localMembers->cbegin(); it != localMembers->cend(); ++it) {
-            const auto member = [&it](const Json::Object &members) -> const Json * {
-                const auto found = members.constFind(it.key());
-                return found == members.cend() ? nullptr : &found.value();
-            };
-            const Json *theirs = member(*remoteMembers);
-            Json merged = threeWayMerge(it.value(), member(baseMembers), theirs, member(previousMembers), it.key());
+            const Json *theirs = remoteMember.seek(it.key());
+            Json merged = threeWayMerge(it.value(), baseMember.seek(it.key()), theirs, previousMember.seek(it.key()), it.key());
             // The result shares the remote members until one differs.
             if (!theirs || merged != *theirs)
                 result.insert(it.key(), std::move(merged));
