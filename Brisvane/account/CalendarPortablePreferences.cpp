@@ -61,23 +61,6 @@ Result<CalendarPortablePreferences, json::JsonError> CalendarPortablePreferences
     return out;
 }
 
-std::optional<CalendarAccountJSON> CalendarPortablePreferences::toAccountJson() const
-{
-    const auto written = toJson();
-    if (!written)
-        return std::nullopt;
-    auto value = CalendarAccountJSON::fromJson(*written);
-    if (!value.ok())
-        return std::nullopt;
-    return std::move(value).value();
-}
-
-Result<CalendarPortablePreferences, json::JsonError>
-CalendarPortablePreferences::fromAccountJson(const CalendarAccountJSON &value)
-{
-    return fromJson(value.toJson());
-}
-
 Result<CalendarAccountJSON::Object, CalendarPreferencesError>
 CalendarPortablePreferences::mergingInto(const CalendarAccountJSON::Object &values) const
 {

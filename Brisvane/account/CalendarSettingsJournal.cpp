@@ -120,11 +120,13 @@ CalendarSettingsJournal::reconcile(const CalendarAccountSettings &document) cons
         return adopted;
     }
 
-    // After a completed synchronisation the three journal values are mostly equal: encode once.
+    // After a completed synchronisation the journal's values and the account's are mostly
+    // equal: encode the agreed value once.
     const auto base = accepted.toAccountJson();
-    const auto local = pending == accepted ? base : pending.toAccountJson();
-    const auto theirs = incoming->toAccountJson();
-    const auto previous = !remote ? std::nullopt : *remote == accepted ? base : remote->toAccountJson();
+    const auto encode = [this, &base](const Settings &value) { return value == accepted ? base : value.toAccountJson(); };
+    const auto local = encode(pending);
+    const auto theirs = encode(*incoming);
+    const auto previous = remote ? encode(*remote) : std::nullopt;
     if (!local || !base || !theirs || (remote && !previous))
         return refused<Settings>(kNoJsonForm);
 

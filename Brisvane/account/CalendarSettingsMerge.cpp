@@ -1,6 +1,9 @@
 #include "account/CalendarSettingsMerge.h"
 
-#include <QHash>
+#include <QStringView>
+#include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace brisvane {
 
@@ -36,32 +39,71 @@ const Json *firstWithPresentId(const Json::Array &list, const Json &id)
     return nullptr;
 }
 
-// First element per id, so that matching a list against another stays linear; text ids (the
-// usual kind) are hashed, any other id is looked up by a scan.
+// The first element per id in each of the four lists, so that pairing them stays linear; text
+// ids (the usual kind) are hashed once, any other id is looked up by a scan. The lists are
+// validated settings of at most a hundred elements, so a plain fast hash serves.
 class IdIndex
 {
 public:
-    explicit IdIndex(const Json::Array &list)
-        : m_list(list)
+    enum List { Local, Base, Remote, Previous };
+    using Partners = std::array<const Json *, 4>;
+
+    IdIndex(const Json::Array &local, const Json::Array &base, const Json::Array &remote, const Json::Array &previous)
+        : m_lists{&local, &base, &remote, &previous}
     {
-        m_byText.reserve(list.size());
-        for (qsizetype i = 0; i < list.size(); ++i)
-            if (const Json *id = elementId(list.at(i)); id && id->string() && !m_byText.contains(*id->string()))
-                m_byText.insert(*id->string(), i);
+        m_byText.reserve(local.size() + remote.size());
+        for (int list = Local; list <= Previous; ++list)
+            for (const Json &element : *m_lists[list])
+                if (const Json *id = elementId(element); id && id->string()) {
+                    const Json *&first = m_byText[QStringView(*id->string())][list];
+                    if (!first)
+                        first = &element;
+                }
     }
 
-    const Json *find(const Json *id) const
+    Partners find(const Json *id) const
     {
         if (id && id->string()) {
-            const auto found = m_byText.constFind(*id->string());
-            return found == m_byText.cend() ? nullptr : &m_list.at(found.value());
+            const auto found = m_byText.find(QStringView(*id->string()));
+            return found == m_byText.end() ? Partners{} : found->second;
         }
-        return firstWithId(m_list, id);
+        Partners out;
+        for (int list = Local; list <= Previous; ++list)
+            out[list] = firstWithId(*m_lists[list], id);
+        return out;
     }
 
 private:
-    const Json::Array &m_list;
-    QHash<QString, qsizetype> m_byText;
+    std::array<const Json::Array *, 4> m_lists;
+    struct TextHash
+    {
+        size_t operator()(QStringView text) const
+        {
+            return std::hash<std::u16string_view>()(std::u16string_view(text.utf16(), size_t(text.size())));
+        }
+    };
+    std::unordered_map<QStringView, Partners, TextHash> m_byText;
+};
+
+// Finds the members of one object for keys asked in ascending order, in one pass.
+class MemberCursor
+{
+public:
+    explicit MemberCursor(const Json::Object &members)
+        : m_at(members.cbegin())
+        , m_end(members.cend())
+    {
+    }
+
+    const Json *seek(const QString &key)
+    {
+        while (m_at != m_end && m_at.key() < key)
+            ++m_at;
+        return m_at != m_end && m_at.key() == key ? &m_at.value() : nullptr;
+    }
+
+private:
+    Json::Object::const_iterator m_at, m_end;
 };
 
 void mergeMembersInto(Json::Object &into, const Json::Object &incoming)
@@ -81,14 +123,14 @@ const Json::Object kNoMembers;
 Json::Array mergeIdKeyedLists(const Json::Array &local, const Json::Array &base, const Json::Array &remote,
                               const Json::Array &previous)
 {
-    const IdIndex localIds(local), baseIds(base), remoteIds(remote), previousIds(previous);
+    const IdIndex ids(local, base, remote, previous);
     Json::Array result;
     result.reserve(local.size() + remote.size());
     for (const Json &element : local) {
-        const Json *id = elementId(element);
-        const Json *baseMatch = baseIds.find(id);
-        const Json *previousMatch = previousIds.find(id);
-        if (const Json *remoteMatch = remoteIds.find(id)) {
+        const auto partners = ids.find(elementId(element));
+        const Json *baseMatch = partners[IdIndex::Base];
+        const Json *previousMatch = partners[IdIndex::Previous];
+        if (const Json *remoteMatch = partners[IdIndex::Remote]) {
             result.append(threeWayMerge(element, baseMatch, remoteMatch, previousMatch));
             continue;
         }
@@ -98,8 +140,8 @@ Json::Array mergeIdKeyedLists(const Json::Array &local, const Json::Array &base,
             result.append(element);
     }
     for (const Json &element : remote) {
-        const Json *id = elementId(element);
-        if (localIds.find(id) || baseIds.find(id))
+        const auto partners = ids.find(elementId(element));
+        if (partners[IdIndex::Local] || partners[IdIndex::Base])
             continue;
         result.append(element);
     }
@@ -144,14 +186,13 @@ Json threeWayMerge(const Json &local, const Json *base, const Json *remote, cons
         const Json::Object &baseMembers = base && base->object() ? *base->object() : kNoMembers;
         const Json::Object &previousMembers = previous && previous->object() ? *previous->object() : kNoMembers;
         Json::Object result = *remoteMembers;
+        MemberCursor baseMember(baseMembers), remoteMember(*remoteMembers), previousMember(previousMembers);
         for (auto it = localMembers->cbegin(); it != localMembers->cend(); ++it) {
-            const auto member = [&it](const Json::Object &members) -> const Json * {
-                const auto found = members.constFind(it.key());
-                return found == members.cend() ? nullptr : &found.value();
-            };
-            result.insert(
-                it.key(),
-                threeWayMerge(it.value(), member(baseMembers), member(*remoteMembers), member(previousMembers), it.key()));
+            const Json *theirs = remoteMember.seek(it.key());
+            Json merged = threeWayMerge(it.value(), baseMember.seek(it.key()), theirs, previousMember.seek(it.key()), it.key());
+            // The result shares the remote members until one differs.
+            if (!theirs || merged != *theirs)
+                result.insert(it.key(), std::move(merged));
         }
         return result;
     }

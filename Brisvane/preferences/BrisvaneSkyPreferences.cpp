@@ -29,11 +29,11 @@ bool isValidPointList(const QList<BrisvaneBackgroundColorPoint> &points)
 {
     if (points.isEmpty() || points.size() > kMaximumColorPoints)
         return false;
-    QSet<QString> ids;
-    for (const auto &point : points)
-        ids.insert(point.id);
-    if (ids.size() != points.size())
-        return false;
+    // At most a few points: comparing pairs beats hashing.
+    for (qsizetype i = 0; i < points.size(); ++i)
+        for (qsizetype j = i + 1; j < points.size(); ++j)
+            if (points.at(i).id == points.at(j).id)
+                return false;
     for (const auto &point : points)
         if (point.id.isEmpty() || !isHexColor(point.hexRGBA) || !isUnitValue(point.x) || !isUnitValue(point.y))
             return false;
@@ -54,6 +54,7 @@ CalendarSettingsValidation BrisvaneSkyPreferences::validate() const
     if (!soundSky || customPresets.size() > kMaximumCustomPresets)
         return CalendarSettingsValidationError::invalid;
     QSet<QString> ids;
+    ids.reserve(customPresets.size());
     for (const auto &preset : customPresets)
         ids.insert(preset.id);
     if (ids.size() != customPresets.size())

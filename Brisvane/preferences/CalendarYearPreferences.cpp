@@ -29,6 +29,7 @@ CalendarSettingsValidation CalendarYearPreferences::validate() const
     if (customEras.size() > kMaximumCustomEras)
         return CalendarSettingsValidationError::invalid;
     QSet<QString> customIDs;
+    customIDs.reserve(customEras.size());
     for (const YearCountEra &era : customEras)
         customIDs.insert(era.id);
     if (customIDs.size() != customEras.size())

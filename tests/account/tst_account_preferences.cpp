@@ -101,6 +101,55 @@ private slots:
         QVERIFY(!CalendarPortablePreferences::fromAccountJson(wrongKind).ok());
     }
 
+    // The account form is written and read on its own: it must stay the stored form, and a
+    // value it does not take must be refused as the stored form refuses it.
+    void accountFormIsStoredForm_data()
+    {
+        QTest::addColumn<QByteArray>("change"); // a member replaced in the full value's form, or ""
+        QTest::newRow("as written") << QByteArray();
+        QTest::newRow("year null") << j("{'year':null}");
+        QTest::newRow("fractional start year") << j("{'year':{'selectedID':'e1','customEras':[{'id':'e1','label':'One',"
+                                                    "'startYear':10.5,'startMonth':1,'startDay':1,'rollover':'januaryFirst',"
+                                                    "'startsAtOne':true,'explanation':'','isPreset':false}]}}");
+        QTest::newRow("unknown rollover") << j("{'year':{'selectedID':'e1','customEras':[{'id':'e1','label':'One',"
+                                               "'startYear':10,'startMonth':1,'startDay':1,'rollover':'never',"
+                                               "'startsAtOne':true,'explanation':'','isPreset':false}]}}");
+        QTest::newRow("point without x") << j("{'sky':{'source':'custom','starfieldMode':'always','showsShootingStars':true,"
+                                              "'showsRavens':true,'showsWeatherEffects':true,'points':[{'id':'a',"
+                                              "'hexRGBA':'000000FF','y':0}],'contrast':0.5,'texture':0.5,"
+                                              "'sumarAccentHexRGBA':'FFCC00FF','winterAccentHexRGBA':'3366FFFF',"
+                                              "'customPresets':[]}}");
+        QTest::newRow("sky a list") << j("{'sky':[]}");
+        QTest::newRow("preset not an object") << j("{'sky':{'source':'custom','starfieldMode':'always',"
+                                                   "'showsShootingStars':true,'showsRavens':true,'showsWeatherEffects':true,"
+                                                   "'points':[],'contrast':0.5,'texture':0.5,'sumarAccentHexRGBA':'FFCC00FF',"
+                                                   "'winterAccentHexRGBA':'3366FFFF','customPresets':[1]}}");
+    }
+
+    void accountFormIsStoredForm()
+    {
+        QFETCH(QByteArray, change);
+        auto value = preferences();
+        value.year = year({era(QStringLiteral("e1"), QStringLiteral("One"), -40)});
+        value.sky =
+            sky({preset(QStringLiteral("s1"), QStringLiteral("Dusk")), preset(QStringLiteral("s2"), QStringLiteral("Dawn"))});
+        Json form = prefsJson(value);
+        QCOMPARE(form.encoded(), Json::fromJson(*value.toJson()).value().encoded());
+        if (!change.isEmpty()) {
+            const Json::Object changed = *Json::decode(change).value().object();
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+                form.object()->insert(it.key(), it.value());
+        }
+        const auto read = CalendarPortablePreferences::fromAccountJson(form);
+        const auto stored = CalendarPortablePreferences::fromJson(form.toJson());
+        QCOMPARE(read.ok(), stored.ok());
+        if (read.ok())
+            QVERIFY(read.value() == stored.value());
+        else
+            QCOMPARE(read.error().message, stored.error().message);
+        QCOMPARE(stored.ok(), change.isEmpty() || change.contains("null"));
+    }
+
     void deepMerge_data()
     {
         QTest::addColumn<Json>("existing");
