@@ -1,28 +1,33 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
+import Brisvane
 
-// One titled group of a settings form; its rows stack inside a frame.
-ColumnLayout {
+// One titled group of a settings form; its rows stand one under the other.
+Column {
     id: section
     required property string title
     default property alias rows: body.data
 
-    Layout.fillWidth: true
     spacing: 6
 
-    Label {
+    Text {
         text: section.title
         textFormat: Text.PlainText
+        font.pixelSize: Metrics.body
         font.bold: true
-        opacity: 0.75
+        color: section.palette.windowText
     }
-    Frame {
-        Layout.fillWidth: true
-        ColumnLayout {
+    Rectangle {
+        width: section.width
+        height: body.height + 20
+        radius: 8
+        color: section.palette.base
+        border.color: section.palette.mid
+
+        Column {
             id: body
-            anchors.left: parent.left
-            anchors.right: parent.right
+            x: 12
+            y: 10
+            width: parent.width - 24
             spacing: 8
         }
     }

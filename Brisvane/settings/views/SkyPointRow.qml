@@ -11,7 +11,7 @@ ColumnLayout {
     required property var point
 
     objectName: "skyPointRow"
-    Layout.fillWidth: true
+    width: parent.width
     spacing: 7
 
     RowLayout {

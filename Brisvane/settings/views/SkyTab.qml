@@ -20,14 +20,19 @@ ScrollView {
 
     contentWidth: tab.availableWidth
 
-    ColumnLayout {
-        width: tab.availableWidth
-        spacing: 18
+    Column {
+        x: 22
+        width: tab.availableWidth - 44
+        spacing: 16
+        bottomPadding: 22
 
         SettingsSection {
+
+            width: parent.width
             objectName: "skyBackgroundSection"
             title: "Background"
             SegmentedChoice {
+                width: parent.width
                 objectName: "skySource"
                 title: "Source"
                 titles: tab.sky.sourceTitles
@@ -37,6 +42,8 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             objectName: "skyPointsSection"
             title: "Color points"
             visible: tab.sky.isCustom
@@ -61,6 +68,7 @@ ScrollView {
                 }
             }
             RowLayout {
+                width: parent.width
                 Label { text: "Contrast" }
                 Slider {
                     objectName: "skyContrast"
@@ -72,6 +80,7 @@ ScrollView {
                 }
             }
             RowLayout {
+                width: parent.width
                 Label { text: "Texture" }
                 Slider {
                     objectName: "skyTexture"
@@ -85,9 +94,12 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             objectName: "skyStarsSection"
             title: "Stars"
             SegmentedChoice {
+                width: parent.width
                 objectName: "skyStarfield"
                 title: "Starfield"
                 titles: tab.sky.starfieldTitles
@@ -97,6 +109,8 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             objectName: "skyTravelersSection"
             title: "Sky travelers"
             // Custom colours make a still sky: the travellers belong to the dynamic one.
@@ -116,6 +130,8 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             objectName: "skyWeatherSection"
             title: "Weather layer"
             enabled: !tab.sky.isCustom
@@ -128,6 +144,8 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             objectName: "skyAccentsSection"
             title: "Season accents"
             ColorWell {
@@ -145,6 +163,8 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             objectName: "skyPresetsSection"
             title: "Presets"
             Repeater {
@@ -153,7 +173,7 @@ ScrollView {
                     id: presetRow
                     required property var modelData
                     objectName: "skyPresetRow"
-                    Layout.fillWidth: true
+                    width: parent.width
                     Button {
                         objectName: "applySkyPreset"
                         Layout.fillWidth: true

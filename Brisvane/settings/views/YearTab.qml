@@ -22,15 +22,19 @@ ScrollView {
 
     contentWidth: tab.availableWidth
 
-    ColumnLayout {
-        width: tab.availableWidth
-        spacing: 18
+    Column {
+        x: 22
+        width: tab.availableWidth - 44
+        spacing: 16
+        bottomPadding: 22
 
         SettingsSection {
+
+            width: parent.width
             objectName: "yearSelectedSection"
             title: "Selected"
             RowLayout {
-                Layout.fillWidth: true
+                width: parent.width
                 Label { text: "Year count" }
                 Item { Layout.fillWidth: true }
                 ComboBox {
@@ -53,7 +57,7 @@ ScrollView {
             }
             Label {
                 objectName: "selectedExplanation"
-                Layout.fillWidth: true
+                width: parent.width
                 text: tab.rows.selectedExplanation
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
@@ -62,6 +66,8 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             title: "Add"
             Button {
                 objectName: "addStartPointButton"
@@ -79,6 +85,8 @@ ScrollView {
         }
 
         SettingsSection {
+
+            width: parent.width
             objectName: "yearCustomSection"
             title: "Custom"
             visible: tab.rows.customEras.length > 0
@@ -88,7 +96,7 @@ ScrollView {
                     id: row
                     required property var modelData
                     objectName: "customEraRow"
-                    Layout.fillWidth: true
+                    width: parent.width
                     ColumnLayout {
                         spacing: 2
                         Label {
