@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(added.rollover, YearCountRollover::anniversary);
 
         ViewHarness tab(QStringLiteral("settings/views/"));
-        QVERIFY(tab.load(QStringLiteral("YearTab.qml"),
+        QVERIFY(tab.load(QStringLiteral("YearCountPage.qml"),
                          {{QStringLiteral("yearCountModel"), QVariant::fromValue<QObject *>(&model)},
                           {QStringLiteral("selectedDayKey"), QStringLiteral("2025-07-20")}},
                          QSize(600, 560)));
@@ -135,7 +135,7 @@ private slots:
     {
         YearCountModel &model = freshModel();
         ViewHarness tab(QStringLiteral("settings/views/"));
-        QVERIFY(tab.load(QStringLiteral("YearTab.qml"),
+        QVERIFY(tab.load(QStringLiteral("YearCountPage.qml"),
                          {{QStringLiteral("yearCountModel"), QVariant::fromValue<QObject *>(&model)},
                           {QStringLiteral("selectedDayKey"), QStringLiteral("2025-03-11")}},
                          QSize(600, 560)));

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brisvane
 
-// The sheet that adds a year start point. Made anew at each presentation, so a cancelled
-// draft never comes back. "Add" waits until the draft is one the year count accepts, and
+// The sheet that adds a year start point; its host resets the form at each presentation, so
+// a cancelled draft never comes back. "Add" waits until the draft is one the year count accepts, and
 // says in one line what is missing.
 Pane {
     id: sheet

@@ -1,17 +1,23 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Brisvane
 
 // The frame of every settings page: the header, the tab picker and the selected tab's page.
-// Only the page on show is built. The frame also carries the sheet that adds a year start
-// point and the alert that names a sky preset, each shown while its view flag is on.
+// It also carries the sheet that adds a year start point and the alert that names a sky
+// preset, each shown while its flag on the view is on.
 Item {
     id: frame
     required property SettingsView view
 
     objectName: "settingsFrame"
+
+    readonly property var pageFiles: ({
+        "calendar": "CalendarTab.qml",
+        "year": "YearTab.qml",
+        "weather": "WeatherTab.qml",
+        "icon": "IconTab.qml",
+        "account": "AccountTab.qml"
+    })
 
     Text {
         id: header
@@ -40,52 +46,31 @@ Item {
     Loader {
         id: page
         objectName: "settingsPage"
+        property string shown
+
+        // Only the page on show is built; it gets the view as it is made.
+        function show(name: string) {
+            if (name === page.shown)
+                return
+            page.shown = name
+            page.setSource(Qt.resolvedUrl(frame.pageFiles[name]), {"view": frame.view})
+        }
+
         anchors.top: tabs.bottom
         anchors.topMargin: 10
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: {
-            switch (frame.view.page) {
-            case "year":
-                return yearTab
-            case "weather":
-                return weatherTab
-            case "icon":
-                return iconTab
-            case "account":
-                return accountTab
-            }
-            return calendarTab
+        Component.onCompleted: page.show(frame.view.page)
+    }
+
+    Connections {
+        target: frame.view
+        function onSelectedTabChanged() {
+            page.show(frame.view.page)
         }
     }
 
-    Component {
-        id: calendarTab
-        CalendarTab { view: frame.view }
-    }
-    Component {
-        id: yearTab
-        YearTab {
-            yearCountModel: frame.view.yearCountModel
-            selectedDayKey: frame.view.model.selectedDayKey
-            onAddStartPoint: frame.view.isAddingYearEra = true
-        }
-    }
-    Component {
-        id: weatherTab
-        WeatherTab { view: frame.view }
-    }
-    Component {
-        id: iconTab
-        IconTab { view: frame.view }
-    }
-    Component {
-        id: accountTab
-        AccountTab { view: frame.view }
-    }
-
-    // A new sheet each time, so a cancelled draft never comes back.
     Popup {
         id: yearSheet
         objectName: "addYearStartPopup"
@@ -95,17 +80,13 @@ Item {
         height: 500
         padding: 0
         closePolicy: Popup.CloseOnEscape
+        // Every presentation starts from an empty draft.
+        onAboutToShow: yearStartSheet.form.reset()
         onClosed: frame.view.isAddingYearEra = false
 
-        Loader {
-            anchors.fill: parent
-            active: yearSheet.visible
-            sourceComponent: yearStartSheet
-        }
-    }
-    Component {
-        id: yearStartSheet
         AddYearStartSheet {
+            id: yearStartSheet
+            anchors.fill: parent
             yearCountModel: frame.view.yearCountModel
             onDismiss: yearSheet.close()
         }
@@ -138,7 +119,11 @@ Item {
     }
     Connections {
         target: presetAlert
-        function onIsNamingPresetChanged() { frame.view.isNamingPreset = presetAlert.isNamingPreset }
-        function onPresetNameChanged() { frame.view.presetName = presetAlert.presetName }
+        function onIsNamingPresetChanged() {
+            frame.view.isNamingPreset = presetAlert.isNamingPreset
+        }
+        function onPresetNameChanged() {
+            frame.view.presetName = presetAlert.presetName
+        }
     }
 }

@@ -48,6 +48,12 @@ QStringList YearStartForm::rolloverTitles()
     return titles;
 }
 
+void YearStartForm::reset()
+{
+    m_draft = YearStartDraft();
+    emit changed();
+}
+
 bool YearStartForm::add()
 {
     if (!canAdd())

@@ -10,8 +10,8 @@
 
 namespace brisvane {
 
-// The add-start-point sheet's fields. A new form is made each time the sheet opens, so every
-// presentation starts at 1 January 2000, "Anniversary", counting from Year 1.
+// The add-start-point sheet's fields. The sheet resets them each time it opens, so a
+// cancelled draft never comes back.
 class YearStartForm : public QObject
 {
     Q_OBJECT
@@ -52,6 +52,8 @@ public:
     bool canAdd() const { return m_model && yearStartProblem(m_draft) == YearStartProblem::none; }
     QString hint() const { return yearStartHint(yearStartProblem(m_draft)); }
 
+    // Back to 1 January 2000, "Anniversary", Year 1 and no texts.
+    Q_INVOKABLE void reset();
     // Hands the draft to the model, which trims it, appends the era and selects it. False
     // when the form is held back and nothing was added.
     Q_INVOKABLE bool add();

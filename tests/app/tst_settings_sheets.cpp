@@ -1,6 +1,6 @@
-// The settings panel of a main window, west of UTC: Ctrl+, on the Year tab, "Add start point"
-// opens the sheet over the panel, and the era it adds shows its year on the day selected in
-// the main window.
+// What the settings panel carries over its pages, west of UTC: Ctrl+, on the Year tab, "Add
+// start point" opens the sheet over the panel, and the era it adds shows its year on the day
+// selected in the main window; the view's naming flag opens the preset-name alert.
 #include "RootFixture.h"
 
 #include "app/shell/BrisvaneApplication.h"
@@ -17,7 +17,7 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 using namespace brisvane;
 using namespace brisvane::testing;
 
-class SettingsYearPanelTest : public QObject
+class SettingsSheetsTest : public QObject
 {
     Q_OBJECT
 
@@ -44,6 +44,12 @@ class SettingsYearPanelTest : public QObject
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
 
+    bool sheetShown()
+    {
+        QQuickItem *sheet = item(QStringLiteral("addYearStartSheet"));
+        return sheet && sheet->isVisible();
+    }
+
     static QQuickWindow *shownPanel()
     {
         for (QWindow *w : QGuiApplication::topLevelWindows())
@@ -66,6 +72,13 @@ private Q_SLOTS:
         QTRY_VERIFY(root().model().idle());
     }
 
+    void openPanel()
+    {
+        QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+        QTRY_VERIFY((m_panel = shownPanel()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel));
+    }
+
     void cleanup()
     {
         m_app.reset();
@@ -78,14 +91,12 @@ private Q_SLOTS:
     void addedStartPointShowsItsYearOnTheSelectedDay()
     {
         root().model().selectScheduleDay(utc::instant(2025, 7, 20));
-        root().setSettingsTab(0);
-        QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
-        QTRY_VERIFY((m_panel = shownPanel()));
-        QVERIFY(QTest::qWaitForWindowExposed(m_panel));
-        QTRY_VERIFY(item(QStringLiteral("calendarTab")));
+        root().setSettingsTab(1);
+        openPanel();
+        QTRY_VERIFY(item(QStringLiteral("yearTab")));
 
         click(QStringLiteral("addStartPointButton"));
-        QTRY_VERIFY(item(QStringLiteral("addYearStartSheet")));
+        QTRY_VERIFY(sheetShown());
         QQuickItem *sheet = item(QStringLiteral("addYearStartSheet"));
         QVERIFY(!item(QStringLiteral("addYearStart"))->isEnabled());
         QObject *form = sheet->property("form").value<QObject *>();
@@ -95,7 +106,7 @@ private Q_SLOTS:
         form->setProperty("day", 20);
         click(QStringLiteral("addYearStart"));
 
-        QTRY_VERIFY(!item(QStringLiteral("addYearStartSheet")));
+        QTRY_VERIFY(!sheetShown());
         QCOMPARE(root().yearCountModel().customEras().size(), 1);
         // UTC midnight of 20 July is the 19th here; the anniversary still counts.
         QTRY_COMPARE(text(QStringLiteral("selectedYearLabel")), QStringLiteral("Year 57"));
@@ -107,19 +118,49 @@ private Q_SLOTS:
 
         // A cancelled sheet adds nothing and the next opens empty.
         click(QStringLiteral("addStartPointButton"));
-        QTRY_VERIFY(item(QStringLiteral("addYearStartSheet")));
+        QTRY_VERIFY(sheetShown());
         item(QStringLiteral("addYearStartSheet"))
             ->property("form")
             .value<QObject *>()
             ->setProperty("label", QStringLiteral("Gone"));
         click(QStringLiteral("cancelYearStart"));
-        QTRY_VERIFY(!item(QStringLiteral("addYearStartSheet")));
+        QTRY_VERIFY(!sheetShown());
         click(QStringLiteral("addStartPointButton"));
-        QTRY_VERIFY(item(QStringLiteral("addYearStartSheet")));
+        QTRY_VERIFY(sheetShown());
         QCOMPARE(text(QStringLiteral("yearStartName")), QString());
         QCOMPARE(root().yearCountModel().customEras().size(), 1);
     }
+
+    void presetNameAlertFollowsTheView()
+    {
+        openPanel();
+        QObject *view = item(QStringLiteral("settingsFrame"))->property("view").value<QObject *>();
+        QObject *dialog = firstNamed(m_panel->contentItem(), QStringLiteral("presetNameDialog"));
+        QVERIFY(view && dialog);
+        QVERIFY(!dialog->property("visible").toBool());
+
+        view->setProperty("isNamingPreset", true);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        click(QStringLiteral("presetNameField"));
+        for (const char c : {'D', 'u', 's', 'k'})
+            QTest::keyClick(m_panel, c);
+        QCOMPARE(view->property("presetName").toString(), QStringLiteral("Dusk"));
+        click(QStringLiteral("savePresetName"));
+        QTRY_VERIFY(!view->property("isNamingPreset").toBool());
+        QCOMPARE(view->property("presetName").toString(), QString());
+        QCOMPARE(root().backgroundModel().customPresets().size(), 1);
+        QCOMPARE(root().backgroundModel().customPresets().constFirst().name, QStringLiteral("Dusk"));
+
+        // Opened again by the view, it starts from the view's name.
+        view->setProperty("presetName", QString());
+        view->setProperty("isNamingPreset", true);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(item(QStringLiteral("presetNameField"))->property("text").toString(), QString());
+        click(QStringLiteral("cancelPresetName"));
+        QTRY_VERIFY(!view->property("isNamingPreset").toBool());
+        QCOMPARE(root().backgroundModel().customPresets().size(), 1);
+    }
 };
 
-QTEST_MAIN(SettingsYearPanelTest)
-#include "tst_settings_year_panel.moc"
+QTEST_MAIN(SettingsSheetsTest)
+#include "tst_settings_sheets.moc"
