@@ -109,7 +109,8 @@ private Q_SLOTS:
                              [&](const auto &image) { return shown.endsWith(image.path); }),
                  qPrintable(shown));
         QTRY_COMPARE(hero->property("status").toInt(), 1); // Image.Ready
-        QVERIFY(m_w->shows(QStringLiteral("calendar-story-narration")));
+        // The player is there when the build spoke the narration.
+        QCOMPARE(m_w->shows(QStringLiteral("calendar-story-narration")), bool(BRISVANE_NARRATION_BUILT));
         m_w->settle();
         const QImage frame = m_w->window().grabWindow();
         const QPoint middle = m_w->sceneRect(hero).center().toPoint() * frame.devicePixelRatio();
