@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Brisvane
 
 // The frame of every settings page: the header, the tab picker and the selected tab's page.
+// It also carries the sheet that adds a year start point and the alert that names a sky
+// preset, each shown while its flag on the view is on.
 Item {
     id: frame
     required property SettingsView view
@@ -65,6 +68,62 @@ Item {
         target: frame.view
         function onSelectedTabChanged() {
             page.show(frame.view.page)
+        }
+    }
+
+    Popup {
+        id: yearSheet
+        objectName: "addYearStartPopup"
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        width: 440
+        height: 500
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        // Every presentation starts from an empty draft.
+        onAboutToShow: yearStartSheet.form.reset()
+        onClosed: frame.view.isAddingYearEra = false
+
+        AddYearStartSheet {
+            id: yearStartSheet
+            anchors.fill: parent
+            yearCountModel: frame.view.yearCountModel
+            onDismiss: yearSheet.close()
+        }
+    }
+    Connections {
+        target: frame.view
+        function onIsAddingYearEraChanged() {
+            if (frame.view.isAddingYearEra)
+                yearSheet.open()
+            else
+                yearSheet.close()
+        }
+    }
+
+    PresetNameAlert {
+        id: presetAlert
+        anchors.fill: parent
+        backgroundModel: frame.view.backgroundModel
+    }
+    // Both ways: the view opens the alert and starts its name; the alert ends it and edits it.
+    Binding {
+        target: presetAlert
+        property: "isNamingPreset"
+        value: frame.view.isNamingPreset
+    }
+    Binding {
+        target: presetAlert
+        property: "presetName"
+        value: frame.view.presetName
+    }
+    Connections {
+        target: presetAlert
+        function onIsNamingPresetChanged() {
+            frame.view.isNamingPreset = presetAlert.isNamingPreset
+        }
+        function onPresetNameChanged() {
+            frame.view.presetName = presetAlert.presetName
         }
     }
 }

@@ -1,11 +1,14 @@
 import QtQuick
 import Brisvane
 
-// The Year tab.
-TabPlaceholder {
+// The Year tab: the year-count page over the window's year count, reckoned on the day
+// selected in the main window; "Add start point" presents the view's add sheet.
+YearCountPage {
     id: tab
     required property SettingsView view
 
     objectName: "yearTab"
-    title: "Year"
+    yearCountModel: tab.view.yearCountModel
+    selectedDayKey: tab.view.model.selectedDayKey
+    onAddStartPoint: tab.view.isAddingYearEra = true
 }
