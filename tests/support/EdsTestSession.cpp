@@ -34,6 +34,14 @@ EdsTestSession::EdsTestSession()
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
     GError *error = nullptr;
+    // The bus goes before the program ends; GLib would end the program with it.
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        m_error = QStringLiteral("no session bus: %1").arg(take(error));
+        return;
+    }
+    g_dbus_connection_set_exit_on_close(bus, false);
+    g_object_unref(bus);
     m_registry = e_source_registry_new_sync(nullptr, &error);
     if (!m_registry)
         m_error = QStringLiteral("no source registry: %1").arg(take(error));
@@ -96,16 +104,32 @@ bool EdsTestSession::removeSource(const QString &uid)
 
 bool EdsTestSession::reset()
 {
-    for (const QString &uid : QStringList(m_added))
-        removeSource(uid);
     if (!m_registry)
         return false;
+    m_added.clear();
+    // Every calendar and task list made since, here or by a store under test.
+    for (const char *extension : {E_SOURCE_EXTENSION_CALENDAR, E_SOURCE_EXTENSION_TASK_LIST}) {
+        GList *sources = e_source_registry_list_sources(m_registry, extension);
+        for (GList *at = sources; at; at = at->next) {
+            auto *source = static_cast<ESource *>(at->data);
+            if (e_source_get_removable(source))
+                removeSource(QString::fromUtf8(e_source_get_uid(source)));
+        }
+        g_list_free_full(sources, g_object_unref);
+    }
     ESource *source = e_source_registry_ref_source(m_registry, "system-calendar");
     if (!source) {
         m_error = QStringLiteral("no system calendar");
         return false;
     }
     GError *error = nullptr;
+    // A test may have renamed it.
+    e_source_set_display_name(source, "Personal");
+    if (!e_source_write_sync(source, nullptr, &error)) {
+        m_error = take(error);
+        g_object_unref(source);
+        return false;
+    }
     auto *client = reinterpret_cast<ECalClient *>(
         e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, &error));
     g_object_unref(source);

@@ -27,8 +27,8 @@ public:
     // A new, empty calendar on this computer; its source uid, or empty with error() set.
     QString addLocalCalendar(const QString &title);
     bool removeSource(const QString &uid);
-    // Back to a new desktop's calendars: the calendars made here go, the system calendar is
-    // emptied.
+    // Back to a new desktop's calendars: every calendar made since goes, the system calendar
+    // is emptied.
     bool reset();
 
 private:
