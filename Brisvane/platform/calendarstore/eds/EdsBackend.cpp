@@ -154,46 +154,75 @@ void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash
         failed(error);
         return;
     }
-    QHash<QString, std::vector<EventRecord>> series;
+    QHash<QString, std::vector<edscomponent::ReadEvent>> series;
     for (GSList *at = objects; at; at = at->next) {
         gchar *text = i_cal_component_as_ical_string(static_cast<ICalComponent *>(at->data));
-        const QByteArray body(text);
+        auto read = edscomponent::readEvent(QByteArray(text), calendarId, m_floatingZone);
         g_free(text);
-        auto read = edscomponent::readEvent(body, calendarId, m_floatingZone);
         if (!read)
             continue;
-        for (const QString &tzid : std::as_const(read->unknownZones)) {
-            if (!m_unknownZones.contains(tzid))
-                qCWarning(lcEds) << "no zone matches TZID" << tzid << "of" << read->uid << "- read as floating";
-            m_unknownZones.insert(tzid);
-        }
-        m_components.insert(read->record.id, body);
-        if (read->record.isDetached())
-            m_recurrenceIds.insert(read->record.id, read->recurrenceId);
-        series[read->uid].push_back(std::move(read->record));
+        remember(*read);
+        series[read->uid].push_back(std::move(*read));
     }
     g_slist_free_full(objects, g_object_unref);
     for (auto &group : series)
         indexSeries(group, events);
 }
 
-void EdsBackend::indexSeries(std::vector<EventRecord> &group, QHash<QString, RecordPtr> &events)
+std::vector<edscomponent::ReadEvent> EdsBackend::readSeries(const QString &calendarId, ECalClient *client, const QString &uid)
 {
-    auto master = std::find_if(group.begin(), group.end(), [](const EventRecord &r) { return !r.isDetached(); });
+    std::vector<edscomponent::ReadEvent> out;
+    GSList *components = nullptr;
+    GError *error = nullptr;
+    if (!e_cal_client_get_objects_for_uid_sync(client, uid.toUtf8().constData(), &components, nullptr, &error)) {
+        failed(error);
+        return out;
+    }
+    for (GSList *at = components; at; at = at->next) {
+        gchar *text = e_cal_component_get_as_string(static_cast<ECalComponent *>(at->data));
+        auto read = edscomponent::readEvent(QByteArray(text), calendarId, m_floatingZone);
+        g_free(text);
+        if (!read)
+            continue;
+        remember(*read);
+        out.push_back(std::move(*read));
+    }
+    g_slist_free_full(components, g_object_unref);
+    return out;
+}
+
+void EdsBackend::remember(const edscomponent::ReadEvent &read)
+{
+    for (const QString &tzid : read.unknownZones) {
+        if (!m_unknownZones.contains(tzid))
+            qCWarning(lcEds) << "no zone matches TZID" << tzid << "of" << read.uid << "- read as floating";
+        m_unknownZones.insert(tzid);
+    }
+    m_components.insert(read.record.id, read.body);
+    if (read.record.isDetached())
+        m_recurrenceIds.insert(read.record.id, read.recurrenceId);
+}
+
+void EdsBackend::indexSeries(std::vector<edscomponent::ReadEvent> &group, QHash<QString, RecordPtr> &events)
+{
+    auto master = std::find_if(group.begin(), group.end(), [](const auto &read) { return !read.record.isDetached(); });
     std::vector<const EventRecord *> detached;
-    for (auto &r : group) {
+    for (auto &read : group) {
+        EventRecord &r = read.record;
         if (!r.isDetached())
             continue;
         if (master == group.end()) {
             r.seriesId.clear(); // an occurrence whose series is gone stands alone
         } else {
+            r.recurrenceWall = edscomponent::recurrenceWallOn(read, master->record, m_floatingZone);
             detached.push_back(&r);
-            master->detachedWalls.push_back(r.recurrenceWall);
+            master->record.detachedWalls.push_back(r.recurrenceWall);
         }
     }
-    for (auto &r : group) {
+    for (auto &read : group) {
+        EventRecord &r = read.record;
         r.revision = ++m_revision;
-        if (&r == &*master) {
+        if (master != group.end() && &read == &*master) {
             std::sort(r.detachedWalls.begin(), r.detachedWalls.end());
             r.ruleEnds = RecurrenceExpansion::ruleEnds(r.rules, r.startWall, wallclock::zone(r.timeZone, m_floatingZone));
             records::computeRange(r, detached, m_floatingZone);
@@ -201,8 +230,10 @@ void EdsBackend::indexSeries(std::vector<EventRecord> &group, QHash<QString, Rec
             records::computeRange(r, {}, m_floatingZone);
         }
     }
-    for (auto &r : group)
-        events.insert(r.id, records::seal(std::move(r)));
+    for (auto &read : group) {
+        const QString id = read.record.id; // the record moves into its sealed form
+        events.insert(id, records::seal(std::move(read.record)));
+    }
 }
 
 bool EdsBackend::ensureZones(ECalClient *client, const QStringList &zones)
@@ -307,9 +338,21 @@ Result<EventRecord, CalendarStoreError> EdsBackend::putRecord(const EventRecord 
     g_object_unref(component);
     if (!ok)
         return R::failure(failed(error));
+    // The server rewrites what it stores (UTC as Etc/UTC, for one), and a detached
+    // occurrence is found again by its RECURRENCE-ID exactly as stored.
     m_components.insert(record.id, body);
-    if (record.isDetached())
-        m_recurrenceIds.insert(record.id, recurrenceId);
+    if (record.isDetached()) {
+        const QString guessed = record.id;
+        for (const auto &read : readSeries(record.calendarId, client, record.seriesId)) {
+            if (read.record.isDetached() &&
+                edscomponent::recurrenceWallOn(read, *series, m_floatingZone) == record.recurrenceWall)
+                record.id = read.record.id;
+        }
+        if (record.id != guessed)
+            m_components.remove(guessed);
+    } else {
+        readSeries(record.calendarId, client, record.id);
+    }
     return R(std::move(record));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/MemoryBackend.h"
+#include "platform/calendarstore/eds/EdsComponent.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,8 +33,11 @@ private:
     EdsBackend(ESourceRegistry *registry, std::shared_ptr<MemoryState> index, QTimeZone floatingZone);
     void readCalendars();
     void readEvents(const QString &calendarId, ECalClient *client, QHash<QString, RecordPtr> &events);
+    // The components of one series as the server now holds them, remembered.
+    std::vector<edscomponent::ReadEvent> readSeries(const QString &calendarId, ECalClient *client, const QString &uid);
+    void remember(const edscomponent::ReadEvent &read);
     // Puts the records of one series (master and detached ones, as read) into `events`.
-    void indexSeries(std::vector<EventRecord> &group, QHash<QString, RecordPtr> &events);
+    void indexSeries(std::vector<edscomponent::ReadEvent> &group, QHash<QString, RecordPtr> &events);
     bool ensureZones(ECalClient *client, const QStringList &zones);
     Result<Done, CalendarStoreError> removeRecord(const EventRecord &record);
     Result<EventRecord, CalendarStoreError> putRecord(const EventRecord &record, const EventRecord *series);

@@ -145,6 +145,7 @@ std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calend
         ReadEvent out;
         EventRecord &r = out.record;
         out.uid = QString::fromUtf8(uid);
+        out.body = ical;
         r.id = out.uid;
         r.calendarId = calendarId;
         r.title = text(icalcomponent_get_summary(c));
@@ -198,6 +199,8 @@ std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calend
                 // The series' clock is the occurrence's own unless the series says otherwise;
                 // the index puts it right once it has the series.
                 r.recurrenceWall = wallOn(*t, r.timeZone, floatingZone);
+                out.recurrenceWall = t->wall;
+                out.recurrenceZone = t->date ? std::nullopt : t->zone;
                 r.rules.clear();
             }
         }
@@ -206,6 +209,14 @@ std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calend
     if (parsed)
         icalcomponent_free(parsed);
     return result;
+}
+
+double recurrenceWallOn(const ReadEvent &read, const EventRecord &series, const QTimeZone &floatingZone)
+{
+    Time t;
+    t.wall = read.recurrenceWall;
+    t.zone = read.recurrenceZone;
+    return wallOn(t, series.allDay ? std::nullopt : series.timeZone, floatingZone);
 }
 
 QByteArray recurrenceIdOf(const EventRecord &series, double wall)

@@ -13,16 +13,22 @@ struct ReadEvent
 {
     EventRecord record; // identity set; ranges, ruleEnds and detachedWalls left to the index
     QString uid;
-    QByteArray recurrenceId; // the RECURRENCE-ID value of a detached occurrence
+    QByteArray recurrenceId; // the RECURRENCE-ID value of a detached occurrence, as stored
+    // The RECURRENCE-ID's own clock; the series' clock may differ (see recurrenceWallOn).
+    double recurrenceWall = 0;
+    std::optional<QString> recurrenceZone;
     QStringList unknownZones; // TZIDs no zone matched: their times are read as floating
+    QByteArray body; // the VEVENT read
 };
 
 // The record id of a series' detached occurrence.
 QString detachedId(const QString &uid, const QByteArray &recurrenceId);
 
-// A VEVENT as a record of `calendarId`; none when the text is no event. A detached
-// occurrence's recurrence wall is read on `seriesZone`'s clock when given.
+// A VEVENT as a record of `calendarId`; none when the text is no event.
 std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calendarId, const QTimeZone &floatingZone);
+
+// A detached occurrence's original start on its series' clock.
+double recurrenceWallOn(const ReadEvent &read, const EventRecord &series, const QTimeZone &floatingZone);
 
 // The record's VEVENT, built on `base` (the component as stored; empty for a new one). A
 // detached occurrence takes its UID and RECURRENCE-ID from `series`.

@@ -16,8 +16,12 @@ std::optional<QString> ianaZone(const QString &tzid)
             break;
         }
     }
-    if (id.compare(QLatin1StringView("UTC"), Qt::CaseInsensitive) == 0 || id == QLatin1StringView("Z"))
-        return QStringLiteral("UTC");
+    // The data server writes UTC times as Etc/UTC.
+    static const QLatin1StringView utcNames[] = {QLatin1StringView("UTC"), QLatin1StringView("Etc/UTC"),
+                                                 QLatin1StringView("Etc/Zulu"), QLatin1StringView("Z")};
+    for (const auto &name : utcNames)
+        if (id.compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("UTC");
     if (wallclock::isKnownZone(id))
         return id;
     return std::nullopt;
