@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
 
 using namespace brisvane;
 using namespace brisvane::test;
@@ -157,6 +159,51 @@ private slots:
         for (const char *kept : {"SUMMARY:New", "RDATE:20250301T100000Z", "CATEGORIES:Harvest", "CLASS:PRIVATE", "PRIORITY:2",
                                  "ATTACH:https://example.org/map.png", "X-LUNAR-PHASE:waxing", "TRIGGER:-PT15M"})
             QVERIFY2(ical.contains(kept), kept);
+    }
+
+    // Another program's writes reach the index through the calendar's view; the view's echo of
+    // our own write changes nothing.
+    void otherProgramsChangesShowUp()
+    {
+        QSignalSpy changed(m_store.get(), &CalendarStore::changed);
+        QVERIFY(put("BEGIN:VEVENT\r\nUID:elsewhere\r\nDTSTAMP:20250101T000000Z\r\n"
+                    "DTSTART:20250402T080000Z\r\nDTEND:20250402T090000Z\r\nSUMMARY:From elsewhere\r\nEND:VEVENT\r\n"));
+        QTRY_VERIFY(m_store->eventWithIdentifier(QStringLiteral("elsewhere")));
+        QTRY_COMPARE(changed.size(), 1);
+
+        ICalComponent *edited = i_cal_component_new_from_string(
+            "BEGIN:VEVENT\r\nUID:elsewhere\r\nDTSTAMP:20250101T000000Z\r\n"
+            "DTSTART:20250402T080000Z\r\nDTEND:20250402T090000Z\r\nSUMMARY:Edited elsewhere\r\nEND:VEVENT\r\n");
+        QVERIFY(
+            e_cal_client_modify_object_sync(m_client, edited, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
+        g_object_unref(edited);
+        QTRY_COMPARE(m_store->eventWithIdentifier(QStringLiteral("elsewhere"))->title,
+                     std::optional<QString>(QStringLiteral("Edited elsewhere")));
+
+        QVERIFY(e_cal_client_remove_object_sync(m_client, "elsewhere", nullptr, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
+                                                nullptr, nullptr));
+        QTRY_VERIFY(!m_store->eventWithIdentifier(QStringLiteral("elsewhere")));
+
+        // Our own write: its alarm (which the server is not given) stays in the index.
+        StoreEvent e = timedEvent(*m_store, QStringLiteral("Ours"), at(2025, 4, 3, 8));
+        Alarm alarm;
+        alarm.relativeOffset = -600;
+        e.alarms = {alarm};
+        const auto saved = m_store->saveEvent(e, Span::thisEvent);
+        QVERIFY(saved.ok());
+        QTest::qWait(300);
+        QCOMPARE(m_store->eventWithIdentifier(saved->eventIdentifier)->alarms.size(), 1);
+    }
+
+    void separateProgramsWriteShowsUp()
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(EDS_WRITER), {QStringLiteral("from-writer"), QStringLiteral("Written apart")});
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+        QTRY_VERIFY(m_store->eventWithIdentifier(QStringLiteral("from-writer")));
+        QCOMPARE(m_store->eventWithIdentifier(QStringLiteral("from-writer"))->title,
+                 std::optional<QString>(QStringLiteral("Written apart")));
     }
 
     void zonesResolveToTheZoneDatabase()

@@ -2,6 +2,8 @@
 
 #include <libecal/libecal.h>
 
+#include <csignal>
+
 namespace brisvane::test {
 namespace {
 
@@ -52,8 +54,10 @@ EdsTestSession::~EdsTestSession()
     for (const QString &uid : std::as_const(m_added))
         removeSource(uid);
     g_clear_object(&m_registry);
-    // The data server's processes leave when their bus goes.
+    // The data server's processes leave when their bus goes. GLib's connections that close
+    // with it end their program by SIGTERM; this one is ending anyway.
     if (m_bus.state() != QProcess::NotRunning) {
+        std::signal(SIGTERM, SIG_IGN);
         m_bus.terminate();
         if (!m_bus.waitForFinished(5000))
             m_bus.kill();

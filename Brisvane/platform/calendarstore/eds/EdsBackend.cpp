@@ -5,6 +5,7 @@
 
 #include "platform/calendarstore/WallClock.h"
 #include "platform/calendarstore/eds/EdsComponent.h"
+#include "platform/calendarstore/eds/EdsZones.h"
 
 #include <QLoggingCategory>
 
@@ -87,6 +88,11 @@ EdsBackend::EdsBackend(ESourceRegistry *registry, std::shared_ptr<MemoryState> i
 
 EdsBackend::~EdsBackend()
 {
+    for (const auto &v : m_views) {
+        g_signal_handlers_disconnect_by_data(v->view, v.get());
+        e_cal_client_view_stop(v->view, nullptr);
+        g_object_unref(v->view);
+    }
     for (ECalClient *client : std::as_const(m_clients))
         g_object_unref(client);
     g_clear_object(&m_registry);
@@ -128,6 +134,7 @@ void EdsBackend::readCalendars()
                 c.allowsContentModifications = !e_client_is_readonly(E_CLIENT(client));
                 m_clients.insert(c.calendarIdentifier, client);
                 readEvents(c.calendarIdentifier, client, events);
+                watch(c.calendarIdentifier, client);
             }
             calendars.push_back(std::move(c));
         }
@@ -234,6 +241,107 @@ void EdsBackend::indexSeries(std::vector<edscomponent::ReadEvent> &group, QHash<
         const QString id = read.record.id; // the record moves into its sealed form
         events.insert(id, records::seal(std::move(read.record)));
     }
+}
+
+namespace {
+
+QString uidOfComponent(gpointer data)
+{
+    const char *uid = i_cal_component_get_uid(static_cast<ICalComponent *>(data));
+    return QString::fromUtf8(uid ? uid : "");
+}
+
+QString uidOfId(gpointer data)
+{
+    const char *uid = e_cal_component_id_get_uid(static_cast<ECalComponentId *>(data));
+    return QString::fromUtf8(uid ? uid : "");
+}
+
+// UTC is written as Etc/UTC and read as UTC, whatever name it was saved under.
+bool sameZone(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    if (!a || !b)
+        return a == b;
+    return *a == *b || edszones::ianaZone(*a) == edszones::ianaZone(*b);
+}
+
+// Whether two records agree on what a component holds of them: the rest (alarms, guests,
+// saved offsets) is the index's alone.
+bool sameContent(const EventRecord &a, const EventRecord &b)
+{
+    return a.calendarId == b.calendarId && a.seriesId == b.seriesId && a.recurrenceWall == b.recurrenceWall &&
+        a.title == b.title && a.location == b.location && a.notes == b.notes && a.url == b.url && a.allDay == b.allDay &&
+        sameZone(a.timeZone, b.timeZone) && a.startWall == b.startWall && a.endWall == b.endWall &&
+        a.availability == b.availability && a.status == b.status && a.rules == b.rules && a.exceptionWalls == b.exceptionWalls &&
+        a.detachedWalls == b.detachedWalls;
+}
+
+template <QString (*uidOf)(gpointer)>
+void onViewObjects(ECalClientView *, const GSList *objects, gpointer data)
+{
+    auto *view = static_cast<EdsBackend::View *>(data);
+    QSet<QString> uids;
+    for (const GSList *at = objects; at; at = at->next)
+        uids.insert(uidOf(at->data));
+    uids.remove(QString());
+    view->backend->reindex(view->calendarId, view->client, uids);
+}
+
+} // namespace
+
+void EdsBackend::watch(const QString &calendarId, ECalClient *client)
+{
+    ECalClientView *view = nullptr;
+    GError *error = nullptr;
+    if (!e_cal_client_get_view_sync(client, "#t", &view, nullptr, &error)) {
+        failed(error);
+        return;
+    }
+    auto v = std::make_unique<View>(View{this, calendarId, client, view});
+    // What is there was read already; only changes are news.
+    e_cal_client_view_set_flags(view, E_CAL_CLIENT_VIEW_FLAGS_NONE, nullptr);
+    g_signal_connect(view, "objects-added", G_CALLBACK(onViewObjects<uidOfComponent>), v.get());
+    g_signal_connect(view, "objects-modified", G_CALLBACK(onViewObjects<uidOfComponent>), v.get());
+    g_signal_connect(view, "objects-removed", G_CALLBACK(onViewObjects<uidOfId>), v.get());
+    e_cal_client_view_start(view, &error);
+    if (error)
+        failed(error);
+    m_views.push_back(std::move(v));
+}
+
+void EdsBackend::reindex(const QString &calendarId, ECalClient *client, const QSet<QString> &uids)
+{
+    if (uids.isEmpty())
+        return;
+    QHash<QString, RecordPtr> events;
+    for (const QString &uid : uids) {
+        auto group = readSeries(calendarId, client, uid);
+        indexSeries(group, events);
+    }
+    bool changed = false;
+    {
+        std::lock_guard lock(m_index->mutex);
+        for (auto it = m_index->events.begin(); it != m_index->events.end();) {
+            const EventRecord &r = **it;
+            const QString &uid = r.isDetached() ? r.seriesId : r.id;
+            if (r.calendarId == calendarId && uids.contains(uid) && !events.contains(r.id)) {
+                it = m_index->events.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = events.begin(); it != events.end(); ++it) {
+            const RecordPtr old = m_index->events.value(it.key());
+            // An echo of our own write reads back as what the index holds.
+            if (!old || !sameContent(*old, **it)) {
+                m_index->events.insert(it.key(), it.value());
+                changed = true;
+            }
+        }
+    }
+    if (changed && m_externalChange)
+        m_externalChange();
 }
 
 bool EdsBackend::ensureZones(ECalClient *client, const QStringList &zones)
@@ -380,9 +488,10 @@ Result<Done, CalendarStoreError> EdsBackend::putCalendar(const StoreCalendar &ca
     if (ok && isNew && calendar.entityType == EntityType::event) {
         auto *client = reinterpret_cast<ECalClient *>(
             e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, &error));
-        if (client)
+        if (client) {
             m_clients.insert(calendar.calendarIdentifier, client);
-        else
+            watch(calendar.calendarIdentifier, client);
+        } else
             failed(error);
     }
     g_object_unref(source);

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
+#include <functional>
 
 typedef struct _ESourceRegistry ESourceRegistry;
 typedef struct _ECalClient ECalClient;
+typedef struct _ECalClientView ECalClientView;
 
 namespace brisvane {
 
@@ -26,6 +28,9 @@ public:
     Result<Done, CalendarStoreError> commit(const WriteBatch &batch) override;
 
     const std::shared_ptr<MemoryState> &sharedState() const { return m_index; }
+    // Called when another program's change has reached the index.
+    void setExternalChangeHandler(std::function<void()> handler) { m_externalChange = std::move(handler); }
+
     // TZIDs read that no zone matched; their times are read as floating.
     QStringList unknownZones() const { return m_unknownZones.values(); }
 
@@ -42,7 +47,23 @@ private:
     Result<Done, CalendarStoreError> removeRecord(const EventRecord &record);
     Result<EventRecord, CalendarStoreError> putRecord(const EventRecord &record, const EventRecord *series);
     Result<Done, CalendarStoreError> putCalendar(const StoreCalendar &calendar);
+    void watch(const QString &calendarId, ECalClient *client);
 
+public:
+    // Reads the series again from the server into the index: a view's news, or its echo of
+    // our own write, which changes nothing.
+    void reindex(const QString &calendarId, ECalClient *client, const QSet<QString> &uids);
+
+    // What a calendar's view reports to.
+    struct View
+    {
+        EdsBackend *backend = nullptr;
+        QString calendarId;
+        ECalClient *client = nullptr;
+        ECalClientView *view = nullptr;
+    };
+
+private:
     ESourceRegistry *m_registry = nullptr;
     std::shared_ptr<MemoryState> m_index;
     QTimeZone m_floatingZone;
@@ -51,6 +72,8 @@ private:
     QHash<QString, QByteArray> m_recurrenceIds; // a detached record's RECURRENCE-ID as stored
     QHash<ECalClient *, QSet<QString>> m_zonesAdded;
     QSet<QString> m_unknownZones;
+    std::vector<std::unique_ptr<View>> m_views;
+    std::function<void()> m_externalChange;
     qint64 m_revision = 0;
 };
 

@@ -20,6 +20,7 @@ Result<std::unique_ptr<EdsCalendarStore>, CalendarStoreError> EdsCalendarStore::
 EdsCalendarStore::EdsCalendarStore(std::unique_ptr<EdsBackend> backend)
     : m_backend(std::move(backend))
 {
+    m_backend->setExternalChangeHandler([this] { scheduleChanged(); });
 }
 
 Result<Done, CalendarStoreError> EdsCalendarStore::chooseDefaultCalendars()
