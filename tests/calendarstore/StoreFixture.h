@@ -3,26 +3,54 @@
 #include "core/DayKeys.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
+#ifdef BRISVANE_TEST_EDS
+#include "platform/calendarstore/eds/EdsCalendarStore.h"
+#include "support/EdsTestSession.h"
+#endif
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace brisvane::test {
 
-// The same cases run against both stores: tests add the "store" column in
-// initTestCase_data() and make their store with makeStore().
+// The same cases run against every store: tests add the "store" column in
+// initTestCase_data() and make their store with makeStore(). Tests built with
+// BRISVANE_TEST_EDS run them against Evolution Data Server instead.
 inline void addStoreRows()
 {
     QTest::addColumn<QString>("store");
+#ifdef BRISVANE_TEST_EDS
+    QTest::newRow("eds") << QStringLiteral("eds");
+#else
     QTest::newRow("sqlite") << QStringLiteral("sqlite");
     QTest::newRow("memory") << QStringLiteral("memory");
+#endif
 }
+
+#ifdef BRISVANE_TEST_EDS
+// One data server for the whole test program, on its own bus.
+inline EdsTestSession &edsSession()
+{
+    static EdsTestSession session;
+    return session;
+}
+#endif
 
 inline std::unique_ptr<CalendarStore> makeStore(const QString &kind, const QTemporaryDir &dir, bool grant = true)
 {
     std::unique_ptr<CalendarStore> store;
     if (kind == QLatin1String("memory")) {
         store = std::make_unique<InMemoryCalendarStore>();
+#ifdef BRISVANE_TEST_EDS
+    } else if (kind == QLatin1String("eds")) {
+        EdsTestSession &eds = edsSession();
+        if (!eds.error().isEmpty() || !eds.reset())
+            qFatal("data server not ready: %s", qPrintable(eds.error()));
+        auto opened = EdsCalendarStore::open();
+        if (!opened.ok())
+            qFatal("data server store did not open: %s", qPrintable(opened.error().localizedDescription()));
+        store = std::move(opened).value();
+#endif
     } else {
         auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite")));
         if (!opened.ok())
@@ -69,10 +97,7 @@ inline std::vector<Instant> starts(const std::vector<StoreEvent> &events)
     return out;
 }
 
-inline QString text(Instant t)
-{
-    return toDateTime(t).toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss'Z'"));
-}
+inline QString text(Instant t) { return toDateTime(t).toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss'Z'")); }
 
 inline QStringList texts(const std::vector<StoreEvent> &events)
 {

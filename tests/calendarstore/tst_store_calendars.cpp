@@ -49,12 +49,23 @@ private slots:
 
     void newStoreHasOneCalendarAndOneList()
     {
-        const auto events = m_store->calendars(EntityType::event);
+        QFETCH_GLOBAL(QString, store);
+        auto events = m_store->calendars(EntityType::event);
         const auto lists = m_store->calendars(EntityType::reminder);
+        if (store == QLatin1String("eds")) {
+            // A new desktop's: its own calendar and task list, and the contacts' birthdays.
+            QCOMPARE(events.size(), std::size_t(2));
+            QCOMPARE(events[1].type, CalendarType::birthday);
+            QVERIFY(!events[1].allowsContentModifications);
+            events.pop_back();
+            QCOMPARE(events[0].title, QStringLiteral("Personal"));
+            QCOMPARE(lists[0].title, QStringLiteral("Personal"));
+        } else {
+            QCOMPARE(events[0].title, QStringLiteral("Calendar"));
+            QCOMPARE(lists[0].title, QStringLiteral("Reminders"));
+        }
         QCOMPARE(events.size(), std::size_t(1));
         QCOMPARE(lists.size(), std::size_t(1));
-        QCOMPARE(events[0].title, QStringLiteral("Calendar"));
-        QCOMPARE(lists[0].title, QStringLiteral("Reminders"));
         QCOMPARE(*m_store->defaultCalendarForNewEvents(), events[0]);
         QCOMPARE(*m_store->defaultCalendarForNewReminders(), lists[0]);
         QVERIFY(events[0].allowsContentModifications && !events[0].isImmutable);
@@ -171,7 +182,10 @@ private slots:
         r.dueDateComponents = DateComponents{2025, 2, 3, 9, 0, 0, {}};
         switch (kind) {
         case 0: r.calendarIdentifier = m_store->defaultCalendarForNewEvents()->calendarIdentifier; break;
-        case 1: r.dueDateComponents->day = 31; r.dueDateComponents->month = 2; break;
+        case 1:
+            r.dueDateComponents->day = 31;
+            r.dueDateComponents->month = 2;
+            break;
         case 2: r.dueDateComponents->hour = 24; break;
         case 3: r.dueDateComponents->timeZone = QStringLiteral("Nowhere"); break;
         case 4: r.calendarItemIdentifier = QStringLiteral("missing"); break;
@@ -230,10 +244,11 @@ private slots:
         std::stop_source source;
         auto stopped = reader->run([&source](const CalendarStoreConnection &c) {
             int seen = 0;
-            const bool finished = c.enumerateEvents(at(2025, 1, 1), at(2026, 1, 1), {}, source.get_token(), [&](const StoreEvent &) {
-                if (++seen == 3)
-                    source.request_stop();
-            });
+            const bool finished =
+                c.enumerateEvents(at(2025, 1, 1), at(2026, 1, 1), {}, source.get_token(), [&](const StoreEvent &) {
+                    if (++seen == 3)
+                        source.request_stop();
+                });
             return std::make_pair(finished, seen);
         });
         stopped.waitForFinished();

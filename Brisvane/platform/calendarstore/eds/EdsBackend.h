@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/calendarstore/MemoryBackend.h"
+#include "platform/calendarstore/eds/EdsComponent.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+#include <functional>
+
+typedef struct _ESourceRegistry ESourceRegistry;
+typedef struct _ECalClient ECalClient;
+typedef struct _ECalClientView ECalClientView;
+
+namespace brisvane {
+
+// The desktop's calendars in Evolution Data Server. Each calendar's components are read once
+// into an index of records that every read answers from (recurrence is expanded by us, never
+// by the server); writes go to the server through its clients and then into the index. The
+// server holds the calendars; settings and reminders are kept in the index only.
+class EdsBackend : public MemoryBackend
+{
+public:
+    // Connects to the registry and reads every enabled calendar.
+    static Result<std::unique_ptr<EdsBackend>, CalendarStoreError> open(const QTimeZone &floatingZone);
+    ~EdsBackend() override;
+
+    Result<Done, CalendarStoreError> commit(const WriteBatch &batch) override;
+
+    const std::shared_ptr<MemoryState> &sharedState() const { return m_index; }
+    // Called when another program's change has reached the index.
+    void setExternalChangeHandler(std::function<void()> handler) { m_externalChange = std::move(handler); }
+
+    // TZIDs read that no zone matched; their times are read as floating.
+    QStringList unknownZones() const { return m_unknownZones.values(); }
+
+private:
+    EdsBackend(ESourceRegistry *registry, std::shared_ptr<MemoryState> index, QTimeZone floatingZone);
+    void readCalendars();
+    void readEvents(const QString &calendarId, ECalClient *client, QHash<QString, RecordPtr> &events);
+    // The components of one series as the server now holds them, remembered.
+    std::vector<edscomponent::ReadEvent> readSeries(const QString &calendarId, ECalClient *client, const QString &uid);
+    void remember(const edscomponent::ReadEvent &read);
+    // Puts the records of one series (master and detached ones, as read) into `events`.
+    void indexSeries(std::vector<edscomponent::ReadEvent> &group, QHash<QString, RecordPtr> &events);
+    bool ensureZones(ECalClient *client, const QStringList &zones);
+    Result<Done, CalendarStoreError> removeRecord(const EventRecord &record);
+    Result<EventRecord, CalendarStoreError> putRecord(const EventRecord &record, const EventRecord *series);
+    Result<Done, CalendarStoreError> putCalendar(const StoreCalendar &calendar);
+    void watch(const QString &calendarId, ECalClient *client);
+
+public:
+    // Reads the series again from the server into the index: a view's news, or its echo of
+    // our own write, which changes nothing.
+    void reindex(const QString &calendarId, ECalClient *client, const QSet<QString> &uids);
+
+    // What a calendar's view reports to.
+    struct View
+    {
+        EdsBackend *backend = nullptr;
+        QString calendarId;
+        ECalClient *client = nullptr;
+        ECalClientView *view = nullptr;
+    };
+
+private:
+    ESourceRegistry *m_registry = nullptr;
+    std::shared_ptr<MemoryState> m_index;
+    QTimeZone m_floatingZone;
+    QHash<QString, ECalClient *> m_clients; // by calendar id
+    QHash<QString, QByteArray> m_components; // the stored VEVENT of each record id
+    QHash<QString, QByteArray> m_recurrenceIds; // a detached record's RECURRENCE-ID as stored
+    QHash<ECalClient *, QSet<QString>> m_zonesAdded;
+    QSet<QString> m_unknownZones;
+    std::vector<std::unique_ptr<View>> m_views;
+    std::function<void()> m_externalChange;
+    qint64 m_revision = 0;
+};
+
+} // namespace brisvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+typedef struct _ESourceRegistry ESourceRegistry;
+
+namespace brisvane::test {
+
+// Evolution Data Server for one test program: a session bus of its own, on which the source
+// registry and the calendar factory start with the test's HOME and XDG folders (TestHome.cpp),
+// so they never see the developer's calendars and one test's calendars never reach another's.
+// Make it before anything touches the session bus through GLib: GLib keeps its first bus.
+class EdsTestSession
+{
+public:
+    EdsTestSession();
+    ~EdsTestSession();
+    EdsTestSession(const EdsTestSession &) = delete;
+    EdsTestSession &operator=(const EdsTestSession &) = delete;
+
+    // Empty when the bus and the registry are up; else what failed.
+    const QString &error() const { return m_error; }
+    ESourceRegistry *registry() const { return m_registry; }
+
+    // A new, empty calendar on this computer; its source uid, or empty with error() set.
+    QString addLocalCalendar(const QString &title);
+    bool removeSource(const QString &uid);
+    // Back to a new desktop's calendars: every calendar made since goes, the system calendar
+    // is emptied.
+    bool reset();
+
+private:
+    QProcess m_bus;
+    QString m_error;
+    ESourceRegistry *m_registry = nullptr;
+    QStringList m_added;
+};
+
+} // namespace brisvane::test
