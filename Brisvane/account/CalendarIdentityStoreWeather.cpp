@@ -88,10 +88,10 @@ QCoro::Task<CalendarIdentityStore::Outcome<CalendarWeatherCredential>>
 CalendarIdentityStore::accountWeatherCredential(std::optional<CalendarWeatherAccess> access, std::optional<qint64> revision,
                                                 std::stop_token stop)
 {
-    Outcome<CalendarWeatherCredential> answer =
-        co_await authorizedRequest<CalendarWeatherCredential>([this, access, revision, stop](Session session) {
-            return m_client->weatherCredential(std::move(session), access, revision, stop);
-        });
+    // The stop token stays here: GCC 12 releases a token handed down the client's document
+    // coroutines twice. A stopped read is still never applied, by the generation check.
+    Outcome<CalendarWeatherCredential> answer = co_await authorizedRequest<CalendarWeatherCredential>(
+        [this, access, revision](Session session) { return m_client->weatherCredential(std::move(session), access, revision); });
     co_return answer;
 }
 
