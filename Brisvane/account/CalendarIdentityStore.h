@@ -215,7 +215,8 @@ private:
         ApplyCredential apply;
         AccountChanged accountChanged;
     };
-    // The running sign-in; an expiry of the older session hands it the new generation.
+    // The running sign-in or sign-out, which holds `busy`; an expiry of the older session
+    // meanwhile hands it the new generation, so that it still finishes (and frees `busy`).
     struct SignInAttempt
     {
         QUuid generation;
@@ -250,6 +251,7 @@ private:
     // --- sign-in
     QCoro::Task<Outcome<QUrl>> browserReturn(QUrl address);
     QCoro::Task<Outcome<Done>> signInSteps(bool switchAccount, std::shared_ptr<SignInAttempt> attempt);
+    void finishAttempt(const std::shared_ptr<SignInAttempt> &attempt);
 
     // --- weather and AI requests
     QCoro::Task<Outcome<CalendarWeatherCredential>> accountWeatherCredential(std::optional<CalendarWeatherAccess> access,

@@ -109,7 +109,7 @@ CalendarPortablePreferences::from(const CalendarAccountJSON::Object &values)
     if (!read.ok())
         return Out::failure(read.error());
     if (const auto error = read.value().validate())
-        return Out::failure(std::visit([](const auto &e) { return CalendarSettingsError(e); }, *error));
+        return Out::failure(settingsError(*error));
     return std::optional<CalendarPortablePreferences>(std::move(read).value());
 }
 

@@ -20,6 +20,11 @@ using CalendarPreferencesError = std::variant<CalendarIdentityError, CalendarSet
 // A refusal of settings read from the account: a refusal as above, or text that does not decode.
 using CalendarSettingsError = std::variant<CalendarIdentityError, CalendarSettingsValidationError, json::JsonError>;
 
+inline CalendarSettingsError settingsError(const CalendarPreferencesError &error)
+{
+    return std::visit([](const auto &refusal) { return CalendarSettingsError(refusal); }, error);
+}
+
 // The settings that travel with the user's account.
 struct CalendarPortablePreferences
 {

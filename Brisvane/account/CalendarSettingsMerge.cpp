@@ -1,5 +1,7 @@
 #include "account/CalendarSettingsMerge.h"
 
+#include <QHash>
+
 namespace brisvane {
 
 namespace {
@@ -34,6 +36,34 @@ const Json *firstWithPresentId(const Json::Array &list, const Json &id)
     return nullptr;
 }
 
+// First element per id, so that matching a list against another stays linear; text ids (the
+// usual kind) are hashed, any other id is looked up by a scan.
+class IdIndex
+{
+public:
+    explicit IdIndex(const Json::Array &list)
+        : m_list(list)
+    {
+        m_byText.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (const Json *id = elementId(list.at(i)); id && id->string() && !m_byText.contains(*id->string()))
+                m_byText.insert(*id->string(), i);
+    }
+
+    const Json *find(const Json *id) const
+    {
+        if (id && id->string()) {
+            const auto found = m_byText.constFind(*id->string());
+            return found == m_byText.cend() ? nullptr : &m_list.at(found.value());
+        }
+        return firstWithId(m_list, id);
+    }
+
+private:
+    const Json::Array &m_list;
+    QHash<QString, qsizetype> m_byText;
+};
+
 void mergeMembersInto(Json::Object &into, const Json::Object &incoming)
 {
     for (auto it = incoming.cbegin(); it != incoming.cend(); ++it) {
@@ -51,13 +81,14 @@ const Json::Object kNoMembers;
 Json::Array mergeIdKeyedLists(const Json::Array &local, const Json::Array &base, const Json::Array &remote,
                               const Json::Array &previous)
 {
+    const IdIndex localIds(local), baseIds(base), remoteIds(remote), previousIds(previous);
     Json::Array result;
     result.reserve(local.size() + remote.size());
     for (const Json &element : local) {
         const Json *id = elementId(element);
-        const Json *baseMatch = firstWithId(base, id);
-        const Json *previousMatch = firstWithId(previous, id);
-        if (const Json *remoteMatch = firstWithId(remote, id)) {
+        const Json *baseMatch = baseIds.find(id);
+        const Json *previousMatch = previousIds.find(id);
+        if (const Json *remoteMatch = remoteIds.find(id)) {
             result.append(threeWayMerge(element, baseMatch, remoteMatch, previousMatch));
             continue;
         }
@@ -68,7 +99,7 @@ Json::Array mergeIdKeyedLists(const Json::Array &local, const Json::Array &base,
     }
     for (const Json &element : remote) {
         const Json *id = elementId(element);
-        if (firstWithId(local, id) || firstWithId(base, id))
+        if (localIds.find(id) || baseIds.find(id))
             continue;
         result.append(element);
     }
