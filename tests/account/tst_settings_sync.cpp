@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "SyncFixture.h"
 #include "support/TaskRunner.h"
 
 #include <QJsonArray>
@@ -9,7 +9,7 @@
 Q_DECLARE_METATYPE(brisvane::CalendarPortablePreferences)
 
 using namespace brisvane;
-using namespace storefixture;
+using namespace syncfixture;
 using brisvane::testing::FakeAccountService;
 using brisvane::testing::runTask;
 
@@ -67,7 +67,7 @@ class SettingsSyncTest : public QObject
 private slots:
     void firstSyncMergesAndKeepsOtherClientsKeys()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         QJsonObject account = json(sundays());
         account.insert(QStringLiteral("fullMoonHue"), QStringLiteral("golden"));
@@ -116,7 +116,7 @@ private slots:
 
     void equalValuesAreNotWritten()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         f.service.setSettings(3, QJsonObject{{QStringLiteral("calendarPreferences"), json(f.window.device)}});
         auto store = f.configuredStore();
@@ -145,7 +145,7 @@ private slots:
         QFETCH(int, conflicts);
         QFETCH(QString, text);
         QFETCH(bool, completed);
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         f.window.device = sundays();
         auto store = f.configuredStore();
@@ -166,7 +166,7 @@ private slots:
 
     void persistentConflictsBackOffAndSuccessResets()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         f.window.device = sundays();
         auto store = f.configuredStore();
@@ -215,7 +215,7 @@ private slots:
 
     void settingsThatKeepChangingEndWithoutText()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         f.window.device = sundays();
         auto store = f.configuredStore();
@@ -242,7 +242,7 @@ private slots:
     {
         QFETCH(int, refusals);
         QFETCH(QString, text);
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         auto store = f.configuredStore();
         f.service.script(kSettingsPath, QList<FakeAccountService::Response>(refusals, FakeAccountService::status(401)));
@@ -256,7 +256,7 @@ private slots:
 
     void changesWithinTheDebounceMakeOneSync()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         auto store = f.configuredStore();
         runTask(store->synchronize());
@@ -284,7 +284,7 @@ private slots:
 
     void aReplacedSyncShowsNoError()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         auto store = f.configuredStore();
         runTask(store->synchronize());
@@ -330,7 +330,7 @@ private slots:
     void invalidDeviceSettingsShowTheSettingsText()
     {
         QFETCH(CalendarPortablePreferences, device);
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         auto store = f.configuredStore();
         runTask(store->synchronize());
@@ -349,7 +349,7 @@ private slots:
 
     void adoptsAnotherAccountsSettings()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         // The device last held another account's settings.
         f.defaults->setString(CalendarSettingsJournal::localSubjectKey, QStringLiteral("someone-else"));
@@ -378,7 +378,7 @@ private slots:
 
     void settingsNotUploadedAreNotCalledSynchronised()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         f.defaults->setString(CalendarSettingsJournal::localSubjectKey, QStringLiteral("someone-else"));
         auto store = f.configuredStore();
@@ -398,7 +398,7 @@ private slots:
 
     void changesWhileSignedOutAreUploaded()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         const CalendarPortablePreferences agreed = portable::preferences();
         const Instant earlier = instantFromReferenceSeconds(700'000'000);
@@ -425,7 +425,7 @@ private slots:
 
     void anUnreadableJournalIsStartedAfresh()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         f.defaults->setString(CalendarSettingsJournal::localSubjectKey, f.subject());
         f.defaults->setData(CalendarSettingsJournal::key(f.subject()), "{\"accepted\": 12");
@@ -444,7 +444,7 @@ private slots:
 
     void signedOutOrUnconfiguredDoesNothing()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         auto signedOut = f.makeStore(std::nullopt);
         signedOut->configure(f.window.read(), f.window.apply());
@@ -464,7 +464,7 @@ private slots:
 
     void feedsAreRefreshedOnceAfterUnauthorised()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         auto store = f.configuredStore();
         f.service.script(kFeedsPath, {FakeAccountService::status(401)});
@@ -490,7 +490,7 @@ private slots:
 
     void feedsArrivingAfterSignOutAreDropped()
     {
-        StoreFixture f;
+        SyncFixture f;
         QVERIFY(f.start());
         auto store = f.configuredStore();
         f.service.delay(kFeedsPath, 150);

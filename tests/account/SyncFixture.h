@@ -20,7 +20,7 @@
 
 // An account store over the fake account service on 127.0.0.1, a keychain in memory, user
 // defaults in a folder of its own, a main window's settings and a wait the test fires.
-namespace storefixture {
+namespace syncfixture {
 
 using brisvane::CalendarIdentityStore;
 using brisvane::CalendarPortablePreferences;
@@ -87,7 +87,7 @@ struct FakeWindow
     }
 };
 
-struct StoreFixture
+struct SyncFixture
 {
     brisvane::testing::FakeAccountService service;
     QTemporaryDir folder;
@@ -162,4 +162,4 @@ struct StoreFixture
     }
 };
 
-} // namespace storefixture
+} // namespace syncfixture
