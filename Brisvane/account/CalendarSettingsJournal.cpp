@@ -120,10 +120,11 @@ CalendarSettingsJournal::reconcile(const CalendarAccountSettings &document) cons
         return adopted;
     }
 
-    const auto local = pending.toAccountJson();
+    // After a completed synchronisation the three journal values are mostly equal: encode once.
     const auto base = accepted.toAccountJson();
+    const auto local = pending == accepted ? base : pending.toAccountJson();
     const auto theirs = incoming->toAccountJson();
-    const auto previous = remote ? remote->toAccountJson() : std::nullopt;
+    const auto previous = !remote ? std::nullopt : *remote == accepted ? base : remote->toAccountJson();
     if (!local || !base || !theirs || (remote && !previous))
         return refused<Settings>(kNoJsonForm);
 

@@ -17,20 +17,20 @@ namespace {
 const QString kSubject = QStringLiteral("subject-1");
 
 // A list of presets written as "A B* C": each letter is an id, a star marks a renamed preset.
-QList<BrisvaneBackgroundPreset> presets(const QString &spec)
+QList<BrisvaneBackgroundPreset> presets(const QString &ids)
 {
     QList<BrisvaneBackgroundPreset> out;
-    for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &word : ids.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString id = word.left(1);
         out.append(preset(id, word.endsWith(QLatin1Char('*')) ? id + QStringLiteral(" changed") : id));
     }
     return out;
 }
 
-Settings withPresets(const QString &spec)
+Settings withPresets(const QString &ids)
 {
     Settings value = preferences();
-    value.sky = sky(presets(spec));
+    value.sky = sky(presets(ids));
     return value;
 }
 
