@@ -1,5 +1,9 @@
 #pragma once
 
+// Before the client's header, which uses them.
+#include "account/CalendarPersonalFeeds.h"
+#include "credentials/CalendarOpenRouterCredential.h"
+
 #include "account/CalendarAccountFailure.h"
 #include "account/CalendarAccountService.h"
 #include "account/CalendarAccountSettings.h"
@@ -339,7 +343,8 @@ CalendarIdentityStore::authorizedRequest(std::function<CalendarIdentityClient::A
     Outcome<Session> fresh = co_await authorized(true);
     if (!fresh)
         co_return Outcome<T>::failure(fresh.error());
-    co_return co_await send(fresh.value());
+    Outcome<T> repeated = co_await send(fresh.value());
+    co_return repeated;
 }
 
 } // namespace brisvane
