@@ -264,10 +264,12 @@ private:
     QCoro::Task<> updateAIAccess(std::optional<bool> enabled, bool credentialChange, std::optional<QString> key);
 
     // --- synchronisation and feeds
-    enum class SyncEnd { closed, unfinished };
+    // How one attempt of a synchronisation ended: go to the closing step, try again later,
+    // completed, or the next attempt.
+    enum class SyncEnd { closed, unfinished, complete, again };
     void scheduleSynchronization(std::chrono::milliseconds delay = syncschedule::debounce);
     QCoro::Task<> synchronize(std::stop_token stop);
-    QCoro::Task<SyncEnd> synchronizeAttempts(QUuid start, std::stop_token stop);
+    QCoro::Task<SyncEnd> synchronizeAttempt(QUuid start, bool last, std::stop_token stop);
     QCoro::Task<Outcome<CalendarAccountSettings>> accountSettings(std::optional<CalendarIdentityClient::Values> values,
                                                                   std::optional<qint64> revision, std::stop_token stop = {});
     QCoro::Task<> refreshPersonalFeeds(std::stop_token stop = {});

@@ -103,12 +103,20 @@ QCoro::Task<CalendarIdentityStore::Outcome<CalendarAccountSettings>>
 CalendarIdentityStore::accountSettings(std::optional<CalendarIdentityClient::Values> values, std::optional<qint64> revision,
                                        std::stop_token stop)
 {
-    co_return co_await authorizedRequest<CalendarAccountSettings>([this, values, revision, stop](Session session) {
+    // Arguments of awaited calls are built beforehand: this compiler destroys a temporary
+    // made for them twice.
+    std::function<CalendarIdentityClient::Answer<CalendarAccountSettings>(Session)> send = [this, values = std::move(values),
+                                                                                            revision, stop](Session session) {
         return m_client->settings(std::move(session), values, revision, stop);
-    });
+    };
+    co_return co_await authorizedRequest<CalendarAccountSettings>(std::move(send));
 }
 
-QCoro::Task<> CalendarIdentityStore::synchronize() { co_await synchronize(std::stop_token()); }
+QCoro::Task<> CalendarIdentityStore::synchronize()
+{
+    std::stop_token never;
+    co_await synchronize(std::move(never));
+}
 
 QCoro::Task<> CalendarIdentityStore::synchronize(std::stop_token stop)
 {
@@ -118,8 +126,25 @@ QCoro::Task<> CalendarIdentityStore::synchronize(std::stop_token stop)
     setError(std::nullopt);
     const QUuid start = m_generation;
 
-    const SyncEnd end = co_await synchronizeAttempts(start, stop);
-    if (end == SyncEnd::unfinished && current(start)) {
+    SyncEnd end = SyncEnd::again;
+    if (!m_journal) {
+        if (const auto failed = activateJournal()) {
+            if (const auto text = failureText(*failed))
+                setError(*text);
+            end = SyncEnd::closed;
+        } else if (!m_journal) {
+            end = SyncEnd::closed;
+        }
+    }
+    // Each attempt is a task of its own, so that nothing of one attempt outlives it.
+    for (int attempt = 0; attempt < kAttempts && end == SyncEnd::again; ++attempt)
+        end = co_await synchronizeAttempt(start, attempt + 1 == kAttempts, stop);
+
+    if (end == SyncEnd::complete) {
+        m_unfinishedSyncs = 0;
+        co_await refreshPersonalFeeds(stop);
+        co_await refreshWeatherAccess();
+    } else if ((end == SyncEnd::unfinished || end == SyncEnd::again) && current(start)) {
         ++m_unfinishedSyncs;
         scheduleSynchronization(syncschedule::retryDelay(m_unfinishedSyncs));
     }
@@ -129,126 +154,123 @@ QCoro::Task<> CalendarIdentityStore::synchronize(std::stop_token stop)
         scheduleSynchronization();
 }
 
-QCoro::Task<CalendarIdentityStore::SyncEnd> CalendarIdentityStore::synchronizeAttempts(QUuid start, std::stop_token stop)
+QCoro::Task<CalendarIdentityStore::SyncEnd> CalendarIdentityStore::synchronizeAttempt(QUuid start, bool last,
+                                                                                      std::stop_token stop)
 {
     const auto fail = [this, &start](const SyncFailure &failure) {
-        if (!current(start))
-            return SyncEnd::closed;
-        if (const auto text = failureText(failure))
-            setError(*text);
+        if (current(start)) {
+            if (const auto text = failureText(failure))
+                setError(*text);
+        }
         return SyncEnd::closed;
     };
 
-    if (!m_journal) {
-        if (const auto failed = activateJournal())
-            co_return fail(*failed);
-        if (!m_journal)
-            co_return SyncEnd::closed;
+    std::optional<CalendarIdentityClient::Values> noValues;
+    std::optional<qint64> noRevision;
+    Outcome<CalendarAccountSettings> read = co_await accountSettings(std::move(noValues), std::move(noRevision), stop);
+    if (!read)
+        co_return fail(read.error());
+    if (!current(start))
+        co_return SyncEnd::closed;
+    const CalendarAccountSettings document = std::move(read).value();
+
+    const CalendarPortablePreferences device = m_readLocal();
+    if (const auto refused = device.validate())
+        co_return fail(settingsError(*refused));
+    if (!m_journal)
+        co_return SyncEnd::closed;
+    m_journal->pending = device;
+    journalEdited();
+    persistJournal();
+
+    const CalendarSettingsJournal journal = *m_journal;
+    Result<CalendarPortablePreferences, CalendarSettingsError> merged = journal.reconcile(document);
+    if (!merged)
+        co_return fail(merged.error());
+
+    CalendarAccountJSON::Object values = document.values;
+    if (!uploadRefused(journal)) {
+        auto written = merged->mergingInto(document.values);
+        if (!written)
+            co_return fail(settingsError(written.error()));
+        values = std::move(written).value();
     }
 
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        Outcome<CalendarAccountSettings> read = co_await accountSettings(std::nullopt, std::nullopt, stop);
-        if (!read)
-            co_return fail(read.error());
-        if (!current(start))
-            co_return SyncEnd::closed;
-        const CalendarAccountSettings &document = read.value();
-
-        const CalendarPortablePreferences device = m_readLocal();
-        if (const auto refused = device.validate())
-            co_return fail(settingsError(*refused));
-        if (!m_journal)
-            co_return SyncEnd::closed;
-        m_journal->pending = device;
-        journalEdited();
-        persistJournal();
-
-        const CalendarSettingsJournal journal = *m_journal;
-        Result<CalendarPortablePreferences, CalendarSettingsError> merged = journal.reconcile(document);
-        if (!merged)
-            co_return fail(merged.error());
-
-        CalendarAccountJSON::Object values = document.values;
-        if (!uploadRefused(journal)) {
-            auto written = merged->mergingInto(document.values);
-            if (!written)
-                co_return fail(settingsError(written.error()));
-            values = std::move(written).value();
-        }
-
-        CalendarAccountSettings stored = document;
-        if (values != document.values) {
-            Outcome<CalendarAccountSettings> write = co_await accountSettings(values, document.revision, stop);
-            if (!write) {
-                if (write.error().identityError() != CalendarIdentityError::conflict)
-                    co_return fail(write.error());
-                if (attempt + 1 < kAttempts)
-                    continue;
-                if (!current(start))
-                    co_return SyncEnd::closed;
-                setError(CalendarIdentityError::conflict.message());
-                co_return SyncEnd::unfinished;
-            }
+    std::optional<CalendarAccountSettings> stored;
+    if (values == document.values) {
+        stored = document;
+    } else {
+        std::optional<CalendarIdentityClient::Values> sent = values;
+        std::optional<qint64> expected = document.revision;
+        Outcome<CalendarAccountSettings> write = co_await accountSettings(std::move(sent), std::move(expected), stop);
+        if (write) {
             stored = std::move(write).value();
+        } else if (write.error().identityError() != CalendarIdentityError::conflict) {
+            co_return fail(write.error());
+        } else if (!last) {
+            co_return SyncEnd::again;
+        } else {
+            if (current(start))
+                setError(CalendarIdentityError::conflict.message());
+            co_return current(start) ? SyncEnd::unfinished : SyncEnd::closed;
         }
+    }
+    if (!current(start))
+        co_return SyncEnd::closed;
+
+    // A change made on the device while the request was under way is kept.
+    const CalendarSettingsJournal applying{.accepted = device,
+                                           .pending = m_readLocal(),
+                                           .remote = journal.remote,
+                                           .lastSuccessfulSync = std::nullopt,
+                                           .mayUpload = journal.mayUpload,
+                                           .adoptAccount = journal.adoptAccount};
+    Result<CalendarPortablePreferences, CalendarSettingsError> incoming = applying.reconcile(*stored);
+    if (!incoming)
+        co_return fail(incoming.error());
+    if (const auto refused = m_applyLocal(incoming.value()))
+        co_return fail(settingsError(*refused));
+    setSettings(stored);
+
+    const CalendarPortablePreferences after = m_readLocal();
+    auto storedPreferences = CalendarPortablePreferences::from(stored->values);
+    if (!storedPreferences)
+        co_return fail(storedPreferences.error());
+    setJournal(CalendarSettingsJournal{.accepted = merged.value(),
+                                       .pending = after,
+                                       .remote = storedPreferences.value(),
+                                       .lastSuccessfulSync = journal.lastSuccessfulSync,
+                                       .mayUpload = m_journal ? m_journal->mayUpload : std::nullopt,
+                                       .adoptAccount = false});
+    persistJournal();
+
+    if (!m_confirmed) {
+        std::function<CalendarIdentityClient::Answer<CalendarIdentityClient::Done>(Session)> confirm =
+            [this, stop](Session session) { return m_client->confirm(std::move(session), stop); };
+        Outcome<CalendarIdentityClient::Done> confirmation =
+            co_await authorizedRequest<CalendarIdentityClient::Done>(std::move(confirm));
         if (!current(start))
             co_return SyncEnd::closed;
-
-        // A change made on the device while the request was under way is kept.
-        const CalendarSettingsJournal applying{.accepted = device,
-                                               .pending = m_readLocal(),
-                                               .remote = journal.remote,
-                                               .lastSuccessfulSync = std::nullopt,
-                                               .mayUpload = journal.mayUpload,
-                                               .adoptAccount = journal.adoptAccount};
-        Result<CalendarPortablePreferences, CalendarSettingsError> incoming = applying.reconcile(stored);
-        if (!incoming)
-            co_return fail(incoming.error());
-        if (const auto refused = m_applyLocal(incoming.value()))
-            co_return fail(settingsError(*refused));
-        setSettings(stored);
-
-        const CalendarPortablePreferences after = m_readLocal();
-        auto storedPreferences = CalendarPortablePreferences::from(stored.values);
-        if (!storedPreferences)
-            co_return fail(storedPreferences.error());
-        setJournal(CalendarSettingsJournal{.accepted = merged.value(),
-                                           .pending = after,
-                                           .remote = storedPreferences.value(),
-                                           .lastSuccessfulSync = journal.lastSuccessfulSync,
-                                           .mayUpload = m_journal ? m_journal->mayUpload : std::nullopt,
-                                           .adoptAccount = false});
-        persistJournal();
-
-        if (!m_confirmed) {
-            Outcome<Done> confirmation = co_await authorizedRequest<Done>(
-                [this, stop](Session session) { return m_client->confirm(std::move(session), stop); });
-            if (!current(start))
-                co_return SyncEnd::closed;
-            if (!confirmation) {
-                if (confirmation.error().kind != CalendarAccountFailure::Kind::cancelled)
-                    setError(CalendarIdentityError::connection.message());
-                co_return SyncEnd::closed;
-            }
-            m_confirmed = true;
-        }
-
-        if (m_journal && m_journal->pending == m_journal->accepted) {
-            // Complete. Settings the device may not upload count as synchronised only once the
-            // account holds them too.
-            if (heldByAccount(storedPreferences.value(), m_journal->accepted)) {
-                m_journal->lastSuccessfulSync = m_now();
-                journalEdited();
-            }
-            persistJournal();
-            m_unfinishedSyncs = 0;
-            co_await refreshPersonalFeeds(stop);
-            co_await refreshWeatherAccess();
+        if (!confirmation) {
+            if (confirmation.error().kind != CalendarAccountFailure::Kind::cancelled)
+                setError(CalendarIdentityError::connection.message());
             co_return SyncEnd::closed;
         }
-        // The device's settings moved on during this attempt.
+        m_confirmed = true;
     }
-    co_return SyncEnd::unfinished;
+
+    // The device's settings moved on during this attempt: another one.
+    if (!m_journal)
+        co_return SyncEnd::closed;
+    if (m_journal->pending != m_journal->accepted)
+        co_return last ? SyncEnd::unfinished : SyncEnd::again;
+    // Settings this device may not upload count as synchronised only once the account holds them.
+    if (heldByAccount(storedPreferences.value(), m_journal->accepted)) {
+        m_journal->lastSuccessfulSync = m_now();
+        journalEdited();
+    }
+    persistJournal();
+    co_return SyncEnd::complete;
 }
 
 } // namespace brisvane

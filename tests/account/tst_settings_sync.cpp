@@ -22,7 +22,7 @@ constexpr auto kConnectionsPath = "/api/accounts/connections/";
 const QString kSettingsText = QStringLiteral("These account settings could not be applied. Device settings are unchanged.");
 const QString kConflictText = QStringLiteral("Account settings are changing elsewhere. Synchronization will retry.");
 
-QJsonObject json(const CalendarPortablePreferences &preferences) { return *preferences.toJson(); }
+QJsonObject encoded(const CalendarPortablePreferences &preferences) { return *preferences.toJson(); }
 
 QList<FakeAccountService::Request> writes(const FakeAccountService &service)
 {
@@ -69,7 +69,7 @@ private slots:
     {
         SyncFixture f;
         QVERIFY(f.start());
-        QJsonObject account = json(sundays());
+        QJsonObject account = encoded(sundays());
         account.insert(QStringLiteral("fullMoonHue"), QStringLiteral("golden"));
         account.insert(QStringLiteral("widgetTint"), QStringLiteral("teal"));
         f.service.setSettings(7,
@@ -118,7 +118,7 @@ private slots:
     {
         SyncFixture f;
         QVERIFY(f.start());
-        f.service.setSettings(3, QJsonObject{{QStringLiteral("calendarPreferences"), json(f.window.device)}});
+        f.service.setSettings(3, QJsonObject{{QStringLiteral("calendarPreferences"), encoded(f.window.device)}});
         auto store = f.configuredStore();
         runTask(store->synchronize());
 
@@ -354,7 +354,7 @@ private slots:
         // The device last held another account's settings.
         f.defaults->setString(CalendarSettingsJournal::localSubjectKey, QStringLiteral("someone-else"));
         f.window.device.year = portable::year({portable::era(QStringLiteral("mine"), QStringLiteral("Mine"))});
-        f.service.setSettings(4, QJsonObject{{QStringLiteral("calendarPreferences"), json(sundays())}});
+        f.service.setSettings(4, QJsonObject{{QStringLiteral("calendarPreferences"), encoded(sundays())}});
 
         auto store = f.configuredStore();
         runTask(store->synchronize());
@@ -402,7 +402,7 @@ private slots:
         QVERIFY(f.start());
         const CalendarPortablePreferences agreed = portable::preferences();
         const Instant earlier = instantFromReferenceSeconds(700'000'000);
-        f.service.setSettings(3, QJsonObject{{QStringLiteral("calendarPreferences"), json(agreed)}});
+        f.service.setSettings(3, QJsonObject{{QStringLiteral("calendarPreferences"), encoded(agreed)}});
         f.defaults->setString(CalendarSettingsJournal::localSubjectKey, f.subject());
         const CalendarSettingsJournal journal{.accepted = agreed,
                                               .pending = agreed,
