@@ -5,9 +5,11 @@
 #include "account/CalendarAccountService.h"
 #include "account/CalendarAccountSettings.h"
 #include "account/CalendarOIDC.h"
+#include "account/CalendarPersonalFeeds.h"
 #include "core/Instant.h"
 #include "core/Result.h"
 #include "credentials/CalendarAIAccess.h"
+#include "credentials/CalendarOpenRouterCredential.h"
 #include "credentials/CalendarWeatherCredential.h"
 
 #include <QByteArray>
@@ -20,7 +22,6 @@
 #include <optional>
 #include <stop_token>
 #include <utility>
-#include <variant>
 
 class QNetworkAccessManager;
 class QNetworkRequest;
@@ -37,9 +38,12 @@ class CalendarIdentityClient
 public:
     template <typename T>
     using Answer = QCoro::Task<Result<T, CalendarAccountFailure>>;
-    using Done = std::monostate;
+    // What an operation with nothing to give gives on success.
+    struct Done
+    {
+    };
     using FormFields = QList<std::pair<QString, QString>>;
-    using Values = QMap<QString, CalendarAccountJSON>;
+    using Values = CalendarAccountJSON::Object;
 
     // The app passes CalendarAccountService::builtIn(); tests a local service.
     explicit CalendarIdentityClient(CalendarAccountService service);
