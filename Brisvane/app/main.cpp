@@ -1,8 +1,12 @@
+#include "account/CalendarAccountService.h"
 #include "app/shell/BaselineCache.h"
 #include "app/shell/BrisvaneApplication.h"
 #include "app/shell/StartupTrace.h"
+#include "platform/webauth/CallbackDelivery.h"
+#include "platform/webauth/CallbackHandoff.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
@@ -10,6 +14,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
@@ -57,10 +62,39 @@ void refuseSessionBusAutolaunch()
     qInfo("No session bus: screen readers, desktop portals and D-Bus menus are off; everything else works.");
 }
 
+// The desktop starts us with the sign-in callback when the browser returns to our scheme:
+// pass it to the running app and quit without opening a window. Never prints the URL.
+std::optional<int> handOffSignInCallback(int argc, char *argv[])
+{
+    if (argc != 2)
+        return std::nullopt;
+    const QString scheme = CalendarAccountService::builtIn().callback.scheme();
+    const QString argument = QString::fromLocal8Bit(argv[1]);
+    if (!argument.startsWith(scheme + QLatin1Char(':'), Qt::CaseInsensitive))
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    const std::optional<QUrl> callback = callbackArgument(QCoreApplication::arguments(), scheme);
+    if (!callback) {
+        std::fputs("brisvane: the sign-in address is not one Brisvane accepts.\n", stderr);
+        return 2;
+    }
+    switch (deliverCallback(*callback, CallbackHandoff::defaultServerName())) {
+    case CallbackDelivery::delivered: return 0;
+    case CallbackDelivery::noInstance:
+        std::fputs("brisvane: Brisvane is not running; open it and sign in again.\n", stderr);
+        return 1;
+    case CallbackDelivery::failed: break;
+    }
+    std::fputs("brisvane: the sign-in could not be passed to Brisvane; sign in again.\n", stderr);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> handedOff = handOffSignInCallback(argc, argv))
+        return *handedOff;
     StartupTrace::mark(QStringLiteral("main"));
     refuseSessionBusAutolaunch();
     QGuiApplication app(argc, argv);
@@ -88,6 +122,9 @@ int main(int argc, char *argv[])
                        "frame that shows the window's content, then quit."));
     parser.addOption(reportFrame);
     parser.process(app);
+    // Sign-in callbacks that the desktop hands to a second process come back here.
+    if (!startCallbackHandoff())
+        qInfo("Another Brisvane receives sign-in callbacks; signing in from this one will not complete.");
     // The baseline takes longest to read: it starts before anything else is built.
     BaselineCache::prefetch();
 

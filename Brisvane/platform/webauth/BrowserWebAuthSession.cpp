@@ -1,0 +1,25 @@
+#include "platform/webauth/BrowserWebAuthSession.h"
+
+#include "platform/webauth/CallbackHandoff.h"
+
+#include <QDesktopServices>
+
+namespace brisvane {
+
+BrowserWebAuthSession::BrowserWebAuthSession(CallbackHandoff &handoff, Opener opener)
+    : m_opener(opener ? std::move(opener) : Opener([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+{
+    m_received = QObject::connect(&handoff, &CallbackHandoff::callbackReceived, &handoff,
+                                  [this](const QUrl &callback) { m_attempt.deliver(callback); });
+}
+
+BrowserWebAuthSession::~BrowserWebAuthSession() { QObject::disconnect(m_received); }
+
+QCoro::Task<Result<QUrl, WebAuthError>> BrowserWebAuthSession::start(QUrl authorizeUrl, QString callbackScheme)
+{
+    return m_attempt.run(std::move(authorizeUrl), std::move(callbackScheme), m_opener);
+}
+
+void BrowserWebAuthSession::cancel() { m_attempt.cancel(); }
+
+} // namespace brisvane

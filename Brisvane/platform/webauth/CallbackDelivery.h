@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+namespace brisvane {
+
+// The second process's end of the hand-off (CallbackHandoff is the running app's).
+
+// The callback URL when the arguments (program name first) are exactly one URL of this scheme.
+std::optional<QUrl> callbackArgument(const QStringList &arguments, const QString &scheme);
+
+enum class CallbackDelivery { delivered, noInstance, failed };
+
+// Sends the URL to the app serving the name and waits for it to be taken. Blocks for at most
+// about the timeout; meant for a short-lived process with no event loop running.
+CallbackDelivery deliverCallback(const QUrl &callback, const QString &serverName,
+                                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+} // namespace brisvane

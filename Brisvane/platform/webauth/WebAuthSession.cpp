@@ -1,0 +1,7 @@
+#include "platform/webauth/WebAuthSession.h"
+
+namespace brisvane {
+
+WebAuthSession::~WebAuthSession() = default;
+
+} // namespace brisvane
