@@ -131,6 +131,32 @@ private slots:
         QCOMPARE(f.storedJournal()->remote, std::optional(f.window.device));
     }
 
+    void aRefusedConfirmationKeepsTheSettingsAndTriesAgain()
+    {
+        SyncFixture f;
+        QVERIFY(f.start());
+        QJsonObject refused = f.service.connectionDocument();
+        refused.insert(QStringLiteral("service"), QStringLiteral("mail"));
+        f.service.setConnection(refused);
+        f.window.device = sundays();
+        auto store = f.configuredStore();
+        runTask(store->synchronize());
+
+        QCOMPARE(store->errorText(),
+                 QStringLiteral("Sign-in succeeded. The connection will be confirmed when Quorlen is available."));
+        QCOMPARE(writes(f.service).size(), 1);
+        QCOMPARE(f.storedJournal()->accepted, sundays());
+        QVERIFY(!store->lastSuccessfulSync());
+        QCOMPARE(f.service.requestsTo(kFeedsPath).size(), 0);
+
+        f.service.setConnection(QJsonObject());
+        runTask(store->synchronize());
+        QCOMPARE(store->errorText(), QString());
+        QCOMPARE(f.service.requestsTo(kConnectionsPath).size(), 2);
+        QCOMPARE(store->lastSuccessfulSync(), std::optional(f.clock));
+        QCOMPARE(f.service.requestsTo(kFeedsPath).size(), 1);
+    }
+
     void conflicts_data()
     {
         QTest::addColumn<int>("conflicts");
