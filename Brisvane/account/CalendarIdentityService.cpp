@@ -8,9 +8,6 @@ void NoCalendarAccount::configure(Read, Apply) {}
 
 void NoCalendarAccount::localSettingsChanged() {}
 
-QCoro::Task<> NoCalendarAccount::synchronize()
-{
-    co_return;
-}
+QCoro::Task<> NoCalendarAccount::synchronize() { co_return; }
 
 } // namespace brisvane

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/AmbientWeather.h"
 #include "account/CalendarIdentityService.h"
+#include "app/shell/AmbientWeather.h"
 #include "app/shell/CreationFlow.h"
 #include "app/shell/DesktopSurface.h"
 #include "app/shell/LoreArt.h"
