@@ -1,8 +1,23 @@
 #include "account/CalendarPersonalFeeds.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace brisvane {
+
+namespace {
+
+// A token goes into a path as it is, so only plain token characters are taken.
+bool usableToken(const QString &token)
+{
+    if (token.isEmpty() || token.size() > 256)
+        return false;
+    return std::all_of(token.begin(), token.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+    });
+}
+
+} // namespace
 
 std::optional<CalendarIdentityError> CalendarPersonalFeeds::validate() const
 {
@@ -26,8 +41,11 @@ std::optional<QString> CalendarPersonalFeeds::branded(const std::optional<QStrin
     if (trimmed.isEmpty())
         return std::nullopt;
     const QUrl url(trimmed);
+    // A stated link is offered for copying into other apps: only over https.
+    if (!url.isValid() || url.scheme() != QLatin1String("https"))
+        return std::nullopt;
     static const QString kStatedFolder = QStringLiteral("/cal/u/");
-    if (url.isValid()) {
+    {
         const QString path = url.path(QUrl::FullyDecoded);
         if (path.startsWith(kStatedFolder))
             return feedBaseURL(service) + path.mid(kStatedFolder.size());
@@ -39,7 +57,7 @@ std::optional<QString> CalendarPersonalFeeds::link(const CalendarAccountService 
                                                    std::optional<QString> FeedLinks::*stated) const
 {
     // Neither trimmed nor escaped: the service issues the token in its final form.
-    if (feed_token && !feed_token->isEmpty())
+    if (feed_token && usableToken(*feed_token))
         return feedBaseURL(service) + *feed_token + QLatin1Char('/') + file;
     if (!feeds)
         return std::nullopt;

@@ -103,19 +103,27 @@ private slots:
         QTest::newRow("token wins over stated links")
             << j("{'schema':'s','feed_token':'T0k_en','feeds':{'events_url':'https://x.example/e.ics','all_url':'https://x.example/a.ics'}}")
             << kBase + "T0k_en/events.ics" << kBase + "T0k_en/weather.ics" << kBase + "T0k_en/all.ics";
-        QTest::newRow("token taken as it is") << j("{'schema':'s','feed_token':' a b '}")
-            << kBase + " a b /events.ics" << kBase + " a b /weather.ics" << kBase + " a b /all.ics";
+        QTest::newRow("token with other characters is not used")
+            << j("{'schema':'s','feed_token':'a/../b','feeds':{'events_url':'https://x.example/e.ics'}}")
+            << "https://x.example/e.ics" << none << none;
+        QTest::newRow("token with blanks is not used") << j("{'schema':'s','feed_token':' ab '}") << none << none << none;
+        QTest::newRow("token of 256 characters")
+            << j(QByteArray("{'schema':'s','feed_token':'") + QByteArray(256, 'x') + "'}")
+            << kBase + QString(256, u'x') + "/events.ics" << kBase + QString(256, u'x') + "/weather.ics"
+            << kBase + QString(256, u'x') + "/all.ics";
+        QTest::newRow("token of 257 characters") << j(QByteArray("{'schema':'s','feed_token':'") + QByteArray(257, 'x') + "'}")
+            << none << none << none;
         QTest::newRow("empty token falls back to stated links")
             << j("{'schema':'s','feed_token':'','feeds':{'events_url':'  https://x.example/e.ics\\n','weather_url':' \\n '}}")
             << "https://x.example/e.ics" << none << none;
-        QTest::newRow("stated under /cal/u/ moves to the feed folder")
+        QTest::newRow("stated https under /cal/u/ moves to the feed folder; plain http and relative links are not offered")
             << j("{'schema':'s','feeds':{'events_url':'http://old.example:8080/cal/u/abc/events.ics?x=1#f',"
                  "'weather_url':'https://old.example/cal/u/','all_url':'/cal/u/abc/all.ics'}}")
-            << kBase + "abc/events.ics" << kBase << kBase + "abc/all.ics";
+            << none << kBase << none;
         QTest::newRow("other paths pass through trimmed")
             << j("{'schema':'s','feeds':{'events_url':' https://old.example/cal/user/x.ics ','weather_url':'https://old.example/cal/u',"
                  "'all_url':'not a url at all'}}")
-            << "https://old.example/cal/user/x.ics" << "https://old.example/cal/u" << "not a url at all";
+            << "https://old.example/cal/user/x.ics" << "https://old.example/cal/u" << none;
         QTest::newRow("no token, no feeds") << j("{'schema':'s'}") << none << none << none;
         QTest::newRow("public link only")
             << j("{'schema':'s','feeds':{'public_events_url':'https://x.example/p.ics'}}") << none << none << none;

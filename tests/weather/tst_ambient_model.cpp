@@ -464,6 +464,16 @@ private slots:
         QTRY_COMPARE(model.weatherAccessError(), std::optional(CalendarIdentityError::storage.message()));
         QVERIFY(!model.weatherCredential());
         QVERIFY(!m_f->defaults.contains(BrisvaneAmbientModel::accountSubjectKey));
+
+        // bob's item is remembered until it goes: the next start (or sign-in) deletes it.
+        QCOMPARE(m_f->defaults.stringList(BrisvaneAmbientModel::staleAccountsKey),
+                 std::optional(QStringList{QStringLiteral("bob")}));
+        QVERIFY(m_f->secrets.peek(CalendarWeatherKeychain::address(QStringLiteral("bob"))));
+        m_f->secrets.setRefusing(false);
+        BrisvaneAmbientModel &restarted = m_f->make();
+        restarted.configureWeatherAccess(account);
+        QTRY_VERIFY(!m_f->defaults.contains(BrisvaneAmbientModel::staleAccountsKey));
+        QVERIFY(!m_f->secrets.peek(CalendarWeatherKeychain::address(QStringLiteral("bob"))));
     }
 
     void aDeliveredCredentialIsKeptByRevision()

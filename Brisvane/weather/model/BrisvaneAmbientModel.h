@@ -61,6 +61,8 @@ public:
     static inline const QString enabledKey = QStringLiteral("brisvane.weather-enabled.v1");
     static inline const QString lastCheckKey = QStringLiteral("brisvane.weather-last-check.v1");
     static inline const QString accountSubjectKey = QStringLiteral("brisvane.weather-account-subject.v1");
+    // Earlier accounts whose weather item is still to be deleted.
+    static inline const QString staleAccountsKey = QStringLiteral("brisvane.weather-stale-accounts.v1");
 
     explicit BrisvaneAmbientModel(AmbientWeatherServices services, QObject *parent = nullptr);
     ~BrisvaneAmbientModel() override;

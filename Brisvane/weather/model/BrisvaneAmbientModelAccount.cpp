@@ -45,14 +45,30 @@ QCoro::Task<> BrisvaneAmbientModel::changeWeatherAccount(std::optional<QString> 
     QPointer<BrisvaneAmbientModel> self(this);
     const quint64 change = ++m_accountChange;
     const std::optional<QString> previous = m_defaults.string(accountSubjectKey);
-    if (previous && previous != subject && m_services.secrets) {
-        const std::optional<CalendarIdentityError> removed =
-            co_await CalendarWeatherKeychain(*m_services.secrets).remove(*previous);
-        if (!self || change != m_accountChange)
-            co_return;
-        if (removed)
+    // Accounts whose item could not be deleted are remembered until a deletion succeeds.
+    QStringList stale = m_defaults.stringList(staleAccountsKey).value_or(QStringList());
+    if (previous && previous != subject && !stale.contains(*previous))
+        stale.append(*previous);
+    if (subject)
+        stale.removeAll(*subject);
+    if (m_services.secrets) {
+        QStringList kept;
+        for (const QString &account : std::as_const(stale)) {
+            const std::optional<CalendarIdentityError> refused =
+                co_await CalendarWeatherKeychain(*m_services.secrets).remove(account);
+            if (!self || change != m_accountChange)
+                co_return;
+            if (refused)
+                kept.append(account);
+        }
+        stale = kept;
+        if (!stale.isEmpty())
             setWeatherAccessError(CalendarIdentityError::storage.message());
     }
+    if (stale.isEmpty())
+        m_defaults.remove(staleAccountsKey);
+    else
+        m_defaults.setStringList(staleAccountsKey, stale);
     // Another account's weather is not shown to this one.
     if (previous != subject)
         clearCache();
