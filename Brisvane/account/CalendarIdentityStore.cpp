@@ -275,20 +275,25 @@ CalendarIdentityStore::refreshSession(Session starting, QUuid generation, std::s
     co_return fresh;
 }
 
+std::shared_ptr<CalendarIdentityStore::SignInAttempt> CalendarIdentityStore::beginAttempt()
+{
+    renewGeneration();
+    auto attempt = std::make_shared<SignInAttempt>(SignInAttempt{.generation = m_generation});
+    m_signIn = attempt;
+    cancelTask(m_refreshTask);
+    cancelTask(m_weatherRefreshTask);
+    clearAIAccess();
+    return attempt;
+}
+
 void CalendarIdentityStore::expireSession()
 {
     renewGeneration();
     // A sign-in already under way is for a new session, which this expiry must not undo.
     if (m_signIn)
         m_signIn->generation = m_generation;
-    if (m_syncTask) {
-        m_syncTask->cancel();
-        m_syncTask.reset();
-    }
-    if (m_weatherRefreshTask) {
-        m_weatherRefreshTask->cancel();
-        m_weatherRefreshTask.reset();
-    }
+    cancelTask(m_syncTask);
+    cancelTask(m_weatherRefreshTask);
     removeDetached(m_removeSession);
     setSession(std::nullopt);
     setSettings(std::nullopt);

@@ -232,6 +232,9 @@ private:
     bool current(const QUuid &generation) const { return m_generation == generation; }
     bool current(const QUuid &generation, const QString &subject) const;
     void renewGeneration();
+    // A new generation for a sign-in or sign-out, with the token refresh, the weather read and
+    // the AI state of the one before it dropped.
+    std::shared_ptr<SignInAttempt> beginAttempt();
 
     // --- the journal
     // Loads or starts the signed-in account's journal and reconciles the device's settings
@@ -320,6 +323,15 @@ private:
     std::shared_ptr<SignInAttempt> m_signIn;
     QUuid m_generation;
     std::optional<CalendarStoreTask<Outcome<Session>>> m_refreshTask;
+
+    template <typename Task>
+    static void cancelTask(std::optional<Task> &task)
+    {
+        if (task) {
+            task->cancel();
+            task.reset();
+        }
+    }
     bool m_needsPersistence = false;
     bool m_confirmed = false;
     bool m_restoring = false;

@@ -43,18 +43,7 @@ QCoro::Task<> CalendarIdentityStore::signIn(bool switchAccount)
         co_return;
     setBusy(true);
     setError(std::nullopt);
-    renewGeneration();
-    auto attempt = std::make_shared<SignInAttempt>(SignInAttempt{.generation = m_generation});
-    m_signIn = attempt;
-    if (m_refreshTask) {
-        m_refreshTask->cancel();
-        m_refreshTask.reset();
-    }
-    if (m_weatherRefreshTask) {
-        m_weatherRefreshTask->cancel();
-        m_weatherRefreshTask.reset();
-    }
-    clearAIAccess();
+    const std::shared_ptr<SignInAttempt> attempt = beginAttempt();
 
     Outcome<Done> outcome = co_await signInSteps(switchAccount, attempt);
     const bool mine = current(attempt->generation);
@@ -147,22 +136,8 @@ QCoro::Task<> CalendarIdentityStore::signOut()
     setError(std::nullopt);
 
     localSettingsChanged();
-    if (m_syncTask) {
-        m_syncTask->cancel();
-        m_syncTask.reset();
-    }
-    renewGeneration();
-    auto attempt = std::make_shared<SignInAttempt>(SignInAttempt{.generation = m_generation});
-    m_signIn = attempt;
-    if (m_refreshTask) {
-        m_refreshTask->cancel();
-        m_refreshTask.reset();
-    }
-    if (m_weatherRefreshTask) {
-        m_weatherRefreshTask->cancel();
-        m_weatherRefreshTask.reset();
-    }
-    clearAIAccess();
+    cancelTask(m_syncTask);
+    const std::shared_ptr<SignInAttempt> attempt = beginAttempt();
 
     std::optional<CalendarIdentityError> removeFailed;
     if (m_removeSession) {
