@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/CalendarPortablePreferences.h"
+#include "weather/model/WeatherAccountAccess.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>
@@ -21,6 +22,8 @@ public:
     virtual void localSettingsChanged() = 0;
     // Never fails: problems stay in the store's own error text.
     virtual QCoro::Task<> synchronize() = 0;
+    // What the window's weather model registers with; none keeps it signed out.
+    virtual WeatherAccountAccess *weatherAccount() { return nullptr; }
 };
 
 // No account on this device: nothing is read, applied or sent.
