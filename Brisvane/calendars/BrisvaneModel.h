@@ -112,6 +112,8 @@ public:
     QCoro::Task<> ensureProjection(std::stop_token stop = {});
     CivilCalendar calendar() const { return m_environment.calendar(); }
     CalendarStore &eventStore() const { return *m_environment.store; }
+    // Where links and other applications are opened.
+    Workspace &workspace() const { return *m_environment.workspace; }
     // No task of the model is waiting to start or running (start-up, selection, refreshes,
     // searches, also cancelled ones that have not yet noticed).
     bool idle() const;

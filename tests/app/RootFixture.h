@@ -103,9 +103,12 @@ public:
     CountingAccount *account = nullptr;
     int settingsWindowsMade = 0;
     int settingsShows = 0;
+    // The application's own settings panel in place of the counting stand-in.
+    bool realSettingsWindow = false;
 
     UserDefaults &defaults() { return m_defaults; }
     UserDefaults &group() { return m_group; }
+    RecordingWorkspace &workspace() { return m_workspace; }
 
     BrisvaneRootEnvironment environment()
     {
@@ -131,10 +134,11 @@ public:
         };
         env.makePlaceSearch = makePlaceSearch;
         env.loreCatalogue = loreCatalogue;
-        env.makeSettingsWindow = [this]() -> std::unique_ptr<SettingsWindowController> {
-            ++settingsWindowsMade;
-            return std::make_unique<CountingSettingsWindow>(&settingsShows);
-        };
+        if (!realSettingsWindow)
+            env.makeSettingsWindow = [this]() -> std::unique_ptr<SettingsWindowController> {
+                ++settingsWindowsMade;
+                return std::make_unique<CountingSettingsWindow>(&settingsShows);
+            };
         return env;
     }
 

@@ -311,18 +311,18 @@ private Q_SLOTS:
         QCOMPARE(m_h->settingsShows, 2);
     }
 
-    void settingsPlaceholderPanel()
+    void settingsPanelOverTheWindow()
     {
         open(false);
         QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
         QQuickWindow *panel = nullptr;
         QTRY_VERIFY((panel = [] {
             for (QWindow *w : QGuiApplication::topLevelWindows())
-                if (w->objectName() == QLatin1String("settingsPlaceholder") && w->isVisible())
+                if (w->objectName() == QLatin1String("settingsWindow") && w->isVisible())
                     return qobject_cast<QQuickWindow *>(w);
             return static_cast<QQuickWindow *>(nullptr);
         }()));
-        QCOMPARE(panel->title(), QStringLiteral("Settings"));
+        QCOMPARE(panel->title(), QStringLiteral("Brisvane Settings"));
         QVERIFY(panel->flags().testFlag(Qt::Tool));
         QCOMPARE(panel->transientParent(), m_window);
     }

@@ -8,6 +8,7 @@
 #include "app/shell/EffectiveAppearance.h"
 #include "app/shell/GregorianPreview.h"
 #include "app/shell/HeaderIdentity.h"
+#include "app/shell/SettingsPanel.h"
 #include "app/shell/StartupTrace.h"
 #include "app/shell/ToolbarRules.h"
 #include "core/DayKeys.h"
@@ -27,7 +28,7 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
     , m_settingsOpener([this]() -> std::unique_ptr<SettingsWindowController> {
         if (m_environment.makeSettingsWindow)
             return m_environment.makeSettingsWindow();
-        return makeSettingsPlaceholder(m_window);
+        return makeSettingsPanel(*this, m_window);
     })
 {
     if (!m_environment.model.defaults)

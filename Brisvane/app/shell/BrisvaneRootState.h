@@ -41,7 +41,7 @@ struct BrisvaneRootEnvironment
     std::function<std::unique_ptr<LoreArt>()> makeLoreArt; // the catalogue's pictures when none
     // The stories; the application's catalogue when none.
     const CalendarLoreCatalogue *loreCatalogue = nullptr;
-    // The settings panel; the placeholder panel over the window when none.
+    // The settings panel; the real panel over the window when none.
     SettingsOpener::Factory makeSettingsWindow;
     // The place search of one location field; the offline gazetteer when none.
     std::function<std::shared_ptr<PlaceSearch>()> makePlaceSearch;
@@ -108,6 +108,8 @@ public:
     YearCountModel &yearCountModel() const { return *m_yearCount; }
     CalendarIdentityService &identityModel() const { return *m_identity; }
     WindowSettings &settings() const { return *m_settings; }
+    CalendarAppearance &appearance() const { return *m_appearance; }
+    EffectiveAppearance &effectiveAppearance() const { return *m_effective; }
     StoryOverlay &story() const { return *m_story; }
     CreationFlow &creation() const { return *m_creation; }
     SettingsOpener &settingsOpener() { return m_settingsOpener; }
@@ -116,7 +118,7 @@ public:
     WindowSettings *settingsObject() const { return m_settings; }
     StoryOverlay *storyObject() const { return m_story; }
     CreationFlow *creationObject() const { return m_creation; }
-    // The window it belongs to (owner of the settings placeholder).
+    // The window it belongs to (owner of the settings panel).
     void setWindow(QQuickWindow *window);
 
     // --- View state --------------------------------------------------------------------

@@ -42,6 +42,12 @@ void CalendarAppearance::setSelection(BrisvaneCalendarAppearance selection)
     Q_EMIT selectionChanged();
 }
 
+void CalendarAppearance::setSelectionRaw(const QString &raw)
+{
+    if (const auto choice = calendarAppearance::fromString(raw))
+        setSelection(*choice);
+}
+
 void CalendarAppearance::apply(const QString &text)
 {
     apply(text, EffectiveAppearance::shared());

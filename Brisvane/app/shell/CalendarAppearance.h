@@ -16,7 +16,7 @@ class UserDefaults;
 class CalendarAppearance : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString selection READ selectionRaw NOTIFY selectionChanged)
+    Q_PROPERTY(QString selection READ selectionRaw WRITE setSelectionRaw NOTIFY selectionChanged)
 
 public:
     // The process-wide holder, read from the shared store on first use.
@@ -28,6 +28,8 @@ public:
     QString selectionRaw() const { return calendarAppearance::toString(m_selection); }
     // Observers hear of every assignment; only a different choice is stored and applied.
     void setSelection(BrisvaneCalendarAppearance selection);
+    // A raw value that names no choice changes nothing.
+    void setSelectionRaw(const QString &raw);
 
     // Applies a stored text (anything else counts as "system") to the application, then
     // refreshes the application icon.

@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 
-class QQuickWindow;
-
 namespace brisvane {
 
 // A main window's floating settings panel: made once, kept when closed, shown again later.
@@ -32,9 +30,5 @@ private:
     Factory m_factory;
     std::unique_ptr<SettingsWindowController> m_controller;
 };
-
-// Until the settings window exists: a tool window titled "Settings" that says what it will
-// hold, owned by the main window it belongs to.
-std::unique_ptr<SettingsWindowController> makeSettingsPlaceholder(QQuickWindow *mainWindow);
 
 } // namespace brisvane

@@ -2,11 +2,15 @@
 
 #include "app/shell/BrisvaneApplication.h"
 #include "app/shell/BrisvaneRootState.h"
+#include "app/shell/CalendarAppearance.h"
 #include "app/shell/CreationFlow.h"
+#include "app/shell/SettingsView.h"
 #include "app/shell/StoryOverlay.h"
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
 #include "platform/workspace/Workspace.h"
+#include "preferences/BrisvaneBackgroundModel.h"
+#include "preferences/YearCountModel.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -67,4 +71,36 @@ struct ForeignWorkspace
     QML_FOREIGN(brisvane::Workspace)
     QML_NAMED_ELEMENT(Workspace)
     QML_UNCREATABLE("A workspace is given by the application or a test.")
+};
+
+struct ForeignSettingsView
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::SettingsView)
+    QML_NAMED_ELEMENT(SettingsView)
+    QML_UNCREATABLE("The settings view belongs to its panel.")
+};
+
+struct ForeignCalendarAppearance
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::CalendarAppearance)
+    QML_NAMED_ELEMENT(CalendarAppearance)
+    QML_UNCREATABLE("The appearance holder is the application's.")
+};
+
+struct ForeignYearCountModel
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::YearCountModel)
+    QML_NAMED_ELEMENT(YearCountModel)
+    QML_UNCREATABLE("The year count belongs to the window's root.")
+};
+
+struct ForeignBrisvaneBackgroundModel
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::BrisvaneBackgroundModel)
+    QML_NAMED_ELEMENT(BrisvaneBackgroundModel)
+    QML_UNCREATABLE("The sky settings belong to the window's root.")
 };

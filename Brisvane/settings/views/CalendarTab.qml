@@ -1,0 +1,142 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Brisvane
+
+// The Calendar tab: appearance, week start, moon colour, weather in the day timeline, the
+// calendars and reminder lists shown, and About. Every control writes through the view.
+ScrollView {
+    id: tab
+    required property SettingsView view
+
+    objectName: "calendarTab"
+    contentWidth: availableWidth
+
+    Column {
+        x: 22
+        width: tab.availableWidth - 44
+        spacing: 16
+        bottomPadding: 22
+
+        SettingsSection {
+            width: parent.width
+            title: "Appearance"
+            SettingsSegments {
+                objectName: "appearancePicker"
+                width: parent.width
+                label: "Appearance"
+                choices: tab.view.appearanceChoices
+                selectedIndex: tab.view.appearanceIndex
+                onPicked: value => tab.view.appearance.selection = value
+            }
+            CheckBox {
+                id: gregorianBox
+                objectName: "gregorianButtonBox"
+                text: "Gregorian button"
+                checked: tab.view.showGregorianButton
+                onToggled: tab.view.showGregorianButton = gregorianBox.checked
+            }
+            Text {
+                text: "Pressing Space will show Gregorian dates."
+                textFormat: Text.PlainText
+                font.pixelSize: Metrics.caption
+                color: tab.palette.placeholderText
+            }
+        }
+
+        SettingsSection {
+            width: parent.width
+            title: "Week"
+            SettingsSegments {
+                objectName: "weekStartPicker"
+                width: parent.width
+                label: "Week starts"
+                choices: tab.view.weekStartChoices
+                selectedIndex: tab.view.weekStartIndex
+                onPicked: value => tab.view.weekStart = value
+            }
+        }
+
+        SettingsSection {
+            width: parent.width
+            title: "What color is the moon?"
+            SettingsSegments {
+                objectName: "moonColorPicker"
+                width: parent.width
+                label: "Moon color"
+                choices: tab.view.moonColorChoices
+                selectedIndex: tab.view.moonColorIndex
+                onPicked: value => tab.view.fullMoonHueRaw = value
+            }
+        }
+
+        SettingsSection {
+            width: parent.width
+            title: "Day timeline"
+            Switch {
+                id: weatherSwitch
+                objectName: "showWeatherSwitch"
+                text: "Weather card and hour marks"
+                checked: tab.view.showWeather
+                onToggled: tab.view.showWeather = weatherSwitch.checked
+            }
+        }
+
+        SettingsSection {
+            width: parent.width
+            title: "Visible calendars"
+            Repeater {
+                model: tab.view.eventCalendars
+                delegate: CalendarVisibilityRow {
+                    id: eventRow
+                    required property var modelData
+                    calendar: eventRow.modelData
+                    onToggledTo: visible => tab.view.setEventCalendarVisible(eventRow.modelData.id, visible)
+                }
+            }
+            CalendarAccessRow {
+                objectName: "calendarAccessRow"
+                width: parent.width
+                visible: !tab.view.hasCalendarAccess
+                message: "Calendar access is disabled."
+                onRequested: tab.view.requestCalendarAccess()
+            }
+        }
+
+        SettingsSection {
+            width: parent.width
+            title: "Reminders"
+            Repeater {
+                model: tab.view.reminderCalendars
+                delegate: CalendarVisibilityRow {
+                    id: reminderRow
+                    required property var modelData
+                    calendar: reminderRow.modelData
+                    onToggledTo: visible => tab.view.setReminderCalendarVisible(reminderRow.modelData.id, visible)
+                }
+            }
+            Text {
+                visible: tab.view.hasReminderAccess
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: "Use Plus to create a reminder. Open existing reminders in Apple Reminders."
+                textFormat: Text.PlainText
+                font.pixelSize: Metrics.body
+                color: tab.palette.placeholderText
+            }
+            CalendarAccessRow {
+                objectName: "reminderAccessRow"
+                width: parent.width
+                visible: !tab.view.hasReminderAccess
+                message: "Reminder access is disabled."
+                onRequested: tab.view.requestReminderAccess()
+            }
+        }
+
+        AboutSection {
+            width: parent.width
+            view: tab.view
+        }
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Window
+import Brisvane
+
+// The floating settings panel of one main window; closing it only hides it.
+Window {
+    id: panel
+    required property SettingsView view
+
+    objectName: "settingsWindow"
+    title: "Brisvane Settings"
+    width: 680
+    height: 640
+    minimumWidth: 560
+    minimumHeight: 480
+    flags: Qt.Tool
+    color: panel.palette.window
+
+    onVisibleChanged: {
+        if (panel.visible)
+            panel.view.appeared()
+    }
+
+    SettingsFrame {
+        anchors.fill: parent
+        view: panel.view
+    }
+}

@@ -1,0 +1,298 @@
+// The settings panel of a real main window: Ctrl+, makes it once and brings the same panel
+// back after it is closed; its Calendar and Icon tabs change what the main window shows, and
+// the main window's changes show in the panel.
+
+#include "WindowFixture.h"
+
+#include "core/BrisvaneAppearance.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace brisvane;
+using namespace brisvane::testing;
+
+namespace {
+
+QList<QQuickItem *> itemsNamedFrom(QQuickItem *at, const QString &prefix)
+{
+    QList<QQuickItem *> found;
+    if (at->objectName().startsWith(prefix))
+        found.append(at);
+    for (QQuickItem *child : at->childItems())
+        found += itemsNamedFrom(child, prefix);
+    return found;
+}
+
+QQuickItem *flickableAround(QQuickItem *item)
+{
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->inherits("QQuickFlickable"))
+            return at;
+    return nullptr;
+}
+
+} // namespace
+
+class TstSettingsWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowHarness> m_w;
+
+    WindowHarness &w() { return *m_w; }
+
+    void open(std::function<void(RootHarness &)> before = {})
+    {
+        m_w = std::make_unique<WindowHarness>();
+        m_w->h.realSettingsWindow = true;
+        if (before)
+            before(m_w->h);
+        QVERIFY(m_w->open());
+    }
+
+    static QList<QQuickWindow *> panels()
+    {
+        QList<QQuickWindow *> found;
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (window->objectName() == QLatin1String("settingsWindow"))
+                found.append(qobject_cast<QQuickWindow *>(window));
+        return found;
+    }
+
+    // Ctrl+, in the main window, as the user gives it there.
+    QQuickWindow *openPanel()
+    {
+        w().window().requestActivate();
+        if (!QTest::qWaitForWindowActive(&w().window()))
+            return nullptr;
+        w().key(Qt::Key_Comma, Qt::ControlModifier);
+        const QList<QQuickWindow *> all = panels();
+        if (all.size() != 1 || !QTest::qWaitForWindowExposed(all.first()))
+            return nullptr;
+        waitForFrame(*all.first());
+        return all.first();
+    }
+
+    static QQuickItem *itemIn(QQuickWindow *panel, const QString &name)
+    {
+        return qobject_cast<QQuickItem *>(firstNamed(panel->contentItem(), name));
+    }
+    static bool showsIn(QQuickWindow *panel, const QString &name)
+    {
+        QQuickItem *item = itemIn(panel, name);
+        return item && item->isVisible();
+    }
+
+    // Scrolls the item into the panel, then clicks its middle.
+    static void clickIn(QQuickWindow *panel, const QString &name)
+    {
+        waitForFrame(*panel);
+        QQuickItem *target = itemIn(panel, name);
+        QVERIFY2(target, qPrintable(name));
+        if (QQuickItem *flickable = flickableAround(target)) {
+            auto *content = flickable->property("contentItem").value<QQuickItem *>();
+            const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = std::max<qreal>(0, flickable->property("contentHeight").toReal() - flickable->height());
+            flickable->setProperty("contentY", std::clamp<qreal>(top - 40, 0, most));
+            waitForFrame(*panel);
+        }
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(panel, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    static bool checked(QQuickWindow *panel, const QString &name)
+    {
+        QQuickItem *item = itemIn(panel, name);
+        return item && item->property("checked").toBool();
+    }
+
+    QString firstWeekdayTitle() const { return m_w->find(QStringLiteral("weekdayHeader-0"))->property("title").toString(); }
+
+    QStringList fullMoonHues() const
+    {
+        QStringList hues;
+        for (QQuickItem *disc : itemsNamedFrom(m_w->window().contentItem(), QStringLiteral("moonDisc-")))
+            if (disc->property("isFullMoon").toBool())
+                hues.append(disc->property("hue").toString());
+        return hues;
+    }
+
+private Q_SLOTS:
+    void cleanup() { m_w.reset(); }
+
+    void commandMakesOnePanelAndBringsItBack()
+    {
+        open();
+        QVERIFY(panels().isEmpty());
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QCOMPARE(panel->title(), QStringLiteral("Brisvane Settings"));
+        QCOMPARE(panel->size(), QSize(680, 640));
+        QCOMPARE(panel->minimumSize(), QSize(560, 480));
+        QVERIFY(panel->flags().testFlag(Qt::Tool));
+        QCOMPARE(panel->transientParent(), &w().window());
+        QVERIFY(showsIn(panel, QStringLiteral("calendarTab")));
+        QCOMPARE(itemIn(panel, QStringLiteral("settingsHeader"))->property("text").toString(), QStringLiteral("Settings"));
+
+        // A second request only brings the same panel forward.
+        QCOMPARE(openPanel(), panel);
+
+        // The tab picked survives closing; the panel comes back as it was.
+        clickIn(panel, QStringLiteral("settingsTabs.4"));
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("iconTab")));
+        QCOMPARE(w().root().settingsTab(), 4);
+        panel->close();
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(panels(), QList<QQuickWindow *>{panel});
+        QCOMPARE(openPanel(), panel);
+        QVERIFY(panel->isVisible());
+        QVERIFY(showsIn(panel, QStringLiteral("iconTab")));
+        QVERIFY(checked(panel, QStringLiteral("settingsTabs.4")));
+    }
+
+    void tabsShowTheirPages()
+    {
+        open();
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        const std::pair<int, QString> pages[] = {{1, QStringLiteral("yearTab")},
+                                                 {3, QStringLiteral("weatherTab")},
+                                                 {4, QStringLiteral("iconTab")},
+                                                 {5, QStringLiteral("accountTab")},
+                                                 {0, QStringLiteral("calendarTab")}};
+        for (const auto &[tag, page] : pages) {
+            clickIn(panel, QStringLiteral("settingsTabs.%1").arg(tag));
+            QTRY_VERIFY2(showsIn(panel, page), qPrintable(page));
+            QVERIFY(checked(panel, QStringLiteral("settingsTabs.%1").arg(tag)));
+        }
+        // No segment carries 2: the Calendar page with none of them selected.
+        w().root().setSettingsTab(2);
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("calendarTab")));
+        for (int tag : {0, 1, 3, 4, 5})
+            QVERIFY(!checked(panel, QStringLiteral("settingsTabs.%1").arg(tag)));
+        // The placeholders name their tab; the Icon tab shows the light icon.
+        w().root().setSettingsTab(5);
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("accountTab")));
+        QCOMPARE(itemIn(panel, QStringLiteral("accountTab"))->property("title").toString(), QStringLiteral("Account"));
+        w().root().setSettingsTab(4);
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("applicationIcon")));
+        QVERIFY(itemIn(panel, QStringLiteral("applicationIcon"))
+                    ->property("source")
+                    .toUrl()
+                    .toString()
+                    .endsWith(QLatin1String("/calendar-app-icon.png")));
+    }
+
+    void calendarTabDrivesTheMainWindow()
+    {
+        open();
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(checked(panel, QStringLiteral("weekStartPicker.monday")));
+        const QString mondayFirst = firstWeekdayTitle();
+
+        clickIn(panel, QStringLiteral("weekStartPicker.sunday"));
+        QCOMPARE(w().root().settings().weekStart(), QStringLiteral("sunday"));
+        QTRY_VERIFY(firstWeekdayTitle() != mondayFirst);
+        QVERIFY(checked(panel, QStringLiteral("weekStartPicker.sunday")));
+
+        QVERIFY(!fullMoonHues().isEmpty());
+        clickIn(panel, QStringLiteral("moonColorPicker.golden"));
+        QCOMPARE(w().root().settings().fullMoonHueRaw(), QStringLiteral("golden"));
+        QTRY_COMPARE(fullMoonHues().value(0), QStringLiteral("golden"));
+
+        const QColor lightPanel = panel->color();
+        clickIn(panel, QStringLiteral("appearancePicker.dark"));
+        QCOMPARE(w().root().calendarAppearance(), QStringLiteral("dark"));
+        QTRY_COMPARE(w().window().color(), calendarTheme::background(BrisvaneColorScheme::dark));
+        QTRY_VERIFY(panel->color() != lightPanel);
+        QVERIFY(checked(panel, QStringLiteral("appearancePicker.dark")));
+
+        clickIn(panel, QStringLiteral("showWeatherSwitch"));
+        QCOMPARE(w().root().settings().showWeather(), false);
+        clickIn(panel, QStringLiteral("gregorianButtonBox"));
+        QCOMPARE(w().root().settings().showGregorianButton(), false);
+        QTRY_VERIFY(!w().item(QStringLiteral("gregorianButton"))->isVisible());
+
+        // And the other way: what the main window changes shows in the panel at once.
+        w().root().settings().setWeekStart(QStringLiteral("monday"));
+        QTRY_VERIFY(checked(panel, QStringLiteral("weekStartPicker.monday")));
+        QTRY_COMPARE(firstWeekdayTitle(), mondayFirst);
+        w().root().cycleAppearance();
+        QTRY_VERIFY(checked(panel, QStringLiteral("appearancePicker.system")));
+        // A stored text no segment stands for selects none and is kept.
+        w().root().settings().setFullMoonHueRaw(QStringLiteral("crimson"));
+        QTRY_VERIFY(!checked(panel, QStringLiteral("moonColorPicker.golden")));
+        for (const char *hue : {"default", "golden", "silver", "ethereal"})
+            QVERIFY(!checked(panel, QStringLiteral("moonColorPicker.") + QLatin1String(hue)));
+        QCOMPARE(w().root().settings().fullMoonHueRaw(), QStringLiteral("crimson"));
+    }
+
+    void calendarRowsHideAndShowCalendars()
+    {
+        open([](RootHarness &h) {
+            StoreCalendar holidays = calendarNamed(QStringLiteral("holidays"), QStringLiteral("holidays"));
+            holidays.allowsContentModifications = false;
+            h.store.putCalendar(holidays);
+            h.store.putCalendar(calendarNamed(QStringLiteral("lists"), QStringLiteral("Lists"), EntityType::reminder));
+        });
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        // By title, letter case aside: "holidays" before "Home".
+        auto *holidaysRow = itemIn(panel, QStringLiteral("calendarRow.holidays"));
+        auto *homeRow = itemIn(panel, QStringLiteral("calendarRow.home"));
+        QVERIFY(holidaysRow && homeRow);
+        QVERIFY(holidaysRow->mapToScene(QPointF()).y() < homeRow->mapToScene(QPointF()).y());
+        QVERIFY(qobject_cast<QQuickItem *>(firstNamed(holidaysRow, QStringLiteral("calendarLock")))->isVisible());
+        QVERIFY(!qobject_cast<QQuickItem *>(firstNamed(homeRow, QStringLiteral("calendarLock")))->isVisible());
+
+        clickIn(panel, QStringLiteral("calendarRow.holidays"));
+        QTRY_VERIFY(!checked(panel, QStringLiteral("calendarRow.holidays")));
+        QCOMPARE(w().h.defaults().stringList(QStringLiteral("mac.hiddenEventCalendars")).value_or(QStringList()),
+                 QStringList{QStringLiteral("holidays")});
+        clickIn(panel, QStringLiteral("calendarRow.holidays"));
+        QTRY_VERIFY(checked(panel, QStringLiteral("calendarRow.holidays")));
+        QCOMPARE(w().h.defaults().stringList(QStringLiteral("mac.hiddenEventCalendars")).value_or(QStringList()), QStringList());
+
+        clickIn(panel, QStringLiteral("calendarRow.lists"));
+        QTRY_VERIFY(!checked(panel, QStringLiteral("calendarRow.lists")));
+        QCOMPARE(w().h.defaults().stringList(QStringLiteral("mac.hiddenReminderCalendars")).value_or(QStringList()),
+                 QStringList{QStringLiteral("lists")});
+        QVERIFY(!showsIn(panel, QStringLiteral("calendarAccessRow")));
+        QVERIFY(!showsIn(panel, QStringLiteral("reminderAccessRow")));
+    }
+
+    void accessRowAsksTheStore()
+    {
+        open([](RootHarness &h) { h.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::writeOnly); });
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(showsIn(panel, QStringLiteral("calendarAccessRow")));
+        QVERIFY(!itemIn(panel, QStringLiteral("calendarRow.home")));
+        clickIn(panel, QStringLiteral("calendarAccessRow.open"));
+        QTRY_VERIFY(w().root().model().hasCalendarAccess());
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("calendarRow.home")));
+        QVERIFY(!showsIn(panel, QStringLiteral("calendarAccessRow")));
+        // Nothing was sent to the system's settings.
+        QVERIFY(w().h.workspace().openedUrls.isEmpty());
+    }
+
+    void aboutLinksAndCredits()
+    {
+        open();
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(
+            itemIn(panel, QStringLiteral("placeDataCredit"))->property("text").toString().contains(QLatin1String("GeoNames")));
+        clickIn(panel, QStringLiteral("privacyLink"));
+        clickIn(panel, QStringLiteral("supportLink"));
+        QCOMPARE(w().h.workspace().openedUrls,
+                 (QList<QUrl>{QUrl(QStringLiteral("https://brisvane.fenwarden.com/privacy")),
+                              QUrl(QStringLiteral("https://brisvane.fenwarden.com/support"))}));
+    }
+};
+
+QTEST_MAIN(TstSettingsWindow)
+#include "tst_settings_window.moc"
