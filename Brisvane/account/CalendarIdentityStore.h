@@ -15,6 +15,7 @@
 #include "account/CalendarPortablePreferences.h"
 #include "account/CalendarSettingsJournal.h"
 #include "account/CalendarStoreTask.h"
+#include "account/CalendarSyncTimer.h"
 #include "core/Instant.h"
 #include "core/Result.h"
 #include "credentials/CalendarAIAccess.h"
@@ -27,6 +28,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -185,6 +187,9 @@ public:
     QCoro::Task<> removeOpenRouterKey();
     void clearAIAccess();
 
+    // Tests fire the waits before scheduled synchronisations by hand.
+    void setSyncTimer(std::unique_ptr<CalendarSyncTimer> timer) { m_syncTimer = std::move(timer); }
+
     // --- authorised access
     // A session whose access token has more than a minute left (or, forced, a fresh one).
     QCoro::Task<Outcome<Session>> authorized(bool force = false);
@@ -259,10 +264,15 @@ private:
     QCoro::Task<> updateAIAccess(std::optional<bool> enabled, bool credentialChange, std::optional<QString> key);
 
     // --- synchronisation and feeds
-    void scheduleSynchronization();
+    // How one attempt of a synchronisation ended: go to the closing step, try again later,
+    // completed, or the next attempt.
+    enum class SyncEnd { closed, unfinished, complete, again };
+    void scheduleSynchronization(std::chrono::milliseconds delay = syncschedule::debounce);
+    QCoro::Task<> synchronize(std::stop_token stop);
+    QCoro::Task<SyncEnd> synchronizeAttempt(QUuid start, bool last, std::stop_token stop);
     QCoro::Task<Outcome<CalendarAccountSettings>> accountSettings(std::optional<CalendarIdentityClient::Values> values,
-                                                                  std::optional<qint64> revision);
-    QCoro::Task<> refreshPersonalFeeds();
+                                                                  std::optional<qint64> revision, std::stop_token stop = {});
+    QCoro::Task<> refreshPersonalFeeds(std::stop_token stop = {});
 
     // --- setters that announce
     void setSession(std::optional<Session> session);
@@ -305,7 +315,10 @@ private:
 
     std::optional<CalendarStoreTask<Outcome<CalendarWeatherCredential>>> m_weatherRefreshTask;
     std::optional<CalendarSettingsJournal> m_journal;
-    std::optional<CalendarStoreTask<Done>> m_syncTask;
+    // Not Done: QCoro cannot make a task of std::monostate.
+    std::optional<CalendarStoreTask<bool>> m_syncTask;
+    std::unique_ptr<CalendarSyncTimer> m_syncTimer; // a Qt timer once first needed, unless a test set one
+    int m_unfinishedSyncs = 0; // runs in a row that could not finish: they wait longer each time
     bool m_syncing = false;
     std::shared_ptr<CalendarIdentityBrowserReply> m_browser;
     std::shared_ptr<SignInAttempt> m_signIn;
