@@ -2,6 +2,7 @@
 
 #include "account/CalendarIdentityAccess.h"
 #include "account/CalendarIdentityStore.h"
+#include "account/PortableValues.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/keychain/InMemorySecretStore.h"
 #include "platform/webauth/FakeWebAuthSession.h"
@@ -25,6 +26,8 @@ struct IdentityFixture
     std::shared_ptr<FakeWebAuthSession> browser = std::make_shared<FakeWebAuthSession>();
     std::shared_ptr<CalendarIdentityAccess> access;
     std::unique_ptr<CalendarIdentityStore> store;
+    // The one window's settings, which synchronisation reads and writes.
+    CalendarPortablePreferences device = portable::preferences();
 
     IdentityFixture()
     {
@@ -55,6 +58,13 @@ struct IdentityFixture
             };
         }
         store = std::make_unique<CalendarIdentityStore>(std::move(parts), std::move(session));
+        store->configure([this] { return device; },
+                         [this](const CalendarPortablePreferences &incoming) -> std::optional<CalendarPreferencesError> {
+                             if (auto refused = incoming.validate())
+                                 return refused;
+                             device = incoming;
+                             return std::nullopt;
+                         });
         return *store;
     }
 

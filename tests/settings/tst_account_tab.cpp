@@ -110,7 +110,6 @@ private Q_SLOTS:
         const QString site = f.fake.service().productSite.toString();
         f.fake.setFeeds(QJsonObject{
             {QStringLiteral("schema"), QStringLiteral("quorlen.brisvane-feeds.v1")},
-            {QStringLiteral("feed_token"), QStringLiteral("ft-9Zx1")},
             {QStringLiteral("feeds"),
              QJsonObject{{QStringLiteral("weather_url"), site + QStringLiteral("/cal/u/ft-9Zx1/weather.ics")}}},
         });
@@ -122,7 +121,7 @@ private Q_SLOTS:
         QTRY_VERIFY(done);
         view.settle();
         QVERIFY(store.weatherFeedURL().contains(QStringLiteral("ft-9Zx1")));
-        QVERIFY(!view.find("feedRow.events"));
+        QTRY_VERIFY(!view.find("feedRow.events"));
         QCOMPARE(buttonOf(view, "weather"), QStringLiteral("Copy"));
         QCOMPARE(view.root()->property("copiedFeedKey").toString(), QString());
 
