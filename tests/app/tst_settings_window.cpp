@@ -91,6 +91,19 @@ class TstSettingsWindow : public QObject
         waitForFrame(*panel);
         QQuickItem *target = itemIn(panel, name);
         QVERIFY2(target, qPrintable(name));
+        clickItem(panel, target);
+    }
+    // The switch of a calendar's row.
+    static void toggleRow(QQuickWindow *panel, const QString &calendar)
+    {
+        waitForFrame(*panel);
+        QQuickItem *row = itemIn(panel, QStringLiteral("calendarRow.") + calendar);
+        QVERIFY2(row, qPrintable(calendar));
+        clickItem(panel, qobject_cast<QQuickItem *>(firstNamed(row, QStringLiteral("calendarToggle"))));
+    }
+    static void clickItem(QQuickWindow *panel, QQuickItem *target)
+    {
+        QVERIFY(target);
         if (QQuickItem *flickable = flickableAround(target)) {
             auto *content = flickable->property("contentItem").value<QQuickItem *>();
             const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
@@ -248,15 +261,15 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<QQuickItem *>(firstNamed(holidaysRow, QStringLiteral("calendarLock")))->isVisible());
         QVERIFY(!qobject_cast<QQuickItem *>(firstNamed(homeRow, QStringLiteral("calendarLock")))->isVisible());
 
-        clickIn(panel, QStringLiteral("calendarRow.holidays"));
+        toggleRow(panel, QStringLiteral("holidays"));
         QTRY_VERIFY(!checked(panel, QStringLiteral("calendarRow.holidays")));
         QCOMPARE(w().h.defaults().stringList(QStringLiteral("mac.hiddenEventCalendars")).value_or(QStringList()),
                  QStringList{QStringLiteral("holidays")});
-        clickIn(panel, QStringLiteral("calendarRow.holidays"));
+        toggleRow(panel, QStringLiteral("holidays"));
         QTRY_VERIFY(checked(panel, QStringLiteral("calendarRow.holidays")));
         QCOMPARE(w().h.defaults().stringList(QStringLiteral("mac.hiddenEventCalendars")).value_or(QStringList()), QStringList());
 
-        clickIn(panel, QStringLiteral("calendarRow.lists"));
+        toggleRow(panel, QStringLiteral("lists"));
         QTRY_VERIFY(!checked(panel, QStringLiteral("calendarRow.lists")));
         QCOMPARE(w().h.defaults().stringList(QStringLiteral("mac.hiddenReminderCalendars")).value_or(QStringList()),
                  QStringList{QStringLiteral("lists")});
@@ -286,6 +299,15 @@ private Q_SLOTS:
         QVERIFY(panel);
         QVERIFY(
             itemIn(panel, QStringLiteral("placeDataCredit"))->property("text").toString().contains(QLatin1String("GeoNames")));
+        // The About picture of the scheme in effect.
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("aboutPicture")));
+        const auto brandPicture = [panel] {
+            return itemIn(panel, QStringLiteral("brandPicture"))->property("source").toUrl().path();
+        };
+        QVERIFY(brandPicture().endsWith(QLatin1String("/calendar-brand.png")));
+        w().root().appearance().setSelection(BrisvaneCalendarAppearance::dark);
+        QTRY_VERIFY(brandPicture().endsWith(QLatin1String("/calendar-brand-dark.png")));
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("aboutPicture")));
         clickIn(panel, QStringLiteral("privacyLink"));
         clickIn(panel, QStringLiteral("supportLink"));
         QCOMPARE(w().h.workspace().openedUrls,

@@ -95,7 +95,7 @@ private Q_SLOTS:
         SurfaceStage stage(scheme);
         QVERIFY(stage.show(scene));
         const QList<TextContrast> texts = measureTexts(*stage.window());
-        // The settings placeholder holds two; every other scene many more.
+        // Every scene holds at least two texts.
         QVERIFY2(texts.size() >= 2, qPrintable(QString::number(texts.size())));
 
         QStringList poor;

@@ -44,7 +44,7 @@ bool opened(QQuickWindow *window, const QString &name)
 QQuickWindow *settingsWindow()
 {
     for (QWindow *w : QGuiApplication::topLevelWindows())
-        if (w->objectName() == QLatin1String("settingsPlaceholder") && w->isVisible())
+        if (w->objectName() == QLatin1String("settingsWindow") && w->isVisible())
             return qobject_cast<QQuickWindow *>(w);
     return nullptr;
 }

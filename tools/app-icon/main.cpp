@@ -1,5 +1,6 @@
-// Writes calendar-app-icon.png and calendar-app-icon-dark.png into the folder named by the
-// first argument.
+// Writes calendar-app-icon.png and calendar-app-icon-dark.png, and the settings window's About
+// pictures calendar-brand.png and calendar-brand-dark.png, into the folder named by the first
+// argument.
 #include "AppIconArt.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,9 @@ int main(int argc, char *argv[])
         return 2;
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(folder.path());
-    const bool ok = brisvane::tools::drawAppIcon(512, false).save(folder.filePath(QStringLiteral("calendar-app-icon.png")))
-        && brisvane::tools::drawAppIcon(512, true).save(folder.filePath(QStringLiteral("calendar-app-icon-dark.png")));
+    const bool ok = brisvane::tools::drawAppIcon(512, false).save(folder.filePath(QStringLiteral("calendar-app-icon.png"))) &&
+        brisvane::tools::drawAppIcon(512, true).save(folder.filePath(QStringLiteral("calendar-app-icon-dark.png"))) &&
+        brisvane::tools::drawAppIcon(128, false).save(folder.filePath(QStringLiteral("calendar-brand.png"))) &&
+        brisvane::tools::drawAppIcon(128, true).save(folder.filePath(QStringLiteral("calendar-brand-dark.png")));
     return ok ? 0 : 1;
 }

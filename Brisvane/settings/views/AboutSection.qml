@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brisvane
 
 // The product's picture, name and description, its privacy and support pages, and whose data
@@ -23,6 +22,7 @@ SettingsSection {
             color: Qt.rgba(0.99, 0.98, 0.95, 1)
             Image {
                 id: brandPicture
+                objectName: "brandPicture"
                 x: 4
                 y: 4
                 width: 48
@@ -36,8 +36,8 @@ SettingsSection {
             anchors.verticalCenter: parent.verticalCenter
             text: "Brisvane"
             textFormat: Text.PlainText
-            font.pixelSize: Metrics.strong
-            font.bold: true
+            font.pixelSize: Metrics.body
+            font.weight: Metrics.strong
             color: about.palette.windowText
         }
     }
@@ -49,17 +49,15 @@ SettingsSection {
         font.pixelSize: Metrics.body
         color: about.palette.placeholderText
     }
-    Button {
+    SettingsLink {
         objectName: "privacyLink"
-        flat: true
         text: "Privacy Policy"
-        onClicked: about.view.openLink(about.view.privacyPage)
+        onActivated: about.view.openLink(about.view.privacyPage)
     }
-    Button {
+    SettingsLink {
         objectName: "supportLink"
-        flat: true
         text: "Support"
-        onClicked: about.view.openLink(about.view.supportPage)
+        onActivated: about.view.openLink(about.view.supportPage)
     }
     Text {
         objectName: "placeDataCredit"

@@ -1,44 +1,46 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Brisvane
 
-// A calendar's visibility toggle: its colour dot, its title and, when read-only, a lock.
-Switch {
+// A calendar's visibility row: its colour dot, its title, a lock when it is read-only, and
+// the switch that shows or hides it.
+RowLayout {
     id: row
     required property var calendar
+    readonly property alias checked: toggle.checked
     signal toggledTo(bool visible)
 
     objectName: "calendarRow." + row.calendar.id
     width: parent ? parent.width : implicitWidth
-    checked: row.calendar.visible
-    onToggled: row.toggledTo(row.checked)
+    spacing: 9
 
-    contentItem: Row {
-        leftPadding: row.indicator.width + row.spacing
-        spacing: 9
-
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 9
-            height: 9
-            radius: 4.5
-            color: row.calendar.color
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: row.calendar.title
-            textFormat: Text.PlainText
-            font.pixelSize: Metrics.body
-            color: row.palette.windowText
-        }
-        Text {
-            objectName: "calendarLock"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.calendar.locked
-            text: "🔒"
-            font.pixelSize: Metrics.caption
-            color: row.palette.placeholderText
-            Accessible.name: "Read-only"
-        }
+    Rectangle {
+        implicitWidth: 9
+        implicitHeight: 9
+        radius: 4.5
+        color: row.calendar.color
+    }
+    Text {
+        text: row.calendar.title
+        textFormat: Text.PlainText
+        font.pixelSize: Metrics.body
+        color: row.palette.windowText
+    }
+    Text {
+        objectName: "calendarLock"
+        visible: row.calendar.locked
+        text: "🔒"
+        font.pixelSize: Metrics.caption
+        color: row.palette.placeholderText
+        Accessible.name: "Read-only"
+    }
+    Item { Layout.fillWidth: true }
+    Switch {
+        id: toggle
+        objectName: "calendarToggle"
+        checked: row.calendar.visible
+        Accessible.name: row.calendar.title
+        onToggled: row.toggledTo(toggle.checked)
     }
 }

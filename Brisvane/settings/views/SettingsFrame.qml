@@ -23,7 +23,7 @@ Item {
         y: 12
         text: "Settings"
         textFormat: Text.PlainText
-        font.pixelSize: Metrics.heading
+        font.pixelSize: Metrics.title
         font.bold: true
         color: frame.palette.windowText
     }

@@ -1,15 +1,22 @@
 import QtQuick
-import QtQuick.Controls
 import Brisvane
 
-// A text link of a settings form; the owner opens its address.
-Button {
+// A link to a web page, opened by the owner in the user's browser.
+Text {
     id: link
-    required property string title
     signal activated()
 
-    flat: true
-    text: link.title
+    textFormat: Text.PlainText
+    font.pixelSize: Metrics.body
+    font.underline: hover.hovered
+    color: link.palette.link
     Accessible.role: Accessible.Link
-    onClicked: link.activated()
+    Accessible.name: link.text
+    Accessible.onPressAction: link.activated()
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler { onTapped: link.activated() }
 }
