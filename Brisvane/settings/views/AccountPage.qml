@@ -20,6 +20,9 @@ ScrollView {
         onCopiedFeedKeyChanged: page.copiedFeedKey = page.tabModel.copiedFeedKey
     }
 
+    // The tab it is, as the frame names it.
+    readonly property string title: "Account"
+
     objectName: "accountTab"
     contentWidth: availableWidth
 

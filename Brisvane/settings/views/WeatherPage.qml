@@ -18,6 +18,9 @@ ScrollView {
         calendar: page.calendar
     }
 
+    // The tab it is, as the frame names it.
+    readonly property string title: "Weather"
+
     objectName: "weatherTab"
     contentWidth: availableWidth
 
@@ -180,7 +183,7 @@ ScrollView {
                     required property var modelData
                     required property int index
                     objectName: "sourceLink" + sourceLink.index
-                    title: sourceLink.modelData.title
+                    text: sourceLink.modelData.title
                     onActivated: page.linkActivated(sourceLink.modelData.url)
                 }
             }
