@@ -1,9 +1,5 @@
 #pragma once
 
-// Before the client's header, which uses them.
-#include "account/CalendarPersonalFeeds.h"
-#include "credentials/CalendarOpenRouterCredential.h"
-
 #include "account/CalendarAccountFailure.h"
 #include "account/CalendarAccountService.h"
 #include "account/CalendarAccountSettings.h"

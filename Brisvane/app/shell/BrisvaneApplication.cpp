@@ -1,5 +1,7 @@
 #include "app/shell/BrisvaneApplication.h"
 
+#include "account/CalendarIdentityLink.h"
+#include "account/CalendarIdentityStore.h"
 #include "app/shell/AppearancePalette.h"
 #include "app/shell/BaselineCache.h"
 #include "app/shell/ContentFrameWatch.h"
@@ -49,6 +51,11 @@ BrisvaneApplication::BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnviron
     // Each window's weather model; it asks for nothing until the user turns weather on.
     if (!m_base.makeWeather)
         m_base.makeWeather = [](UserDefaults &defaults) { return LocalWeather::make(defaults); };
+    // One account for the process; its stored session is read while the first window draws.
+    if (!m_base.makeIdentity) {
+        m_account = CalendarIdentityStore::makeForApp();
+        m_base.makeIdentity = [store = m_account.get()] { return std::make_unique<CalendarIdentityLink>(*store); };
+    }
     // The baseline parses on a worker while the store opens and the views load.
     if (!m_base.model.baseline) {
         BaselineCache::prefetch();

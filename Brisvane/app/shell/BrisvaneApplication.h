@@ -14,11 +14,13 @@ class QQuickWindow;
 namespace brisvane {
 
 class ApplicationPalette;
+class CalendarIdentityStore;
 class CalendarStore;
 
 // The application scene: a group of main windows titled "Brisvane", each with its own root
-// (models and view state) over the one calendar store of the process. Windows share only the
-// appearance holder and the stored settings.
+// (models and view state) over the one calendar store of the process. Windows share the
+// appearance holder, the stored settings and the one account store (one session, one token
+// refresh, one settings journal), to which each window is tied by a link of its own.
 class BrisvaneApplication : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     QList<QQuickWindow *> windows() const;
     BrisvaneRootState *rootOf(QQuickWindow *window) const;
     QString storeError() const { return m_storeError; }
+    // The account store of every window; none when `base` gave the windows their own.
+    CalendarIdentityStore *account() const { return m_account.get(); }
 
 private:
     struct Entry
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<CalendarStore> m_ownedStore;
     std::unique_ptr<ApplicationPalette> m_palette;
     QString m_storeError;
+    std::unique_ptr<CalendarIdentityStore> m_account;
     std::vector<Entry> m_entries;
 };
 

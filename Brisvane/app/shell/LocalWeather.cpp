@@ -1,5 +1,6 @@
 #include "app/shell/LocalWeather.h"
 
+#include "account/CalendarIdentityService.h"
 #include "platform/keychain/QtKeychainSecretStore.h"
 #include "platform/location/PositioningLocationProvider.h"
 #include "weather/model/WeatherServiceFetches.h"
@@ -44,6 +45,10 @@ std::unique_ptr<AmbientWeather> LocalWeather::make(UserDefaults &defaults)
     return std::make_unique<LocalWeather>(defaults, std::move(parts));
 }
 
-void LocalWeather::configureWeatherAccess(CalendarIdentityService &) { m_model->configureWeatherAccess(m_account); }
+void LocalWeather::configureWeatherAccess(CalendarIdentityService &identity)
+{
+    WeatherAccountAccess *account = identity.weatherAccount();
+    m_model->configureWeatherAccess(account ? *account : m_account);
+}
 
 } // namespace brisvane

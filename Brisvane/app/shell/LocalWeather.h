@@ -61,7 +61,7 @@ public:
 
 private:
     Parts m_parts;
-    // Until the account store speaks for weather, nobody is signed in as far as it knows.
+    // For a window without an account store: nobody is signed in as far as it knows.
     SignedOutWeatherAccount m_account;
     std::unique_ptr<BrisvaneAmbientModel> m_model;
 };
