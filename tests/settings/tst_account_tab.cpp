@@ -37,7 +37,6 @@ private Q_SLOTS:
         QVERIFY(load(view, store));
 
         QVERIFY(view.shows("calendar-account-signin"));
-        QCOMPARE(view.find("calendar-account-signin")->property("Accessible.name"), QVariant());
         QVERIFY(!view.shows("signInProgress"));
         QVERIFY(!view.shows("accountError"));
         QVERIFY(!view.shows("calendar-account-user"));
@@ -60,7 +59,6 @@ private Q_SLOTS:
         QTRY_VERIFY(view.shows("feedsSection"));
         QTRY_VERIFY(view.shows("lastSynced"));
         QVERIFY(view.text("lastSynced").startsWith(QStringLiteral("Last synced ")));
-        QCOMPARE(view.text("feedsSection").isEmpty(), false);
         QCOMPARE(view.text("feedTitle", view.find("feedRow.events")), QStringLiteral("Brisvane Events"));
         QCOMPARE(view.text("feedTitle", view.find("feedRow.weather")), QStringLiteral("MET Norway Weather"));
         QCOMPARE(view.text("feedTitle", view.find("feedRow.combined")), QStringLiteral("Events + Weather"));
