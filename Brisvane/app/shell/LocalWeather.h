@@ -8,14 +8,19 @@
 #include "weather/model/BrisvaneAmbientModel.h"
 #include "weather/model/WeatherAccountAccess.h"
 
+#include <QObject>
 #include <memory>
 
 namespace brisvane {
 
 // A main window's weather: the weather model on the window's defaults, with the position
-// source, the weather service and the widget reloads it owns.
-class LocalWeather final : public AmbientWeather
+// source, the weather service and the widget reloads it owns. A QObject so that the settings
+// window finds the weather model behind it.
+class LocalWeather final : public QObject, public AmbientWeather
 {
+    Q_OBJECT
+    Q_PROPERTY(QObject *weatherModel READ weatherModel CONSTANT)
+
 public:
     struct Parts
     {
@@ -37,6 +42,7 @@ public:
     static std::unique_ptr<AmbientWeather> make(UserDefaults &defaults);
 
     BrisvaneAmbientModel &model() const { return *m_model; }
+    QObject *weatherModel() const { return m_model.get(); }
 
     QList<BrisvaneWeatherForecastPoint> forecast() const override { return m_model->forecast(); }
     std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day, const CivilCalendar &calendar) const override

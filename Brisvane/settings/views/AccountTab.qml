@@ -1,11 +1,13 @@
 import QtQuick
 import Brisvane
 
-// The Account tab.
-TabPlaceholder {
+// The Account tab over the window's account store; the copied feed row is the view's.
+AccountPage {
     id: tab
     required property SettingsView view
 
-    objectName: "accountTab"
-    title: "Account"
+    store: tab.view.identityModel
+    copiedFeedKey: tab.view.copiedFeedKey
+    onCopiedFeedKeyChanged: tab.view.copiedFeedKey = tab.copiedFeedKey
+    onLinkActivated: url => tab.view.openLink(url)
 }

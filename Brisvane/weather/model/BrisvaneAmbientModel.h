@@ -119,6 +119,8 @@ public:
 
     // The civil-day key of an instant in the model's calendar.
     QString civilDayKey(Instant at) const;
+    // Where positions come from, for the settings window's location question.
+    LocationProvider &location() const { return m_location; }
 
 signals:
     void isEnabledChanged();
