@@ -105,7 +105,8 @@ private Q_SLOTS:
         view.click(view.item("copyButton", view.find("feedRow.weather")));
         QCOMPARE(buttonOf(view, "weather"), QStringLiteral("Copied"));
 
-        const QString site = f.fake.service().productSite.toString();
+        // Stated links are offered only over https; one under /cal/u/ moves to the product's site.
+        const QString site = QStringLiteral("https://old.example");
         f.fake.setFeeds(QJsonObject{
             {QStringLiteral("schema"), QStringLiteral("quorlen.brisvane-feeds.v1")},
             {QStringLiteral("feeds"),
