@@ -339,8 +339,8 @@ private slots:
     void aMissingInstallFailsToStart()
     {
         OidcProviderProcess provider;
-        QVERIFY(!provider.start(
-            OidcProviderOptions{.accessTokenSeconds = 3600, .site = {}, .modules = QStringLiteral("/nonexistent")}));
+        QVERIFY(!provider.start(OidcProviderOptions{
+            .accessTokenSeconds = 3600, .site = {}, .modules = QStringLiteral("/nonexistent"), .settingsValues = {}}));
         QVERIFY2(provider.error().contains(QLatin1String("setup-deps")), qPrintable(provider.error()));
         QVERIFY(provider.origin().isEmpty());
     }

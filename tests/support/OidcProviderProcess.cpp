@@ -61,6 +61,8 @@ bool OidcProviderProcess::start(const OidcProviderOptions &options)
                           QString::number(options.accessTokenSeconds)};
     if (!options.site.isEmpty())
         arguments << QStringLiteral("--site") << options.site.toString(QUrl::StripTrailingSlash);
+    if (!options.settingsValues.isEmpty())
+        arguments << QStringLiteral("--settings-values") << QString::fromUtf8(options.settingsValues);
     m_process.setProgram(node);
     m_process.setArguments(arguments);
     m_process.start(QIODevice::ReadOnly);

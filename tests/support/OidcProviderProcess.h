@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QUrl>
@@ -11,6 +12,7 @@ struct OidcProviderOptions
     int accessTokenSeconds = 3600;
     QUrl site; // the product web site that the connection document names; the origin when empty
     QString modules; // the installed node_modules folder; the one scripts/setup-deps fills when empty
+    QByteArray settingsValues; // JSON object the settings document starts with (at revision 1); empty when none
 };
 
 // A real OpenID Connect provider (node running tests/support/oidc/provider.mjs over the

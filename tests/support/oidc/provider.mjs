@@ -2,6 +2,7 @@
 // the app syncs beside it. The issuer is the origin followed by "/o".
 //
 //   node provider.mjs --modules <node_modules folder> [--port N] [--access-ttl SECONDS]
+//                     [--settings-values JSON]
 //
 // Prints "READY <origin>" on stdout once it listens (port 0 takes a free port). Any user name
 // and password sign in as the same account; the login and consent pages are plain forms that a
@@ -57,6 +58,9 @@ const provider = new Provider(issuer, {
   features: {
     devInteractions: { enabled: false },
     revocation: { enabled: true },
+    // Lets a test see whether a token is still live without presenting it: a used refresh token
+    // presented again ends the whole grant.
+    introspection: { enabled: true, allowedPolicy: async (ctx, client, token) => token.clientId === client.clientId },
     userinfo: { enabled: true },
   },
   // The app asks for offline access but sends prompt=login when switching accounts, which
@@ -165,6 +169,13 @@ const documents = {
     manage_url: `${origin}/accounts/profile/`,
   },
 };
+
+// What other clients already keep in the account's settings, for a test to start from.
+const seeded = option('settings-values');
+if (seeded) {
+  documents.settings.values = JSON.parse(seeded);
+  documents.settings.revision = 1;
+}
 
 function json(res, status, body) {
   res.writeHead(status, { 'content-type': 'application/json', 'cache-control': 'no-store' });
