@@ -165,6 +165,9 @@ public:
     // --- sign-in and sign-out
     Q_INVOKABLE void startSignIn(bool switchAccount = false);
     Q_INVOKABLE void startSignOut();
+    // Ends a sign-in that waits for the browser, as if the user had closed it: no text shows.
+    Q_INVOKABLE void cancelSignIn();
+    bool awaitingBrowser() const { return m_browser != nullptr; }
     QCoro::Task<> signIn(bool switchAccount = false);
     QCoro::Task<> signOut();
 

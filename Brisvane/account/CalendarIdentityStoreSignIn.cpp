@@ -29,6 +29,12 @@ void CalendarIdentityStore::startSignIn(bool switchAccount)
     }(this, switchAccount);
 }
 
+void CalendarIdentityStore::cancelSignIn()
+{
+    if (m_browser && m_webAuth)
+        m_webAuth->cancel();
+}
+
 void CalendarIdentityStore::startSignOut()
 {
     [](QPointer<CalendarIdentityStore> store) -> QCoro::Task<> {

@@ -80,6 +80,7 @@ private slots:
         QTest::addColumn<QString>("ending");
         QTest::addColumn<QString>("text");
         QTest::newRow("closed by the user") << "closed" << QString();
+        QTest::newRow("Cancel sign-in") << "cancelled in the app" << QString();
         QTest::newRow("browser cannot open") << "no browser" << identityText;
         QTest::newRow("callback with an error item") << "error item" << identityText;
         QTest::newRow("callback with another state") << "other state" << identityText;
@@ -99,6 +100,10 @@ private slots:
         if (ending == QLatin1String("closed")) {
             QTRY_VERIFY(f.browser->pending());
             f.browser->cancel();
+        } else if (ending == QLatin1String("cancelled in the app")) {
+            QTRY_VERIFY(f.browser->pending());
+            QVERIFY(store.awaitingBrowser());
+            store.cancelSignIn();
         } else if (ending != QLatin1String("no browser")) {
             QTRY_VERIFY(f.browser->pending());
             const QUrlQuery sent(f.browser->openedPages().last());

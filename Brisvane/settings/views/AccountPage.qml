@@ -47,6 +47,12 @@ ScrollView {
                 Accessible.name: "Sign in with Quorlen"
                 onClicked: page.tabModel.signIn()
             }
+            Button {
+                objectName: "calendar-account-cancel-signin"
+                visible: page.tabModel.showsProgress && !page.tabModel.signedIn
+                text: "Cancel sign-in"
+                onClicked: page.tabModel.cancelSignIn()
+            }
             BusyIndicator {
                 objectName: "signInProgress"
                 visible: page.tabModel.showsProgress

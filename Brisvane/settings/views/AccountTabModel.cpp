@@ -139,6 +139,12 @@ void AccountTabModel::signIn()
         m_store->startSignIn(false);
 }
 
+void AccountTabModel::cancelSignIn()
+{
+    if (m_store)
+        m_store->cancelSignIn();
+}
+
 void AccountTabModel::signOut()
 {
     if (m_store)

@@ -54,6 +54,7 @@ public:
 
     Q_INVOKABLE void signIn();
     Q_INVOKABLE void signOut();
+    Q_INVOKABLE void cancelSignIn();
     // Puts the row's whole address on the clipboard as plain text and marks the row copied.
     Q_INVOKABLE void copy(const QString &key);
 
