@@ -66,8 +66,11 @@ QCoro::Task<Result<QUrl, WebAuthError>> WebAuthAttempt::run(QUrl authorizeUrl, Q
         abandon();
         co_return Result<QUrl, WebAuthError>::failure(WebAuthError::failed);
     }
-    // Only the shared state is touched after this: the session may be gone by then.
-    co_return co_await Awaiter{std::move(waiting)};
+    // Only the shared state is touched after this: the session may be gone by then. The awaiter
+    // is a named value: GCC 12 destroys a temporary awaiter's members twice.
+    Awaiter awaiter{waiting};
+    Result<QUrl, WebAuthError> outcome = co_await awaiter;
+    co_return outcome;
 }
 
 } // namespace brisvane
