@@ -113,10 +113,11 @@ private Q_SLOTS:
              QJsonObject{{QStringLiteral("weather_url"), site + QStringLiteral("/cal/u/ft-9Zx1/weather.ics")}}},
         });
         bool done = false;
-        auto sync = [&]() -> QCoro::Task<> {
+        // The store and the flag are parameters: a capturing lambda is gone before the task ends.
+        auto sync = [](CalendarIdentityStore &store, bool &done) -> QCoro::Task<> {
             co_await store.synchronize();
             done = true;
-        }();
+        }(store, done);
         QTRY_VERIFY(done);
         view.settle();
         QVERIFY(store.weatherFeedURL().contains(QStringLiteral("ft-9Zx1")));
@@ -127,10 +128,11 @@ private Q_SLOTS:
         // A synchronisation that fails while signed in says so under the signed-in rows.
         f.fake.script(f.fake.service().settingsURL.path().toUtf8(), {FakeAccountService::status(500)});
         done = false;
-        auto failing = [&]() -> QCoro::Task<> {
+        // The store and the flag are parameters: a capturing lambda is gone before the task ends.
+        auto failing = [](CalendarIdentityStore &store, bool &done) -> QCoro::Task<> {
             co_await store.synchronize();
             done = true;
-        }();
+        }(store, done);
         QTRY_VERIFY(done);
         QVERIFY(store.signedIn());
         QTRY_VERIFY(!store.errorText().isEmpty());
