@@ -197,7 +197,7 @@ private Q_SLOTS:
         if (colour) {
             QCOMPARE(colour->rgb() & 0xffffff, QRgb(rgb));
             QCOMPARE(colour->alphaF(), 1.0);
-            QCOMPARE(colour->spec(), QColor::Rgb);
+            QCOMPARE(colour->toRgb(), *colour); // equal only when already plain RGB
         }
     }
 

@@ -23,9 +23,9 @@ CalendarStoreError failed(GError *&error, CalendarStoreErrorCode code = Calendar
     return {code};
 }
 
-std::optional<CalendarColor> colorOf(const char *spec)
+std::optional<CalendarColor> colorOf(const char *written)
 {
-    const QByteArray hex = QByteArray(spec ? spec : "").trimmed();
+    const QByteArray hex = QByteArray(written ? written : "").trimmed();
     if (hex.size() != 7 || hex[0] != '#')
         return std::nullopt;
     bool ok = false;
@@ -35,7 +35,7 @@ std::optional<CalendarColor> colorOf(const char *spec)
     return CalendarColor{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, 1.0};
 }
 
-QByteArray colorSpec(const CalendarColor &c)
+QByteArray colorText(const CalendarColor &c)
 {
     auto part = [](double v) { return qBound(0, qRound(v * 255), 255); };
     return QStringLiteral("#%1%2%3")
@@ -482,7 +482,7 @@ Result<Done, CalendarStoreError> EdsBackend::putCalendar(const StoreCalendar &ca
         e_source_backend_set_backend_name(E_SOURCE_BACKEND(extension), "local");
     e_source_set_display_name(source, calendar.title.toUtf8().constData());
     if (calendar.color)
-        e_source_selectable_set_color(extension, colorSpec(*calendar.color).constData());
+        e_source_selectable_set_color(extension, colorText(*calendar.color).constData());
     const bool ok = isNew ? e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)
                           : e_source_write_sync(source, nullptr, &error);
     if (ok && isNew && calendar.entityType == EntityType::event) {
