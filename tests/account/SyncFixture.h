@@ -9,6 +9,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/keychain/InMemorySecretStore.h"
 #include "support/FakeAccountService.h"
+#include "support/ManualTimerOver.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -28,30 +29,7 @@ using brisvane::CalendarPreferencesError;
 using Session = brisvane::CalendarOIDC::Session;
 
 // The wait before a scheduled synchronisation, fired by the test and never by time.
-class ManualSyncTimer final : public brisvane::CalendarSyncTimer
-{
-public:
-    struct Shared
-    {
-        std::function<void()> fired;
-        std::chrono::milliseconds delay{0};
-        int starts = 0;
-    };
-    explicit ManualSyncTimer(std::shared_ptr<Shared> shared)
-        : m_shared(std::move(shared))
-    {
-    }
-    void start(std::chrono::milliseconds delay, std::function<void()> fired) override
-    {
-        m_shared->delay = delay;
-        m_shared->fired = std::move(fired);
-        ++m_shared->starts;
-    }
-    void stop() override { m_shared->fired = nullptr; }
-
-private:
-    std::shared_ptr<Shared> m_shared;
-};
+using ManualSyncTimer = brisvane::testing::ManualTimerOver<brisvane::CalendarSyncTimer>;
 
 // A main window's portable settings, read and applied the way the root view does: the
 // settings are checked first, an absent year or sky leaves the window's own, and runic titles
