@@ -13,6 +13,7 @@
 #include "support/EdsTestSession.h"
 #include "support/QuickItems.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -155,6 +156,7 @@ private Q_SLOTS:
         QVERIFY(app.storeChoice()->asking());
         QQuickWindow *first = app.openWindow();
         QVERIFY(first && QTest::qWaitForWindowExposed(first));
+        const QPointer<QQuickWindow> asked = first;
         QTRY_VERIFY(shown(first, QStringLiteral("storeChoiceQuestion")));
         QTRY_VERIFY(shown(first, button));
         waitForFrame(*first);
@@ -168,8 +170,15 @@ private Q_SLOTS:
         if (desktop) {
             QTRY_VERIFY(dynamic_cast<EdsCalendarStore *>(app.store()));
             QTRY_COMPARE(app.windows().size(), qsizetype(1));
-            QVERIFY(app.windows().first() != first);
+            QVERIFY(!asked); // closed for the new one
             QVERIFY(titlesIn(*app.store()).contains(QStringLiteral("Lantern walk")));
+            // And back, as the Calendar tab changes it.
+            QPointer<QQuickWindow> second = app.windows().first();
+            app.storeChoice()->choose(QStringLiteral("local"));
+            QTRY_VERIFY(dynamic_cast<SqliteCalendarStore *>(app.store()));
+            QTRY_COMPARE(app.windows().size(), qsizetype(1));
+            QVERIFY(!second);
+            QCOMPARE(remembered(), QStringLiteral("local"));
         } else {
             QTRY_VERIFY(!shown(first, QStringLiteral("storeChoiceQuestion")));
             QVERIFY(dynamic_cast<SqliteCalendarStore *>(app.store()));

@@ -96,8 +96,8 @@ std::unique_ptr<CalendarStore> BrisvaneApplication::openDesktopStore()
     if (opened.ok())
         return std::move(opened).value();
     // The choice stays as it was; the user sees why it is not followed.
-    m_storeError = QStringLiteral("Desktop Calendars: %1 Brisvane's own calendars are shown instead.")
-                       .arg(opened.error().localizedDescription());
+    m_desktopError = QStringLiteral("Desktop Calendars: %1 Brisvane's own calendars are shown instead.")
+                         .arg(opened.error().localizedDescription());
     return nullptr;
 }
 
@@ -106,10 +106,15 @@ std::unique_ptr<CalendarStore> BrisvaneApplication::openLocalStore()
     auto opened = SqliteCalendarStore::open();
     if (opened.ok())
         return std::move(opened).value();
-    if (!m_storeError.isEmpty())
-        m_storeError += QLatin1Char(' ');
-    m_storeError += opened.error().localizedDescription();
+    m_storeError = opened.error().localizedDescription();
     return unavailableStore();
+}
+
+QString BrisvaneApplication::storeError() const
+{
+    if (m_desktopError.isEmpty() || m_storeError.isEmpty())
+        return m_desktopError + m_storeError;
+    return m_desktopError + QLatin1Char(' ') + m_storeError;
 }
 
 void BrisvaneApplication::useStore(std::unique_ptr<CalendarStore> store, CalendarStoreKind kind)
@@ -124,15 +129,26 @@ void BrisvaneApplication::switchStore(CalendarStoreKind kind)
 {
     // After the click that asked for it has been handled, since its window goes too.
     QTimer::singleShot(0, this, [this, kind] {
-        if (kind == m_openKind)
-            return;
-        m_storeError.clear();
-        // Opened while the old one still is: the two never share a file.
-        std::unique_ptr<CalendarStore> next = kind == CalendarStoreKind::desktop ? openDesktopStore() : openLocalStore();
-        if (!next) {
+        // The desktop's failure no longer matters once the user turns back to the local store.
+        if (kind == CalendarStoreKind::local)
+            m_desktopError.clear();
+        if (kind == m_openKind) {
             Q_EMIT storeChanged();
             return;
         }
+        // Opened while the old one still is: being of the other kind, they never share a file.
+        std::unique_ptr<CalendarStore> next;
+        if (kind == CalendarStoreKind::desktop) {
+            m_desktopError.clear();
+            next = openDesktopStore();
+            if (!next) {
+                Q_EMIT storeChanged();
+                return;
+            }
+        }
+        m_storeError.clear();
+        if (!next)
+            next = openLocalStore();
         // The new window opens before the old ones close, so the application never runs out
         // of windows; the old roots go before the store they read.
         std::vector<Entry> old = std::exchange(m_entries, {});

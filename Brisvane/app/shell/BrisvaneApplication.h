@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE QQuickWindow *openWindow();
     QList<QQuickWindow *> windows() const;
     BrisvaneRootState *rootOf(QQuickWindow *window) const;
-    QString storeError() const { return m_storeError; }
+    QString storeError() const;
     CalendarStoreChoice *storeChoice() const { return m_storeChoice.get(); }
     CalendarStore *store() const { return m_base.model.store; }
     // The account store of every window; none when `base` gave the windows their own.
@@ -59,7 +59,7 @@ private:
         std::unique_ptr<BrisvaneRootState> root;
     };
     void closed(QQuickWindow *window);
-    // None when the desktop's calendars cannot be opened, with the reason in m_storeError.
+    // None when the desktop's calendars cannot be opened, with the reason in m_desktopError.
     std::unique_ptr<CalendarStore> openDesktopStore();
     // A store that shows nothing when the file cannot be opened.
     std::unique_ptr<CalendarStore> openLocalStore();
@@ -76,6 +76,8 @@ private:
     std::unique_ptr<CalendarStoreChoice> m_storeChoice;
     std::unique_ptr<ApplicationPalette> m_palette;
     QString m_storeError;
+    // Why the desktop's calendars, though chosen, are not the ones shown.
+    QString m_desktopError;
     std::unique_ptr<CalendarIdentityStore> m_account;
     std::vector<Entry> m_entries;
 };
