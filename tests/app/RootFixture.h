@@ -105,6 +105,8 @@ public:
     int settingsShows = 0;
     // The application's own settings panel in place of the counting stand-in.
     bool realSettingsWindow = false;
+    // The Calendar tab's choice of store; none, as when a test gives the store.
+    CalendarStoreChoice *storeChoice = nullptr;
 
     UserDefaults &defaults() { return m_defaults; }
     UserDefaults &group() { return m_group; }
@@ -134,6 +136,7 @@ public:
         };
         env.makePlaceSearch = makePlaceSearch;
         env.loreCatalogue = loreCatalogue;
+        env.storeChoice = storeChoice;
         if (!realSettingsWindow)
             env.makeSettingsWindow = [this]() -> std::unique_ptr<SettingsWindowController> {
                 ++settingsWindowsMade;

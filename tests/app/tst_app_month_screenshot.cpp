@@ -89,6 +89,8 @@ class AppMonthScreenshotTest : public QObject
         env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
         // Nothing reachable: the baseline alone gives the current lunation.
         env.insert(QStringLiteral("BRISVANE_CALENDAR_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
+        // Its own store, never the desktop's, and no first-start question over the window.
+        env.insert(QStringLiteral("BRISVANE_CALENDAR_STORE"), QStringLiteral("local"));
     }
 
 private Q_SLOTS:

@@ -358,6 +358,8 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
         // Nothing reachable: the baseline alone must show the current lunation.
         env.insert(QStringLiteral("BRISVANE_CALENDAR_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
+        // Its own store, never the desktop's, and no first-start question over the window.
+        env.insert(QStringLiteral("BRISVANE_CALENDAR_STORE"), QStringLiteral("local"));
         app.setProcessEnvironment(env);
         app.start(QStringLiteral(BRISVANE_BUILD_DIR "/bin/brisvane"), {QStringLiteral("--screenshot"), path});
         QVERIFY(app.waitForFinished(60000));

@@ -4,10 +4,12 @@
 
 #include "WindowFixture.h"
 
+#include "app/shell/CalendarStoreChoice.h"
 #include "core/BrisvaneAppearance.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace brisvane;
@@ -39,6 +41,8 @@ class TstSettingsWindow : public QObject
 {
     Q_OBJECT
 
+    // Before the window, which reads it to the end.
+    std::unique_ptr<CalendarStoreChoice> m_choice;
     std::unique_ptr<WindowHarness> m_w;
 
     WindowHarness &w() { return *m_w; }
@@ -133,7 +137,11 @@ class TstSettingsWindow : public QObject
     }
 
 private Q_SLOTS:
-    void cleanup() { m_w.reset(); }
+    void cleanup()
+    {
+        m_w.reset();
+        m_choice.reset();
+    }
 
     void commandMakesOnePanelAndBringsItBack()
     {
@@ -196,6 +204,60 @@ private Q_SLOTS:
                     .toUrl()
                     .toString()
                     .endsWith(QLatin1String("/calendar-app-icon.png")));
+    }
+
+    // The row that changes whose calendars are used: shown where the desktop offers its own
+    // or they are in use, fixed while the variable names the store.
+    void calendarStoreRow_data()
+    {
+        QTest::addColumn<QString>("forced");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("changeable");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("no desktop calendars") << QString() << QString() << false << false << false << QString();
+        QTest::newRow("offered") << QString() << QStringLiteral("local") << true << true << true << QStringLiteral("local");
+        QTest::newRow("in use, no longer offered")
+            << QString() << QStringLiteral("desktop") << false << true << true << QStringLiteral("desktop");
+        QTest::newRow("forced") << QStringLiteral("desktop") << QStringLiteral("local") << true << true << false
+                                << QStringLiteral("desktop");
+    }
+    void calendarStoreRow()
+    {
+        QFETCH(QString, forced);
+        QFETCH(QString, remembered);
+        QFETCH(bool, offered);
+        QFETCH(bool, shown);
+        QFETCH(bool, changeable);
+        QFETCH(QString, selected);
+        open([&](RootHarness &h) {
+            if (!remembered.isEmpty())
+                h.defaults().setString(QLatin1String(calendarStoreRules::kChoiceKey), remembered);
+            const auto decision =
+                calendarStoreRules::decide(forced.isEmpty() ? std::nullopt : std::optional(forced),
+                                           h.defaults().string(QLatin1String(calendarStoreRules::kChoiceKey)), offered);
+            m_choice = std::make_unique<CalendarStoreChoice>(h.defaults(), decision, offered);
+            h.storeChoice = m_choice.get();
+        });
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QCOMPARE(showsIn(panel, QStringLiteral("calendarStoreRow")), shown);
+        if (!shown)
+            return;
+        QVERIFY(checked(panel, QStringLiteral("calendarStorePicker.") + selected));
+        QCOMPARE(itemIn(panel, QStringLiteral("calendarStorePicker"))->isEnabled(), changeable);
+        QCOMPARE(showsIn(panel, QStringLiteral("calendarStoreForced")), !changeable);
+
+        // Picking the other store remembers it and asks the application to switch.
+        const QString other = selected == QLatin1String("local") ? QStringLiteral("desktop") : QStringLiteral("local");
+        QSignalSpy switched(m_choice.get(), &CalendarStoreChoice::switchRequested);
+        clickIn(panel, QStringLiteral("calendarStorePicker.") + other);
+        const QString stored = w().h.defaults().string(QLatin1String(calendarStoreRules::kChoiceKey)).value_or(QString());
+        QCOMPARE(stored, changeable ? other : remembered);
+        QCOMPARE(switched.size(), changeable ? 1 : 0);
+        if (changeable)
+            QTRY_VERIFY(checked(panel, QStringLiteral("calendarStorePicker.") + other));
     }
 
     void calendarTabDrivesTheMainWindow()

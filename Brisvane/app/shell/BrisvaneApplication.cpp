@@ -10,6 +10,9 @@
 #include "app/shell/StartupTrace.h"
 #include "platform/calendarstore/InMemoryCalendarStore.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
+#include "platform/calendarstore/eds/EdsCalendarStore.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/desktop/DesktopCalendarService.h"
 #include "platform/desktop/DesktopSettingsReader.h"
 #include "platform/desktop/EmojiFontFallback.h"
 
@@ -30,6 +33,13 @@ std::unique_ptr<CalendarStore> unavailableStore()
     store->setAuthorizationStatus(EntityType::event, AuthorizationStatus::restricted);
     store->setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::restricted);
     return store;
+}
+
+std::optional<QString> forcedStore()
+{
+    if (!qEnvironmentVariableIsSet(calendarStoreRules::kForceVariable))
+        return std::nullopt;
+    return qEnvironmentVariable(calendarStoreRules::kForceVariable);
 }
 
 } // namespace
@@ -62,16 +72,94 @@ BrisvaneApplication::BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnviron
         m_base.model.baseline = &BaselineCache::centeredOn;
     }
     if (!m_base.model.store) {
-        auto opened = SqliteCalendarStore::open();
-        if (opened.ok()) {
-            m_ownedStore = std::move(opened).value();
-        } else {
-            m_storeError = opened.error().localizedDescription();
-            m_ownedStore = unavailableStore();
-        }
-        m_base.model.store = m_ownedStore.get();
+        UserDefaults &defaults = m_base.defaults ? *m_base.defaults : UserDefaults::standard();
+        const bool offered = desktopCalendarsOffered();
+        const calendarStoreRules::Decision decision =
+            calendarStoreRules::decide(forcedStore(), defaults.string(QLatin1String(calendarStoreRules::kChoiceKey)), offered);
+        if (!decision.warning.isEmpty())
+            qWarning().noquote() << decision.warning;
+        m_storeChoice = std::make_unique<CalendarStoreChoice>(defaults, decision, offered);
+        m_base.storeChoice = m_storeChoice.get();
+        connect(m_storeChoice.get(), &CalendarStoreChoice::switchRequested, this, &BrisvaneApplication::switchStore);
+        std::unique_ptr<CalendarStore> desktop = decision.store == CalendarStoreKind::desktop ? openDesktopStore() : nullptr;
+        if (desktop)
+            useStore(std::move(desktop), CalendarStoreKind::desktop);
+        else
+            useStore(openLocalStore(), CalendarStoreKind::local);
         StartupTrace::mark(QStringLiteral("store-open"));
     }
+}
+
+std::unique_ptr<CalendarStore> BrisvaneApplication::openDesktopStore()
+{
+    auto opened = EdsCalendarStore::open();
+    if (opened.ok())
+        return std::move(opened).value();
+    // The choice stays as it was; the user sees why it is not followed.
+    m_desktopError = QStringLiteral("Desktop Calendars: %1 Brisvane's own calendars are shown instead.")
+                         .arg(opened.error().localizedDescription());
+    return nullptr;
+}
+
+std::unique_ptr<CalendarStore> BrisvaneApplication::openLocalStore()
+{
+    auto opened = SqliteCalendarStore::open();
+    if (opened.ok())
+        return std::move(opened).value();
+    m_storeError = opened.error().localizedDescription();
+    return unavailableStore();
+}
+
+QString BrisvaneApplication::storeError() const
+{
+    if (m_desktopError.isEmpty() || m_storeError.isEmpty())
+        return m_desktopError + m_storeError;
+    return m_desktopError + QLatin1Char(' ') + m_storeError;
+}
+
+void BrisvaneApplication::useStore(std::unique_ptr<CalendarStore> store, CalendarStoreKind kind)
+{
+    m_ownedStore = std::move(store);
+    m_openKind = kind;
+    m_base.model.store = m_ownedStore.get();
+    Q_EMIT storeChanged();
+}
+
+void BrisvaneApplication::switchStore(CalendarStoreKind kind)
+{
+    // After the click that asked for it has been handled, since its window goes too.
+    QTimer::singleShot(0, this, [this, kind] {
+        // The desktop's failure no longer matters once the user turns back to the local store.
+        if (kind == CalendarStoreKind::local)
+            m_desktopError.clear();
+        if (kind == m_openKind) {
+            Q_EMIT storeChanged();
+            return;
+        }
+        // Opened while the old one still is: being of the other kind, they never share a file.
+        std::unique_ptr<CalendarStore> next;
+        if (kind == CalendarStoreKind::desktop) {
+            m_desktopError.clear();
+            next = openDesktopStore();
+            if (!next) {
+                Q_EMIT storeChanged();
+                return;
+            }
+        }
+        m_storeError.clear();
+        if (!next)
+            next = openLocalStore();
+        // The new window opens before the old ones close, so the application never runs out
+        // of windows; the old roots go before the store they read.
+        std::vector<Entry> old = std::exchange(m_entries, {});
+        std::unique_ptr<CalendarStore> oldStore = std::exchange(m_ownedStore, nullptr);
+        useStore(std::move(next), kind);
+        openWindow();
+        for (Entry &entry : old)
+            delete entry.window.data();
+        old.clear();
+        oldStore.reset();
+    });
 }
 
 BrisvaneApplication::~BrisvaneApplication()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/BrisvaneRootState.h"
+#include "app/shell/CalendarStoreChoice.h"
 
 #include <QList>
 #include <QObject>
@@ -25,14 +26,16 @@ class BrisvaneApplication : public QObject
 {
     Q_OBJECT
     // Why the calendar store could not be opened, when it could not.
-    Q_PROPERTY(QString storeError READ storeError CONSTANT)
+    Q_PROPERTY(QString storeError READ storeError NOTIFY storeChanged)
+    // Which store is used and whether the user is asked; none when `base` named the store.
+    Q_PROPERTY(brisvane::CalendarStoreChoice *storeChoice READ storeChoice CONSTANT)
 
 public:
     static constexpr int kMinimumWidth = 1120;
     static constexpr int kMinimumHeight = 760;
 
-    // Opens the user's calendar store unless `base` names one; every window is built on a
-    // copy of `base`.
+    // Opens the calendar store the user chose unless `base` names one; every window is built
+    // on a copy of `base`.
     explicit BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnvironment base = {}, QObject *parent = nullptr);
     ~BrisvaneApplication() override;
 
@@ -40,9 +43,14 @@ public:
     Q_INVOKABLE QQuickWindow *openWindow();
     QList<QQuickWindow *> windows() const;
     BrisvaneRootState *rootOf(QQuickWindow *window) const;
-    QString storeError() const { return m_storeError; }
+    QString storeError() const;
+    CalendarStoreChoice *storeChoice() const { return m_storeChoice.get(); }
+    CalendarStore *store() const { return m_base.model.store; }
     // The account store of every window; none when `base` gave the windows their own.
     CalendarIdentityStore *account() const { return m_account.get(); }
+
+Q_SIGNALS:
+    void storeChanged();
 
 private:
     struct Entry
@@ -51,14 +59,25 @@ private:
         std::unique_ptr<BrisvaneRootState> root;
     };
     void closed(QQuickWindow *window);
+    // None when the desktop's calendars cannot be opened, with the reason in m_desktopError.
+    std::unique_ptr<CalendarStore> openDesktopStore();
+    // A store that shows nothing when the file cannot be opened.
+    std::unique_ptr<CalendarStore> openLocalStore();
+    void useStore(std::unique_ptr<CalendarStore> store, CalendarStoreKind kind);
+    // Every window closes and one opens on the other store.
+    void switchStore(CalendarStoreKind kind);
 
     QQmlEngine *m_engine;
     // The window's view, loaded once for every window of the process.
     std::unique_ptr<QQmlComponent> m_component;
     BrisvaneRootEnvironment m_base;
     std::unique_ptr<CalendarStore> m_ownedStore;
+    CalendarStoreKind m_openKind = CalendarStoreKind::local;
+    std::unique_ptr<CalendarStoreChoice> m_storeChoice;
     std::unique_ptr<ApplicationPalette> m_palette;
     QString m_storeError;
+    // Why the desktop's calendars, though chosen, are not the ones shown.
+    QString m_desktopError;
     std::unique_ptr<CalendarIdentityStore> m_account;
     std::vector<Entry> m_entries;
 };

@@ -26,6 +26,7 @@ class QQuickWindow;
 namespace brisvane {
 
 class CalendarAppearance;
+class CalendarStoreChoice;
 class EffectiveAppearance;
 
 // What one main window is built on. The application gives the shared calendar store and takes
@@ -45,6 +46,8 @@ struct BrisvaneRootEnvironment
     SettingsOpener::Factory makeSettingsWindow;
     // The place search of one location field; the offline gazetteer when none.
     std::function<std::shared_ptr<PlaceSearch>()> makePlaceSearch;
+    // The application's choice of calendar store; none when the store was given.
+    CalendarStoreChoice *storeChoice = nullptr;
 };
 
 // The composition root of one main window: it builds and owns the window's models, holds its
@@ -113,6 +116,7 @@ public:
     StoryOverlay &story() const { return *m_story; }
     CreationFlow &creation() const { return *m_creation; }
     SettingsOpener &settingsOpener() { return m_settingsOpener; }
+    CalendarStoreChoice *storeChoice() const { return m_environment.storeChoice; }
     WeatherLoop &weatherLoop() const { return *m_weatherLoop; }
     BrisvaneModel *modelObject() const { return m_model.get(); }
     WindowSettings *settingsObject() const { return m_settings; }

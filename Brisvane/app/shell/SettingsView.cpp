@@ -3,6 +3,7 @@
 #include "app/shell/AppIconRenderer.h"
 #include "app/shell/BrisvaneRootState.h"
 #include "app/shell/CalendarAppearance.h"
+#include "app/shell/CalendarStoreChoice.h"
 #include "core/ResourceBundle.h"
 #include "platform/workspace/Workspace.h"
 #include "settings/SettingsAbout.h"
@@ -252,5 +253,7 @@ void SettingsView::openLink(const QUrl &url)
 }
 
 void SettingsView::appeared() { AppIconRenderer::applyPersisted(m_root->effectiveAppearance(), ResourceBundle::main()); }
+
+CalendarStoreChoice *SettingsView::storeChoice() const { return m_root->storeChoice(); }
 
 } // namespace brisvane

@@ -15,6 +15,7 @@ class BrisvaneModel;
 class BrisvaneRootState;
 class CalendarAppearance;
 class CalendarIdentityService;
+class CalendarStoreChoice;
 class WindowSettings;
 class YearCountModel;
 
@@ -67,6 +68,8 @@ class SettingsView : public QObject
     Q_PROPERTY(QUrl privacyPage READ privacyPage CONSTANT)
     Q_PROPERTY(QUrl supportPage READ supportPage CONSTANT)
     Q_PROPERTY(QString placeDataCredit READ placeDataCredit CONSTANT)
+    // The Calendar tab's choice of store; none when the application was given its store.
+    Q_PROPERTY(brisvane::CalendarStoreChoice *storeChoice READ storeChoice CONSTANT)
     Q_PROPERTY(QUrl placeDataSource READ placeDataSource CONSTANT)
 
 public:
@@ -119,6 +122,7 @@ public:
     QUrl supportPage() const;
     QString placeDataCredit() const;
     QUrl placeDataSource() const;
+    CalendarStoreChoice *storeChoice() const;
 
     Q_INVOKABLE void setEventCalendarVisible(const QString &identifier, bool visible);
     Q_INVOKABLE void setReminderCalendarVisible(const QString &identifier, bool visible);

@@ -5,8 +5,9 @@ import QtQuick.Window
 import Brisvane
 
 // A main window: the toolbar over the sidebar and the current surface, the floating search
-// panel, the story layer and the story-title preview, the creation popover and the
-// calendar-access alert. Everything it shows and does is the window root's.
+// panel, the story layer and the story-title preview, the creation popover, the
+// calendar-access alert and the start-up question of which calendars to use. Everything it
+// shows and does is the window root's.
 Window {
     id: window
     required property BrisvaneRootState root
@@ -152,5 +153,9 @@ Window {
 
     CalendarAccessAlert {
         root: window.root
+    }
+
+    StoreChoiceQuestion {
+        choice: window.app.storeChoice
     }
 }

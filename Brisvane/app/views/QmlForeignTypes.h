@@ -3,6 +3,7 @@
 #include "app/shell/BrisvaneApplication.h"
 #include "app/shell/BrisvaneRootState.h"
 #include "app/shell/CalendarAppearance.h"
+#include "app/shell/CalendarStoreChoice.h"
 #include "app/shell/CreationFlow.h"
 #include "app/shell/SettingsView.h"
 #include "app/shell/StoryOverlay.h"
@@ -31,6 +32,14 @@ struct ForeignBrisvaneRootState
     QML_FOREIGN(brisvane::BrisvaneRootState)
     QML_NAMED_ELEMENT(BrisvaneRootState)
     QML_UNCREATABLE("Each window's root is built by the application.")
+};
+
+struct ForeignCalendarStoreChoice
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::CalendarStoreChoice)
+    QML_NAMED_ELEMENT(CalendarStoreChoice)
+    QML_UNCREATABLE("The application decides its calendar store.")
 };
 
 struct ForeignBrisvaneModel

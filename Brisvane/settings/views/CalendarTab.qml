@@ -4,8 +4,8 @@ import QtQuick
 import QtQuick.Controls
 import Brisvane
 
-// The Calendar tab: appearance, week start, moon colour, weather in the day timeline, the
-// calendars and reminder lists shown, and About. Every control writes through the view.
+// The Calendar tab: appearance, week start, moon colour, weather in the day timeline, whose
+// calendars are used, the calendars and reminder lists shown, and About. Every control writes through the view.
 ScrollView {
     id: tab
     required property SettingsView view
@@ -86,6 +86,36 @@ ScrollView {
         SettingsSection {
             width: parent.width
             title: "Visible calendars"
+            // Brisvane's own store or the desktop's; picking one reopens the windows on it.
+            Column {
+                objectName: "calendarStoreRow"
+                width: parent.width
+                spacing: 4
+                visible: tab.view.storeChoice !== null && tab.view.storeChoice.rowShown
+                Text {
+                    text: "Calendars"
+                    textFormat: Text.PlainText
+                    font.pixelSize: Metrics.body
+                    color: tab.palette.text
+                }
+                SettingsSegments {
+                    objectName: "calendarStorePicker"
+                    width: parent.width
+                    label: "Calendars"
+                    enabled: tab.view.storeChoice !== null && !tab.view.storeChoice.forced
+                    choices: tab.view.storeChoice !== null ? tab.view.storeChoice.choices : []
+                    selectedIndex: tab.view.storeChoice !== null ? tab.view.storeChoice.selectedIndex : -1
+                    onPicked: value => tab.view.storeChoice.choose(value)
+                }
+                Text {
+                    objectName: "calendarStoreForced"
+                    visible: tab.view.storeChoice !== null && tab.view.storeChoice.forced
+                    text: "Set by BRISVANE_CALENDAR_STORE."
+                    textFormat: Text.PlainText
+                    font.pixelSize: Metrics.caption
+                    color: tab.palette.placeholderText
+                }
+            }
             Repeater {
                 model: tab.view.eventCalendars
                 delegate: CalendarVisibilityRow {
