@@ -76,6 +76,8 @@ void LaunchToFirstFrame(benchmark::State &state)
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), homePath("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), homePath("cache"));
         env.insert(QStringLiteral("BRISVANE_CALENDAR_SERVICE_URL"), QStringLiteral("http://127.0.0.1:9"));
+        // The start of its own store, with no first-start question over the window.
+        env.insert(QStringLiteral("BRISVANE_CALENDAR_STORE"), QStringLiteral("local"));
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
