@@ -226,7 +226,11 @@ std::vector<edscomponent::ReadEvent> EdsBackend::readSeries(const QString &calen
     GSList *components = nullptr;
     GError *error = nullptr;
     if (!e_cal_client_get_objects_for_uid_sync(client, uid.toUtf8().constData(), &components, nullptr, &error)) {
-        failed(error);
+        // A removed series is news too: nothing to read.
+        if (g_error_matches(error, E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_OBJECT_NOT_FOUND))
+            g_clear_error(&error);
+        else
+            failed(error);
         return out;
     }
     for (GSList *at = components; at; at = at->next) {
