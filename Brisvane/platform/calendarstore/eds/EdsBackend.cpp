@@ -185,9 +185,11 @@ void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash
     }
     QHash<QString, std::vector<edscomponent::ReadEvent>> series;
     for (GSList *at = objects; at; at = at->next) {
-        gchar *text = i_cal_component_as_ical_string(static_cast<ICalComponent *>(at->data));
-        auto read = edscomponent::readEvent(QByteArray(text), calendarId, m_floatingZone);
-        g_free(text);
+        // libecal parsed the server's text already; read its components, not the text again.
+        auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(at->data)));
+        char *text = icalcomponent_as_ical_string_r(component);
+        auto read = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
+        free(text);
         if (read)
             series[read->uid].push_back(std::move(*read));
     }
@@ -500,8 +502,10 @@ Result<EventRecord, CalendarStoreError> EdsBackend::putRecord(const EventRecord 
     g_object_unref(component);
     if (!ok)
         return R::failure(failed(error));
-    // The server rewrites what it stores (UTC as Etc/UTC, for one), and a detached
-    // occurrence is found again by its RECURRENCE-ID exactly as stored.
+    // What we wrote is the base of the next edit until the view's echo brings the server's
+    // own form (UTC as Etc/UTC, its alarm uids). Reading it back here would wait for the
+    // server's save of the whole calendar. A detached occurrence, though, is found again by
+    // its RECURRENCE-ID exactly as stored.
     m_components.insert(record.id, body);
     if (record.isDetached()) {
         const QString guessed = record.id;
@@ -512,8 +516,6 @@ Result<EventRecord, CalendarStoreError> EdsBackend::putRecord(const EventRecord 
         }
         if (record.id != guessed)
             m_components.remove(guessed);
-    } else {
-        readSeries(record.calendarId, client, uid, key);
     }
     return R(std::move(record));
 }

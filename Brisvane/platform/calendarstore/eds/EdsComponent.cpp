@@ -139,7 +139,16 @@ QString detachedId(const QString &uid, const QByteArray &recurrenceId)
 std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calendarId, const QTimeZone &floatingZone)
 {
     icalcomponent *parsed = icalcomponent_new_from_string(ical.constData());
-    icalcomponent *c = eventIn(parsed);
+    auto result = readComponent(parsed, ical, calendarId, floatingZone);
+    if (parsed)
+        icalcomponent_free(parsed);
+    return result;
+}
+
+std::optional<ReadEvent> readComponent(icalcomponent *component, const QByteArray &ical, const QString &calendarId,
+                                       const QTimeZone &floatingZone)
+{
+    icalcomponent *c = eventIn(component);
     std::optional<ReadEvent> result;
     const char *uid = c ? icalcomponent_get_uid(c) : nullptr;
     const auto start = c ? readTime(icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) : std::nullopt;
@@ -211,8 +220,6 @@ std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calend
         }
         result = std::move(out);
     }
-    if (parsed)
-        icalcomponent_free(parsed);
     return result;
 }
 

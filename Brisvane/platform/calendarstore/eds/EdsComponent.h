@@ -3,6 +3,7 @@
 #include "platform/calendarstore/EventRecord.h"
 
 #include <QByteArray>
+#include <libical/ical.h>
 
 // Our event records as the VEVENTs Evolution Data Server holds. Only the properties a record
 // carries are ours (alarms and people included, see EdsAlarms.h and EdsParticipants.h);
@@ -27,6 +28,10 @@ QString detachedId(const QString &uid, const QByteArray &recurrenceId);
 
 // A VEVENT as a record of `calendarId`; none when the text is no event.
 std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calendarId, const QTimeZone &floatingZone);
+
+// The same from the parsed component, `ical` its text.
+std::optional<ReadEvent> readComponent(icalcomponent *component, const QByteArray &ical, const QString &calendarId,
+                                       const QTimeZone &floatingZone);
 
 // A detached occurrence's original start on its series' clock.
 double recurrenceWallOn(const ReadEvent &read, const EventRecord &series, const QTimeZone &floatingZone);
