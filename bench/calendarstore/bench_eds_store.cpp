@@ -1,7 +1,8 @@
 // The desktop store's speed goals, on a private data server whose one local calendar holds
 // 10,000 events (8,000 single events over two years, 2,000 repeating series): opening the
 // store and answering the first six-week window (goal under 300 ms), the same window again
-// (under 10 ms), and one new event until the window shows it (under 5 ms).
+// (under 10 ms), and one new event until the window shows it (under 5 ms), the server's
+// part and ours counted apart.
 //
 // Before Qt's headers, whose keywords (signals, slots) are names in GLib's.
 #include <libecal/libecal.h>
@@ -98,7 +99,7 @@ bool fill(ESourceRegistry *registry, const QString &calendarId)
     return ok;
 }
 
-// Counts what a window holds and checks the store answered at all.
+// The occurrences of the six-week window.
 std::size_t window(const CalendarStore &store) { return store.events(kWindowStart, kWindowEnd).size(); }
 
 void BM_OpenAndFirstWindow(benchmark::State &state)

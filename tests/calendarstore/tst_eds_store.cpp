@@ -221,9 +221,10 @@ private slots:
             QVERIFY2(ical.contains(line), ical.constData());
     }
 
-    // A VALARM that is no alarm of ours (repeating, an unknown action) stays as it is; one
-    // relative to the end is read as an offset from the start, kept while that holds and
-    // rewritten from the start when the end moves; another program's text stays.
+    // A VALARM that is no alarm of ours (repeating, an unknown action, a mail with an
+    // attachment) stays as it is; one relative to the end is read as an offset from the
+    // start, kept while that holds and rewritten from the start when the end moves; another
+    // program's text stays.
     void foreignAlarmsSurviveAnEdit()
     {
         QVERIFY(put("BEGIN:VEVENT\r\nUID:alarms-1\r\nDTSTAMP:20250101T000000Z\r\n"
@@ -233,6 +234,8 @@ private slots:
                     "DURATION:PT1M\r\nEND:VALARM\r\n"
                     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Bake\r\nTRIGGER;RELATED=END:-PT10M\r\nEND:VALARM\r\n"
                     "BEGIN:VALARM\r\nACTION:X-BUZZ\r\nTRIGGER:-PT1M\r\nEND:VALARM\r\n"
+                    "BEGIN:VALARM\r\nACTION:EMAIL\r\nSUMMARY:Bake\r\nDESCRIPTION:Bake\r\nTRIGGER:-PT2H\r\n"
+                    "ATTENDEE:mailto:baker@example.org\r\nATTACH:https://example.org/recipe.pdf\r\nEND:VALARM\r\n"
                     "END:VEVENT\r\n"));
         auto store = reopened();
         StoreEvent e = *store->eventWithIdentifier(QStringLiteral("alarms-1"));
@@ -250,7 +253,7 @@ private slots:
         QVERIFY(store->saveEvent(e, Span::thisEvent).ok());
         ical = stored(QStringLiteral("alarms-1"));
         QVERIFY(!ical.contains("TRIGGER:-PT15M") && !ical.contains("RELATED=END"));
-        for (const char *kept : {"TRIGGER:PT50M", "REPEAT:3", "ACTION:X-BUZZ"})
+        for (const char *kept : {"TRIGGER:PT50M", "REPEAT:3", "ACTION:X-BUZZ", "ATTACH:https://example.org/recipe.pdf"})
             QVERIFY2(ical.contains(kept), kept);
         QCOMPARE(reopened()->eventWithIdentifier(QStringLiteral("alarms-1"))->alarms, e.alarms);
     }

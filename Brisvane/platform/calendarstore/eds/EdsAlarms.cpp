@@ -98,7 +98,9 @@ std::optional<Alarm> readAlarm(icalcomponent *valarm, double duration)
             alarm.relativeOffset += duration;
     }
     const auto attachments = properties(valarm, ICAL_ATTACH_PROPERTY);
-    if (alarm.type == AlarmType::audio && !attachments.empty()) {
+    if (alarm.type != AlarmType::audio && !attachments.empty())
+        return std::nullopt; // a mail's attachments, a procedure's program: not ours to drop
+    if (!attachments.empty()) {
         icalattach *attach = icalproperty_get_attach(attachments[0]);
         if (attachments.size() > 1 || !attach || !icalattach_get_is_url(attach))
             return std::nullopt;

@@ -6,7 +6,8 @@
 
 // An event's alarms as the VALARMs of its component, which the desktop's alarm notifier fires.
 // A VALARM is ours when it reads as an alarm (a display, sound, mail or procedure alarm with a
-// single trigger); the rest (repeating ones, unknown actions) are kept through an edit untouched.
+// single trigger); the rest (repeating ones, unknown actions, mails with attachments) are kept
+// through an edit untouched. Location alarms use the property names calendar servers use.
 namespace brisvane::edsalarms {
 
 // The alarms of an event lasting `duration` seconds, in the order the component holds them.

@@ -3,7 +3,8 @@
 #include "platform/calendarstore/EventRecord.h"
 
 #include <QByteArray>
-#include <libical/ical.h>
+
+typedef struct icalcomponent_impl icalcomponent;
 
 // Our event records as the VEVENTs Evolution Data Server holds. Only the properties a record
 // carries are ours (alarms and people included, see EdsAlarms.h and EdsParticipants.h);
