@@ -64,6 +64,25 @@ inline std::unique_ptr<CalendarStore> makeStore(const QString &kind, const QTemp
     return store;
 }
 
+// A second store on what the first one saved, read afresh; none for the store in memory.
+inline std::unique_ptr<CalendarStore> reopenStore(const QString &kind, const QTemporaryDir &dir)
+{
+    std::unique_ptr<CalendarStore> store;
+#ifdef BRISVANE_TEST_EDS
+    if (kind == QLatin1String("eds")) {
+        if (auto opened = EdsCalendarStore::open(); opened.ok())
+            store = std::move(opened).value();
+    }
+#endif
+    if (kind == QLatin1String("sqlite")) {
+        if (auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite"))); opened.ok())
+            store = std::move(opened).value();
+    }
+    if (store)
+        store->requestFullAccess(EntityType::event).waitForFinished();
+    return store;
+}
+
 inline Instant at(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return utc::instant(year, month, day, hour, minute);

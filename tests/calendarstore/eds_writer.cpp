@@ -1,14 +1,69 @@
-// Another program on the desktop: puts one event into the system calendar through libecal.
-//   eds_writer <uid> <summary>
+// Another program on the desktop, through libecal alone.
+//   eds_writer <uid> <summary>   puts one event into the system calendar
+//   eds_writer --read <uid>      prints the properties of the stored event (and of its
+//                                alarms) that other calendar programs read, one a line
 #include <libecal/libecal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// Each line as libical writes it again after parsing the stored text.
+void printProperties(ICalComponent *component, const char *prefix)
+{
+    for (ICalProperty *p = i_cal_component_get_first_property(component, I_CAL_ANY_PROPERTY); p;
+         p = i_cal_component_get_next_property(component, I_CAL_ANY_PROPERTY)) {
+        gchar *line = i_cal_property_as_ical_string(p);
+        std::string text(line ? line : "");
+        g_free(line);
+        g_object_unref(p);
+        for (std::size_t at; (at = text.find("\r\n ")) != std::string::npos;)
+            text.erase(at, 3);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        std::printf("%s%s\n", prefix, text.c_str());
+    }
+}
+
+int readEvent(ECalClient *client, const char *uid)
+{
+    ICalComponent *component = nullptr;
+    GError *error = nullptr;
+    if (!e_cal_client_get_object_sync(client, uid, nullptr, &component, nullptr, &error)) {
+        std::fprintf(stderr, "eds_writer: %s\n", error ? error->message : "not found");
+        return 1;
+    }
+    printProperties(component, "");
+    for (ICalComponent *alarm = i_cal_component_get_first_component(component, I_CAL_VALARM_COMPONENT); alarm;
+         alarm = i_cal_component_get_next_component(component, I_CAL_VALARM_COMPONENT)) {
+        printProperties(alarm, "VALARM/");
+        g_object_unref(alarm);
+    }
+    g_object_unref(component);
+    return 0;
+}
+
+int writeEvent(ECalClient *client, const char *uid, const char *summary)
+{
+    const std::string text = std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20250101T000000Z\r\n" +
+        "DTSTART:20250501T120000Z\r\nDTEND:20250501T130000Z\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\n";
+    ICalComponent *component = i_cal_component_new_from_string(text.c_str());
+    GError *error = nullptr;
+    const bool ok = e_cal_client_create_object_sync(client, component, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr, &error);
+    if (!ok)
+        std::fprintf(stderr, "eds_writer: %s\n", error ? error->message : "not written");
+    g_object_unref(component);
+    return ok ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: eds_writer <uid> <summary>\n");
+        std::fprintf(stderr, "usage: eds_writer <uid> <summary> | eds_writer --read <uid>\n");
         return 2;
     }
     GError *error = nullptr;
@@ -20,16 +75,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "eds_writer: %s\n", error ? error->message : "no system calendar");
         return 1;
     }
-    const std::string text = std::string("BEGIN:VEVENT\r\nUID:") + argv[1] + "\r\nDTSTAMP:20250101T000000Z\r\n" +
-        "DTSTART:20250501T120000Z\r\nDTEND:20250501T130000Z\r\nSUMMARY:" + argv[2] + "\r\nEND:VEVENT\r\n";
-    ICalComponent *component = i_cal_component_new_from_string(text.c_str());
-    const bool ok =
-        e_cal_client_create_object_sync(E_CAL_CLIENT(client), component, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr, &error);
-    if (!ok)
-        std::fprintf(stderr, "eds_writer: %s\n", error ? error->message : "not written");
-    g_object_unref(component);
+    const int result = std::strcmp(argv[1], "--read") == 0 ? readEvent(E_CAL_CLIENT(client), argv[2])
+                                                           : writeEvent(E_CAL_CLIENT(client), argv[1], argv[2]);
     g_object_unref(client);
     g_object_unref(source);
     g_object_unref(registry);
-    return ok ? 0 : 1;
+    return result;
 }

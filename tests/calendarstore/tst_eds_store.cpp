@@ -2,6 +2,7 @@
 #include <libecal/libecal.h>
 
 #include "StoreFixture.h"
+#include "support/StoreValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,23 +51,31 @@ class EdsStoreTest : public QObject
         return out.replace("\r\n ", "").replace("\n ", "");
     }
 
-    bool put(const char *vevent)
+    bool put(const char *vevent, ECalClient *client = nullptr)
     {
         ICalComponent *component = i_cal_component_new_from_string(vevent);
-        const bool ok =
-            e_cal_client_create_object_sync(m_client, component, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr, nullptr);
+        const bool ok = e_cal_client_create_object_sync(client ? client : m_client, component, E_CAL_OPERATION_FLAG_NONE, nullptr,
+                                                        nullptr, nullptr);
         g_object_unref(component);
         return ok;
+    }
+
+    static ECalClient *connect(const QString &calendarId)
+    {
+        ESource *source = e_source_registry_ref_source(edsSession().registry(), calendarId.toUtf8().constData());
+        if (!source)
+            return nullptr;
+        auto *client = reinterpret_cast<ECalClient *>(
+            e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, nullptr));
+        g_object_unref(source);
+        return client;
     }
 
 private slots:
     void init()
     {
         m_store = makeStore(QStringLiteral("eds"), m_dir);
-        ESource *source = e_source_registry_ref_source(edsSession().registry(), "system-calendar");
-        m_client = reinterpret_cast<ECalClient *>(
-            e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, nullptr));
-        g_object_unref(source);
+        m_client = connect(QStringLiteral("system-calendar"));
         QVERIFY(m_client);
     }
     void cleanup()
@@ -184,7 +193,7 @@ private slots:
                                                 nullptr, nullptr));
         QTRY_VERIFY(!m_store->eventWithIdentifier(QStringLiteral("elsewhere")));
 
-        // Our own write: its alarm (which the server is not given) stays in the index.
+        // Our own write: the view's echo of it leaves the index as it is.
         StoreEvent e = timedEvent(*m_store, QStringLiteral("Ours"), at(2025, 4, 3, 8));
         Alarm alarm;
         alarm.relativeOffset = -600;
@@ -193,6 +202,176 @@ private slots:
         QVERIFY(saved.ok());
         QTest::qWait(300);
         QCOMPARE(m_store->eventWithIdentifier(saved->eventIdentifier)->alarms.size(), 1);
+    }
+
+    // Alarms are VALARMs the desktop's alarm notifier fires: relative to the start, or at a
+    // UTC date-time.
+    void alarmsAreValarms()
+    {
+        StoreEvent e = timedEvent(*m_store, QStringLiteral("Tide turns"), at(2025, 3, 5, 14));
+        Alarm absolute;
+        absolute.absoluteDate = at(2025, 3, 5, 12, 30);
+        e.alarms = {testing::relativeAlarm(-900), absolute};
+        const auto saved = m_store->saveEvent(e, Span::thisEvent);
+        QVERIFY(saved.ok());
+        const QByteArray ical = stored(saved->eventIdentifier);
+        QCOMPARE(ical.count("BEGIN:VALARM"), 2);
+        for (const char *line :
+             {"ACTION:DISPLAY", "DESCRIPTION:Tide turns", "TRIGGER:-PT15M", "TRIGGER;VALUE=DATE-TIME:20250305T123000Z"})
+            QVERIFY2(ical.contains(line), ical.constData());
+    }
+
+    // A VALARM that is no alarm of ours (repeating, an unknown action, a mail with an
+    // attachment) stays as it is; one relative to the end is read as an offset from the
+    // start, kept while that holds and rewritten from the start when the end moves; another
+    // program's text stays.
+    void foreignAlarmsSurviveAnEdit()
+    {
+        QVERIFY(put("BEGIN:VEVENT\r\nUID:alarms-1\r\nDTSTAMP:20250101T000000Z\r\n"
+                    "DTSTART:20250205T100000Z\r\nDTEND:20250205T110000Z\r\nSUMMARY:Bake\r\n"
+                    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Take the cake\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+                    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Again\r\nTRIGGER:-PT5M\r\nREPEAT:3\r\n"
+                    "DURATION:PT1M\r\nEND:VALARM\r\n"
+                    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Bake\r\nTRIGGER;RELATED=END:-PT10M\r\nEND:VALARM\r\n"
+                    "BEGIN:VALARM\r\nACTION:X-BUZZ\r\nTRIGGER:-PT1M\r\nEND:VALARM\r\n"
+                    "BEGIN:VALARM\r\nACTION:EMAIL\r\nSUMMARY:Bake\r\nDESCRIPTION:Bake\r\nTRIGGER:-PT2H\r\n"
+                    "ATTENDEE:mailto:baker@example.org\r\nATTACH:https://example.org/recipe.pdf\r\nEND:VALARM\r\n"
+                    "END:VEVENT\r\n"));
+        auto store = reopened();
+        StoreEvent e = *store->eventWithIdentifier(QStringLiteral("alarms-1"));
+        QCOMPARE(e.alarms, (QList<Alarm>{testing::relativeAlarm(-900), testing::relativeAlarm(3000)}));
+
+        e.title = QStringLiteral("Bake bread");
+        QVERIFY(store->saveEvent(e, Span::thisEvent).ok());
+        QByteArray ical = stored(QStringLiteral("alarms-1"));
+        for (const char *kept :
+             {"DESCRIPTION:Take the cake", "TRIGGER;RELATED=END:-PT10M", "DESCRIPTION:Bake bread", "REPEAT:3", "ACTION:X-BUZZ"})
+            QVERIFY2(ical.contains(kept), kept);
+
+        e.end = e.end + Seconds(3600);
+        e.alarms.removeFirst();
+        QVERIFY(store->saveEvent(e, Span::thisEvent).ok());
+        ical = stored(QStringLiteral("alarms-1"));
+        QVERIFY(!ical.contains("TRIGGER:-PT15M") && !ical.contains("RELATED=END"));
+        for (const char *kept : {"TRIGGER:PT50M", "REPEAT:3", "ACTION:X-BUZZ", "ATTACH:https://example.org/recipe.pdf"})
+            QVERIFY2(ical.contains(kept), kept);
+        QCOMPARE(reopened()->eventWithIdentifier(QStringLiteral("alarms-1"))->alarms, e.alarms);
+    }
+
+    // A person who stays keeps the parameters we have no field for.
+    void peopleKeepWhatWeHaveNoFieldFor()
+    {
+        QVERIFY(put("BEGIN:VEVENT\r\nUID:people-1\r\nDTSTAMP:20250101T000000Z\r\n"
+                    "DTSTART:20250205T100000Z\r\nDTEND:20250205T110000Z\r\nSUMMARY:Moot\r\n"
+                    "ORGANIZER;CN=Boss;SENT-BY=\"mailto:aide@example.org\":mailto:boss@example.org\r\n"
+                    "ATTENDEE;CN=Ann;ROLE=OPT-PARTICIPANT;RSVP=TRUE;PARTSTAT=NEEDS-ACTION:mailto:ann@example.org\r\n"
+                    "ATTENDEE;CUTYPE=ROOM;CN=Hall:mailto:hall@example.org\r\n"
+                    "END:VEVENT\r\n"));
+        auto store = reopened();
+        StoreEvent e = *store->eventWithIdentifier(QStringLiteral("people-1"));
+        QCOMPARE(e.organizer->name, std::optional<QString>(QStringLiteral("Boss")));
+        QCOMPARE(e.attendees.size(), 2);
+        QCOMPARE(e.attendees[0].url, QUrl(QStringLiteral("mailto:ann@example.org")));
+        QCOMPARE(e.attendees[0].participantStatus, ParticipantStatus::pending);
+        QCOMPARE(e.attendees[1].name, std::optional<QString>(QStringLiteral("Hall")));
+
+        e.attendees[0].participantStatus = ParticipantStatus::accepted;
+        e.attendees[1].url = QUrl(QStringLiteral("mailto:bo@example.org"));
+        e.attendees[1].name = QStringLiteral("Bo");
+        QVERIFY(store->saveEvent(e, Span::thisEvent).ok());
+        const QByteArray ical = stored(QStringLiteral("people-1"));
+        for (const char *kept :
+             {"SENT-BY=\"mailto:aide@example.org\"", "ROLE=OPT-PARTICIPANT", "RSVP=TRUE", "PARTSTAT=ACCEPTED", "CN=Bo"})
+            QVERIFY2(ical.contains(kept), kept);
+        QVERIFY(!ical.contains("hall@example.org") && !ical.contains("CUTYPE=ROOM") && !ical.contains("NEEDS-ACTION"));
+        QCOMPARE(reopened()->eventWithIdentifier(QStringLiteral("people-1"))->attendees, e.attendees);
+    }
+
+    // Another program (libecal alone, in a process of its own) reads what we wrote.
+    void anotherProgramReadsOurEvent()
+    {
+        StoreEvent e = timedEvent(*m_store, QStringLiteral("Harvest moon walk"), at(2025, 9, 1, 18));
+        e.timeZone = QStringLiteral("Europe/Oslo");
+        e.location = QStringLiteral("Ridge, north side");
+        e.notes = QStringLiteral("Bring a lamp");
+        e.recurrenceRules = {rule(RecurrenceFrequency::weekly, 1, RecurrenceEnd{std::nullopt, 4})};
+        e.alarms = {testing::relativeAlarm(-1800)};
+        Participant guest;
+        guest.name = QStringLiteral("Ann");
+        guest.url = QUrl(QStringLiteral("mailto:ann@example.org"));
+        guest.participantStatus = ParticipantStatus::accepted;
+        e.attendees = {guest};
+        const auto saved = m_store->saveEvent(e, Span::thisEvent);
+        QVERIFY(saved.ok());
+        const auto september = m_store->events(at(2025, 9, 1), at(2025, 10, 1));
+        QCOMPARE(september.size(), std::size_t(4));
+        QVERIFY(m_store->removeEvent(september[1], Span::thisEvent).ok());
+
+        QProcess reader;
+        reader.start(QStringLiteral(EDS_WRITER), {QStringLiteral("--read"), saved->eventIdentifier});
+        QVERIFY(reader.waitForFinished(30000));
+        QCOMPARE(reader.exitCode(), 0);
+        const QByteArray output = reader.readAllStandardOutput();
+        const QList<QByteArray> lines = output.split('\n');
+        for (const char *line : {"SUMMARY:Harvest moon walk", "LOCATION:Ridge\\, north side", "DESCRIPTION:Bring a lamp",
+                                 "DTSTART;TZID=Europe/Oslo:20250901T200000", "DTEND;TZID=Europe/Oslo:20250901T210000",
+                                 "EXDATE;TZID=Europe/Oslo:20250908T200000", "VALARM/ACTION:DISPLAY", "VALARM/TRIGGER:-PT30M",
+                                 "ATTENDEE;CN=Ann;PARTSTAT=ACCEPTED:mailto:ann@example.org"})
+            QVERIFY2(lines.contains(line), qPrintable(QLatin1String(line) + QLatin1String(" not in\n") + output));
+        // The server adds its own parameter (the end date it works out) to the rule.
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [](const QByteArray &l) { return l.startsWith("RRULE") && l.endsWith(":FREQ=WEEKLY;COUNT=4"); }),
+                 output.constData());
+    }
+
+    // An event copied into a second calendar is two records: the first calendar read (the
+    // desktop's own first) keeps the UID as its id, the other gets one of its own, the same
+    // on every start. Each is written back to its own calendar.
+    void sameUidInTwoCalendars()
+    {
+        const QString second = edsSession().addLocalCalendar(QStringLiteral("Second"));
+        QVERIFY(!second.isEmpty());
+        ECalClient *other = connect(second);
+        QVERIFY(other);
+        auto twin = [](const char *summary) {
+            return QByteArray("BEGIN:VEVENT\r\nUID:twin\r\nDTSTAMP:20250101T000000Z\r\nDTSTART:20250610T100000Z\r\n"
+                              "DTEND:20250610T110000Z\r\nSUMMARY:") +
+                summary + "\r\nEND:VEVENT\r\n";
+        };
+        QVERIFY(put(twin("In system").constData()));
+        QVERIFY(put(twin("In second").constData(), other));
+        auto store = reopened();
+        auto june = [](const CalendarStore &s) { return s.events(at(2025, 6, 10), at(2025, 6, 11)); };
+        auto found = june(*store);
+        QCOMPARE(found.size(), std::size_t(2));
+        const StoreEvent mine = *store->eventWithIdentifier(QStringLiteral("twin"));
+        QCOMPARE(mine.title, std::optional<QString>(QStringLiteral("In system")));
+        QCOMPARE(mine.calendarIdentifier, QStringLiteral("system-calendar"));
+        const auto copy = std::find_if(found.begin(), found.end(), [](const auto &e) { return e.eventIdentifier != "twin"; });
+        QCOMPARE(copy->calendarIdentifier, second);
+        QCOMPARE(copy->title, std::optional<QString>(QStringLiteral("In second")));
+        QCOMPARE(reopened()->eventWithIdentifier(copy->eventIdentifier)->title, copy->title);
+
+        // Written back under its UID, to its own calendar; the other stays.
+        StoreEvent edited = *copy;
+        edited.title = QStringLiteral("Edited in second");
+        QVERIFY(store->saveEvent(edited, Span::thisEvent).ok());
+        ICalComponent *component = nullptr;
+        QVERIFY(e_cal_client_get_object_sync(other, "twin", nullptr, &component, nullptr, nullptr));
+        QCOMPARE(QString::fromUtf8(i_cal_component_get_summary(component)), QStringLiteral("Edited in second"));
+        g_object_unref(component);
+        QVERIFY(stored(QStringLiteral("twin")).contains("SUMMARY:In system"));
+
+        QVERIFY(store->removeEvent(edited, Span::thisEvent).ok());
+        QVERIFY(!e_cal_client_get_object_sync(other, "twin", nullptr, &component, nullptr, nullptr));
+        QCOMPARE(texts(june(*store)), QStringList{QStringLiteral("2025-06-10T10:00:00Z In system")});
+        QCOMPARE(texts(june(*reopened())), QStringList{QStringLiteral("2025-06-10T10:00:00Z In system")});
+
+        // A copy another program makes while we run shows up beside the first.
+        QVERIFY(put(twin("Copied again").constData(), other));
+        QTRY_COMPARE(june(*store).size(), std::size_t(2));
+        QCOMPARE(store->eventWithIdentifier(QStringLiteral("twin"))->title, std::optional<QString>(QStringLiteral("In system")));
+        g_object_unref(other);
     }
 
     void separateProgramsWriteShowsUp()

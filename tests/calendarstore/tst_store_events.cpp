@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/StoreValues.h"
 
 using namespace brisvane;
 using namespace brisvane::test;
@@ -66,6 +67,106 @@ private slots:
         expected.attendees[0].isCurrentUser = true;
         QCOMPARE(*read, expected);
         QCOMPARE(*saved, expected);
+    }
+
+    void alarmsRoundTrip_data()
+    {
+        QTest::addColumn<QList<Alarm>>("alarms");
+        Alarm absolute;
+        absolute.absoluteDate = at(2025, 3, 5, 12, 30);
+        Alarm sound = testing::relativeAlarm(-60);
+        sound.type = AlarmType::audio;
+        sound.soundName = QStringLiteral("Bell");
+        Alarm mail = testing::relativeAlarm(-3600);
+        mail.type = AlarmType::email;
+        mail.emailAddress = QStringLiteral("me@example.org");
+        Alarm bareMail = mail;
+        bareMail.emailAddress.reset();
+        Alarm leaving;
+        leaving.proximity = AlarmProximity::leave;
+        leaving.structuredLocation = StructuredLocation{std::nullopt, GeoLocation{59.9139, 10.7522}, 50};
+        Alarm arriving = testing::relativeAlarm(-300);
+        arriving.proximity = AlarmProximity::enter;
+        arriving.structuredLocation = StructuredLocation{QStringLiteral("Hov, \"old\" hall"), GeoLocation{-33.5, 151.25}, 120.5};
+        QTest::newRow("none") << QList<Alarm>{};
+        QTest::newRow("before") << QList<Alarm>{testing::relativeAlarm(-900)};
+        QTest::newRow("at start") << QList<Alarm>{testing::relativeAlarm(0)};
+        QTest::newRow("after start") << QList<Alarm>{testing::relativeAlarm(5400)};
+        QTest::newRow("absolute") << QList<Alarm>{absolute};
+        QTest::newRow("sound") << QList<Alarm>{sound};
+        QTest::newRow("mail") << QList<Alarm>{mail, bareMail};
+        QTest::newRow("places") << QList<Alarm>{leaving, arriving};
+        QTest::newRow("several, in order") << QList<Alarm>{testing::relativeAlarm(-60), absolute, testing::relativeAlarm(-86400)};
+        QTest::newRow("twice the same") << QList<Alarm>{testing::relativeAlarm(-60), testing::relativeAlarm(-60)};
+    }
+
+    // As saved, as a second store reads them, and after an edit that keeps some and adds one.
+    void alarmsRoundTrip()
+    {
+        QFETCH_GLOBAL(QString, store);
+        QFETCH(QList<Alarm>, alarms);
+        StoreEvent e = timedEvent(*m_store, QStringLiteral("Lanterns"), at(2025, 3, 5, 14, 0), 1.5);
+        e.timeZone = QStringLiteral("Europe/Oslo");
+        e.alarms = alarms;
+        auto saved = m_store->saveEvent(e, Span::thisEvent);
+        QVERIFY(saved.ok());
+        QCOMPARE(m_store->eventWithIdentifier(saved->eventIdentifier)->alarms, alarms);
+        if (auto again = reopenStore(store, m_dir))
+            QCOMPARE(again->eventWithIdentifier(saved->eventIdentifier)->alarms, alarms);
+
+        StoreEvent edited = *saved;
+        if (!edited.alarms.isEmpty())
+            edited.alarms.removeFirst();
+        edited.alarms << testing::relativeAlarm(-120);
+        edited.title = QStringLiteral("Lanterns and tea");
+        QVERIFY(m_store->saveEvent(edited, Span::thisEvent).ok());
+        QCOMPARE(m_store->eventWithIdentifier(saved->eventIdentifier)->alarms, edited.alarms);
+        if (auto again = reopenStore(store, m_dir))
+            QCOMPARE(again->eventWithIdentifier(saved->eventIdentifier)->alarms, edited.alarms);
+    }
+
+    // Organizer and guests as saved, as a second store reads them, and through an edit.
+    void peopleRoundTrip()
+    {
+        QFETCH_GLOBAL(QString, store);
+        auto person = [](std::optional<QString> name, const char *address, ParticipantStatus status) {
+            Participant p;
+            p.name = std::move(name);
+            p.url = QUrl(QString::fromLatin1(address));
+            p.participantStatus = status;
+            return p;
+        };
+        StoreEvent e = timedEvent(*m_store, QStringLiteral("Council"), at(2025, 4, 2, 9));
+        e.organizer = person(QStringLiteral("Ása"), "mailto:asa@example.org", ParticipantStatus::accepted);
+        for (auto status : {ParticipantStatus::unknown, ParticipantStatus::pending, ParticipantStatus::accepted,
+                            ParticipantStatus::declined, ParticipantStatus::tentative, ParticipantStatus::delegated,
+                            ParticipantStatus::completed, ParticipantStatus::inProcess})
+            e.attendees << person(
+                status == ParticipantStatus::unknown ? std::nullopt : std::optional(QStringLiteral("Guest, %1").arg(int(status))),
+                qPrintable(QStringLiteral("mailto:guest%1@example.org").arg(int(status))), status);
+        const auto saved = m_store->saveEvent(e, Span::thisEvent);
+        QVERIFY(saved.ok());
+        auto check = [&](const StoreEvent &expected) {
+            QCOMPARE(m_store->eventWithIdentifier(expected.eventIdentifier)->organizer, expected.organizer);
+            QCOMPARE(m_store->eventWithIdentifier(expected.eventIdentifier)->attendees, expected.attendees);
+            if (auto again = reopenStore(store, m_dir)) {
+                QCOMPARE(again->eventWithIdentifier(expected.eventIdentifier)->organizer, expected.organizer);
+                QCOMPARE(again->eventWithIdentifier(expected.eventIdentifier)->attendees, expected.attendees);
+            }
+        };
+        check(*saved);
+        if (QTest::currentTestFailed())
+            return;
+
+        StoreEvent edited = *saved;
+        edited.organizer.reset();
+        edited.attendees.removeAt(2);
+        edited.attendees[0].participantStatus = ParticipantStatus::accepted;
+        edited.attendees[1].name = QStringLiteral("Renamed");
+        edited.attendees[3].name.reset();
+        edited.attendees << person(std::nullopt, "mailto:late@example.org", ParticipantStatus::pending);
+        QVERIFY(m_store->saveEvent(edited, Span::thisEvent).ok());
+        check(edited);
     }
 
     void absentAndEmptyTextsStayApart()

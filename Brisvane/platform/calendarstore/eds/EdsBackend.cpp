@@ -64,6 +64,20 @@ const char *extensionFor(EntityType type)
     return type == EntityType::event ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
 }
 
+// Files a component read under its series' record id.
+void rekey(edscomponent::ReadEvent &read, const QString &key)
+{
+    EventRecord &r = read.record;
+    if (key == read.uid)
+        return;
+    if (r.isDetached()) {
+        r.seriesId = key;
+        r.id = edscomponent::detachedId(key, read.recurrenceId);
+    } else {
+        r.id = key;
+    }
+}
+
 } // namespace
 
 Result<std::unique_ptr<EdsBackend>, CalendarStoreError> EdsBackend::open(const QTimeZone &floatingZone)
@@ -103,7 +117,15 @@ void EdsBackend::readCalendars()
     std::vector<StoreCalendar> calendars;
     QHash<QString, RecordPtr> events;
     for (EntityType type : {EntityType::event, EntityType::reminder}) {
-        GList *sources = e_source_registry_list_enabled(m_registry, extensionFor(type));
+        // In a fixed order, so that an event copied into two calendars keeps its id in the
+        // same one each time: the desktop's own calendar first.
+        GList *sources =
+            g_list_sort(e_source_registry_list_enabled(m_registry, extensionFor(type)), [](gconstpointer a, gconstpointer b) {
+                const QByteArray x(e_source_get_uid(E_SOURCE(const_cast<gpointer>(a))));
+                const QByteArray y(e_source_get_uid(E_SOURCE(const_cast<gpointer>(b))));
+                const bool xSystem = x.startsWith("system-"), ySystem = y.startsWith("system-");
+                return xSystem != ySystem ? (xSystem ? -1 : 1) : qstrcmp(x, y);
+            });
         for (GList *at = sources; at; at = at->next) {
             auto *source = static_cast<ESource *>(at->data);
             auto *extension = static_cast<ESourceSelectable *>(e_source_get_extension(source, extensionFor(type)));
@@ -163,26 +185,54 @@ void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash
     }
     QHash<QString, std::vector<edscomponent::ReadEvent>> series;
     for (GSList *at = objects; at; at = at->next) {
-        gchar *text = i_cal_component_as_ical_string(static_cast<ICalComponent *>(at->data));
-        auto read = edscomponent::readEvent(QByteArray(text), calendarId, m_floatingZone);
-        g_free(text);
-        if (!read)
-            continue;
-        remember(*read);
-        series[read->uid].push_back(std::move(*read));
+        // libecal parsed the server's text already; read its components, not the text again.
+        auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(at->data)));
+        char *text = icalcomponent_as_ical_string_r(component);
+        auto read = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
+        free(text);
+        if (read)
+            series[read->uid].push_back(std::move(*read));
     }
     g_slist_free_full(objects, g_object_unref);
-    for (auto &group : series)
-        indexSeries(group, events);
+    for (auto it = series.begin(); it != series.end(); ++it) {
+        const QString key = keyFor(calendarId, it.key(), events);
+        for (auto &read : *it) {
+            rekey(read, key);
+            remember(read);
+        }
+        indexSeries(*it, events);
+    }
 }
 
-std::vector<edscomponent::ReadEvent> EdsBackend::readSeries(const QString &calendarId, ECalClient *client, const QString &uid)
+QString EdsBackend::keyFor(const QString &calendarId, const QString &uid, const QHash<QString, RecordPtr> &pending)
+{
+    if (const QString key = m_keys.value({calendarId, uid}); !key.isEmpty())
+        return key;
+    RecordPtr holder = pending.value(uid);
+    if (!holder) {
+        std::lock_guard lock(m_index->mutex);
+        holder = m_index->events.value(uid);
+    }
+    if (!holder || holder->calendarId == calendarId)
+        return uid;
+    const QString key = calendarId + QLatin1Char(':') + uid;
+    m_keys.insert({calendarId, uid}, key);
+    m_uids.insert(key, uid);
+    return key;
+}
+
+std::vector<edscomponent::ReadEvent> EdsBackend::readSeries(const QString &calendarId, ECalClient *client, const QString &uid,
+                                                            const QString &key)
 {
     std::vector<edscomponent::ReadEvent> out;
     GSList *components = nullptr;
     GError *error = nullptr;
     if (!e_cal_client_get_objects_for_uid_sync(client, uid.toUtf8().constData(), &components, nullptr, &error)) {
-        failed(error);
+        // A removed series is news too: nothing to read.
+        if (g_error_matches(error, E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_OBJECT_NOT_FOUND))
+            g_clear_error(&error);
+        else
+            failed(error);
         return out;
     }
     for (GSList *at = components; at; at = at->next) {
@@ -191,6 +241,7 @@ std::vector<edscomponent::ReadEvent> EdsBackend::readSeries(const QString &calen
         g_free(text);
         if (!read)
             continue;
+        rekey(*read, key);
         remember(*read);
         out.push_back(std::move(*read));
     }
@@ -265,15 +316,15 @@ bool sameZone(const std::optional<QString> &a, const std::optional<QString> &b)
     return *a == *b || edszones::ianaZone(*a) == edszones::ianaZone(*b);
 }
 
-// Whether two records agree on what a component holds of them: the rest (alarms, guests,
-// saved offsets) is the index's alone.
+// Whether two records agree on what a component holds of them: the rest (a structured
+// location, saved offsets) is the index's alone.
 bool sameContent(const EventRecord &a, const EventRecord &b)
 {
     return a.calendarId == b.calendarId && a.seriesId == b.seriesId && a.recurrenceWall == b.recurrenceWall &&
         a.title == b.title && a.location == b.location && a.notes == b.notes && a.url == b.url && a.allDay == b.allDay &&
         sameZone(a.timeZone, b.timeZone) && a.startWall == b.startWall && a.endWall == b.endWall &&
         a.availability == b.availability && a.status == b.status && a.rules == b.rules && a.exceptionWalls == b.exceptionWalls &&
-        a.detachedWalls == b.detachedWalls;
+        a.detachedWalls == b.detachedWalls && a.alarms == b.alarms && a.organizer == b.organizer && a.attendees == b.attendees;
 }
 
 template <QString (*uidOf)(gpointer)>
@@ -315,7 +366,7 @@ void EdsBackend::reindex(const QString &calendarId, ECalClient *client, const QS
         return;
     QHash<QString, RecordPtr> events;
     for (const QString &uid : uids) {
-        auto group = readSeries(calendarId, client, uid);
+        auto group = readSeries(calendarId, client, uid, keyFor(calendarId, uid, events));
         indexSeries(group, events);
     }
     bool changed = false;
@@ -323,7 +374,7 @@ void EdsBackend::reindex(const QString &calendarId, ECalClient *client, const QS
         std::lock_guard lock(m_index->mutex);
         for (auto it = m_index->events.begin(); it != m_index->events.end();) {
             const EventRecord &r = **it;
-            const QString &uid = r.isDetached() ? r.seriesId : r.id;
+            const QString uid = uidOf(r.isDetached() ? r.seriesId : r.id);
             if (r.calendarId == calendarId && uids.contains(uid) && !events.contains(r.id)) {
                 it = m_index->events.erase(it);
                 changed = true;
@@ -385,11 +436,11 @@ Result<Done, CalendarStoreError> EdsBackend::removeRecord(const EventRecord &rec
     bool ok;
     if (record.isDetached()) {
         // Only the detached occurrence: the series' own exceptions are the caller's to write.
-        ok = e_cal_client_remove_object_sync(client, record.seriesId.toUtf8().constData(),
+        ok = e_cal_client_remove_object_sync(client, uidOf(record.seriesId).toUtf8().constData(),
                                              m_recurrenceIds.value(record.id).constData(), E_CAL_OBJ_MOD_ONLY_THIS,
                                              E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
     } else {
-        ok = e_cal_client_remove_object_sync(client, record.id.toUtf8().constData(), nullptr, E_CAL_OBJ_MOD_ALL,
+        ok = e_cal_client_remove_object_sync(client, uidOf(record.id).toUtf8().constData(), nullptr, E_CAL_OBJ_MOD_ALL,
                                              E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
     }
     // Removing a series took its detached occurrences along.
@@ -421,6 +472,7 @@ Result<EventRecord, CalendarStoreError> EdsBackend::putRecord(const EventRecord 
     if (existing && existing->calendarId != record.calendarId) {
         if (auto removed = removeRecord(*existing); !removed.ok())
             return R::failure(removed.error());
+        m_keys.remove({existing->calendarId, uidOf(existing->isDetached() ? existing->seriesId : existing->id)});
         existing.reset();
     }
     if (!existing)
@@ -431,7 +483,11 @@ Result<EventRecord, CalendarStoreError> EdsBackend::putRecord(const EventRecord 
     if (!ensureZones(client, zones))
         return R::failure({CalendarStoreErrorCode::storageFailure});
 
-    const QByteArray body = edscomponent::writeEvent(record, m_components.value(record.id), series, m_floatingZone);
+    const QString key = record.isDetached() ? record.seriesId : record.id;
+    const QString uid = uidOf(key);
+    if (uid != key)
+        m_keys.insert({record.calendarId, uid}, key); // it may have moved calendar
+    const QByteArray body = edscomponent::writeEvent(record, uid, m_components.value(record.id), series, m_floatingZone);
     ICalComponent *component = i_cal_component_new_from_string(body.constData());
     if (!component)
         return R::failure({CalendarStoreErrorCode::storageFailure});
@@ -446,20 +502,20 @@ Result<EventRecord, CalendarStoreError> EdsBackend::putRecord(const EventRecord 
     g_object_unref(component);
     if (!ok)
         return R::failure(failed(error));
-    // The server rewrites what it stores (UTC as Etc/UTC, for one), and a detached
-    // occurrence is found again by its RECURRENCE-ID exactly as stored.
+    // What we wrote is the base of the next edit until the view's echo brings the server's
+    // own form (UTC as Etc/UTC, its alarm uids). Reading it back here would wait for the
+    // server's save of the whole calendar. A detached occurrence, though, is found again by
+    // its RECURRENCE-ID exactly as stored.
     m_components.insert(record.id, body);
     if (record.isDetached()) {
         const QString guessed = record.id;
-        for (const auto &read : readSeries(record.calendarId, client, record.seriesId)) {
+        for (const auto &read : readSeries(record.calendarId, client, uid, key)) {
             if (read.record.isDetached() &&
                 edscomponent::recurrenceWallOn(read, *series, m_floatingZone) == record.recurrenceWall)
                 record.id = read.record.id;
         }
         if (record.id != guessed)
             m_components.remove(guessed);
-    } else {
-        readSeries(record.calendarId, client, record.id);
     }
     return R(std::move(record));
 }

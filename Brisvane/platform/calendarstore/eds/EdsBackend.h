@@ -38,9 +38,15 @@ private:
     EdsBackend(ESourceRegistry *registry, std::shared_ptr<MemoryState> index, QTimeZone floatingZone);
     void readCalendars();
     void readEvents(const QString &calendarId, ECalClient *client, QHash<QString, RecordPtr> &events);
-    // The components of one series as the server now holds them, remembered.
-    std::vector<edscomponent::ReadEvent> readSeries(const QString &calendarId, ECalClient *client, const QString &uid);
+    // The components of one series as the server now holds them, under the series' record id
+    // `key`, remembered.
+    std::vector<edscomponent::ReadEvent> readSeries(const QString &calendarId, ECalClient *client, const QString &uid,
+                                                    const QString &key);
     void remember(const edscomponent::ReadEvent &read);
+    // The record id of a calendar's series: its UID, unless a series of another calendar has
+    // that id already (another program copied an event); then one of the calendar's own.
+    QString keyFor(const QString &calendarId, const QString &uid, const QHash<QString, RecordPtr> &pending);
+    QString uidOf(const QString &key) const { return m_uids.value(key, key); }
     // Puts the records of one series (master and detached ones, as read) into `events`.
     void indexSeries(std::vector<edscomponent::ReadEvent> &group, QHash<QString, RecordPtr> &events);
     bool ensureZones(ECalClient *client, const QStringList &zones);
@@ -70,6 +76,8 @@ private:
     QHash<QString, ECalClient *> m_clients; // by calendar id
     QHash<QString, QByteArray> m_components; // the stored VEVENT of each record id
     QHash<QString, QByteArray> m_recurrenceIds; // a detached record's RECURRENCE-ID as stored
+    QHash<QString, QString> m_uids; // the UID of a series whose record id is not its UID
+    QHash<std::pair<QString, QString>, QString> m_keys; // (calendar, UID) of such a series: its id
     QHash<ECalClient *, QSet<QString>> m_zonesAdded;
     QSet<QString> m_unknownZones;
     std::vector<std::unique_ptr<View>> m_views;

@@ -2,6 +2,8 @@
 
 #include "platform/calendarstore/RecurrenceText.h"
 #include "platform/calendarstore/WallClock.h"
+#include "platform/calendarstore/eds/EdsAlarms.h"
+#include "platform/calendarstore/eds/EdsParticipants.h"
 #include "platform/calendarstore/eds/EdsZones.h"
 
 #include <QDateTime>
@@ -137,7 +139,16 @@ QString detachedId(const QString &uid, const QByteArray &recurrenceId)
 std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calendarId, const QTimeZone &floatingZone)
 {
     icalcomponent *parsed = icalcomponent_new_from_string(ical.constData());
-    icalcomponent *c = eventIn(parsed);
+    auto result = readComponent(parsed, ical, calendarId, floatingZone);
+    if (parsed)
+        icalcomponent_free(parsed);
+    return result;
+}
+
+std::optional<ReadEvent> readComponent(icalcomponent *component, const QByteArray &ical, const QString &calendarId,
+                                       const QTimeZone &floatingZone)
+{
+    icalcomponent *c = eventIn(component);
     std::optional<ReadEvent> result;
     const char *uid = c ? icalcomponent_get_uid(c) : nullptr;
     const auto start = c ? readTime(icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) : std::nullopt;
@@ -170,6 +181,9 @@ std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calend
             r.endWall = r.startWall + (r.allDay ? kDay : 0);
         }
         r.endWall = std::max(r.endWall, r.startWall);
+        r.alarms = edsalarms::read(c, r.endWall - r.startWall);
+        r.organizer = edsparticipants::readOrganizer(c);
+        r.attendees = edsparticipants::readAttendees(c);
         if (icalproperty *t = icalcomponent_get_first_property(c, ICAL_TRANSP_PROPERTY))
             r.availability =
                 icalproperty_get_transp(t) == ICAL_TRANSP_TRANSPARENT ? EventAvailability::free : EventAvailability::busy;
@@ -206,8 +220,6 @@ std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calend
         }
         result = std::move(out);
     }
-    if (parsed)
-        icalcomponent_free(parsed);
     return result;
 }
 
@@ -228,13 +240,15 @@ QByteArray recurrenceIdOf(const EventRecord &series, double wall)
     return out;
 }
 
-QByteArray writeEvent(const EventRecord &r, const QByteArray &base, const EventRecord *series, const QTimeZone &floatingZone)
+QByteArray writeEvent(const EventRecord &r, const QString &uid, const QByteArray &base, const EventRecord *series,
+                      const QTimeZone &floatingZone)
 {
     icalcomponent *parsed = base.isEmpty() ? nullptr : icalcomponent_new_from_string(base.constData());
     icalcomponent *c = eventIn(parsed);
     icalcomponent *made = nullptr;
     if (!c)
         c = made = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    const std::optional<QString> oldTitle = text(icalcomponent_get_summary(c));
     for (auto kind :
          {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY, ICAL_LOCATION_PROPERTY, ICAL_DESCRIPTION_PROPERTY,
           ICAL_URL_PROPERTY, ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY, ICAL_DURATION_PROPERTY, ICAL_TRANSP_PROPERTY,
@@ -242,7 +256,7 @@ QByteArray writeEvent(const EventRecord &r, const QByteArray &base, const EventR
         removeAll(c, kind);
 
     const bool detached = r.isDetached() && series;
-    icalcomponent_add_property(c, icalproperty_new_uid((detached ? r.seriesId : r.id).toUtf8().constData()));
+    icalcomponent_add_property(c, icalproperty_new_uid(uid.toUtf8().constData()));
     icalcomponent_add_property(c, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
     putText(c, icalproperty_new_summary, r.title);
     putText(c, icalproperty_new_location, r.location);
@@ -287,6 +301,8 @@ QByteArray writeEvent(const EventRecord &r, const QByteArray &base, const EventR
             icalcomponent_add_property(c, p);
         }
     }
+    edsparticipants::write(c, r.organizer, r.attendees);
+    edsalarms::write(c, r.alarms, r.endWall - r.startWall, r.title, oldTitle);
     Q_UNUSED(floatingZone);
 
     char *out = icalcomponent_as_ical_string_r(c);
