@@ -5,9 +5,11 @@
 #include "platform/calendarstore/SqliteCalendarStore.h"
 #ifdef BRISVANE_TEST_EDS
 #include "platform/calendarstore/eds/EdsCalendarStore.h"
+#include "platform/calendarstore/eds/EdsSettingsFile.h"
 #include "support/EdsTestSession.h"
 #endif
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +48,8 @@ inline std::unique_ptr<CalendarStore> makeStore(const QString &kind, const QTemp
         EdsTestSession &eds = edsSession();
         if (!eds.error().isEmpty() || !eds.reset())
             qFatal("data server not ready: %s", qPrintable(eds.error()));
+        // Nor has a new desktop any settings of ours.
+        QFile::remove(edssettings::path());
         auto opened = EdsCalendarStore::open();
         if (!opened.ok())
             qFatal("data server store did not open: %s", qPrintable(opened.error().localizedDescription()));
@@ -78,8 +82,10 @@ inline std::unique_ptr<CalendarStore> reopenStore(const QString &kind, const QTe
         if (auto opened = SqliteCalendarStore::open(dir.filePath(QStringLiteral("calendar.sqlite"))); opened.ok())
             store = std::move(opened).value();
     }
-    if (store)
+    if (store) {
         store->requestFullAccess(EntityType::event).waitForFinished();
+        store->requestFullAccess(EntityType::reminder).waitForFinished();
+    }
     return store;
 }
 

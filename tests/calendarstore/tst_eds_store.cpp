@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace brisvane;
@@ -60,13 +61,12 @@ class EdsStoreTest : public QObject
         return ok;
     }
 
-    static ECalClient *connect(const QString &calendarId)
+    static ECalClient *connect(const QString &calendarId, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS)
     {
         ESource *source = e_source_registry_ref_source(edsSession().registry(), calendarId.toUtf8().constData());
         if (!source)
             return nullptr;
-        auto *client = reinterpret_cast<ECalClient *>(
-            e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, nullptr));
+        auto *client = reinterpret_cast<ECalClient *>(e_cal_client_connect_sync(source, type, guint32(-1), nullptr, nullptr));
         g_object_unref(source);
         return client;
     }
@@ -421,6 +421,152 @@ private slots:
         QVERIFY(nowhere);
         QCOMPARE(nowhere->timeZone, std::nullopt);
         QCOMPARE(nowhere->start, fromDateTime(QDateTime(QDate(2025, 6, 10), QTime(9, 0))));
+    }
+
+    // Reminders are VTODOs of the desktop's task lists, which another program reads; a
+    // reopened store reads them back as saved.
+    void reminderIsATaskOthersRead()
+    {
+        StoreReminder r;
+        r.calendarIdentifier = m_store->defaultCalendarForNewReminders()->calendarIdentifier;
+        QCOMPARE(r.calendarIdentifier, QStringLiteral("system-task-list"));
+        r.title = QStringLiteral("Plant the beans");
+        r.notes = QStringLiteral("By the fence,\nnorth side");
+        r.priority = 3;
+        r.startDateComponents = testing::dayComponents(2025, 5, 28);
+        r.dueDateComponents = testing::timeComponents(2025, 6, 1, 18, 30, 0, QStringLiteral("Europe/Oslo"));
+        r.alarms = {testing::relativeAlarm(-900)};
+        auto saved = m_store->saveReminder(r);
+        QVERIFY(saved.ok());
+        const QString id = saved->calendarItemIdentifier;
+
+        const auto readByAnother = [&] {
+            QProcess reader;
+            reader.start(QStringLiteral(EDS_WRITER), {QStringLiteral("--read-task"), id});
+            reader.waitForFinished(30000);
+            return reader.exitCode() == 0 ? reader.readAllStandardOutput().split('\n') : QList<QByteArray>();
+        };
+        QList<QByteArray> lines = readByAnother();
+        for (const char *line :
+             {"SUMMARY:Plant the beans", "DESCRIPTION:By the fence\\,\\nnorth side", "PRIORITY:3", "DTSTART;VALUE=DATE:20250528",
+              "DUE;TZID=Europe/Oslo:20250601T183000", "VALARM/ACTION:DISPLAY", "VALARM/TRIGGER;RELATED=END:-PT15M"})
+            QVERIFY2(lines.contains(line), qPrintable(QLatin1String(line) + QLatin1String(" not in\n") + lines.join('\n')));
+        QVERIFY(!lines.contains("STATUS:COMPLETED"));
+
+        StoreReminder done = *saved;
+        done.isCompleted = true;
+        done.completionDate = at(2025, 5, 30, 7, 15);
+        QVERIFY(m_store->saveReminder(done).ok());
+        lines = readByAnother();
+        for (const char *line : {"STATUS:COMPLETED", "COMPLETED:20250530T071500Z", "PERCENT-COMPLETE:100"})
+            QVERIFY2(lines.contains(line), qPrintable(QLatin1String(line) + QLatin1String(" not in\n") + lines.join('\n')));
+
+        auto again = reopened();
+        const auto &backend = static_cast<EdsCalendarStore &>(*again).edsBackend();
+        QCOMPARE(backend.reminder(id), std::optional<StoreReminder>(done));
+        // Open again: it is due once more, for the reopened store too.
+        done.isCompleted = false;
+        done.completionDate.reset();
+        QVERIFY(again->saveReminder(done).ok());
+        auto open = reopened()->incompleteReminders({}, {});
+        open.waitForFinished();
+        QCOMPARE(open.result(), std::vector<StoreReminder>{done});
+    }
+
+    // A task written by another program is a reminder; our edit keeps what we have no field
+    // for, and its removal reaches us.
+    void separateProgramsTaskShowsUp()
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(EDS_WRITER),
+                     {QStringLiteral("--task"), QStringLiteral("task-apart"), QStringLiteral("Mend the net")});
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+        const auto &backend = static_cast<EdsCalendarStore &>(*m_store).edsBackend();
+        QTRY_VERIFY(backend.reminder(QStringLiteral("task-apart")));
+        StoreReminder r = *backend.reminder(QStringLiteral("task-apart"));
+        QCOMPARE(r.calendarIdentifier, QStringLiteral("system-task-list"));
+        QCOMPARE(r.title, std::optional<QString>(QStringLiteral("Mend the net")));
+        QCOMPARE(r.notes, std::optional<QString>(QStringLiteral("Written by another program")));
+        QCOMPARE(r.priority, 1);
+        QCOMPARE(r.dueDateComponents, std::optional<DateComponents>(testing::dayComponents(2025, 6, 3)));
+        QCOMPARE(r.startDateComponents, std::nullopt);
+        QVERIFY(!r.isCompleted);
+
+        r.title = QStringLiteral("Mend the big net");
+        QVERIFY(m_store->saveReminder(r).ok());
+        ECalClient *tasks = connect(QStringLiteral("system-task-list"), E_CAL_CLIENT_SOURCE_TYPE_TASKS);
+        QVERIFY(tasks);
+        ICalComponent *component = nullptr;
+        QVERIFY(e_cal_client_get_object_sync(tasks, "task-apart", nullptr, &component, nullptr, nullptr));
+        gchar *text = i_cal_component_as_ical_string(component);
+        const QByteArray ical(text);
+        g_free(text);
+        g_object_unref(component);
+        for (const char *kept : {"SUMMARY:Mend the big net", "STATUS:IN-PROCESS", "PERCENT-COMPLETE:40"})
+            QVERIFY2(ical.contains(kept), ical.constData());
+
+        QVERIFY(e_cal_client_remove_object_sync(tasks, "task-apart", nullptr, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
+                                                nullptr, nullptr));
+        QTRY_VERIFY(!backend.reminder(QStringLiteral("task-apart")));
+        g_object_unref(tasks);
+    }
+
+    // A reminder moved to another list leaves the first one.
+    void reminderMovesBetweenLists()
+    {
+        const QString errands = edsSession().addLocalTaskList(QStringLiteral("Errands"));
+        QVERIFY(!errands.isEmpty());
+        auto store = reopened();
+        QVERIFY(store->calendarWithIdentifier(errands));
+        StoreReminder r;
+        r.calendarIdentifier = errands;
+        r.title = QStringLiteral("Buy rope");
+        auto saved = store->saveReminder(r);
+        QVERIFY(saved.ok());
+        StoreReminder moved = *saved;
+        moved.calendarIdentifier = QStringLiteral("system-task-list");
+        QVERIFY(store->saveReminder(moved).ok());
+
+        const QByteArray uid = saved->calendarItemIdentifier.toUtf8();
+        ICalComponent *component = nullptr;
+        for (const auto &[list, held] : {std::pair{errands, false}, std::pair{QStringLiteral("system-task-list"), true}}) {
+            ECalClient *tasks = connect(list, E_CAL_CLIENT_SOURCE_TYPE_TASKS);
+            QVERIFY(tasks);
+            const bool found = e_cal_client_get_object_sync(tasks, uid.constData(), nullptr, &component, nullptr, nullptr);
+            if (found)
+                g_object_unref(component);
+            g_object_unref(tasks);
+            QCOMPARE(found, held);
+        }
+        auto again = reopened();
+        QCOMPARE(static_cast<EdsCalendarStore &>(*again).edsBackend().reminder(saved->calendarItemIdentifier),
+                 std::optional<StoreReminder>(moved));
+    }
+
+    // The store's settings outlive it; a damaged file is reported and read as none.
+    void settingsSurviveReopening()
+    {
+        const QStringList addresses{QStringLiteral("me@example.org"), QStringLiteral("moon@example.org")};
+        QVERIFY(m_store->setUserAddresses(addresses).ok());
+        m_store.reset();
+        auto opened = EdsCalendarStore::open();
+        QVERIFY(opened.ok());
+        auto &store = *opened.value();
+        QCOMPARE(store.authorizationStatus(EntityType::event), AuthorizationStatus::fullAccess);
+        QCOMPARE(store.authorizationStatus(EntityType::reminder), AuthorizationStatus::fullAccess);
+        QCOMPARE(store.userAddresses(), addresses);
+        QCOMPARE(store.defaultCalendarForNewReminders()->calendarIdentifier, QStringLiteral("system-task-list"));
+
+        QFile file(edssettings::path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\"userAddresses\": ");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file .* is damaged")));
+        auto damaged = EdsCalendarStore::open();
+        QVERIFY(damaged.ok());
+        QCOMPARE(damaged.value()->authorizationStatus(EntityType::event), AuthorizationStatus::notDetermined);
+        QVERIFY(damaged.value()->userAddresses().isEmpty());
     }
 };
 

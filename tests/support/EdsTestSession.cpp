@@ -65,7 +65,11 @@ EdsTestSession::~EdsTestSession()
     }
 }
 
-QString EdsTestSession::addLocalCalendar(const QString &title)
+QString EdsTestSession::addLocalCalendar(const QString &title) { return addLocal(title, E_SOURCE_EXTENSION_CALENDAR); }
+
+QString EdsTestSession::addLocalTaskList(const QString &title) { return addLocal(title, E_SOURCE_EXTENSION_TASK_LIST); }
+
+QString EdsTestSession::addLocal(const QString &title, const char *extension)
 {
     if (!m_registry)
         return {};
@@ -77,7 +81,7 @@ QString EdsTestSession::addLocalCalendar(const QString &title)
     }
     e_source_set_parent(source, "local-stub");
     e_source_set_display_name(source, title.toUtf8().constData());
-    auto *calendar = static_cast<ESourceBackend *>(e_source_get_extension(source, E_SOURCE_EXTENSION_CALENDAR));
+    auto *calendar = static_cast<ESourceBackend *>(e_source_get_extension(source, extension));
     e_source_backend_set_backend_name(calendar, "local");
     QString uid;
     if (e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)) {
@@ -134,8 +138,20 @@ bool EdsTestSession::reset()
         g_object_unref(source);
         return false;
     }
+    g_object_unref(source);
+    return empty("system-calendar", E_CAL_CLIENT_SOURCE_TYPE_EVENTS) && empty("system-task-list", E_CAL_CLIENT_SOURCE_TYPE_TASKS);
+}
+
+bool EdsTestSession::empty(const char *uid, int sourceType)
+{
+    ESource *source = e_source_registry_ref_source(m_registry, uid);
+    if (!source) {
+        m_error = QStringLiteral("no %1").arg(QLatin1String(uid));
+        return false;
+    }
+    GError *error = nullptr;
     auto *client = reinterpret_cast<ECalClient *>(
-        e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, &error));
+        e_cal_client_connect_sync(source, ECalClientSourceType(sourceType), guint32(-1), nullptr, &error));
     g_object_unref(source);
     if (!client) {
         m_error = take(error);

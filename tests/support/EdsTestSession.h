@@ -26,12 +26,17 @@ public:
 
     // A new, empty calendar on this computer; its source uid, or empty with error() set.
     QString addLocalCalendar(const QString &title);
+    // The same for a task list.
+    QString addLocalTaskList(const QString &title);
     bool removeSource(const QString &uid);
-    // Back to a new desktop's calendars: every calendar made since goes, the system calendar
-    // is emptied.
+    // Back to a new desktop's calendars: every calendar and task list made since goes, the
+    // system calendar and task list are emptied.
     bool reset();
 
 private:
+    QString addLocal(const QString &title, const char *extension);
+    bool empty(const char *uid, int sourceType);
+
     QProcess m_bus;
     QString m_error;
     ESourceRegistry *m_registry = nullptr;

@@ -143,7 +143,7 @@ void addXParameter(icalproperty *p, const char *name, const QString &value)
     icalproperty_add_parameter(p, a);
 }
 
-icalcomponent *newAlarm(const Alarm &alarm, const QByteArray &title)
+icalcomponent *newAlarm(const Alarm &alarm, const QByteArray &title, Related related)
 {
     icalcomponent *valarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
     icalproperty_action action = ICAL_ACTION_DISPLAY;
@@ -165,6 +165,8 @@ icalcomponent *newAlarm(const Alarm &alarm, const QByteArray &title)
     icalproperty *t = icalproperty_new_trigger(trigger);
     if (alarm.absoluteDate)
         icalproperty_add_parameter(t, icalparameter_new_value(ICAL_VALUE_DATETIME));
+    else if (related == Related::end)
+        icalproperty_add_parameter(t, icalparameter_new_related(ICAL_RELATED_END));
     icalcomponent_add_property(valarm, t);
     if (alarm.type != AlarmType::audio)
         icalcomponent_add_property(valarm, icalproperty_new_description(title.constData()));
@@ -225,7 +227,7 @@ QList<Alarm> read(icalcomponent *event, double duration)
 }
 
 void write(icalcomponent *event, const QList<Alarm> &alarms, double duration, const std::optional<QString> &title,
-           const std::optional<QString> &oldTitle)
+           const std::optional<QString> &oldTitle, Related related)
 {
     std::vector<std::pair<icalcomponent *, Alarm>> stored;
     std::vector<icalcomponent *> all;
@@ -248,7 +250,7 @@ void write(icalcomponent *event, const QList<Alarm> &alarms, double duration, co
             icalcomponent_add_component(event, same->first);
             same->first = nullptr;
         } else {
-            icalcomponent_add_component(event, newAlarm(alarm, text));
+            icalcomponent_add_component(event, newAlarm(alarm, text, related));
         }
     }
     for (auto &[valarm, alarm] : stored)

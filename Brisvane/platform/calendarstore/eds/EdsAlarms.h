@@ -13,10 +13,13 @@ namespace brisvane::edsalarms {
 // The alarms of an event lasting `duration` seconds, in the order the component holds them.
 QList<Alarm> read(icalcomponent *event, double duration);
 
+// What a new relative trigger counts from: an event's start, or a task's due date.
+enum class Related { start, end };
+
 // Replaces the VALARMs read as alarms by `alarms`. One that reads as an alarm still wanted is
 // kept as stored, its own properties (the server's alarm uid, an acknowledgement) with it; its
 // text follows the title unless another program wrote its own.
 void write(icalcomponent *event, const QList<Alarm> &alarms, double duration, const std::optional<QString> &title,
-           const std::optional<QString> &oldTitle);
+           const std::optional<QString> &oldTitle, Related related = Related::start);
 
 } // namespace brisvane::edsalarms

@@ -88,6 +88,7 @@ Result<std::unique_ptr<EdsBackend>, CalendarStoreError> EdsBackend::open(const Q
     if (!registry)
         return R::failure(failed(error, CalendarStoreErrorCode::cannotOpen));
     std::unique_ptr<EdsBackend> backend(new EdsBackend(registry, std::make_shared<MemoryState>(), floatingZone));
+    backend->loadSettings();
     backend->readCalendars();
     return R(std::move(backend));
 }
@@ -109,6 +110,8 @@ EdsBackend::~EdsBackend()
     }
     for (ECalClient *client : std::as_const(m_clients))
         g_object_unref(client);
+    for (ECalClient *client : std::as_const(m_taskClients))
+        g_object_unref(client);
     g_clear_object(&m_registry);
 }
 
@@ -116,6 +119,7 @@ void EdsBackend::readCalendars()
 {
     std::vector<StoreCalendar> calendars;
     QHash<QString, RecordPtr> events;
+    std::vector<StoreReminder> reminders;
     for (EntityType type : {EntityType::event, EntityType::reminder}) {
         // In a fixed order, so that an event copied into two calendars keeps its id in the
         // same one each time: the desktop's own calendar first.
@@ -157,6 +161,8 @@ void EdsBackend::readCalendars()
                 m_clients.insert(c.calendarIdentifier, client);
                 readEvents(c.calendarIdentifier, client, events);
                 watch(c.calendarIdentifier, client);
+            } else {
+                connectTaskList(c, reminders);
             }
             calendars.push_back(std::move(c));
         }
@@ -173,6 +179,7 @@ void EdsBackend::readCalendars()
     std::lock_guard lock(m_index->mutex);
     m_index->calendars = std::move(calendars);
     m_index->events = std::move(events);
+    m_index->reminders = std::move(reminders);
 }
 
 void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash<QString, RecordPtr> &events)
@@ -550,6 +557,11 @@ Result<Done, CalendarStoreError> EdsBackend::putCalendar(const StoreCalendar &ca
         } else
             failed(error);
     }
+    if (ok && isNew && calendar.entityType == EntityType::reminder) {
+        StoreCalendar list = calendar;
+        std::vector<StoreReminder> none;
+        connectTaskList(list, none);
+    }
     g_object_unref(source);
     if (!ok)
         return Failure::failure(failed(error));
@@ -565,6 +577,9 @@ Result<Done, CalendarStoreError> EdsBackend::commit(const WriteBatch &batch)
     }
     for (const auto &calendar : batch.putCalendars)
         if (auto put = putCalendar(calendar); !put.ok())
+            return put;
+    for (const auto &reminder : batch.putReminders)
+        if (auto put = putReminder(reminder); !put.ok())
             return put;
 
     // Detached occurrences go before their series, which would take them along.
@@ -603,6 +618,8 @@ Result<Done, CalendarStoreError> EdsBackend::commit(const WriteBatch &batch)
             applied.deleteEvents << r->id;
         applied.putEvents.push_back(std::move(record));
     }
+    if (auto saved = saveSettings(batch); !saved.ok())
+        return saved;
     return MemoryBackend::commit(applied);
 }
 

@@ -17,7 +17,8 @@ namespace brisvane {
 // The desktop's calendars in Evolution Data Server. Each calendar's components are read once
 // into an index of records that every read answers from (recurrence is expanded by us, never
 // by the server); writes go to the server through its clients and then into the index. The
-// server holds the calendars; settings and reminders are kept in the index only.
+// server holds the calendars and, as the VTODOs of its task lists, the reminders; the store's
+// settings are kept in a file of their own (EdsSettingsFile.h).
 class EdsBackend : public MemoryBackend
 {
 public:
@@ -55,10 +56,20 @@ private:
     Result<Done, CalendarStoreError> putCalendar(const StoreCalendar &calendar);
     void watch(const QString &calendarId, ECalClient *client);
 
+    // Task lists: see EdsBackendTasks.cpp.
+    void connectTaskList(StoreCalendar &list, std::vector<StoreReminder> &reminders);
+    void readTasks(const QString &calendarId, ECalClient *client, std::vector<StoreReminder> &reminders);
+    void watchTasks(const QString &calendarId, ECalClient *client);
+    Result<Done, CalendarStoreError> putReminder(const StoreReminder &reminder);
+    Result<Done, CalendarStoreError> saveSettings(const WriteBatch &batch);
+    void loadSettings();
+
 public:
     // Reads the series again from the server into the index: a view's news, or its echo of
     // our own write, which changes nothing.
     void reindex(const QString &calendarId, ECalClient *client, const QSet<QString> &uids);
+    // The same for a task list's reminders.
+    void reindexTasks(const QString &calendarId, ECalClient *client, const QSet<QString> &uids);
 
     // What a calendar's view reports to.
     struct View
@@ -74,6 +85,9 @@ private:
     std::shared_ptr<MemoryState> m_index;
     QTimeZone m_floatingZone;
     QHash<QString, ECalClient *> m_clients; // by calendar id
+    QHash<QString, ECalClient *> m_taskClients; // by task list id
+    QHash<QString, QByteArray> m_tasks; // the stored VTODO of each reminder id
+    QString m_settingsPath;
     QHash<QString, QByteArray> m_components; // the stored VEVENT of each record id
     QHash<QString, QByteArray> m_recurrenceIds; // a detached record's RECURRENCE-ID as stored
     QHash<QString, QString> m_uids; // the UID of a series whose record id is not its UID

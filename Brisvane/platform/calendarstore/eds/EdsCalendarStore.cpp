@@ -25,17 +25,23 @@ EdsCalendarStore::EdsCalendarStore(std::unique_ptr<EdsBackend> backend)
 
 Result<Done, CalendarStoreError> EdsCalendarStore::chooseDefaultCalendars()
 {
-    // The desktop's own calendar and task list when they are there, else the first writable.
+    // The one chosen before while it can still be written to; else the desktop's own calendar
+    // and task list when they are there, else the first writable.
     WriteBatch batch;
     for (EntityType type : {EntityType::event, EntityType::reminder}) {
         const QString key = type == EntityType::event ? settings::kDefaultEventCalendar : settings::kDefaultReminderCalendar;
         const QString system = type == EntityType::event ? QStringLiteral("system-calendar") : QStringLiteral("system-task-list");
+        const QString saved = m_backend->setting(key).value_or(QString());
         std::optional<QString> chosen;
         for (const auto &c : m_backend->calendars()) {
             if (c.entityType != type || !c.allowsContentModifications)
                 continue;
             if (!chosen || c.calendarIdentifier == system)
                 chosen = c.calendarIdentifier;
+            if (c.calendarIdentifier == saved) {
+                chosen = saved;
+                break;
+            }
         }
         if (chosen)
             batch.putSettings.emplace_back(key, *chosen);
