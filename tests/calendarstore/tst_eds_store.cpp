@@ -198,10 +198,51 @@ private slots:
         Alarm alarm;
         alarm.relativeOffset = -600;
         e.alarms = {alarm};
+        QTest::qWait(100);
+        changed.clear();
         const auto saved = m_store->saveEvent(e, Span::thisEvent);
         QVERIFY(saved.ok());
+        const auto &backend = static_cast<EdsCalendarStore &>(*m_store).edsBackend();
+        const RecordPtr written = backend.eventRecord(saved->eventIdentifier);
+        QTRY_VERIFY(!changed.isEmpty());
+        changed.clear();
         QTest::qWait(300);
+        QCOMPARE(backend.eventRecord(saved->eventIdentifier), written);
         QCOMPARE(m_store->eventWithIdentifier(saved->eventIdentifier)->alarms.size(), 1);
+        QVERIFY(changed.isEmpty());
+    }
+
+    // Another program's override of one occurrence, and its removal, reach the series' other
+    // occurrences as the view delivers them.
+    void otherProgramsOverridesShowUp()
+    {
+        auto january = [&] { return texts(m_store->events(at(2025, 1, 1), at(2025, 2, 1))); };
+        QVERIFY(put("BEGIN:VEVENT\r\nUID:weekly-elsewhere\r\nDTSTAMP:20250101T000000Z\r\n"
+                    "DTSTART:20250106T090000Z\r\nDTEND:20250106T100000Z\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                    "SUMMARY:Choir\r\nEND:VEVENT\r\n"));
+        QTRY_COMPARE(january().size(), 3);
+
+        ICalComponent *moved = i_cal_component_new_from_string(
+            "BEGIN:VEVENT\r\nUID:weekly-elsewhere\r\nDTSTAMP:20250101T000000Z\r\n"
+            "RECURRENCE-ID:20250113T090000Z\r\nDTSTART:20250114T180000Z\r\nDTEND:20250114T190000Z\r\n"
+            "SUMMARY:Choir moved\r\nEND:VEVENT\r\n");
+        QVERIFY(
+            e_cal_client_modify_object_sync(m_client, moved, E_CAL_OBJ_MOD_THIS, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
+        g_object_unref(moved);
+        const QStringList withOverride{QStringLiteral("2025-01-06T09:00:00Z Choir"),
+                                       QStringLiteral("2025-01-14T18:00:00Z Choir moved"),
+                                       QStringLiteral("2025-01-20T09:00:00Z Choir")};
+        QTRY_COMPARE(january(), withOverride);
+        QCOMPARE(texts(reopened()->events(at(2025, 1, 1), at(2025, 2, 1))), withOverride);
+
+        QVERIFY(e_cal_client_remove_object_sync(m_client, "weekly-elsewhere", "20250113T090000Z", E_CAL_OBJ_MOD_ONLY_THIS,
+                                                E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
+        QTRY_VERIFY(!january().contains(withOverride[1]));
+        QCOMPARE(january(), texts(reopened()->events(at(2025, 1, 1), at(2025, 2, 1))));
+
+        QVERIFY(e_cal_client_remove_object_sync(m_client, "weekly-elsewhere", nullptr, E_CAL_OBJ_MOD_ALL,
+                                                E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
+        QTRY_VERIFY(january().isEmpty());
     }
 
     // Alarms are VALARMs the desktop's alarm notifier fires: relative to the start, or at a

@@ -11,6 +11,8 @@
 typedef struct _ESourceRegistry ESourceRegistry;
 typedef struct _ECalClient ECalClient;
 typedef struct _ECalClientView ECalClientView;
+typedef struct _GSList GSList;
+typedef struct _GCancellable GCancellable;
 
 namespace brisvane {
 
@@ -54,11 +56,26 @@ private:
     Result<EventRecord, CalendarStoreError> putRecord(const EventRecord &record, const EventRecord *series);
     Result<Done, CalendarStoreError> putCalendar(const StoreCalendar &calendar);
     void watch(const QString &calendarId, ECalClient *client);
+    // A view's news since the last burst was taken, by series record id: the components
+    // that came, the RECURRENCE-IDs that went (an empty one: the whole series).
+    struct News
+    {
+        std::map<QString, std::vector<edscomponent::ReadEvent>> arrived;
+        QHash<QString, QList<QByteArray>> gone;
+    };
+    void scheduleNews();
+    void takeNews();
+    bool takeNews(const QString &calendarId, News news);
+    void rereadSeries(const QString &calendarId, const QString &uid, const QString &key);
 
 public:
-    // Reads the series again from the server into the index: a view's news, or its echo of
-    // our own write, which changes nothing.
-    void reindex(const QString &calendarId, ECalClient *client, const QSet<QString> &uids);
+    // A calendar view's news, indexed from what it delivers: components another program
+    // added or changed, or the ids of those it removed. The view's echo of our own write, or
+    // its replay of what we hold, changes nothing.
+    void viewChanged(const QString &calendarId, const GSList *components);
+    void viewRemoved(const QString &calendarId, const GSList *ids);
+    // The server's answer to rereadSeries: every component it holds of the series.
+    void seriesRead(const QString &calendarId, const QString &key, const GSList *components);
 
     // What a calendar's view reports to.
     struct View
@@ -81,6 +98,9 @@ private:
     QHash<ECalClient *, QSet<QString>> m_zonesAdded;
     QSet<QString> m_unknownZones;
     std::vector<std::unique_ptr<View>> m_views;
+    QHash<QString, News> m_news; // by calendar id
+    unsigned m_newsSource = 0;
+    GCancellable *m_cancellable = nullptr;
     std::function<void()> m_externalChange;
     qint64 m_revision = 0;
 };
