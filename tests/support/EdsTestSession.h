@@ -26,6 +26,9 @@ public:
 
     // A new, empty calendar on this computer; its source uid, or empty with error() set.
     QString addLocalCalendar(const QString &title);
+    // A mail account's identity with its address and aliases (as a mail header lists them);
+    // its source uid, or empty with error() set.
+    QString addMailIdentity(const QString &address, const QString &aliases = {}, bool enabled = true);
     bool removeSource(const QString &uid);
     // Back to a new desktop's calendars: every calendar made since goes, the system calendar
     // is emptied.

@@ -93,12 +93,33 @@ Result<std::unique_ptr<EdsBackend>, CalendarStoreError> EdsBackend::open(const Q
 }
 
 EdsBackend::EdsBackend(ESourceRegistry *registry, std::shared_ptr<MemoryState> index, QTimeZone floatingZone)
-    : MemoryBackend(index)
+    : EdsIndexBackend(index, std::make_shared<edsidentities::Addresses>())
     , m_registry(registry)
     , m_index(std::move(index))
     , m_floatingZone(std::move(floatingZone))
 {
     m_cancellable = g_cancellable_new();
+    desktopAddresses()->list = edsidentities::read(m_registry);
+    auto changed = +[](ESourceRegistry *, ESource *source, gpointer data) {
+        if (e_source_has_extension(source, E_SOURCE_EXTENSION_MAIL_IDENTITY))
+            static_cast<EdsBackend *>(data)->sourceChanged();
+    };
+    for (const char *signal : {"source-added", "source-changed", "source-removed", "source-enabled", "source-disabled"})
+        g_signal_connect(m_registry, signal, G_CALLBACK(changed), this);
+}
+
+void EdsBackend::sourceChanged()
+{
+    QStringList addresses = edsidentities::read(m_registry);
+    {
+        std::lock_guard lock(desktopAddresses()->mutex);
+        if (desktopAddresses()->list == addresses)
+            return;
+        desktopAddresses()->list = std::move(addresses);
+    }
+    // Who the user is among an event's people has changed.
+    if (m_externalChange)
+        m_externalChange();
 }
 
 EdsBackend::~EdsBackend()
@@ -114,6 +135,7 @@ EdsBackend::~EdsBackend()
     }
     for (ECalClient *client : std::as_const(m_clients))
         g_object_unref(client);
+    g_signal_handlers_disconnect_by_data(m_registry, this);
     g_clear_object(&m_registry);
 }
 

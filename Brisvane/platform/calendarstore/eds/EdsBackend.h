@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/calendarstore/MemoryBackend.h"
 #include "platform/calendarstore/eds/EdsComponent.h"
+#include "platform/calendarstore/eds/EdsIndexBackend.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,8 +19,9 @@ namespace brisvane {
 // The desktop's calendars in Evolution Data Server. Each calendar's components are read once
 // into an index of records that every read answers from (recurrence is expanded by us, never
 // by the server); writes go to the server through its clients and then into the index. The
-// server holds the calendars; settings and reminders are kept in the index only.
-class EdsBackend : public MemoryBackend
+// server holds the calendars; settings and reminders are kept in the index only. The user's
+// addresses are also those of the desktop's mail identities, kept current.
+class EdsBackend : public EdsIndexBackend
 {
 public:
     // Connects to the registry and reads every enabled calendar.
@@ -74,6 +75,8 @@ public:
     // its replay of what we hold, changes nothing.
     void viewChanged(const QString &calendarId, const GSList *components);
     void viewRemoved(const QString &calendarId, const GSList *ids);
+    // The registry's news of a source: the mail identities are read again.
+    void sourceChanged();
     // The server's answer to rereadSeries: every component it holds of the series.
     void seriesRead(const QString &calendarId, const QString &key, const GSList *components);
 
