@@ -212,6 +212,48 @@ private slots:
         QVERIFY(changed.isEmpty());
     }
 
+    // A large calendar is read on several threads: every event, series and override reads as
+    // it does one at a time.
+    void largeCalendarReadsWhole()
+    {
+        const QString calendar = edsSession().addLocalCalendar(QStringLiteral("Large"));
+        ECalClient *client = connect(calendar);
+        QVERIFY(client);
+        GSList *components = nullptr;
+        for (int i = 0; i < 1500; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            QByteArray text = "BEGIN:VEVENT\r\nUID:large-" + n + "\r\nDTSTAMP:20250101T000000Z\r\nDTSTART:20250301T" +
+                QByteArray::number(100 + i % 12).right(2) + "0000Z\r\nDURATION:PT30M\r\nSUMMARY:Large " + n + "\r\n";
+            if (i % 100 == 0)
+                text += "RRULE:FREQ=DAILY;COUNT=2\r\n";
+            components = g_slist_prepend(components, i_cal_component_new_from_string(text + "END:VEVENT\r\n"));
+        }
+        // The second day of the first series is moved.
+        components =
+            g_slist_prepend(components,
+                            i_cal_component_new_from_string("BEGIN:VEVENT\r\nUID:large-0\r\nDTSTAMP:20250101T000000Z\r\n"
+                                                            "RECURRENCE-ID:20250302T000000Z\r\nDTSTART:20250303T000000Z\r\n"
+                                                            "DURATION:PT30M\r\nSUMMARY:Large moved\r\nEND:VEVENT\r\n"));
+        const bool created =
+            e_cal_client_create_objects_sync(client, components, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr, nullptr);
+        g_slist_free_full(components, g_object_unref);
+        g_object_unref(client);
+        QVERIFY(created);
+
+        auto store = reopened();
+        const auto march = store->events(at(2025, 3, 1), at(2025, 4, 1), QSet<QString>{calendar});
+        QCOMPARE(march.size(), std::size_t(1500 + 15));
+        QStringList titles;
+        for (const auto &e : march)
+            titles << e.title.value_or(QString());
+        for (int i : {1, 749, 1499})
+            QVERIFY(titles.contains(QStringLiteral("Large %1").arg(i)));
+        QCOMPARE(titles.count(QStringLiteral("Large 0")), 1);
+        QCOMPARE(titles.count(QStringLiteral("Large moved")), 1);
+        QCOMPARE(titles.count(QStringLiteral("Large 100")), 2);
+        QCOMPARE(store->eventWithIdentifier(QStringLiteral("large-0"))->title, std::optional<QString>(QStringLiteral("Large 0")));
+    }
+
     // Another program's override of one occurrence, and its removal, reach the series' other
     // occurrences as the view delivers them.
     void otherProgramsOverridesShowUp()

@@ -124,6 +124,8 @@ void EdsBackend::sourceChanged()
 
 EdsBackend::~EdsBackend()
 {
+    for (auto &releaser : m_releasers)
+        releaser.join();
     g_cancellable_cancel(m_cancellable);
     g_clear_object(&m_cancellable);
     if (m_newsSource)
@@ -210,17 +212,11 @@ void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash
         failed(error);
         return;
     }
+    std::vector<std::optional<edscomponent::ReadEvent>> reads = readAll(objects, calendarId);
     QHash<QString, std::vector<edscomponent::ReadEvent>> series;
-    for (GSList *at = objects; at; at = at->next) {
-        // libecal parsed the server's text already; read its components, not the text again.
-        auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(at->data)));
-        char *text = icalcomponent_as_ical_string_r(component);
-        auto read = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
-        free(text);
+    for (auto &read : reads)
         if (read)
             series[read->uid].push_back(std::move(*read));
-    }
-    g_slist_free_full(objects, g_object_unref);
     for (auto it = series.begin(); it != series.end(); ++it) {
         const QString key = keyFor(calendarId, it.key(), events);
         for (auto &read : *it) {
@@ -229,6 +225,45 @@ void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash
         }
         indexSeries(*it, events);
     }
+}
+
+std::vector<std::optional<edscomponent::ReadEvent>> EdsBackend::readAll(GSList *objects, const QString &calendarId)
+{
+    std::vector<ICalComponent *> components;
+    for (GSList *at = objects; at; at = at->next)
+        components.push_back(static_cast<ICalComponent *>(at->data));
+    g_slist_free(objects);
+    std::vector<std::optional<edscomponent::ReadEvent>> reads(components.size());
+    // Each component alone, so a large calendar is read on a few threads; their clocks are
+    // their own.
+    auto readSlice = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            // libecal parsed the server's text already; read its components, not the text again.
+            auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(components[i])));
+            char *text = icalcomponent_as_ical_string_r(component);
+            reads[i] = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
+            free(text);
+        }
+    };
+    const bool large = components.size() >= 1000;
+    const std::size_t threads = large ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
+    const std::size_t slice = (components.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(readSlice, std::min(t * slice, components.size()), std::min((t + 1) * slice, components.size()));
+    readSlice(0, std::min(slice, components.size()));
+    for (auto &worker : workers)
+        worker.join();
+    // Letting go of a large calendar's components takes a while, and goes one at a time.
+    auto release = [components = std::move(components)] {
+        for (ICalComponent *c : components)
+            g_object_unref(c);
+    };
+    if (large)
+        m_releasers.emplace_back(std::move(release));
+    else
+        release();
+    return reads;
 }
 
 QString EdsBackend::keyFor(const QString &calendarId, const QString &uid, const QHash<QString, RecordPtr> &pending)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTimeZone>
 #include <functional>
+#include <thread>
 
 typedef struct _ESourceRegistry ESourceRegistry;
 typedef struct _ECalClient ECalClient;
@@ -41,6 +42,8 @@ private:
     EdsBackend(ESourceRegistry *registry, std::shared_ptr<MemoryState> index, QTimeZone floatingZone);
     void readCalendars();
     void readEvents(const QString &calendarId, ECalClient *client, QHash<QString, RecordPtr> &events);
+    // The components of a calendar's list (taken, freed), read in its order.
+    std::vector<std::optional<edscomponent::ReadEvent>> readAll(GSList *objects, const QString &calendarId);
     // The components of one series as the server now holds them, under the series' record id
     // `key`, remembered.
     std::vector<edscomponent::ReadEvent> readSeries(const QString &calendarId, ECalClient *client, const QString &uid,
@@ -104,6 +107,7 @@ private:
     QHash<QString, News> m_news; // by calendar id
     unsigned m_newsSource = 0;
     GCancellable *m_cancellable = nullptr;
+    std::vector<std::thread> m_releasers; // of components read at the start
     std::function<void()> m_externalChange;
     qint64 m_revision = 0;
 };
