@@ -148,6 +148,12 @@ private slots:
                                    QStringLiteral("2025-01-27T09:00:00Z standup")};
         QCOMPARE(january(*m_store), expected);
         QCOMPARE(january(*reopened()), expected);
+
+        // Removing the moved one leaves the rest of the series, once the view's echo is in too.
+        QVERIFY(m_store->removeEvent(occurrence(1), Span::thisEvent).ok());
+        QTest::qWait(300);
+        QCOMPARE(january(*m_store), (QStringList{expected[0], expected[2]}));
+        QCOMPARE(january(*reopened()), january(*m_store));
     }
 
     // What the server holds beyond our fields is kept through our edits.

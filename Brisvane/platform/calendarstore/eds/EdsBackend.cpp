@@ -450,10 +450,16 @@ void EdsBackend::viewRemoved(const QString &calendarId, const GSList *ids)
         const QByteArray recurrenceId(e_cal_component_id_get_rid(id));
         if (recurrenceId.isEmpty()) {
             // The server names a removed occurrence by its series alone at times: what is
-            // left of a series with occurrences of its own is asked for, without waiting.
-            const bool plain = std::none_of(m_recurrenceIds.keyBegin(), m_recurrenceIds.keyEnd(), [&](const QString &held) {
-                return held.startsWith(key) && held.size() > key.size() && held[key.size()] == QLatin1Char('/');
-            });
+            // left of a series is asked for, without waiting. Only a single event is gone.
+            auto single = [](const EventRecord &r) { return r.rules.isEmpty() && !r.isDetached(); };
+            const RecordPtr held = eventRecord(key);
+            const auto &pending = news.arrived[key];
+            const bool plain =
+                (!held || held->calendarId != calendarId || single(*held)) &&
+                std::all_of(pending.begin(), pending.end(), [&](const auto &a) { return single(a.record); }) &&
+                std::none_of(m_recurrenceIds.keyBegin(), m_recurrenceIds.keyEnd(), [&](const QString &other) {
+                    return other.startsWith(key) && other.size() > key.size() && other[key.size()] == QLatin1Char('/');
+                });
             if (!plain) {
                 rereadSeries(calendarId, QString::fromUtf8(uid), key);
                 continue;
