@@ -49,6 +49,8 @@ private:
     std::vector<edscomponent::ReadEvent> readSeries(const QString &calendarId, ECalClient *client, const QString &uid,
                                                     const QString &key);
     void remember(const edscomponent::ReadEvent &read);
+    // Files a component read under its series' record id.
+    static void rekey(edscomponent::ReadEvent &read, const QString &key);
     // The record id of a calendar's series: its UID, unless a series of another calendar has
     // that id already (another program copied an event); then one of the calendar's own.
     QString keyFor(const QString &calendarId, const QString &uid, const QHash<QString, RecordPtr> &pending);
