@@ -148,6 +148,12 @@ private slots:
                                    QStringLiteral("2025-01-27T09:00:00Z standup")};
         QCOMPARE(january(*m_store), expected);
         QCOMPARE(january(*reopened()), expected);
+
+        // Removing the moved one leaves the rest of the series, once the view's echo is in too.
+        QVERIFY(m_store->removeEvent(occurrence(1), Span::thisEvent).ok());
+        QTest::qWait(300);
+        QCOMPARE(january(*m_store), (QStringList{expected[0], expected[2]}));
+        QCOMPARE(january(*reopened()), january(*m_store));
     }
 
     // What the server holds beyond our fields is kept through our edits.
@@ -198,10 +204,93 @@ private slots:
         Alarm alarm;
         alarm.relativeOffset = -600;
         e.alarms = {alarm};
+        QTest::qWait(100);
+        changed.clear();
         const auto saved = m_store->saveEvent(e, Span::thisEvent);
         QVERIFY(saved.ok());
+        const auto &backend = static_cast<EdsCalendarStore &>(*m_store).edsBackend();
+        const RecordPtr written = backend.eventRecord(saved->eventIdentifier);
+        QTRY_VERIFY(!changed.isEmpty());
+        changed.clear();
         QTest::qWait(300);
+        QCOMPARE(backend.eventRecord(saved->eventIdentifier), written);
         QCOMPARE(m_store->eventWithIdentifier(saved->eventIdentifier)->alarms.size(), 1);
+        QVERIFY(changed.isEmpty());
+    }
+
+    // A large calendar is read on several threads: every event, series and override reads as
+    // it does one at a time.
+    void largeCalendarReadsWhole()
+    {
+        const QString calendar = edsSession().addLocalCalendar(QStringLiteral("Large"));
+        ECalClient *client = connect(calendar);
+        QVERIFY(client);
+        GSList *components = nullptr;
+        for (int i = 0; i < 1500; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            QByteArray text = "BEGIN:VEVENT\r\nUID:large-" + n + "\r\nDTSTAMP:20250101T000000Z\r\nDTSTART:20250301T" +
+                QByteArray::number(100 + i % 12).right(2) + "0000Z\r\nDURATION:PT30M\r\nSUMMARY:Large " + n + "\r\n";
+            if (i % 100 == 0)
+                text += "RRULE:FREQ=DAILY;COUNT=2\r\n";
+            components = g_slist_prepend(components, i_cal_component_new_from_string(text + "END:VEVENT\r\n"));
+        }
+        // The second day of the first series is moved.
+        components =
+            g_slist_prepend(components,
+                            i_cal_component_new_from_string("BEGIN:VEVENT\r\nUID:large-0\r\nDTSTAMP:20250101T000000Z\r\n"
+                                                            "RECURRENCE-ID:20250302T000000Z\r\nDTSTART:20250303T000000Z\r\n"
+                                                            "DURATION:PT30M\r\nSUMMARY:Large moved\r\nEND:VEVENT\r\n"));
+        const bool created =
+            e_cal_client_create_objects_sync(client, components, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr, nullptr);
+        g_slist_free_full(components, g_object_unref);
+        g_object_unref(client);
+        QVERIFY(created);
+
+        auto store = reopened();
+        const auto march = store->events(at(2025, 3, 1), at(2025, 4, 1), QSet<QString>{calendar});
+        QCOMPARE(march.size(), std::size_t(1500 + 15));
+        QStringList titles;
+        for (const auto &e : march)
+            titles << e.title.value_or(QString());
+        for (int i : {1, 749, 1499})
+            QVERIFY(titles.contains(QStringLiteral("Large %1").arg(i)));
+        QCOMPARE(titles.count(QStringLiteral("Large 0")), 1);
+        QCOMPARE(titles.count(QStringLiteral("Large moved")), 1);
+        QCOMPARE(titles.count(QStringLiteral("Large 100")), 2);
+        QCOMPARE(store->eventWithIdentifier(QStringLiteral("large-0"))->title, std::optional<QString>(QStringLiteral("Large 0")));
+    }
+
+    // Another program's override of one occurrence, and its removal, reach the series' other
+    // occurrences as the view delivers them.
+    void otherProgramsOverridesShowUp()
+    {
+        auto january = [&] { return texts(m_store->events(at(2025, 1, 1), at(2025, 2, 1))); };
+        QVERIFY(put("BEGIN:VEVENT\r\nUID:weekly-elsewhere\r\nDTSTAMP:20250101T000000Z\r\n"
+                    "DTSTART:20250106T090000Z\r\nDTEND:20250106T100000Z\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                    "SUMMARY:Choir\r\nEND:VEVENT\r\n"));
+        QTRY_COMPARE(january().size(), 3);
+
+        ICalComponent *moved = i_cal_component_new_from_string(
+            "BEGIN:VEVENT\r\nUID:weekly-elsewhere\r\nDTSTAMP:20250101T000000Z\r\n"
+            "RECURRENCE-ID:20250113T090000Z\r\nDTSTART:20250114T180000Z\r\nDTEND:20250114T190000Z\r\n"
+            "SUMMARY:Choir moved\r\nEND:VEVENT\r\n");
+        QVERIFY(
+            e_cal_client_modify_object_sync(m_client, moved, E_CAL_OBJ_MOD_THIS, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
+        g_object_unref(moved);
+        const QStringList withOverride{QStringLiteral("2025-01-06T09:00:00Z Choir"),
+                                       QStringLiteral("2025-01-14T18:00:00Z Choir moved"),
+                                       QStringLiteral("2025-01-20T09:00:00Z Choir")};
+        QTRY_COMPARE(january(), withOverride);
+        QCOMPARE(texts(reopened()->events(at(2025, 1, 1), at(2025, 2, 1))), withOverride);
+
+        QVERIFY(e_cal_client_remove_object_sync(m_client, "weekly-elsewhere", "20250113T090000Z", E_CAL_OBJ_MOD_ONLY_THIS,
+                                                E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
+        QTRY_VERIFY(!january().contains(withOverride[1]));
+        QCOMPARE(january(), texts(reopened()->events(at(2025, 1, 1), at(2025, 2, 1))));
+
+        QVERIFY(e_cal_client_remove_object_sync(m_client, "weekly-elsewhere", nullptr, E_CAL_OBJ_MOD_ALL,
+                                                E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr));
+        QTRY_VERIFY(january().isEmpty());
     }
 
     // Alarms are VALARMs the desktop's alarm notifier fires: relative to the start, or at a

@@ -94,6 +94,33 @@ QString EdsTestSession::addLocal(const QString &title, const char *extension)
     return uid;
 }
 
+QString EdsTestSession::addMailIdentity(const QString &address, const QString &aliases, bool enabled)
+{
+    if (!m_registry)
+        return {};
+    GError *error = nullptr;
+    ESource *source = e_source_new(nullptr, nullptr, &error);
+    if (!source) {
+        m_error = take(error);
+        return {};
+    }
+    e_source_set_display_name(source, address.toUtf8().constData());
+    e_source_set_enabled(source, enabled);
+    auto *identity = static_cast<ESourceMailIdentity *>(e_source_get_extension(source, E_SOURCE_EXTENSION_MAIL_IDENTITY));
+    e_source_mail_identity_set_address(identity, address.toUtf8().constData());
+    if (!aliases.isEmpty())
+        e_source_mail_identity_set_aliases(identity, aliases.toUtf8().constData());
+    QString uid;
+    if (e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)) {
+        uid = QString::fromUtf8(e_source_get_uid(source));
+        m_added << uid;
+    } else {
+        m_error = QStringLiteral("identity not made: %1").arg(take(error));
+    }
+    g_object_unref(source);
+    return uid;
+}
+
 bool EdsTestSession::removeSource(const QString &uid)
 {
     m_added.removeAll(uid);

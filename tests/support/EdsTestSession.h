@@ -28,6 +28,9 @@ public:
     QString addLocalCalendar(const QString &title);
     // The same for a task list.
     QString addLocalTaskList(const QString &title);
+    // A mail account's identity with its address and aliases (as a mail header lists them);
+    // its source uid, or empty with error() set.
+    QString addMailIdentity(const QString &address, const QString &aliases = {}, bool enabled = true);
     bool removeSource(const QString &uid);
     // Back to a new desktop's calendars: every calendar and task list made since goes, the
     // system calendar and task list are emptied.

@@ -64,20 +64,6 @@ const char *extensionFor(EntityType type)
     return type == EntityType::event ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
 }
 
-// Files a component read under its series' record id.
-void rekey(edscomponent::ReadEvent &read, const QString &key)
-{
-    EventRecord &r = read.record;
-    if (key == read.uid)
-        return;
-    if (r.isDetached()) {
-        r.seriesId = key;
-        r.id = edscomponent::detachedId(key, read.recurrenceId);
-    } else {
-        r.id = key;
-    }
-}
-
 } // namespace
 
 Result<std::unique_ptr<EdsBackend>, CalendarStoreError> EdsBackend::open(const QTimeZone &floatingZone)
@@ -94,15 +80,43 @@ Result<std::unique_ptr<EdsBackend>, CalendarStoreError> EdsBackend::open(const Q
 }
 
 EdsBackend::EdsBackend(ESourceRegistry *registry, std::shared_ptr<MemoryState> index, QTimeZone floatingZone)
-    : MemoryBackend(index)
+    : EdsIndexBackend(index, std::make_shared<edsidentities::Addresses>())
     , m_registry(registry)
     , m_index(std::move(index))
     , m_floatingZone(std::move(floatingZone))
 {
+    m_cancellable = g_cancellable_new();
+    desktopAddresses()->list = edsidentities::read(m_registry);
+    auto changed = +[](ESourceRegistry *, ESource *source, gpointer data) {
+        if (e_source_has_extension(source, E_SOURCE_EXTENSION_MAIL_IDENTITY))
+            static_cast<EdsBackend *>(data)->sourceChanged();
+    };
+    for (const char *signal : {"source-added", "source-changed", "source-removed", "source-enabled", "source-disabled"})
+        g_signal_connect(m_registry, signal, G_CALLBACK(changed), this);
+}
+
+void EdsBackend::sourceChanged()
+{
+    QStringList addresses = edsidentities::read(m_registry);
+    {
+        std::lock_guard lock(desktopAddresses()->mutex);
+        if (desktopAddresses()->list == addresses)
+            return;
+        desktopAddresses()->list = std::move(addresses);
+    }
+    // Who the user is among an event's people has changed.
+    if (m_externalChange)
+        m_externalChange();
 }
 
 EdsBackend::~EdsBackend()
 {
+    for (auto &releaser : m_releasers)
+        releaser.join();
+    g_cancellable_cancel(m_cancellable);
+    g_clear_object(&m_cancellable);
+    if (m_newsSource)
+        g_source_remove(m_newsSource);
     for (const auto &v : m_views) {
         g_signal_handlers_disconnect_by_data(v->view, v.get());
         e_cal_client_view_stop(v->view, nullptr);
@@ -112,6 +126,7 @@ EdsBackend::~EdsBackend()
         g_object_unref(client);
     for (ECalClient *client : std::as_const(m_taskClients))
         g_object_unref(client);
+    g_signal_handlers_disconnect_by_data(m_registry, this);
     g_clear_object(&m_registry);
 }
 
@@ -190,17 +205,11 @@ void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash
         failed(error);
         return;
     }
+    std::vector<std::optional<edscomponent::ReadEvent>> reads = readAll(objects, calendarId);
     QHash<QString, std::vector<edscomponent::ReadEvent>> series;
-    for (GSList *at = objects; at; at = at->next) {
-        // libecal parsed the server's text already; read its components, not the text again.
-        auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(at->data)));
-        char *text = icalcomponent_as_ical_string_r(component);
-        auto read = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
-        free(text);
+    for (auto &read : reads)
         if (read)
             series[read->uid].push_back(std::move(*read));
-    }
-    g_slist_free_full(objects, g_object_unref);
     for (auto it = series.begin(); it != series.end(); ++it) {
         const QString key = keyFor(calendarId, it.key(), events);
         for (auto &read : *it) {
@@ -208,6 +217,58 @@ void EdsBackend::readEvents(const QString &calendarId, ECalClient *client, QHash
             remember(read);
         }
         indexSeries(*it, events);
+    }
+}
+
+std::vector<std::optional<edscomponent::ReadEvent>> EdsBackend::readAll(GSList *objects, const QString &calendarId)
+{
+    std::vector<ICalComponent *> components;
+    for (GSList *at = objects; at; at = at->next)
+        components.push_back(static_cast<ICalComponent *>(at->data));
+    g_slist_free(objects);
+    std::vector<std::optional<edscomponent::ReadEvent>> reads(components.size());
+    // Each component alone, so a large calendar is read on a few threads; their clocks are
+    // their own.
+    auto readSlice = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            // libecal parsed the server's text already; read its components, not the text again.
+            auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(components[i])));
+            char *text = icalcomponent_as_ical_string_r(component);
+            reads[i] = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
+            free(text);
+        }
+    };
+    const bool large = components.size() >= 1000;
+    const std::size_t threads = large ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
+    const std::size_t slice = (components.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(readSlice, std::min(t * slice, components.size()), std::min((t + 1) * slice, components.size()));
+    readSlice(0, std::min(slice, components.size()));
+    for (auto &worker : workers)
+        worker.join();
+    // Letting go of a large calendar's components takes a while, and goes one at a time.
+    auto release = [components = std::move(components)] {
+        for (ICalComponent *c : components)
+            g_object_unref(c);
+    };
+    if (large)
+        m_releasers.emplace_back(std::move(release));
+    else
+        release();
+    return reads;
+}
+
+void EdsBackend::rekey(edscomponent::ReadEvent &read, const QString &key)
+{
+    EventRecord &r = read.record;
+    if (key == read.uid)
+        return;
+    if (r.isDetached()) {
+        r.seriesId = key;
+        r.id = edscomponent::detachedId(key, read.recurrenceId);
+    } else {
+        r.id = key;
     }
 }
 
@@ -299,107 +360,6 @@ void EdsBackend::indexSeries(std::vector<edscomponent::ReadEvent> &group, QHash<
         const QString id = read.record.id; // the record moves into its sealed form
         events.insert(id, records::seal(std::move(read.record)));
     }
-}
-
-namespace {
-
-QString uidOfComponent(gpointer data)
-{
-    const char *uid = i_cal_component_get_uid(static_cast<ICalComponent *>(data));
-    return QString::fromUtf8(uid ? uid : "");
-}
-
-QString uidOfId(gpointer data)
-{
-    const char *uid = e_cal_component_id_get_uid(static_cast<ECalComponentId *>(data));
-    return QString::fromUtf8(uid ? uid : "");
-}
-
-// UTC is written as Etc/UTC and read as UTC, whatever name it was saved under.
-bool sameZone(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    if (!a || !b)
-        return a == b;
-    return *a == *b || edszones::ianaZone(*a) == edszones::ianaZone(*b);
-}
-
-// Whether two records agree on what a component holds of them: the rest (a structured
-// location, saved offsets) is the index's alone.
-bool sameContent(const EventRecord &a, const EventRecord &b)
-{
-    return a.calendarId == b.calendarId && a.seriesId == b.seriesId && a.recurrenceWall == b.recurrenceWall &&
-        a.title == b.title && a.location == b.location && a.notes == b.notes && a.url == b.url && a.allDay == b.allDay &&
-        sameZone(a.timeZone, b.timeZone) && a.startWall == b.startWall && a.endWall == b.endWall &&
-        a.availability == b.availability && a.status == b.status && a.rules == b.rules && a.exceptionWalls == b.exceptionWalls &&
-        a.detachedWalls == b.detachedWalls && a.alarms == b.alarms && a.organizer == b.organizer && a.attendees == b.attendees;
-}
-
-template <QString (*uidOf)(gpointer)>
-void onViewObjects(ECalClientView *, const GSList *objects, gpointer data)
-{
-    auto *view = static_cast<EdsBackend::View *>(data);
-    QSet<QString> uids;
-    for (const GSList *at = objects; at; at = at->next)
-        uids.insert(uidOf(at->data));
-    uids.remove(QString());
-    view->backend->reindex(view->calendarId, view->client, uids);
-}
-
-} // namespace
-
-void EdsBackend::watch(const QString &calendarId, ECalClient *client)
-{
-    ECalClientView *view = nullptr;
-    GError *error = nullptr;
-    if (!e_cal_client_get_view_sync(client, "#t", &view, nullptr, &error)) {
-        failed(error);
-        return;
-    }
-    auto v = std::make_unique<View>(View{this, calendarId, client, view});
-    // What is there was read already; only changes are news.
-    e_cal_client_view_set_flags(view, E_CAL_CLIENT_VIEW_FLAGS_NONE, nullptr);
-    g_signal_connect(view, "objects-added", G_CALLBACK(onViewObjects<uidOfComponent>), v.get());
-    g_signal_connect(view, "objects-modified", G_CALLBACK(onViewObjects<uidOfComponent>), v.get());
-    g_signal_connect(view, "objects-removed", G_CALLBACK(onViewObjects<uidOfId>), v.get());
-    e_cal_client_view_start(view, &error);
-    if (error)
-        failed(error);
-    m_views.push_back(std::move(v));
-}
-
-void EdsBackend::reindex(const QString &calendarId, ECalClient *client, const QSet<QString> &uids)
-{
-    if (uids.isEmpty())
-        return;
-    QHash<QString, RecordPtr> events;
-    for (const QString &uid : uids) {
-        auto group = readSeries(calendarId, client, uid, keyFor(calendarId, uid, events));
-        indexSeries(group, events);
-    }
-    bool changed = false;
-    {
-        std::lock_guard lock(m_index->mutex);
-        for (auto it = m_index->events.begin(); it != m_index->events.end();) {
-            const EventRecord &r = **it;
-            const QString uid = uidOf(r.isDetached() ? r.seriesId : r.id);
-            if (r.calendarId == calendarId && uids.contains(uid) && !events.contains(r.id)) {
-                it = m_index->events.erase(it);
-                changed = true;
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = events.begin(); it != events.end(); ++it) {
-            const RecordPtr old = m_index->events.value(it.key());
-            // An echo of our own write reads back as what the index holds.
-            if (!old || !sameContent(*old, **it)) {
-                m_index->events.insert(it.key(), it.value());
-                changed = true;
-            }
-        }
-    }
-    if (changed && m_externalChange)
-        m_externalChange();
 }
 
 bool EdsBackend::ensureZones(ECalClient *client, const QStringList &zones)

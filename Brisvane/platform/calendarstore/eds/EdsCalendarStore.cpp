@@ -53,9 +53,10 @@ std::unique_ptr<CalendarStoreReader> EdsCalendarStore::openReader()
 {
     // Readers answer from the same index, on their own thread; the server is never asked.
     auto index = m_backend->sharedState();
+    auto desktop = m_backend->desktopAddresses();
     const QTimeZone zone = floatingZone();
-    return std::make_unique<CalendarStoreReader>([index, zone]() -> std::unique_ptr<CalendarStoreConnection> {
-        return std::make_unique<BackendConnection>(std::make_unique<MemoryBackend>(index), zone);
+    return std::make_unique<CalendarStoreReader>([index, desktop, zone]() -> std::unique_ptr<CalendarStoreConnection> {
+        return std::make_unique<BackendConnection>(std::make_unique<EdsIndexBackend>(index, desktop), zone);
     });
 }
 
