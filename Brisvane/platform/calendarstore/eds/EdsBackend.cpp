@@ -2,6 +2,7 @@
 #include <libecal/libecal.h>
 
 #include "platform/calendarstore/eds/EdsBackend.h"
+#include "platform/calendarstore/eds/EdsIcal.h"
 
 #include "platform/calendarstore/WallClock.h"
 #include "platform/calendarstore/eds/EdsComponent.h"
@@ -233,9 +234,7 @@ std::vector<std::optional<edscomponent::ReadEvent>> EdsBackend::readAll(GSList *
         for (std::size_t i = from; i < to; ++i) {
             // libecal parsed the server's text already; read its components, not the text again.
             auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(components[i])));
-            char *text = icalcomponent_as_ical_string_r(component);
-            reads[i] = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
-            free(text);
+            reads[i] = edscomponent::readComponent(component, edsical::textOf(component), calendarId, m_floatingZone);
         }
     };
     const bool large = components.size() >= 1000;

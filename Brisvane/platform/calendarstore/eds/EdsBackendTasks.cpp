@@ -2,6 +2,7 @@
 #include <libecal/libecal.h>
 
 #include "platform/calendarstore/eds/EdsBackend.h"
+#include "platform/calendarstore/eds/EdsIcal.h"
 
 #include "platform/calendarstore/eds/EdsSettingsFile.h"
 #include "platform/calendarstore/eds/EdsTasks.h"
@@ -70,9 +71,7 @@ void EdsBackend::readTasks(const QString &calendarId, ECalClient *client, std::v
     }
     for (GSList *at = objects; at; at = at->next) {
         auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(at->data)));
-        char *text = icalcomponent_as_ical_string_r(component);
-        auto read = edstasks::readTask(component, QByteArray(text), calendarId);
-        free(text);
+        auto read = edstasks::readTask(component, edsical::textOf(component), calendarId);
         if (!read)
             continue;
         const QString id = read->reminder.calendarItemIdentifier;

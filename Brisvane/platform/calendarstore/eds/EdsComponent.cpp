@@ -3,6 +3,7 @@
 #include "platform/calendarstore/RecurrenceText.h"
 #include "platform/calendarstore/WallClock.h"
 #include "platform/calendarstore/eds/EdsAlarms.h"
+#include "platform/calendarstore/eds/EdsIcal.h"
 #include "platform/calendarstore/eds/EdsParticipants.h"
 #include "platform/calendarstore/eds/EdsZones.h"
 
@@ -12,6 +13,10 @@
 
 namespace brisvane::edscomponent {
 namespace {
+
+using edsical::componentIn;
+using edsical::removeAll;
+using edsical::text;
 
 constexpr double kDay = 86400;
 const QDateTime kReference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
@@ -95,28 +100,6 @@ void setTime(icalproperty *p, double wall, bool date, const std::optional<QStrin
         icalproperty_add_parameter(p, icalparameter_new_tzid(zone->toUtf8().constData()));
 }
 
-std::optional<QString> text(const char *value)
-{
-    if (!value || !*value)
-        return std::nullopt;
-    return QString::fromUtf8(value);
-}
-
-icalcomponent *eventIn(icalcomponent *c)
-{
-    if (!c || icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT)
-        return c;
-    return icalcomponent_get_first_component(c, ICAL_VEVENT_COMPONENT);
-}
-
-void removeAll(icalcomponent *c, icalproperty_kind kind)
-{
-    while (icalproperty *p = icalcomponent_get_first_property(c, kind)) {
-        icalcomponent_remove_property(c, p);
-        icalproperty_free(p);
-    }
-}
-
 void putText(icalcomponent *c, icalproperty *(*make)(const char *), const std::optional<QString> &value)
 {
     if (value && !value->isEmpty())
@@ -148,7 +131,7 @@ std::optional<ReadEvent> readEvent(const QByteArray &ical, const QString &calend
 std::optional<ReadEvent> readComponent(icalcomponent *component, const QByteArray &ical, const QString &calendarId,
                                        const QTimeZone &floatingZone)
 {
-    icalcomponent *c = eventIn(component);
+    icalcomponent *c = componentIn(component, ICAL_VEVENT_COMPONENT);
     std::optional<ReadEvent> result;
     const char *uid = c ? icalcomponent_get_uid(c) : nullptr;
     const auto start = c ? readTime(icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) : std::nullopt;
@@ -243,11 +226,8 @@ QByteArray recurrenceIdOf(const EventRecord &series, double wall)
 QByteArray writeEvent(const EventRecord &r, const QString &uid, const QByteArray &base, const EventRecord *series,
                       const QTimeZone &floatingZone)
 {
-    icalcomponent *parsed = base.isEmpty() ? nullptr : icalcomponent_new_from_string(base.constData());
-    icalcomponent *c = eventIn(parsed);
-    icalcomponent *made = nullptr;
-    if (!c)
-        c = made = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    const edsical::Draft draft(base, ICAL_VEVENT_COMPONENT);
+    icalcomponent *c = draft.component();
     const std::optional<QString> oldTitle = text(icalcomponent_get_summary(c));
     for (auto kind :
          {ICAL_UID_PROPERTY, ICAL_DTSTAMP_PROPERTY, ICAL_SUMMARY_PROPERTY, ICAL_LOCATION_PROPERTY, ICAL_DESCRIPTION_PROPERTY,
@@ -305,14 +285,7 @@ QByteArray writeEvent(const EventRecord &r, const QString &uid, const QByteArray
     edsalarms::write(c, r.alarms, r.endWall - r.startWall, r.title, oldTitle);
     Q_UNUSED(floatingZone);
 
-    char *out = icalcomponent_as_ical_string_r(c);
-    QByteArray body(out);
-    free(out);
-    if (parsed)
-        icalcomponent_free(parsed);
-    if (made)
-        icalcomponent_free(made);
-    return body;
+    return draft.text();
 }
 
 QStringList zonesOf(const EventRecord &record)

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/eds/EdsTasks.h"
 
 #include "platform/calendarstore/eds/EdsAlarms.h"
+#include "platform/calendarstore/eds/EdsIcal.h"
 #include "platform/calendarstore/eds/EdsZones.h"
 
 #include <libical/ical.h>
@@ -8,27 +9,9 @@
 namespace brisvane::edstasks {
 namespace {
 
-icalcomponent *taskIn(icalcomponent *c)
-{
-    if (!c || icalcomponent_isa(c) == ICAL_VTODO_COMPONENT)
-        return c;
-    return icalcomponent_get_first_component(c, ICAL_VTODO_COMPONENT);
-}
-
-std::optional<QString> text(const char *value)
-{
-    if (!value || !*value)
-        return std::nullopt;
-    return QString::fromUtf8(value);
-}
-
-void removeAll(icalcomponent *c, icalproperty_kind kind)
-{
-    while (icalproperty *p = icalcomponent_get_first_property(c, kind)) {
-        icalcomponent_remove_property(c, p);
-        icalproperty_free(p);
-    }
-}
+using edsical::componentIn;
+using edsical::removeAll;
+using edsical::text;
 
 std::optional<DateComponents> readDate(icalproperty *p, QStringList &unknownZones)
 {
@@ -95,7 +78,7 @@ std::optional<ReadTask> readTask(const QByteArray &ical, const QString &calendar
 
 std::optional<ReadTask> readTask(icalcomponent *component, const QByteArray &ical, const QString &calendarId)
 {
-    icalcomponent *c = taskIn(component);
+    icalcomponent *c = componentIn(component, ICAL_VTODO_COMPONENT);
     const char *uid = c ? icalcomponent_get_uid(c) : nullptr;
     // A task's occurrences are not reminders of their own.
     if (!uid || !*uid || icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
@@ -128,11 +111,8 @@ std::optional<ReadTask> readTask(icalcomponent *component, const QByteArray &ica
 
 QByteArray writeTask(const StoreReminder &r, const QByteArray &base)
 {
-    icalcomponent *parsed = base.isEmpty() ? nullptr : icalcomponent_new_from_string(base.constData());
-    icalcomponent *c = taskIn(parsed);
-    icalcomponent *made = nullptr;
-    if (!c)
-        c = made = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    const edsical::Draft draft(base, ICAL_VTODO_COMPONENT);
+    icalcomponent *c = draft.component();
     const std::optional<QString> oldTitle = text(icalcomponent_get_summary(c));
     const bool wasCompleted =
         icalcomponent_get_first_property(c, ICAL_STATUS_PROPERTY) && icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED;
@@ -171,14 +151,7 @@ QByteArray writeTask(const StoreReminder &r, const QByteArray &base)
     }
     edsalarms::write(c, r.alarms, 0, r.title, oldTitle, edsalarms::Related::end);
 
-    char *out = icalcomponent_as_ical_string_r(c);
-    QByteArray body(out);
-    free(out);
-    if (parsed)
-        icalcomponent_free(parsed);
-    if (made)
-        icalcomponent_free(made);
-    return body;
+    return draft.text();
 }
 
 QStringList zonesOf(const StoreReminder &r)

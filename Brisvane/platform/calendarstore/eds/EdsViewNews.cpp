@@ -2,6 +2,7 @@
 #include <libecal/libecal.h>
 
 #include "platform/calendarstore/eds/EdsBackend.h"
+#include "platform/calendarstore/eds/EdsIcal.h"
 
 #include "platform/calendarstore/eds/EdsZones.h"
 
@@ -85,9 +86,7 @@ void EdsBackend::viewChanged(const QString &calendarId, const GSList *components
     News &news = m_news[calendarId];
     for (const GSList *at = components; at; at = at->next) {
         auto *component = static_cast<icalcomponent *>(i_cal_object_get_native(I_CAL_OBJECT(at->data)));
-        char *text = icalcomponent_as_ical_string_r(component);
-        auto read = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
-        free(text);
+        auto read = edscomponent::readComponent(component, edsical::textOf(component), calendarId, m_floatingZone);
         if (!read)
             continue;
         const QString key = keyFor(calendarId, read->uid, {});
@@ -177,9 +176,7 @@ void EdsBackend::seriesRead(const QString &calendarId, const QString &key, const
     for (const GSList *at = components; at; at = at->next) {
         auto *component = static_cast<icalcomponent *>(
             i_cal_object_get_native(I_CAL_OBJECT(e_cal_component_get_icalcomponent(static_cast<ECalComponent *>(at->data)))));
-        char *text = icalcomponent_as_ical_string_r(component);
-        auto read = edscomponent::readComponent(component, QByteArray(text), calendarId, m_floatingZone);
-        free(text);
+        auto read = edscomponent::readComponent(component, edsical::textOf(component), calendarId, m_floatingZone);
         if (!read)
             continue;
         rekey(*read, key);
