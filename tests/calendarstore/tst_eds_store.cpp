@@ -89,6 +89,7 @@ private slots:
         StoreEvent e = timedEvent(*m_store, QStringLiteral("Lantern walk"), at(2025, 3, 10, 17));
         e.timeZone = QStringLiteral("Europe/Oslo");
         e.location = QStringLiteral("Harbour");
+        e.structuredLocation = StructuredLocation{QStringLiteral("Harbour"), GeoLocation{59.9075, 10.7383}, 0};
         e.notes = QStringLiteral("Bring a lantern\nand tea");
         e.url = QUrl(QStringLiteral("https://example.org/walk"));
         e.availability = EventAvailability::free;
@@ -99,6 +100,8 @@ private slots:
         const QByteArray ical = stored(saved->eventIdentifier);
         QVERIFY(ical.contains("DTSTART;TZID=Europe/Oslo:20250310T180000"));
         QVERIFY2(ical.contains("FREQ=WEEKLY;COUNT=5;INTERVAL=2"), ical.constData());
+        QVERIFY2(ical.contains("X-APPLE-STRUCTURED-LOCATION;X-APPLE-RADIUS=0;X-TITLE=Harbour:geo:59.9075,10.7383"),
+                 ical.constData());
 
         auto again = reopened();
         const auto read = again->eventWithIdentifier(saved->eventIdentifier);

@@ -143,6 +143,18 @@ void addXParameter(icalproperty *p, const char *name, const QString &value)
     icalproperty_add_parameter(p, a);
 }
 
+icalproperty *structuredLocationProperty(const StructuredLocation &where)
+{
+    const QString value = where.geoLocation
+        ? QStringLiteral("geo:%1,%2").arg(number(where.geoLocation->latitude), number(where.geoLocation->longitude))
+        : QString();
+    icalproperty *p = xNamed(kStructuredLocation, value);
+    addXParameter(p, kRadius, number(where.radius));
+    if (where.title)
+        addXParameter(p, kTitle, *where.title);
+    return p;
+}
+
 icalcomponent *newAlarm(const Alarm &alarm, const QByteArray &title, Related related)
 {
     icalcomponent *valarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
@@ -184,16 +196,8 @@ icalcomponent *newAlarm(const Alarm &alarm, const QByteArray &title, Related rel
         icalcomponent_add_property(
             valarm,
             xNamed(kProximity, alarm.proximity == AlarmProximity::enter ? QStringLiteral("ARRIVE") : QStringLiteral("DEPART")));
-    if (const auto &where = alarm.structuredLocation) {
-        const QString value = where->geoLocation
-            ? QStringLiteral("geo:%1,%2").arg(number(where->geoLocation->latitude), number(where->geoLocation->longitude))
-            : QString();
-        icalproperty *p = xNamed(kStructuredLocation, value);
-        addXParameter(p, kRadius, number(where->radius));
-        if (where->title)
-            addXParameter(p, kTitle, *where->title);
-        icalcomponent_add_property(valarm, p);
-    }
+    if (alarm.structuredLocation)
+        icalcomponent_add_property(valarm, structuredLocationProperty(*alarm.structuredLocation));
     return valarm;
 }
 
@@ -256,6 +260,24 @@ void write(icalcomponent *event, const QList<Alarm> &alarms, double duration, co
     for (auto &[valarm, alarm] : stored)
         if (valarm)
             icalcomponent_free(valarm);
+}
+
+std::optional<StructuredLocation> readStructuredLocation(icalcomponent *c)
+{
+    icalproperty *p = xProperty(c, kStructuredLocation);
+    return p ? structuredLocation(p) : std::nullopt;
+}
+
+void writeStructuredLocation(icalcomponent *c, const std::optional<StructuredLocation> &where)
+{
+    for (icalproperty *p : properties(c, ICAL_X_PROPERTY)) {
+        if (qstricmp(icalproperty_get_x_name(p), kStructuredLocation) != 0 || !structuredLocation(p))
+            continue;
+        icalcomponent_remove_property(c, p);
+        icalproperty_free(p);
+    }
+    if (where)
+        icalcomponent_add_property(c, structuredLocationProperty(*where));
 }
 
 } // namespace brisvane::edsalarms

@@ -22,4 +22,10 @@ enum class Related { start, end };
 void write(icalcomponent *event, const QList<Alarm> &alarms, double duration, const std::optional<QString> &title,
            const std::optional<QString> &oldTitle, Related related = Related::start);
 
+// A component's own structured location, under the name its location alarms use; none when
+// it has none we can read.
+std::optional<StructuredLocation> readStructuredLocation(icalcomponent *c);
+// Replaces the structured location we can read; one we cannot is left as it is.
+void writeStructuredLocation(icalcomponent *c, const std::optional<StructuredLocation> &where);
+
 } // namespace brisvane::edsalarms

@@ -144,6 +144,7 @@ std::optional<ReadEvent> readComponent(icalcomponent *component, const QByteArra
         r.calendarId = calendarId;
         r.title = text(icalcomponent_get_summary(c));
         r.location = text(icalcomponent_get_location(c));
+        r.structuredLocation = edsalarms::readStructuredLocation(c);
         r.notes = text(icalcomponent_get_description(c));
         if (icalproperty *url = icalcomponent_get_first_property(c, ICAL_URL_PROPERTY))
             if (const auto u = text(icalproperty_get_url(url)))
@@ -240,6 +241,7 @@ QByteArray writeEvent(const EventRecord &r, const QString &uid, const QByteArray
     icalcomponent_add_property(c, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
     putText(c, icalproperty_new_summary, r.title);
     putText(c, icalproperty_new_location, r.location);
+    edsalarms::writeStructuredLocation(c, r.structuredLocation);
     putText(c, icalproperty_new_description, r.notes);
     if (r.url)
         putText(c, icalproperty_new_url, r.url->toString(QUrl::FullyEncoded));
