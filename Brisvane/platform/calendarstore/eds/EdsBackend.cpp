@@ -8,7 +8,9 @@
 #include "platform/calendarstore/eds/EdsComponent.h"
 #include "platform/calendarstore/eds/EdsZones.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QThread>
 
 namespace brisvane {
 namespace {
@@ -486,6 +488,22 @@ Result<EventRecord, CalendarStoreError> EdsBackend::putRecord(const EventRecord 
     return R(std::move(record));
 }
 
+ECalClient *EdsBackend::connectJustMade(ESource *source, int sourceType, GError **error)
+{
+    // The calendar factory learns of a new source from the registry in its own time, and
+    // until then answers that there is no such source: ask again for a few seconds.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        auto *client = reinterpret_cast<ECalClient *>(
+            e_cal_client_connect_sync(source, ECalClientSourceType(sourceType), guint32(-1), nullptr, error));
+        if (client || waited.elapsed() > 5000)
+            return client;
+        g_clear_error(error);
+        QThread::msleep(50);
+    }
+}
+
 Result<Done, CalendarStoreError> EdsBackend::putCalendar(const StoreCalendar &calendar)
 {
     const QByteArray uid = calendar.calendarIdentifier.toUtf8();
@@ -508,18 +526,22 @@ Result<Done, CalendarStoreError> EdsBackend::putCalendar(const StoreCalendar &ca
     const bool ok = isNew ? e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)
                           : e_source_write_sync(source, nullptr, &error);
     if (ok && isNew && calendar.entityType == EntityType::event) {
-        auto *client = reinterpret_cast<ECalClient *>(
-            e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, &error));
-        if (client) {
-            m_clients.insert(calendar.calendarIdentifier, client);
-            watch(calendar.calendarIdentifier, client);
-        } else
-            failed(error);
+        auto *client = connectJustMade(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, &error);
+        if (!client) {
+            g_object_unref(source);
+            return Failure::failure(failed(error));
+        }
+        m_clients.insert(calendar.calendarIdentifier, client);
+        watch(calendar.calendarIdentifier, client);
     }
     if (ok && isNew && calendar.entityType == EntityType::reminder) {
         StoreCalendar list = calendar;
         std::vector<StoreReminder> none;
-        connectTaskList(list, none);
+        connectTaskList(list, none, source);
+        if (!m_taskClients.contains(calendar.calendarIdentifier)) {
+            g_object_unref(source);
+            return Failure::failure({CalendarStoreErrorCode::storageFailure});
+        }
     }
     g_object_unref(source);
     if (!ok)

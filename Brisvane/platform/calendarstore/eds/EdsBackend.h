@@ -11,6 +11,8 @@
 
 typedef struct _ESourceRegistry ESourceRegistry;
 typedef struct _ECalClient ECalClient;
+typedef struct _ESource ESource;
+typedef struct _GError GError;
 typedef struct _ECalClientView ECalClientView;
 typedef struct _GSList GSList;
 typedef struct _GCancellable GCancellable;
@@ -76,7 +78,10 @@ private:
     void rereadSeries(const QString &calendarId, const QString &uid, const QString &key);
 
     // Task lists: see EdsBackendTasks.cpp.
-    void connectTaskList(StoreCalendar &list, std::vector<StoreReminder> &reminders);
+    // `justMade`: the list's source when it was made a moment ago.
+    void connectTaskList(StoreCalendar &list, std::vector<StoreReminder> &reminders, ESource *justMade = nullptr);
+    // Connects to a calendar or task list made a moment ago, which the server may not know yet.
+    static ECalClient *connectJustMade(ESource *source, int sourceType, GError **error);
     void readTasks(const QString &calendarId, ECalClient *client, std::vector<StoreReminder> &reminders);
     void watchTasks(const QString &calendarId, ECalClient *client);
     Result<Done, CalendarStoreError> putReminder(const StoreReminder &reminder);

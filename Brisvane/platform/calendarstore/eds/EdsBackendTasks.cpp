@@ -41,15 +41,20 @@ const char *idUid(ECalComponentId *id) { return e_cal_component_id_get_uid(id); 
 
 } // namespace
 
-void EdsBackend::connectTaskList(StoreCalendar &list, std::vector<StoreReminder> &reminders)
+void EdsBackend::connectTaskList(StoreCalendar &list, std::vector<StoreReminder> &reminders, ESource *justMade)
 {
-    ESource *source = e_source_registry_ref_source(m_registry, list.calendarIdentifier.toUtf8().constData());
-    if (!source)
-        return;
     GError *error = nullptr;
-    auto *client = reinterpret_cast<ECalClient *>(
-        e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_TASKS, guint32(-1), nullptr, &error));
-    g_object_unref(source);
+    ECalClient *client = nullptr;
+    if (justMade) {
+        client = connectJustMade(justMade, E_CAL_CLIENT_SOURCE_TYPE_TASKS, &error);
+    } else {
+        ESource *source = e_source_registry_ref_source(m_registry, list.calendarIdentifier.toUtf8().constData());
+        if (!source)
+            return;
+        client = reinterpret_cast<ECalClient *>(
+            e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_TASKS, guint32(-1), nullptr, &error));
+        g_object_unref(source);
+    }
     if (!client) {
         failed(error);
         list.allowsContentModifications = false; // listed, but nothing can reach it
