@@ -31,12 +31,7 @@ bool addDesktopEvent(EdsTestSession &eds, const char *title)
     const QString uid = eds.addLocalCalendar(QStringLiteral("Harbour"));
     if (uid.isEmpty())
         return false;
-    ESource *source = e_source_registry_ref_source(eds.registry(), uid.toUtf8().constData());
-    if (!source)
-        return false;
-    auto *client = reinterpret_cast<ECalClient *>(
-        e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, nullptr));
-    g_object_unref(source);
+    ECalClient *client = eds.connect(uid);
     if (!client)
         return false;
     const QByteArray vevent = QByteArrayLiteral("BEGIN:VEVENT\r\nUID:harbour-1\r\nDTSTAMP:20250101T000000Z\r\n"

@@ -24,11 +24,9 @@ private slots:
         QVERIFY(source);
         QCOMPARE(QString::fromUtf8(e_source_get_display_name(source)), QStringLiteral("Scratch"));
 
-        GError *error = nullptr;
-        auto *client = reinterpret_cast<ECalClient *>(
-            e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, guint32(-1), nullptr, &error));
         g_object_unref(source);
-        QVERIFY2(client, error ? error->message : "no client");
+        ECalClient *client = m_eds.connect(uid);
+        QVERIFY2(client, qPrintable(m_eds.error()));
 
         GSList *objects = nullptr;
         QVERIFY(e_cal_client_get_object_list_sync(client, "#t", &objects, nullptr, nullptr));

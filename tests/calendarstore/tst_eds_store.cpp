@@ -63,12 +63,7 @@ class EdsStoreTest : public QObject
 
     static ECalClient *connect(const QString &calendarId, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS)
     {
-        ESource *source = e_source_registry_ref_source(edsSession().registry(), calendarId.toUtf8().constData());
-        if (!source)
-            return nullptr;
-        auto *client = reinterpret_cast<ECalClient *>(e_cal_client_connect_sync(source, type, guint32(-1), nullptr, nullptr));
-        g_object_unref(source);
-        return client;
+        return edsSession().connect(calendarId, type);
     }
 
 private slots:

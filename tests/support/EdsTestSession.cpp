@@ -2,6 +2,8 @@
 
 #include <libecal/libecal.h>
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <csignal>
 
 namespace brisvane::test {
@@ -65,6 +67,44 @@ EdsTestSession::~EdsTestSession()
     }
 }
 
+bool EdsTestSession::waitUntilKnown(const QString &uid)
+{
+    // The registry learns of a committed source from the service's signal, which a busy
+    // machine can deliver well after the commit returned.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000) {
+        if (ESource *source = e_source_registry_ref_source(m_registry, uid.toUtf8().constData())) {
+            g_object_unref(source);
+            return true;
+        }
+        if (!g_main_context_iteration(nullptr, false))
+            QThread::msleep(5);
+    }
+    return false;
+}
+
+ECalClient *EdsTestSession::connect(const QString &uid, int sourceType)
+{
+    ESource *source = m_registry ? e_source_registry_ref_source(m_registry, uid.toUtf8().constData()) : nullptr;
+    if (!source)
+        return nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    ECalClient *client = nullptr;
+    while (!client && waited.elapsed() < 10000) {
+        GError *error = nullptr;
+        client = reinterpret_cast<ECalClient *>(
+            e_cal_client_connect_sync(source, ECalClientSourceType(sourceType), guint32(-1), nullptr, &error));
+        if (!client) {
+            m_error = take(error);
+            QThread::msleep(50);
+        }
+    }
+    g_object_unref(source);
+    return client;
+}
+
 QString EdsTestSession::addLocalCalendar(const QString &title) { return addLocal(title, E_SOURCE_EXTENSION_CALENDAR); }
 
 QString EdsTestSession::addLocalTaskList(const QString &title) { return addLocal(title, E_SOURCE_EXTENSION_TASK_LIST); }
@@ -87,6 +127,8 @@ QString EdsTestSession::addLocal(const QString &title, const char *extension)
     if (e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)) {
         uid = QString::fromUtf8(e_source_get_uid(source));
         m_added << uid;
+        if (!waitUntilKnown(uid))
+            m_error = QStringLiteral("calendar %1 made but not announced").arg(uid);
     } else {
         m_error = QStringLiteral("calendar not made: %1").arg(take(error));
     }
@@ -114,6 +156,8 @@ QString EdsTestSession::addMailIdentity(const QString &address, const QString &a
     if (e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)) {
         uid = QString::fromUtf8(e_source_get_uid(source));
         m_added << uid;
+        if (!waitUntilKnown(uid))
+            m_error = QStringLiteral("identity %1 made but not announced").arg(uid);
     } else {
         m_error = QStringLiteral("identity not made: %1").arg(take(error));
     }

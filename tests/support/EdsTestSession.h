@@ -5,6 +5,7 @@
 #include <QStringList>
 
 typedef struct _ESourceRegistry ESourceRegistry;
+typedef struct _ECalClient ECalClient;
 
 namespace brisvane::test {
 
@@ -31,6 +32,9 @@ public:
     // A mail account's identity with its address and aliases (as a mail header lists them);
     // its source uid, or empty with error() set.
     QString addMailIdentity(const QString &address, const QString &aliases = {}, bool enabled = true);
+    // A client of the calendar (or, with the tasks source type, task list) `uid`; one made a
+    // moment ago is asked for again until the calendar factory knows it. Null after 10 s.
+    ECalClient *connect(const QString &uid, int sourceType = 0);
     bool removeSource(const QString &uid);
     // Back to a new desktop's calendars: every calendar and task list made since goes, the
     // system calendar and task list are emptied.
@@ -38,6 +42,8 @@ public:
 
 private:
     QString addLocal(const QString &title, const char *extension);
+    // Whether the registry knows the source before the wait runs out.
+    bool waitUntilKnown(const QString &uid);
     bool empty(const char *uid, int sourceType);
 
     QProcess m_bus;
