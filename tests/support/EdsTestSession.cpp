@@ -111,32 +111,27 @@ QString EdsTestSession::addLocalTaskList(const QString &title) { return addLocal
 
 QString EdsTestSession::addLocal(const QString &title, const char *extension)
 {
-    if (!m_registry)
-        return {};
-    GError *error = nullptr;
-    ESource *source = e_source_new(nullptr, nullptr, &error);
-    if (!source) {
-        m_error = take(error);
-        return {};
-    }
-    e_source_set_parent(source, "local-stub");
-    e_source_set_display_name(source, title.toUtf8().constData());
-    auto *calendar = static_cast<ESourceBackend *>(e_source_get_extension(source, extension));
-    e_source_backend_set_backend_name(calendar, "local");
-    QString uid;
-    if (e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)) {
-        uid = QString::fromUtf8(e_source_get_uid(source));
-        m_added << uid;
-        if (!waitUntilKnown(uid))
-            m_error = QStringLiteral("calendar %1 made but not announced").arg(uid);
-    } else {
-        m_error = QStringLiteral("calendar not made: %1").arg(take(error));
-    }
-    g_object_unref(source);
-    return uid;
+    return addSource(QStringLiteral("calendar"), [&](ESource *source) {
+        e_source_set_parent(source, "local-stub");
+        e_source_set_display_name(source, title.toUtf8().constData());
+        auto *calendar = static_cast<ESourceBackend *>(e_source_get_extension(source, extension));
+        e_source_backend_set_backend_name(calendar, "local");
+    });
 }
 
 QString EdsTestSession::addMailIdentity(const QString &address, const QString &aliases, bool enabled)
+{
+    return addSource(QStringLiteral("identity"), [&](ESource *source) {
+        e_source_set_display_name(source, address.toUtf8().constData());
+        e_source_set_enabled(source, enabled);
+        auto *identity = static_cast<ESourceMailIdentity *>(e_source_get_extension(source, E_SOURCE_EXTENSION_MAIL_IDENTITY));
+        e_source_mail_identity_set_address(identity, address.toUtf8().constData());
+        if (!aliases.isEmpty())
+            e_source_mail_identity_set_aliases(identity, aliases.toUtf8().constData());
+    });
+}
+
+QString EdsTestSession::addSource(const QString &what, const std::function<void(ESource *)> &describe)
 {
     if (!m_registry)
         return {};
@@ -146,20 +141,15 @@ QString EdsTestSession::addMailIdentity(const QString &address, const QString &a
         m_error = take(error);
         return {};
     }
-    e_source_set_display_name(source, address.toUtf8().constData());
-    e_source_set_enabled(source, enabled);
-    auto *identity = static_cast<ESourceMailIdentity *>(e_source_get_extension(source, E_SOURCE_EXTENSION_MAIL_IDENTITY));
-    e_source_mail_identity_set_address(identity, address.toUtf8().constData());
-    if (!aliases.isEmpty())
-        e_source_mail_identity_set_aliases(identity, aliases.toUtf8().constData());
+    describe(source);
     QString uid;
     if (e_source_registry_commit_source_sync(m_registry, source, nullptr, &error)) {
         uid = QString::fromUtf8(e_source_get_uid(source));
         m_added << uid;
         if (!waitUntilKnown(uid))
-            m_error = QStringLiteral("identity %1 made but not announced").arg(uid);
+            m_error = QStringLiteral("%1 %2 made but not announced").arg(what, uid);
     } else {
-        m_error = QStringLiteral("identity not made: %1").arg(take(error));
+        m_error = QStringLiteral("%1 not made: %2").arg(what, take(error));
     }
     g_object_unref(source);
     return uid;

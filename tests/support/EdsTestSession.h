@@ -3,9 +3,11 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 typedef struct _ESourceRegistry ESourceRegistry;
 typedef struct _ECalClient ECalClient;
+typedef struct _ESource ESource;
 
 namespace brisvane::test {
 
@@ -42,6 +44,8 @@ public:
 
 private:
     QString addLocal(const QString &title, const char *extension);
+    // Makes a source that `describe` fills in, and waits until the registry knows it.
+    QString addSource(const QString &what, const std::function<void(ESource *)> &describe);
     // Whether the registry knows the source before the wait runs out.
     bool waitUntilKnown(const QString &uid);
     bool empty(const char *uid, int sourceType);
