@@ -149,9 +149,11 @@ private slots:
 
         // Removing the moved one leaves the rest of the series, once the view's echo is in too.
         QVERIFY(m_store->removeEvent(occurrence(1), Span::thisEvent).ok());
-        QTest::qWait(300);
-        QCOMPARE(january(*m_store), (QStringList{expected[0], expected[2]}));
-        QCOMPARE(january(*reopened()), january(*m_store));
+        const QStringList rest{expected[0], expected[2]};
+        QTRY_COMPARE_WITH_TIMEOUT(january(*m_store), rest, 5000);
+        // The server may settle later than our index on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(january(*reopened()), rest, 5000);
+        QCOMPARE(january(*m_store), rest);
     }
 
     // What the server holds beyond our fields is kept through our edits.
