@@ -9,6 +9,7 @@
 #include "month/views/ClickLayerItem.h"
 #include "month/views/MonthGridModel.h"
 #include "support/ModelTesters.h"
+#include "support/QuickItems.h"
 #include "support/TaskRunner.h"
 
 #include <QQmlComponent>
@@ -104,9 +105,7 @@ public:
     {
         harness.settle();
         for (int i = 0; i < 3; ++i) {
-            QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
-            window.update();
-            frame.wait(500);
+            waitForFrame(window);
             harness.settle();
         }
     }

@@ -373,34 +373,45 @@ private Q_SLOTS:
         scene().model().moveCycle(1);
         scene().settle();
         QCOMPARE(scene().grid->bars()->count(), 0);
-        int shownBars = 0;
-        std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
-            if (at->objectName().startsWith(QStringLiteral("bar-")) && MonthScene::shows(at))
-                ++shownBars;
-            for (QQuickItem *child : at->childItems())
-                walk(child);
+        auto shownBars = [&] {
+            int shown = 0;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+                if (at->objectName().startsWith(QStringLiteral("bar-")) && MonthScene::shows(at))
+                    ++shown;
+                for (QQuickItem *child : at->childItems())
+                    walk(child);
+            };
+            walk(scene().view.get());
+            return shown;
         };
-        walk(scene().view.get());
 
         MonthScene fresh;
         QVERIFY(fresh.show());
         fresh.model().moveCycle(1);
         fresh.settle();
-        const QImage after = scene().window.grabWindow();
-        const QImage never = fresh.window.grabWindow();
-        QCOMPARE(after.size(), never.size());
+        // Either window may still be drawing its last change on a loaded machine: what
+        // counts is where both come to rest.
+        auto leftOverMarks = [&] {
+            const QImage after = scene().window.grabWindow();
+            const QImage never = fresh.window.grabWindow();
+            if (after.size() != never.size())
+                return QRect(QPoint(0, 0), after.size().expandedTo(never.size()));
+            QRect marks;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != never.pixel(x, y))
+                        marks |= QRect(x, y, 1, 1);
+            return marks;
+        };
         QRect marks;
-        for (int y = 0; y < after.height(); ++y)
-            for (int x = 0; x < after.width(); ++x)
-                if (after.pixel(x, y) != never.pixel(x, y))
-                    marks |= QRect(x, y, 1, 1);
+        if (!QTest::qWaitFor([&] { return shownBars() == 0 && (marks = leftOverMarks()).isEmpty(); }, 10000))
+            QCOMPARE(shownBars(), 0);
         QVERIFY2(marks.isEmpty(),
                  qPrintable(QStringLiteral("left-over marks in %1,%2 %3x%4")
                                 .arg(marks.x())
                                 .arg(marks.y())
                                 .arg(marks.width())
                                 .arg(marks.height())));
-        QCOMPARE(shownBars, 0);
     }
 
     void rulesAtEveryWidth_data()

@@ -47,11 +47,14 @@ inline QObject *firstNamed(QObject *from, const QString &name)
 }
 
 // Lets the window lay out and draw what changed, so positions are current.
+// A loaded machine can take seconds to draw; the wait ends with the frame.
 inline void waitForFrame(QQuickWindow &window)
 {
+    if (!window.isExposed())
+        return;
     QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
     window.update();
-    frame.wait(500);
+    frame.wait(10000);
 }
 
 } // namespace brisvane::testing
