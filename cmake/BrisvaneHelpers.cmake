@@ -62,14 +62,24 @@ function(brisvane_ui_add)
   set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_LIBS ${ARG_LIBS})
 endfunction()
 
-# brisvane_add_test(<name> SOURCES ... LIBS ... [VIEWS] [TZ zone] [ENV k=v ...] [TIMEOUT s])
-# One QtTest executable run by CTest. VIEWS links the QML module and runs offscreen. Each test
-# has its own HOME and XDG folders under <build>/test-home/<name>, emptied as it starts.
+# brisvane_add_test(<name> SOURCES ... LIBS ... [VIEWS] [APP] [TZ zone] [ENV k=v ...] [TIMEOUT s])
+# One QtTest executable run by CTest. VIEWS links the QML module and runs offscreen; APP runs
+# the application's own executable. Each test has its own HOME and XDG folders under
+# <build>/test-home/<name>, emptied as it starts. Without BRISVANE_BUILD_VIEWS, a VIEWS or APP
+# test is defined but neither built nor run.
 function(brisvane_add_test name)
-  cmake_parse_arguments(ARG "VIEWS" "TZ;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
+  cmake_parse_arguments(ARG "VIEWS;APP" "TZ;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  set(drawn OFF)
+  if(ARG_VIEWS OR ARG_APP)
+    set(drawn ON)
+  endif()
+  if(drawn AND NOT BRISVANE_BUILD_VIEWS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test brisvane_test_home ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
     BRISVANE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     BRISVANE_BUILD_DIR="${PROJECT_BINARY_DIR}"
@@ -81,6 +91,9 @@ function(brisvane_add_test name)
   if(ARG_VIEWS)
     target_link_libraries(${name} PRIVATE brisvane_ui brisvane_uiplugin)
     target_compile_definitions(${name} PRIVATE BRISVANE_TEST_VIEWS=1)
+  endif()
+  if(ARG_APP)
+    add_dependencies(${name} brisvane)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)

@@ -4,6 +4,7 @@
 // files, a second run starts clean, and QStandardPaths' test mode (which keeps its folders
 // under HOME) lands there too. The folder stays after the run for a look at what was written.
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,7 +14,8 @@ namespace {
 [[gnu::constructor(101)]] void useOwnHome()
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(BRISVANE_BUILD_DIR) / "test-home" / BRISVANE_TEST_NAME;
+    // Each test program is named after its test; this file is compiled once for all of them.
+    const fs::path root = fs::path(BRISVANE_BUILD_DIR) / "test-home" / program_invocation_short_name;
     std::error_code ignored;
     fs::remove_all(root, ignored);
     const std::pair<const char *, const char *> folders[] = {

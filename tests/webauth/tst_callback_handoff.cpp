@@ -168,6 +168,8 @@ private slots:
 
     void secondProcessDeliversAndExits()
     {
+        if (!BRISVANE_APP_BUILT)
+            QSKIP("This build has no application executable (views are off).");
         CallbackHandoff handoff(CallbackHandoff::defaultServerName());
         QVERIFY(handoff.listen());
         QSignalSpy received(&handoff, &CallbackHandoff::callbackReceived);
@@ -180,6 +182,8 @@ private slots:
 
     void secondProcessWithoutAppFails()
     {
+        if (!BRISVANE_APP_BUILT)
+            QSKIP("This build has no application executable (views are off).");
         const SecondProcess run = runBrisvane({callback.toString(QUrl::FullyEncoded)});
         QVERIFY(run.exitCode > 0);
         QVERIFY(run.output.contains("not running"));

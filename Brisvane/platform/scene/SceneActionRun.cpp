@@ -136,17 +136,17 @@ double SceneActionRun::advanceGroup(SceneNode &node, double dt)
 
 double SceneActionRun::advanceRepeat(SceneNode &node, double dt)
 {
-    const bool forever = m_action.kind() == SceneAction::Kind::RepeatForever;
+    const bool repeatsForever = m_action.kind() == SceneAction::Kind::RepeatForever;
     const auto count = static_cast<std::size_t>(m_action.count());
     // An instant body repeated forever runs once per step rather than without end.
     const bool instantBody = !(m_action.actions().front().duration() > 0);
-    while (forever || m_index < count) {
+    while (repeatsForever || m_index < count) {
         dt = m_parts.front().advance(node, dt);
         if (!m_parts.front().finished())
             return 0;
         ++m_index;
         m_parts.front() = SceneActionRun(m_action.actions().front());
-        if (forever && instantBody)
+        if (repeatsForever && instantBody)
             return 0;
     }
     m_finished = true;
