@@ -62,6 +62,14 @@ function(brisvane_ui_add)
   set_property(GLOBAL APPEND PROPERTY BRISVANE_UI_LIBS ${ARG_LIBS})
 endfunction()
 
+# Qt Test without the QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR macros it defines per
+# folder, which would keep test folders from sharing a precompiled header (QFINDTESTDATA, their
+# only reader, is not used here). Tests and their support link this, never Qt6::Test.
+add_library(brisvane_qttest INTERFACE)
+target_link_libraries(brisvane_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+target_include_directories(brisvane_qttest SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(brisvane_qttest INTERFACE QT_TESTLIB_LIB)
+
 # brisvane_add_test(<name> SOURCES ... LIBS ... [VIEWS] [APP] [TZ zone] [ENV k=v ...] [TIMEOUT s])
 # One QtTest executable run by CTest. VIEWS links the QML module and runs offscreen; APP runs
 # the application's own executable. Each test has its own HOME and XDG folders under
@@ -79,7 +87,7 @@ function(brisvane_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE Qt6::Test brisvane_test_home ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE brisvane_qttest brisvane_test_home ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
     BRISVANE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     BRISVANE_BUILD_DIR="${PROJECT_BINARY_DIR}"

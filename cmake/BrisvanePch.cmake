@@ -1,12 +1,9 @@
 # One precompiled header of Qt's, QCoro's and the standard library's headers, made once and
 # reused by every C++ target: parsing them was most of each file's compile time.
 # GCC checks each use: a target whose flags or macros differ quietly parses the headers
-# itself, so a mismatch costs time, never correctness. clang refuses such a header instead,
-# so it is GCC only.
+# itself, so a mismatch costs time, never correctness. clang (the fuzz build) refuses such a
+# header with an error instead.
 option(BRISVANE_PCH "Share one precompiled header of Qt and the standard library" ON)
-if(BRISVANE_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(BRISVANE_PCH OFF)
-endif()
 
 set(BRISVANE_PCH_QT_MODULES Gui Qml Quick)
 
@@ -16,22 +13,28 @@ if(BRISVANE_PCH)
   add_compile_options(-pthread)
 endif()
 
-# brisvane_pch_donor(<name>): the target that makes the header, with the flags of the folder
-# it is defined in; the targets of that folder and its subfolders reuse it.
+# brisvane_pch_donor(<name> [TESTS]): the target that makes the header, with the flags of the
+# folder it is defined in; the targets of that folder and its subfolders reuse it. TESTS adds
+# Qt Test, whose headers read QT_GUI_LIB and QT_NETWORK_LIB: the few tests without Qt GUI or
+# Qt Network parse it themselves.
 function(brisvane_pch_donor name)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
   if(NOT BRISVANE_PCH)
     return()
   endif()
   add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/Shared.cpp)
   set_property(DIRECTORY PROPERTY BRISVANE_PCH_DONOR ${name})
   # Every macro defined while the header is made must be defined alike where it is used, so
-  # it sees the other modules' headers without taking their macros (QT_GUI_LIB and the like).
+  # it sees the other modules' headers without taking their macros (QT_QUICK_LIB and the like).
   target_link_libraries(${name} PRIVATE Qt6::Core)
+  if(ARG_TESTS)
+    target_link_libraries(${name} PRIVATE Qt6::Gui Qt6::Network brisvane_qttest)
+    target_precompile_headers(${name} PRIVATE <QTest> <QSignalSpy>)
+  endif()
   foreach(module ${BRISVANE_PCH_QT_MODULES})
     target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
   target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:QCoro6::Core,INTERFACE_INCLUDE_DIRECTORIES>)
-  # No QtTest header: they read macros (QT_TESTCASE_SOURCEDIR) that differ by test folder.
   # The headers most files here include, not whole modules: every file pays for loading
   # the header by its size.
   target_precompile_headers(${name} PRIVATE
@@ -107,6 +110,9 @@ function(brisvane_share_pch_in dir donor)
     set(donor ${own})
   endif()
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  if(donor STREQUAL "NONE")
+    set(targets "")
+  endif()
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
@@ -123,7 +129,7 @@ function(brisvane_share_pch_in dir donor)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
     # Where the header is not taken, its includes must still resolve.
-    foreach(module Core ${BRISVANE_PCH_QT_MODULES})
+    foreach(module Core ${BRISVANE_PCH_QT_MODULES} Test)
       target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
     endforeach()
     target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:QCoro6::Core,INTERFACE_INCLUDE_DIRECTORIES>)
@@ -140,6 +146,12 @@ function(brisvane_share_pch_in dir donor)
   foreach(child ${children})
     brisvane_share_pch_in(${child} ${donor})
   endforeach()
+endfunction()
+
+# A folder whose targets take no header: its own small programs build under flags of their
+# own (the fuzz harnesses), where clang would refuse the shared one.
+function(brisvane_no_pch)
+  set_property(DIRECTORY PROPERTY BRISVANE_PCH_DONOR NONE)
 endfunction()
 
 # Called once every target is defined.

@@ -5,7 +5,7 @@
 #include "weather/FakeAmbientFetches.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::testing;

@@ -7,7 +7,8 @@
 #include "astro/MoonIllumination.h"
 #include "astro/MoonPhases.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
 
 using namespace astro;
 

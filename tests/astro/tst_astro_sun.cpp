@@ -6,7 +6,8 @@
 #include "astro/Seasons.h"
 #include "astro/Sun.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
 
 using namespace astro;
 

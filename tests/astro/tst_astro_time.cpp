@@ -3,7 +3,7 @@
 #include "astro/DeltaT.h"
 #include "astro/JulianDay.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace astro;
 

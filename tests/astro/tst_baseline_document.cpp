@@ -5,7 +5,15 @@
 #include "ProjectionGenerator.h"
 #include "UtcMinute.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
 
 using namespace projection;
 

@@ -7,7 +7,11 @@
 #include "core/BrisvaneFeastPresentation.h"
 #include "core/BrisvaneProjection.h"
 
-#include <QtTest>
+#include <QDate>
+#include <QDateTime>
+#include <QTest>
+#include <QTime>
+#include <QTimeZone>
 
 using namespace brisvane;
 

@@ -12,7 +12,10 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QFile>
+#include <QIODevice>
+#include <QSet>
+#include <QTest>
 
 using namespace projection;
 

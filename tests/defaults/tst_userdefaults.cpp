@@ -8,7 +8,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QJsonValue>
+#include <QMap>
+#include <QTest>
 
 using namespace brisvane;
 

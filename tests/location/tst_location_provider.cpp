@@ -3,7 +3,8 @@
 
 #include <QGeoPositionInfo>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::testing;

@@ -7,7 +7,14 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtTest>
+#include <QLineF>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QTest>
+#include <QTimeZone>
+#include <QUrl>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 

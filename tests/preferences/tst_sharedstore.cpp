@@ -2,7 +2,10 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTest>
 
 using namespace brisvane;
 namespace Store = brisvane::BrisvaneSharedStore;

@@ -2,7 +2,9 @@
 #include "preferences/BrisvaneBackgroundPreset.h"
 #include "preferences/BrisvaneRgba.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
 
 using namespace brisvane;
 

@@ -2,7 +2,9 @@
 #include "preferences/BrisvaneBackgroundRecord.h"
 #include "preferences/BrisvaneSkyPreferences.h"
 
-#include <QtTest>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimeZone>
 #include <numbers>
 
 using namespace brisvane;

@@ -1,6 +1,9 @@
 #include "preferences/YearCountEra.h"
 
-#include <QtTest>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTest>
+#include <QTimeZone>
 
 using namespace brisvane;
 

@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTest>
 
 using namespace brisvane;
 

@@ -1,6 +1,8 @@
 #include "preferences/CalendarYearPreferences.h"
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
 
 using namespace brisvane;
 

@@ -2,7 +2,7 @@
 #include "platform/scene/Scene.h"
 #include "support/TestSeed.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <numbers>

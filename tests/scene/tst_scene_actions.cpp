@@ -2,7 +2,7 @@
 #include "platform/scene/SceneAction.h"
 #include "platform/scene/SceneNodeKinds.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "platform/scene/SceneCoordinates.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

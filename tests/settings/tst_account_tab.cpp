@@ -8,7 +8,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonObject>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QSize>
+#include <QTest>
+#include <QUrl>
 
 using namespace brisvane;
 using namespace brisvane::testing;

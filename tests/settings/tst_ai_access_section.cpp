@@ -5,7 +5,9 @@
 #include "support/ViewHarness.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QSize>
+#include <QTest>
+#include <QUrl>
 
 using namespace brisvane;
 using namespace brisvane::testing;

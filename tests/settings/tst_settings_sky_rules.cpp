@@ -1,6 +1,7 @@
 #include "settings/SkyPointPlacement.h"
 
-#include <QtTest>
+#include <QPointF>
+#include <QTest>
 
 using namespace brisvane;
 

@@ -2,7 +2,8 @@
 #include "support/ViewHarness.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSize>
+#include <QTest>
 
 using namespace brisvane;
 using brisvane::testing::objectsNamed;

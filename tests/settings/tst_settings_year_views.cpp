@@ -2,7 +2,9 @@
 #include "support/ViewHarness.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QSize>
+#include <QTest>
 
 using namespace brisvane;
 using brisvane::testing::ViewHarness;

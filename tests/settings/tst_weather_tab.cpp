@@ -12,7 +12,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QDateTime>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSize>
+#include <QTest>
+#include <QUrl>
 #include <cmath>
 
 using namespace brisvane;

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSizeF>
+#include <QTest>
+#include <QUrl>
 
 using namespace brisvane;
 using namespace brisvane::testing;

@@ -6,7 +6,7 @@
 #include "weather/model/AmbientWeatherRules.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 using namespace brisvane;

@@ -1,6 +1,6 @@
 #include "weather/model/AmbientWeatherRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::ambientWeather;

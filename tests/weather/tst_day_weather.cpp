@@ -1,6 +1,7 @@
 #include "weather/DayWeatherQueries.h"
 
-#include <QtTest>
+#include <QLocale>
+#include <QTest>
 
 using namespace brisvane;
 using namespace brisvane::DayWeatherQueries;

@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QIODevice>
+#include <QTest>
 
 using namespace brisvane;
 using Condition = BrisvaneAmbientSnapshot::Condition;

@@ -4,7 +4,8 @@
 #include "core/DayKeys.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QIODevice>
+#include <QTest>
 
 using namespace brisvane;
 

@@ -1,7 +1,8 @@
 #include "weather/AmbientWeatherError.h"
 #include "weather/CivilDay.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 using namespace brisvane;
 

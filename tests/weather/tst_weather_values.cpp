@@ -6,7 +6,10 @@
 #include "core/DayKeys.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QTest>
 #include <limits>
 
 using namespace brisvane;

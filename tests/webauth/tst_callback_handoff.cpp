@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QIODevice>
+#include <QTest>
+#include <QUrl>
 #include <memory>
 #include <optional>
 

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QThread>
-#include <QtTest>
+#include <QCoreApplication>
+#include <QTest>
+#include <QUrl>
 #include <memory>
 #include <optional>
 

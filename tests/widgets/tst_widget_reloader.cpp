@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QDateTime>
+#include <QDir>
+#include <QIODevice>
+#include <QTest>
 
 using namespace brisvane;
 
