@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "platform/calendarstore/RecurrenceText.h"
+#include "support/Sanitizers.h"
 
 #include <QFile>
 #include <QHash>
@@ -286,6 +287,12 @@ private slots:
         QVERIFY2(rules, qPrintable(error));
         m_rules = std::move(*rules);
         QVERIFY(m_rules.size() > 100);
+        if (brisvane::testing::underSanitizers()) {
+            std::vector<ReferenceRule> sample;
+            for (std::size_t i = 0; i < m_rules.size(); i += 4)
+                sample.push_back(m_rules[i]);
+            m_rules = std::move(sample);
+        }
         m_systemZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     }
 

@@ -2,6 +2,7 @@
 #include "core/DayKeys.h"
 
 #include "support/ProjectionFixtures.h"
+#include "support/Sanitizers.h"
 #include "support/TestSeed.h"
 
 #include <QFile>
@@ -191,7 +192,7 @@ private Q_SLOTS:
         for (const BrisvaneProjection &doc : documents) {
             const qint64 first = *parseDayNumber(doc.moonDays().first().date) - 40;
             const qint64 last = *parseDayNumber(doc.moonDays().last().date) + 40;
-            for (int i = 0; i < 600; ++i) {
+            for (int i = 0; i < (underSanitizers() ? 60 : 600); ++i) {
                 const qint64 day = first + random.bounded(static_cast<int>(last - first + 1));
                 const Instant t = utc::startOfDay(day) + Seconds(random.bounded(86400.0));
                 const auto fast = BrisvaneCycle::make(doc, t);
