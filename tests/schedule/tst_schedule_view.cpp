@@ -123,6 +123,10 @@ private Q_SLOTS:
         m_h->make();
         m_view = std::make_unique<ScheduleViewHarness>();
         QVERIFY(m_view->load(&m_h->model()));
+        // What the view asked of the model (the days around the shown ones) comes in before a
+        // test starts: arriving in the middle of a drag, it would lay the blocks out anew.
+        m_h->settle();
+        m_view->settle();
     }
 
     void cleanup()
