@@ -10,11 +10,11 @@
 
 #include "astro/DeltaT.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QIODevice>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace projection;

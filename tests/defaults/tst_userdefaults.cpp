@@ -2,16 +2,16 @@
 #include "platform/defaults/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QFileInfo>
-#include <QIODevice>
-#include <QJsonValue>
-#include <QMap>
 #include <QTest>
 
 using namespace brisvane;

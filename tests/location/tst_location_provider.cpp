@@ -1,9 +1,9 @@
 #include "platform/location/PositioningLocationProvider.h"
 #include "support/FakeLocationProvider.h"
 
+#include <QDateTime>
 #include <QGeoPositionInfo>
 #include <QSignalSpy>
-#include <QDateTime>
 #include <QTest>
 
 using namespace brisvane;

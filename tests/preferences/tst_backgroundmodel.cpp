@@ -1,12 +1,12 @@
 #include "preferences/BrisvaneBackgroundModel.h"
 
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointF>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brisvane;

@@ -3,18 +3,18 @@
 #include "preferences/BrisvaneDesktopSkyPainter.h"
 #include "preferences/BrisvaneDesktopSkyPlan.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QLineF>
 #include <QPoint>
 #include <QPointF>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRectF>
 #include <QSizeF>
 #include <QTest>
 #include <QTimeZone>
 #include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 

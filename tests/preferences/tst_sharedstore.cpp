@@ -1,10 +1,10 @@
 #include "preferences/BrisvaneSharedStore.h"
 
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brisvane;

@@ -1,10 +1,10 @@
 #include "preferences/YearCountModel.h"
 
 #include <QJsonArray>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brisvane;

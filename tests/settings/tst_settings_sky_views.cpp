@@ -1,8 +1,8 @@
 #include "preferences/BrisvaneBackgroundModel.h"
 #include "support/ViewHarness.h"
 
-#include <QTemporaryDir>
 #include <QSize>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brisvane;

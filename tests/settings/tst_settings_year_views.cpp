@@ -1,9 +1,9 @@
 #include "preferences/YearCountModel.h"
 #include "support/ViewHarness.h"
 
-#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QSize>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brisvane;

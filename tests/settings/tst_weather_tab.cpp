@@ -8,14 +8,14 @@
 #include "weather/model/BrisvaneAmbientModel.h"
 #include "weather/model/WeatherServiceFetches.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
-#include <QDateTime>
-#include <QFile>
 #include <QSignalSpy>
 #include <QSize>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <cmath>

@@ -4,11 +4,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSizeF>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 

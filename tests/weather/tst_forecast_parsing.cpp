@@ -3,9 +3,9 @@
 #include "core/DayKeys.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QIODevice>
 #include <QTest>
 
 using namespace brisvane;

@@ -6,12 +6,12 @@
 #include "weather/model/BrisvaneAmbientModel.h"
 #include "weather/model/WeatherServiceFetches.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QDate>
-#include <QDateTime>
 #include <QTest>
 #include <QTime>
 #include <cmath>

@@ -7,12 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QThread>
-#include <QIODevice>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <memory>
 #include <optional>

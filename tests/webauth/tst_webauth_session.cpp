@@ -7,10 +7,10 @@
 #include "platform/webauth/CallbackHandoff.h"
 #include "platform/webauth/FakeWebAuthSession.h"
 
-#include <QDir>
-#include <QThread>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "platform/widgets/WidgetReloader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QIODevice>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brisvane;
