@@ -11,6 +11,11 @@ set(BRISVANE_PCH_QT_MODULES Gui Qml Quick)
 # Multimedia ask for) defines one: every target compiles with it.
 if(BRISVANE_PCH)
   add_compile_options(-pthread)
+  # CMake asks GCC to say when it parses the headers itself; with -Werror that would stop
+  # the build for a target that merely misses the header's macros.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=invalid-pch)
+  endif()
 endif()
 
 # brisvane_pch_donor(<name> [TESTS]): the target that makes the header, with the flags of the
