@@ -5,7 +5,14 @@
 # header with an error instead.
 option(BRISVANE_PCH "Share one precompiled header of Qt and the standard library" ON)
 
-set(BRISVANE_PCH_QT_MODULES Gui Qml Quick)
+# The folders the header's includes resolve in, for the target that makes it and for those
+# that parse it themselves.
+function(brisvane_pch_includes target)
+  foreach(module Core Gui Qml Quick Test)
+    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:QCoro6::Core,INTERFACE_INCLUDE_DIRECTORIES>)
+endfunction()
 
 # The header must be made and used with the same macros, and -pthread (which libecal and Qt
 # Multimedia ask for) defines one: every target compiles with it.
@@ -37,10 +44,7 @@ function(brisvane_pch_donor name)
     set_target_properties(${name} PROPERTIES BRISVANE_PCH_LINKS brisvane_qttest)
     target_precompile_headers(${name} PRIVATE <QTest> <QSignalSpy>)
   endif()
-  foreach(module ${BRISVANE_PCH_QT_MODULES})
-    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
-  endforeach()
-  target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:QCoro6::Core,INTERFACE_INCLUDE_DIRECTORIES>)
+  brisvane_pch_includes(${name})
   # The headers most files here include, not whole modules: every file pays for loading
   # the header by its size.
   target_precompile_headers(${name} PRIVATE
@@ -139,11 +143,7 @@ function(brisvane_share_pch_in dir donor)
     if(donor_links)
       target_link_libraries(${target} PRIVATE ${donor_links})
     endif()
-    # Where the header is not taken, its includes must still resolve.
-    foreach(module Core ${BRISVANE_PCH_QT_MODULES} Test)
-      target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
-    endforeach()
-    target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:QCoro6::Core,INTERFACE_INCLUDE_DIRECTORIES>)
+    brisvane_pch_includes(${target})
     brisvane_skip_pch_for_glib(${target})
     # A program's moc output is included by its own sources, which leaves this file empty:
     # loading the header would be its whole cost.
