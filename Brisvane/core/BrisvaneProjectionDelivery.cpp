@@ -2,6 +2,7 @@
 
 #include "core/BrisvaneServiceSettings.h"
 #include "core/DayKeys.h"
+#include "core/DownloadDeadline.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -148,16 +148,10 @@ QCoro::Task<BrisvaneProjectionDelivery::Download> BrisvaneProjectionDelivery::do
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&result, reply] {
-        result.overdue = true;
-        reply->abort();
-    });
-    deadline.start(m_deadline);
+    const DownloadDeadline deadline(reply, m_deadline);
 
     co_await reply.data();
-    deadline.stop();
+    result.overdue = deadline.passed();
     if (!reply) {
         result.cancelled = true;
         co_return result;
