@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -632,7 +633,8 @@ private slots:
                  std::optional<StoreReminder>(moved));
     }
 
-    // The store's settings outlive it; a damaged file is reported and read as none.
+    // The store's settings outlive it; a damaged file is moved aside, reported and read as
+    // none, and what is saved next goes to a new file beside it.
     void settingsSurviveReopening()
     {
         const QStringList addresses{QStringLiteral("me@example.org"), QStringLiteral("moon@example.org")};
@@ -646,15 +648,28 @@ private slots:
         QCOMPARE(store.userAddresses(), addresses);
         QCOMPARE(store.defaultCalendarForNewReminders()->calendarIdentifier, QStringLiteral("system-task-list"));
 
+        const QByteArray typo = "{\"userAddresses\": ";
         QFile file(edssettings::path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("{\"userAddresses\": ");
+        file.write(typo);
         file.close();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file .* is damaged")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("\\ASettings file ") +
+                                                QRegularExpression::escape(edssettings::path()) +
+                                                QStringLiteral(" could not be read; kept it as .*\\.broken-")));
         auto damaged = EdsCalendarStore::open();
         QVERIFY(damaged.ok());
         QCOMPARE(damaged.value()->authorizationStatus(EntityType::event), AuthorizationStatus::notDetermined);
         QVERIFY(damaged.value()->userAddresses().isEmpty());
+
+        QVERIFY(damaged.value()->setUserAddresses({QStringLiteral("new@example.org")}).ok());
+        const QFileInfo info(edssettings::path());
+        const QStringList aside = info.dir().entryList({info.fileName() + QStringLiteral(".broken-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(info.dir().filePath(aside.at(0)));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == typo);
+        QCOMPARE(reopened()->userAddresses(), QStringList{QStringLiteral("new@example.org")});
     }
 };
 

@@ -1,14 +1,13 @@
 #include "platform/defaults/UserDefaults.h"
 
 #include "platform/defaults/DefaultsFileFormat.h"
+#include "platform/defaults/KeptAsideFiles.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <map>
@@ -18,39 +17,6 @@ namespace brisvane {
 namespace defaults {
 
 namespace {
-
-// File path -> where its unreadable contents went, this run.
-QHash<QString, QString> &keptAsideFiles()
-{
-    static QHash<QString, QString> files;
-    return files;
-}
-
-// Unreadable files that could not be moved: never written over.
-QSet<QString> &stuckFiles()
-{
-    static QSet<QString> files;
-    return files;
-}
-
-// Moves an unreadable file out of the way so the next write starts a new one beside it.
-bool keepAside(const QString &path, const char *why)
-{
-    const QString base = keptAsidePath(path, QDateTime::currentDateTime());
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, aside)) {
-        stuckFiles().insert(path);
-        qWarning("Settings file %s %s and could not be moved aside; it is left as it is and settings are not saved",
-                 qUtf8Printable(QDir::toNativeSeparators(path)), why);
-        return false;
-    }
-    keptAsideFiles().insert(path, aside);
-    qWarning("Settings file %s %s; kept it as %s and started from empty settings", qUtf8Printable(QDir::toNativeSeparators(path)),
-             why, qUtf8Printable(QDir::toNativeSeparators(aside)));
-    return true;
-}
 
 bool readDefaults(QIODevice &device, QSettings::SettingsMap &map)
 {
@@ -70,7 +36,7 @@ bool readDefaults(QIODevice &device, QSettings::SettingsMap &map)
 bool writeDefaults(QIODevice &device, const QSettings::SettingsMap &map)
 {
     const auto *file = qobject_cast<QFileDevice *>(&device);
-    if (!file || stuckFiles().contains(file->fileName()))
+    if (!file || isStuck(file->fileName()))
         return false;
     const QByteArray bytes = encodeDefaults(map);
     return device.write(bytes) == bytes.size();
@@ -207,10 +173,7 @@ QString UserDefaults::filePath() const
 
 std::optional<QString> UserDefaults::brokenFileKeptAside() const
 {
-    const auto it = defaults::keptAsideFiles().constFind(m_file->path());
-    if (it == defaults::keptAsideFiles().cend())
-        return std::nullopt;
-    return *it;
+    return defaults::keptAside(m_file->path());
 }
 
 bool UserDefaults::contains(const QString &key) const

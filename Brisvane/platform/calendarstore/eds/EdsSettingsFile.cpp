@@ -1,5 +1,8 @@
 #include "platform/calendarstore/eds/EdsSettingsFile.h"
 
+#include "platform/defaults/DefaultsFileFormat.h"
+#include "platform/defaults/KeptAsideFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,17 +27,37 @@ QString path()
 std::map<QString, QString> load(const QString &path)
 {
     std::map<QString, QString> out;
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return out;
+    // A pipe would block the start and a device never end; only a plain file is read.
+    if (!info.isFile()) {
+        defaults::keepAside(path, "is not a regular file");
+        return out;
+    }
+    // The size first: a runaway file is never read whole.
+    if (info.size() > defaults::maxFileSize) {
+        defaults::keepAside(path, "is too large to be settings");
+        return out;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcSettings) << "settings not read from" << path << ":" << file.errorString();
         return out;
     }
+    // Bounded even if the file grew since it was measured.
+    const QByteArray bytes = file.read(defaults::maxFileSize + 1);
+    file.close();
+    if (bytes.size() > defaults::maxFileSize) {
+        defaults::keepAside(path, "is too large to be settings");
+        return out;
+    }
+    if (bytes.trimmed().isEmpty())
+        return out;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qCWarning(lcSettings) << "settings file" << path << "is damaged; starting without its settings";
+        defaults::keepAside(path, "could not be read");
         return out;
     }
     const QJsonObject object = doc.object();
@@ -49,6 +72,10 @@ std::map<QString, QString> load(const QString &path)
 
 bool save(const QString &path, const std::map<QString, QString> &settings)
 {
+    if (defaults::isStuck(path)) {
+        qCWarning(lcSettings) << "settings not written to" << path << ": it could not be read and is kept as it is";
+        return false;
+    }
     QJsonObject object;
     for (const auto &[key, value] : settings)
         object.insert(key, value);

@@ -10,11 +10,13 @@ namespace brisvane::edssettings {
 // Where they are kept: the app's data folder.
 QString path();
 
-// The settings in the file; none when it is missing. A damaged file is reported and read as
-// empty.
+// The settings in the file; none when it is missing. A file that is damaged, too large or
+// no regular file is moved aside as the app's settings files are (KeptAsideFiles.h),
+// reported, and read as empty, so the next save starts a new file beside it.
 std::map<QString, QString> load(const QString &path);
 
-// Replaces the file whole, so a crash leaves the old one or the new one.
+// Replaces the file whole, so a crash leaves the old one or the new one. False, writing
+// nothing, when load found the file unreadable and could not move it aside.
 bool save(const QString &path, const std::map<QString, QString> &settings);
 
 } // namespace brisvane::edssettings
