@@ -29,12 +29,12 @@ class SqliteStoreTest : public QObject
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
-    // Runs SQL on the file through a connection of its own.
-    void raw(const QStringList &statements)
+    // Runs SQL on the file (the store's by default) through a connection of its own.
+    void raw(const QStringList &statements, const QString &file = QString())
     {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-            db.setDatabaseName(path());
+            db.setDatabaseName(file.isEmpty() ? path() : file);
             QVERIFY(db.open());
             for (const QString &sql : statements) {
                 QSqlQuery q(db);
@@ -43,6 +43,55 @@ class SqliteStoreTest : public QObject
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+
+    // A store of `count` events titled `title`, closed again.
+    static void fill(const QTemporaryDir &dir, int count, const QString &title)
+    {
+        auto store = makeStore(QStringLiteral("sqlite"), dir);
+        for (int i = 0; i < count; ++i)
+            QVERIFY(store->saveEvent(timedEvent(*store, title, at(2025, 1 + i % 12, 1 + i % 28, 9)), Span::thisEvent).ok());
+    }
+
+    // The file as a version that did not name its store left it: no name, schema version 4.
+    void unname(const QString &file)
+    {
+        raw({QStringLiteral("DROP TABLE store_identity"), QStringLiteral("UPDATE schema_version SET version = 4")}, file);
+    }
+
+    // The writes of a version that did not name its store: each event again, under a new name.
+    inline static const QString kCopyEvents = QStringLiteral(
+        "INSERT INTO events SELECT id || '-again', series_id, revision, calendar_id, range_start, range_end, body FROM events");
+
+    // What a writer killed before a checkpoint leaves: runs the statements, then copies the
+    // main file and its journal to `image` while the commits are still only in the journal.
+    static void copyUncheckpointed(const QString &file, const QStringList &statements, const QString &image)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("held"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            for (const QString &sql : QStringList{QStringLiteral("PRAGMA wal_autocheckpoint=0")} + statements) {
+                QSqlQuery q(db);
+                QVERIFY2(q.exec(sql), qPrintable(sql));
+            }
+            QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+            for (const char *suffix : {"", "-wal"}) {
+                QFile::remove(image + QLatin1String(suffix));
+                QVERIFY(QFile::copy(file + QLatin1String(suffix), image + QLatin1String(suffix)));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("held"));
+    }
+
+    static std::vector<StoreEvent> allEvents(const QString &file)
+    {
+        auto opened = SqliteCalendarStore::open(file);
+        if (!opened.ok())
+            return {};
+        opened.value()->requestFullAccess(EntityType::event).waitForFinished();
+        return opened.value()->events(at(2025, 1, 1), at(2026, 1, 1));
     }
 
 private slots:
@@ -314,6 +363,85 @@ private slots:
         QCOMPARE(events.size(), std::size_t(3));
         for (const auto &e : events)
             QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+    }
+
+    // A file from before stores were named can't say whose a journal beside it is: a backup put
+    // back beside another store's journal would show the other store's events. Refused, and
+    // both files left as they are, unless the journal's pages show it continues this file.
+    void journalOfAnotherStoreBesideAnUnnamedOneIsRefused_data()
+    {
+        QTest::addColumn<int>("mine");
+        QTest::addColumn<int>("theirs");
+        QTest::addColumn<bool>("theirsUnnamed");
+        QTest::newRow("a named store's journal") << 87 << 39 << false;
+        QTest::newRow("an unnamed store's journal") << 87 << 39 << true;
+        QTest::newRow("a larger unnamed store's journal") << 39 << 87 << true;
+    }
+    void journalOfAnotherStoreBesideAnUnnamedOneIsRefused()
+    {
+        QFETCH(int, mine);
+        QFETCH(int, theirs);
+        QFETCH(bool, theirsUnnamed);
+        fill(m_dir, mine, QStringLiteral("mine"));
+        unname(path());
+        const QString wal = path() + QStringLiteral("-wal");
+        QVERIFY(!QFileInfo::exists(wal));
+        QTemporaryDir otherDir;
+        const QString other = otherDir.filePath(QStringLiteral("calendar.sqlite"));
+        if (theirsUnnamed) {
+            fill(otherDir, theirs, QStringLiteral("theirs"));
+            unname(other);
+            copyUncheckpointed(other, {kCopyEvents}, otherDir.filePath(QStringLiteral("image")));
+            QVERIFY(QFile::copy(otherDir.filePath(QStringLiteral("image-wal")), wal));
+        } else {
+            auto store = makeStore(QStringLiteral("sqlite"), otherDir);
+            for (int i = 0; i < theirs; ++i) {
+                const StoreEvent event = timedEvent(*store, QStringLiteral("theirs"), at(2025, 1 + i % 12, 2, 9));
+                QVERIFY(store->saveEvent(event, Span::thisEvent).ok());
+            }
+            QVERIFY(QFile::copy(other + QStringLiteral("-wal"), wal));
+        }
+        const QByteArray mainBefore = digest(path());
+        const QByteArray walBefore = digest(wal);
+        const auto refused = SqliteCalendarStore::open(path());
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().code, CalendarStoreErrorCode::foreignJournal);
+        QVERIFY(refused.error().localizedDescription().contains(QLatin1String("calendar.sqlite-wal")));
+        QCOMPARE(digest(path()), mainBefore);
+        QCOMPARE(digest(wal), walBefore);
+
+        QVERIFY(QFile::remove(wal));
+        const auto events = allEvents(path());
+        QCOMPARE(events.size(), std::size_t(mine));
+        for (const auto &e : events)
+            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+    }
+
+    // The journal an unnamed store's own writer left when it was killed is applied.
+    void ownJournalOfAnUnnamedStoreIsApplied_data()
+    {
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("events added") << QStringList{kCopyEvents} << 174;
+        QTest::newRow("events added, copied back")
+            << QStringList{kCopyEvents, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")} << 174;
+        QTest::newRow("store being named")
+            << QStringList{QStringLiteral("CREATE TABLE store_identity (id TEXT NOT NULL, commits INTEGER NOT NULL DEFAULT 0)"),
+                           QStringLiteral("INSERT INTO store_identity (id) VALUES ('named while killed')"),
+                           QStringLiteral("UPDATE schema_version SET version = 5")}
+            << 87;
+    }
+    void ownJournalOfAnUnnamedStoreIsApplied()
+    {
+        QFETCH(QStringList, writes);
+        QFETCH(int, expected);
+        fill(m_dir, 87, QStringLiteral("mine"));
+        unname(path());
+        QTemporaryDir crashed;
+        const QString image = crashed.filePath(QStringLiteral("calendar.sqlite"));
+        copyUncheckpointed(path(), writes, image);
+        QVERIFY(sqliteschema::needsIntegrityCheck(image));
+        QCOMPARE(allEvents(image).size(), std::size_t(expected));
     }
 
     // Only a damaged file is reported as damaged; anything else says why it could not be opened.

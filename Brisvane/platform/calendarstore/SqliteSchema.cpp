@@ -1,6 +1,7 @@
 #include "platform/calendarstore/SqliteSchema.h"
 
 #include "platform/calendarstore/SeriesUpgrade.h"
+#include "platform/calendarstore/SqliteJournal.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -167,6 +168,15 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
     // Read before any connection of ours makes the files.
     const bool check = exists && needsIntegrityCheck(path);
     if (exists) {
+        const QString journal = path + QStringLiteral("-wal");
+        std::optional<QString> own; // the main file's name, read when a journal is there to apply
+        if (QFileInfo(journal).size() > 0) {
+            own = identityWithoutJournal(path, name + QStringLiteral(".main"));
+            // A file from before stores had names can't say whose the journal is: only the
+            // journal's own pages can, read before SQLite applies them.
+            if (own && own->isEmpty() && !sqlitejournal::continuesMainFile(path, journal))
+                return R::failure({Code::foreignJournal});
+        }
         // Look before touching: a read-only connection decides whether we may write at all.
         const QString probeName = name + QStringLiteral(".probe");
         std::optional<CalendarStoreError> refusal;
@@ -188,12 +198,11 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
                     else if (check.value(0).toString() != QLatin1String("ok"))
                         refusal = CalendarStoreError{Code::corrupt};
                 }
-                if (!refusal && QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+                if (!refusal && own) {
                     // Compared only when both name a store: a crash while upgrading may leave
                     // the name in the journal alone.
                     const auto seen = identity(probe.value());
-                    const auto own = identityWithoutJournal(path, name + QStringLiteral(".main"));
-                    if (seen && own && !seen->isEmpty() && !own->isEmpty() && *seen != *own)
+                    if (seen && !seen->isEmpty() && !own->isEmpty() && *seen != *own)
                         refusal = CalendarStoreError{Code::foreignJournal};
                 }
                 probe.value().close();

@@ -9,10 +9,11 @@ namespace brisvane::sqliteschema {
 
 inline constexpr int kCurrentVersion = 5;
 
-// Opens the file on a new connection of the given name: refuses a file from a newer version
-// or one that is not a readable store before anything is written to it (its pages are checked
-// only after an unclean shutdown, see needsIntegrityCheck), then sets WAL and upgrades an
-// older schema step by step, each step in its own transaction.
+// Opens the file on a new connection of the given name: refuses a file from a newer version,
+// one that is not a readable store or one beside another store's journal before anything is
+// written to it (its pages are checked only after an unclean shutdown, see
+// needsIntegrityCheck), then sets WAL and upgrades an older schema step by step, each step in
+// its own transaction.
 Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &connectionName);
 
 // Whether the last connection to the file did not close cleanly (or one is open now): the

@@ -1,0 +1,162 @@
+#include "platform/calendarstore/SqliteJournal.h"
+
+#include <QFile>
+#include <QHash>
+#include <QtEndian>
+#include <cstring>
+
+namespace brisvane::sqlitejournal {
+namespace {
+
+// The SQLite file format: the database header on the first page, the journal's header and
+// the header before each page it holds.
+constexpr qsizetype kDatabaseHeader = 100;
+constexpr qsizetype kJournalHeader = 32;
+constexpr qsizetype kFrameHeader = 24;
+constexpr quint32 kJournalVersion = 3007000;
+
+quint32 bigEndian32(const char *p) { return qFromBigEndian<quint32>(p); }
+
+// The journal's running checksum over pairs of 32-bit words, in the byte order its magic
+// number names.
+struct Checksum
+{
+    bool bigEndianWords = false;
+    quint32 first = 0;
+    quint32 second = 0;
+
+    void add(const char *data, qsizetype size)
+    {
+        for (qsizetype i = 0; i + 8 <= size; i += 8) {
+            const quint32 a = bigEndianWords ? qFromBigEndian<quint32>(data + i) : qFromLittleEndian<quint32>(data + i);
+            const quint32 b = bigEndianWords ? qFromBigEndian<quint32>(data + i + 4) : qFromLittleEndian<quint32>(data + i + 4);
+            first += a + second;
+            second += b + first;
+        }
+    }
+    bool matches(const char *stored) const { return bigEndian32(stored) == first && bigEndian32(stored + 4) == second; }
+};
+
+qsizetype pageSizeOf(const QByteArray &head)
+{
+    if (head.size() < kDatabaseHeader || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return 0;
+    const quint32 size = qFromBigEndian<quint16>(head.constData() + 16);
+    return size == 1 ? 65536 : size;
+}
+
+bool sameBytes(const QByteArray &a, const QByteArray &b, qsizetype from, qsizetype to)
+{
+    return std::memcmp(a.constData() + from, b.constData() + from, static_cast<std::size_t>(to - from)) == 0;
+}
+
+// Whether `next` is the first page as a commit made on top of `page` leaves it: the file
+// format, page settings, encoding and versions stay; the change counter moves by one at most;
+// the schema cookie never goes back, and the schema's page is unchanged while it stays.
+bool continues(const QByteArray &page, const QByteArray &next)
+{
+    const char *p = page.constData();
+    const char *n = next.constData();
+    const quint32 counter = bigEndian32(p + 24);
+    const quint32 cookie = bigEndian32(p + 40);
+    if (!sameBytes(page, next, 16, 24) || !sameBytes(page, next, 44, 92) || bigEndian32(n + 24) - counter > 1 ||
+        bigEndian32(n + 40) < cookie)
+        return false;
+    return bigEndian32(n + 40) != cookie || sameBytes(page, next, kDatabaseHeader, page.size());
+}
+
+} // namespace
+
+bool continuesMainFile(const QString &mainPath, const QString &journalPath)
+{
+    QFile mainFile(mainPath);
+    QFile journal(journalPath);
+    if (!mainFile.open(QIODevice::ReadOnly) || !journal.open(QIODevice::ReadOnly))
+        return false;
+    const qsizetype pageSize = pageSizeOf(mainFile.peek(kDatabaseHeader));
+    if (pageSize == 0)
+        return false;
+    const QByteArray firstPage = mainFile.read(pageSize);
+    if (firstPage.size() != pageSize)
+        return false;
+    const quint32 mainPages = static_cast<quint32>(mainFile.size() / pageSize);
+    // The header's page count holds only when written by a version that kept it.
+    const quint32 headerPages = bigEndian32(firstPage.constData() + 28);
+    const bool headerCountKept =
+        headerPages != 0 && bigEndian32(firstPage.constData() + 92) == bigEndian32(firstPage.constData() + 24);
+    const quint32 mainSize = headerCountKept ? headerPages : mainPages;
+
+    // A journal without a header SQLite reads holds nothing it would apply.
+    const QByteArray header = journal.read(kJournalHeader);
+    if (header.size() != kJournalHeader)
+        return true;
+    const quint32 magic = bigEndian32(header.constData());
+    const quint32 journalPageSize = bigEndian32(header.constData() + 8);
+    Checksum sum{.bigEndianWords = (magic & 1) != 0};
+    sum.add(header.constData(), 24);
+    if ((magic & ~1u) != 0x377f0682 || bigEndian32(header.constData() + 4) != kJournalVersion || journalPageSize < 512 ||
+        journalPageSize > 65536 || (journalPageSize & (journalPageSize - 1)) != 0 || !sum.matches(header.constData() + 24))
+        return true;
+    if (journalPageSize != static_cast<quint32>(pageSize))
+        return false;
+
+    // The frames SQLite would apply: those with the header's salts and a running checksum that
+    // holds, up to the last that ends a commit.
+    QHash<quint32, qsizetype> firstFrameOf;
+    qsizetype lastCommit = -1;
+    quint32 smallestCommit = 0;
+    quint32 finalSize = 0;
+    qsizetype firstPageFrame = -1;
+    QByteArray firstPageImage;
+    qsizetype sameFirstPageFrame = -1;
+    for (qsizetype index = 0;; ++index) {
+        const QByteArray frame = journal.read(kFrameHeader + pageSize);
+        if (frame.size() != kFrameHeader + pageSize)
+            break;
+        const char *h = frame.constData();
+        const quint32 page = bigEndian32(h);
+        if (page == 0 || std::memcmp(h + 8, header.constData() + 16, 8) != 0)
+            break;
+        sum.add(h, 8);
+        sum.add(h + kFrameHeader, pageSize);
+        if (!sum.matches(h + 16))
+            break;
+        firstFrameOf.insert(page, firstFrameOf.value(page, index));
+        if (page == 1) {
+            const QByteArray image = frame.mid(kFrameHeader);
+            if (firstPageFrame < 0) {
+                firstPageFrame = index;
+                firstPageImage = image;
+            }
+            if (sameFirstPageFrame < 0 && image == firstPage)
+                sameFirstPageFrame = index;
+        }
+        if (const quint32 size = bigEndian32(h + 4); size != 0) {
+            lastCommit = index;
+            smallestCommit = smallestCommit == 0 ? size : std::min(smallestCommit, size);
+            finalSize = size;
+        }
+    }
+    if (lastCommit < 0)
+        return true;
+
+    // The main file's first page is one the journal wrote (a checkpoint copied it back), or
+    // the one the journal's first change of it started from. Without a vacuum, which the
+    // store never runs, no commit leaves fewer pages than the file it started from.
+    const bool copiedBack = sameFirstPageFrame >= 0 && sameFirstPageFrame <= lastCommit;
+    const bool startedFrom =
+        firstPageFrame >= 0 && firstPageFrame <= lastCommit && continues(firstPage, firstPageImage) && smallestCommit >= mainSize;
+    if (!copiedBack && !startedFrom)
+        return false;
+    // A page past the end of the main file was made while this journal was kept, so it is in it.
+    if (finalSize > mainPages && static_cast<qsizetype>(finalSize - mainPages) > lastCommit + 1)
+        return false;
+    for (quint32 page = mainPages + 1; page <= finalSize; ++page) {
+        const qsizetype at = firstFrameOf.value(page, -1);
+        if (at < 0 || at > lastCommit)
+            return false;
+    }
+    return true;
+}
+
+} // namespace brisvane::sqlitejournal

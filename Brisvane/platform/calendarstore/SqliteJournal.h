@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace brisvane::sqlitejournal {
+
+// Whether the write-ahead journal at journalPath can be shown, from its own pages, to
+// continue the main file at mainPath. SQLite applies any journal it finds beside a file and
+// nothing in either file names the other, so this holds only when the journal's committed
+// pages carry the main file's first page onwards: that page itself (a checkpoint copied it),
+// or the page as the journal's first change of it left it (same format and settings, the same
+// schema unless the journal grew it, no fewer pages). Every page the journal adds past the end
+// of the main file must be in it, too. A journal SQLite would apply nothing of continues any
+// file. Reads both files as plain files; neither is changed.
+bool continuesMainFile(const QString &mainPath, const QString &journalPath);
+
+} // namespace brisvane::sqlitejournal
