@@ -1,6 +1,7 @@
 #include "core/BrisvaneProjectionDelivery.h"
 
 #include "core/BrisvaneServiceSettings.h"
+#include "core/CacheFile.h"
 #include "core/DayKeys.h"
 #include "core/DownloadDeadline.h"
 
@@ -13,15 +14,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brisvane {
 
@@ -43,22 +39,11 @@ struct CachedCopy
 CachedCopy readCache(const QString &path, Instant on)
 {
     CachedCopy copy;
-    if (path.isEmpty())
+    const auto contents = readCacheFile(path, BrisvaneProjectionDelivery::kMaximumBytes);
+    if (!contents)
         return copy;
-    // Only a regular file of our own: a link could point anywhere, and a FIFO would block.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return copy;
-    QFile file;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return copy;
-    }
-    copy.modified =
-        QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
-    auto decoded = BrisvaneProjectionDelivery::decode(file.read(BrisvaneProjectionDelivery::kMaximumBytes + 1), on);
+    copy.modified = contents->modified;
+    auto decoded = BrisvaneProjectionDelivery::decode(contents->bytes, on);
     if (decoded.ok())
         copy.projection = std::move(decoded).value();
     return copy;
@@ -233,13 +218,7 @@ bool BrisvaneProjectionDelivery::cacheFolderUsable() const
 
 void BrisvaneProjectionDelivery::store(const QString &cacheFile, const QByteArray &bytes) const
 {
-    QDir().mkpath(*m_cacheDirectory);
-    // QSaveFile writes through a link to its target; the link itself is what gets replaced.
-    if (QFileInfo(cacheFile).isSymLink())
-        QFile::remove(cacheFile);
-    QSaveFile file(cacheFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    replaceCacheFile(cacheFile, bytes);
 }
 
 void BrisvaneProjectionDelivery::prune() const
