@@ -41,15 +41,17 @@ std::optional<QString> CalendarPersonalFeeds::branded(const std::optional<QStrin
     if (trimmed.isEmpty())
         return std::nullopt;
     const QUrl url(trimmed);
-    // A stated link is offered for copying into other apps: only over https.
-    if (!url.isValid() || url.scheme() != QLatin1String("https"))
+    if (!url.isValid())
         return std::nullopt;
+    // The service's own feed folder, on whatever host, scheme or relative form it is stated:
+    // moved onto the product site's https folder, so nothing of the stated origin survives.
     static const QString kStatedFolder = QStringLiteral("/cal/u/");
-    {
-        const QString path = url.path(QUrl::FullyDecoded);
-        if (path.startsWith(kStatedFolder))
-            return feedBaseURL(service) + path.mid(kStatedFolder.size());
-    }
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (path.startsWith(kStatedFolder))
+        return feedBaseURL(service) + path.mid(kStatedFolder.size());
+    // Any other stated link is offered for copying into other apps as it is: only over https.
+    if (url.scheme() != QLatin1String("https"))
+        return std::nullopt;
     return trimmed;
 }
 

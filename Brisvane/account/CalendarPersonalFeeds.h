@@ -36,15 +36,16 @@ struct CalendarPersonalFeeds
     std::optional<CalendarIdentityError> validate() const;
 
     // The links the settings window lists: built on the product site from the token when it is
-    // 1 to 256 of A-Z, a-z, 0-9, "_" and "-", else the stated https link, moved there when it
-    // lies under "/cal/u/". None when neither.
+    // 1 to 256 of A-Z, a-z, 0-9, "_" and "-", else the stated link through branded(). None
+    // when neither.
     std::optional<QString> eventsURL(const CalendarAccountService &service) const;
     std::optional<QString> weatherURL(const CalendarAccountService &service) const;
     std::optional<QString> combinedURL(const CalendarAccountService &service) const;
 
     // The product site's feed folder, ending with a slash.
     static QString feedBaseURL(const CalendarAccountService &service);
-    // A stated https link, trimmed; one under "/cal/u/" on any host is moved under feedBaseURL.
+    // A stated link, trimmed: one whose path lies under "/cal/u/" (on any host, with any
+    // scheme, or relative) is moved under feedBaseURL; any other is kept only when it is https.
     static std::optional<QString> branded(const std::optional<QString> &link, const CalendarAccountService &service);
 
     static Result<CalendarPersonalFeeds, json::JsonError> fromJson(const QJsonValue &value);

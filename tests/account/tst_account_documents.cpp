@@ -116,10 +116,10 @@ private slots:
         QTest::newRow("empty token falls back to stated links")
             << j("{'schema':'s','feed_token':'','feeds':{'events_url':'  https://x.example/e.ics\\n','weather_url':' \\n '}}")
             << "https://x.example/e.ics" << none << none;
-        QTest::newRow("stated https under /cal/u/ moves to the feed folder; plain http and relative links are not offered")
+        QTest::newRow("stated links under /cal/u/ move to the feed folder, http and relative ones too")
             << j("{'schema':'s','feeds':{'events_url':'http://old.example:8080/cal/u/abc/events.ics?x=1#f',"
                  "'weather_url':'https://old.example/cal/u/','all_url':'/cal/u/abc/all.ics'}}")
-            << none << kBase << none;
+            << kBase + "abc/events.ics" << kBase << kBase + "abc/all.ics";
         QTest::newRow("other paths pass through trimmed")
             << j("{'schema':'s','feeds':{'events_url':' https://old.example/cal/user/x.ics ','weather_url':'https://old.example/cal/u',"
                  "'all_url':'not a url at all'}}")
@@ -141,6 +141,42 @@ private slots:
         QCOMPARE(text(read.value().eventsURL(service())), events);
         QCOMPARE(text(read.value().weatherURL(service())), weather);
         QCOMPARE(text(read.value().combinedURL(service())), combined);
+    }
+
+    // One stated link through the rule: the service's "/cal/u/" folder, however it is stated,
+    // lands in the product site's https feed folder; anything else is offered only over https.
+    void statedLink_data()
+    {
+        QTest::addColumn<QString>("stated");
+        QTest::addColumn<QString>("offered");
+        const QString none = QStringLiteral("<none>");
+        // clang-format off
+        QTest::newRow("https under /cal/u/") << "https://old.example/cal/u/abc/events.ics?x=1#f" << kBase + "abc/events.ics";
+        QTest::newRow("plain http under /cal/u/, with a port")
+            << "http://old.example:8080/cal/u/abc/weather.ics" << kBase + "abc/weather.ics";
+        QTest::newRow("relative under /cal/u/") << "/cal/u/abc/all.ics" << kBase + "abc/all.ics";
+        QTest::newRow("relative, blanks around") << " \n/cal/u/abc/all.ics\t" << kBase + "abc/all.ics";
+        QTest::newRow("without a scheme, on a host") << "//old.example/cal/u/abc/all.ics" << kBase + "abc/all.ics";
+        QTest::newRow("the folder itself") << "http://old.example/cal/u/" << kBase;
+        QTest::newRow("escaped path, read decoded") << "/cal/u/a%20b/events.ics" << kBase + "a b/events.ics";
+        QTest::newRow("https elsewhere passes trimmed") << "  https://x.example/e.ics " << "https://x.example/e.ics";
+        QTest::newRow("https, a longer segment than u") << "https://old.example/cal/user/x.ics" << "https://old.example/cal/user/x.ics";
+        QTest::newRow("https, /cal/u without its slash") << "https://old.example/cal/u" << "https://old.example/cal/u";
+        QTest::newRow("plain http elsewhere") << "http://x.example/e.ics" << none;
+        QTest::newRow("relative elsewhere") << "/feeds/abc/events.ics" << none;
+        QTest::newRow("relative, a longer segment than u") << "/cal/user/x.ics" << none;
+        QTest::newRow("other scheme elsewhere") << "webcal://x.example/e.ics" << none;
+        QTest::newRow("not a link") << "not a url at all" << none;
+        QTest::newRow("blanks only") << " \n\t " << none;
+        QTest::newRow("empty") << "" << none;
+        // clang-format on
+    }
+
+    void statedLink()
+    {
+        QFETCH(QString, stated);
+        QFETCH(QString, offered);
+        QCOMPARE(text(CalendarPersonalFeeds::branded(stated, service())), offered);
     }
 
     void builtInFeedFolderIsSecure()
