@@ -1,5 +1,12 @@
 #include "settings/AccountTabRules.h"
 
+#include <QTimeZone>
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
 namespace brisvane::accountTab {
 
 QList<FeedRow> feedRows(const std::optional<QString> &events, const std::optional<QString> &weather,
@@ -38,12 +45,34 @@ AccountRows accountRows(bool signedIn, bool busy, const QString &error)
     return rows;
 }
 
+QString abbreviatedDateText(QDate date, const QLocale &locale)
+{
+    if (!date.isValid())
+        return {};
+    // Abbreviated month, day and year, in the order and with the marks of the locale; Qt's
+    // own date formats are numeric or spell the month out.
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale where(locale.name().toUtf8().constData());
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status))
+        return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("yMMMd"), status);
+    icu::SimpleDateFormat format(pattern, where, status);
+    if (U_FAILURE(status))
+        return {};
+    // The date is already the user's: it is written as the UTC day it names.
+    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString("UTC")));
+    icu::UnicodeString out;
+    format.format(double(QDateTime(date, QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch()), out);
+    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+}
+
 QString lastSyncedText(const QDateTime &at, const QLocale &locale)
 {
     if (!at.isValid())
         return {};
     const QDateTime local = at.toLocalTime();
-    return QStringLiteral("Last synced ") + locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
+    return QStringLiteral("Last synced ") + abbreviatedDateText(local.date(), locale) + QStringLiteral(", ") +
         locale.toString(local.time(), QLocale::ShortFormat);
 }
 

@@ -43,7 +43,11 @@ struct AccountRows
 };
 AccountRows accountRows(bool signedIn, bool busy, const QString &error);
 
-// "Last synced " and the time in the user's time zone; empty for an invalid time.
+// The locale's abbreviated date: "Dec 17, 2026" in American English, "17. Dez. 2026" in
+// German; empty for an invalid date.
+QString abbreviatedDateText(QDate date, const QLocale &locale = QLocale());
+// "Last synced " and the time in the user's time zone: the abbreviated date and the short
+// time; empty for an invalid time.
 QString lastSyncedText(const QDateTime &at, const QLocale &locale = QLocale());
 
 } // namespace brisvane::accountTab

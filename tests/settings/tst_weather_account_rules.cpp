@@ -7,6 +7,7 @@
 #include "settings/WeatherTabRules.h"
 
 #include <QTest>
+#include <QTimeZone>
 #include <limits>
 
 using namespace brisvane;
@@ -156,16 +157,24 @@ private Q_SLOTS:
         QCOMPARE(rows.signedInRows, signedIn);
     }
 
+    // The locale's abbreviated date and its short time, in the user's zone (Oslo here).
+    void lastSynced_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QString>("text");
+        const QDateTime morning(QDate(2026, 12, 17), QTime(5, 40), QTimeZone::utc());
+        const QDateTime lateInUtc(QDate(2026, 12, 17), QTime(23, 30), QTimeZone::utc());
+        QTest::newRow("American English") << "en_US" << morning << "Last synced Dec 17, 2026, 6:40 AM";
+        QTest::newRow("German") << "de_DE" << morning << "Last synced 17. Dez. 2026, 06:40";
+        QTest::newRow("the next day already in Oslo") << "en_US" << lateInUtc << "Last synced Dec 18, 2026, 12:30 AM";
+        QTest::newRow("never synchronised") << "en_US" << QDateTime() << "";
+    }
     void lastSynced()
     {
-        QCOMPARE(accountTab::lastSyncedText(QDateTime()), QString());
-        const QDateTime at(QDate(2026, 12, 17), QTime(5, 40), Qt::UTC);
-        const QString text = accountTab::lastSyncedText(at, QLocale::c());
-        const QDateTime local = at.toLocalTime();
-        QCOMPARE(text,
-                 "Last synced " + QLocale::c().toString(local.date(), "MMM d, yyyy") + ", " +
-                     QLocale::c().toString(local.time(), QLocale::ShortFormat));
-        QVERIFY(text.startsWith("Last synced Dec 1"));
+        QFETCH(QString, locale);
+        QFETCH(QDateTime, at);
+        QTEST(accountTab::lastSyncedText(at, QLocale(locale)), "text");
     }
 
     void aiSection()
