@@ -444,6 +444,72 @@ private slots:
         QCOMPARE(allEvents(image).size(), std::size_t(expected));
     }
 
+    // A file its owner may not write opens for reading and says so at once; one that would
+    // need an upgrade is refused. Root, who could write it all the same, leaves it as it is.
+    void readOnlyFileSaysSoAtOpen_data()
+    {
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("current file") << false;
+        QTest::newRow("file of an earlier version") << true;
+    }
+    void readOnlyFileSaysSoAtOpen()
+    {
+        QFETCH(bool, upgrade);
+        fill(m_dir, 3, QStringLiteral("kept"));
+        if (upgrade)
+            raw({QStringLiteral("UPDATE schema_version SET version = 4")});
+        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = digest(path());
+        {
+            auto opened = SqliteCalendarStore::open(path());
+            if (upgrade) {
+                QVERIFY(!opened.ok());
+                QCOMPARE(opened.error().code, CalendarStoreErrorCode::cannotOpenReadOnly);
+            } else {
+                QVERIFY(opened.ok());
+                auto &store = *opened.value();
+                QCOMPARE(store.errorText(), calendarStoreErrorMessage(CalendarStoreErrorCode::storeReadOnly));
+                QCOMPARE(store.events(at(2025, 1, 1), at(2026, 1, 1)).size(), std::size_t(3));
+                QVERIFY(!store.saveEvent(timedEvent(store, QStringLiteral("new"), at(2025, 6, 6, 6)), Span::thisEvent).ok());
+            }
+        }
+        QCOMPARE(digest(path()), before);
+
+        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+        auto writable = SqliteCalendarStore::open(path());
+        QVERIFY(writable.ok());
+        QCOMPARE(writable.value()->errorText(), QString());
+    }
+
+    // Events whose stored body can't be read are left out, and the store's line says how many,
+    // each counted once however often it is read and by whichever connection.
+    void unreadableEventsAreCounted()
+    {
+        fill(m_dir, 5, QStringLiteral("kept"));
+        raw({QStringLiteral(
+            "UPDATE events SET body = 'garbage{' WHERE rowid IN (SELECT rowid FROM events ORDER BY rowid LIMIT 2)")});
+        auto opened = SqliteCalendarStore::open(path());
+        QVERIFY(opened.ok());
+        auto &store = *opened.value();
+        QSignalSpy changed(&store, &CalendarStore::errorTextChanged);
+        QCOMPARE(store.errorText(), QString());
+        QCOMPARE(store.events(at(2025, 1, 1), at(2026, 1, 1)).size(), std::size_t(3));
+        QVERIFY2(store.errorText().contains(QLatin1String("2 events")), qPrintable(store.errorText()));
+        QCOMPARE(store.errorText(), unreadableEventsMessage(2));
+        QTRY_VERIFY(!changed.isEmpty());
+
+        QCOMPARE(store.events(at(2025, 1, 1), at(2026, 1, 1)).size(), std::size_t(3));
+        auto reader = store.openReader();
+        auto seen = reader->run([](const CalendarStoreConnection &c) {
+            int n = 0;
+            c.enumerateEvents(at(2025, 1, 1), at(2026, 1, 1), {}, {}, [&](const StoreEvent &) { ++n; });
+            return n;
+        });
+        seen.waitForFinished();
+        QCOMPARE(seen.result(), 3);
+        QCOMPARE(store.errorText(), unreadableEventsMessage(2));
+    }
+
     // Only a damaged file is reported as damaged; anything else says why it could not be opened.
     void openFailuresSayWhy_data()
     {

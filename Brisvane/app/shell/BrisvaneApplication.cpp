@@ -112,9 +112,11 @@ std::unique_ptr<CalendarStore> BrisvaneApplication::openLocalStore()
 
 QString BrisvaneApplication::storeError() const
 {
-    if (m_desktopError.isEmpty() || m_storeError.isEmpty())
-        return m_desktopError + m_storeError;
-    return m_desktopError + QLatin1Char(' ') + m_storeError;
+    QStringList parts;
+    for (const QString &part : {m_desktopError, m_storeError, m_base.model.store ? m_base.model.store->errorText() : QString()})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' '));
 }
 
 void BrisvaneApplication::useStore(std::unique_ptr<CalendarStore> store, CalendarStoreKind kind)
@@ -122,6 +124,7 @@ void BrisvaneApplication::useStore(std::unique_ptr<CalendarStore> store, Calenda
     m_ownedStore = std::move(store);
     m_openKind = kind;
     m_base.model.store = m_ownedStore.get();
+    connect(m_ownedStore.get(), &CalendarStore::errorTextChanged, this, &BrisvaneApplication::storeChanged);
     Q_EMIT storeChanged();
 }
 

@@ -25,7 +25,7 @@ class CalendarStore;
 class BrisvaneApplication : public QObject
 {
     Q_OBJECT
-    // Why the calendar store could not be opened, when it could not.
+    // Why the calendar store could not be opened, or what is wrong with the one that was.
     Q_PROPERTY(QString storeError READ storeError NOTIFY storeChanged)
     // Which store is used and whether the user is asked; none when `base` named the store.
     Q_PROPERTY(brisvane::CalendarStoreChoice *storeChoice READ storeChoice CONSTANT)

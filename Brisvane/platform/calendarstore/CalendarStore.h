@@ -75,10 +75,15 @@ public:
     // the coalesced signal.
     quint64 changeCount() const { return m_changeCount; }
 
+    // What the user should know of a store that opened: that it can't be changed, events it
+    // could not read. Empty when there is nothing to say.
+    virtual QString errorText() const { return QString(); }
+
 signals:
     // After every commit of this store and, while someone listens, after commits made
     // elsewhere; a burst of commits gives one signal.
     void changed();
+    void errorTextChanged();
 
 protected:
     void countChange() { ++m_changeCount; }

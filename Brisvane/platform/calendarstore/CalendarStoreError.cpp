@@ -31,8 +31,16 @@ QString calendarStoreErrorMessage(CalendarStoreErrorCode code)
     case C::foreignJournal:
         return QStringLiteral("The calendar store's journal belongs to another store. Nothing was changed; "
                               "move calendar.sqlite-wal aside to open the store.");
+    case C::storeReadOnly: return QStringLiteral("The calendar store file is read-only: changes can't be saved.");
     }
     return QStringLiteral("The calendar store could not be written.");
+}
+
+QString unreadableEventsMessage(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 event in the calendar store could not be read and is not shown.");
+    return QStringLiteral("%1 events in the calendar store could not be read and are not shown.").arg(count);
 }
 
 } // namespace brisvane

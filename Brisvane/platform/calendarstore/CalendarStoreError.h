@@ -28,10 +28,14 @@ enum class CalendarStoreErrorCode {
     cannotOpenDenied,
     cannotOpenDisk,
     foreignJournal,
+    storeReadOnly,
 };
 
 // Fixed English message of each case.
 QString calendarStoreErrorMessage(CalendarStoreErrorCode code);
+
+// What the store says of the stored events it could not read and leaves out.
+QString unreadableEventsMessage(int count);
 
 // The value of an operation that returns nothing but may fail.
 struct Done

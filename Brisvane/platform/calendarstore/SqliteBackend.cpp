@@ -50,8 +50,9 @@ StoreCalendar calendarFromRow(const QSqlQuery &q)
 
 } // namespace
 
-SqliteBackend::SqliteBackend(QString connectionName)
+SqliteBackend::SqliteBackend(QString connectionName, std::shared_ptr<UnreadableRecords> unreadable)
     : m_connectionName(std::move(connectionName))
+    , m_unreadable(std::move(unreadable))
 {
 }
 
@@ -99,6 +100,12 @@ std::vector<StoreCalendar> SqliteBackend::calendars() const
 RecordPtr SqliteBackend::keep(const QString &id, qint64 revision, const QByteArray &body) const
 {
     auto decoded = codec::decodeRecord(body);
+    if (m_unreadable) {
+        if (decoded)
+            m_unreadable->noteReadable(id);
+        else
+            m_unreadable->noteUnreadable(id);
+    }
     if (!decoded)
         return nullptr;
     decoded->id = id;
@@ -313,10 +320,16 @@ Result<Done, CalendarStoreError> SqliteBackend::commit(const WriteBatch &batch)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return Result<Done, CalendarStoreError>::failure({CalendarStoreErrorCode::storageFailure});
     }
-    for (const auto &id : batch.deleteEvents)
+    for (const auto &id : batch.deleteEvents) {
         m_records.remove(id);
-    for (const auto &r : batch.putEvents)
+        if (m_unreadable)
+            m_unreadable->noteReadable(id);
+    }
+    for (const auto &r : batch.putEvents) {
         m_records.insert(r.id, records::seal(r));
+        if (m_unreadable)
+            m_unreadable->noteReadable(r.id);
+    }
     return Done{};
 }
 

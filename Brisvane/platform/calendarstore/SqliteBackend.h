@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/calendarstore/StoreBackend.h"
+#include "platform/calendarstore/UnreadableRecords.h"
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <memory>
 
 class QSqlQuery;
 
@@ -14,8 +16,9 @@ namespace brisvane {
 class SqliteBackend : public StoreBackend
 {
 public:
-    // Takes over the named connection and closes it when destroyed.
-    explicit SqliteBackend(QString connectionName);
+    // Takes over the named connection and closes it when destroyed; events whose body can't be
+    // read are left out and noted in `unreadable` when given.
+    explicit SqliteBackend(QString connectionName, std::shared_ptr<UnreadableRecords> unreadable = nullptr);
     ~SqliteBackend() override;
 
     std::optional<QString> setting(const QString &key) const override;
@@ -42,6 +45,7 @@ private:
 
     QString m_connectionName;
     mutable QHash<QString, RecordPtr> m_records;
+    std::shared_ptr<UnreadableRecords> m_unreadable;
 };
 
 } // namespace brisvane

@@ -47,40 +47,61 @@ Result<std::unique_ptr<SqliteCalendarStore>, CalendarStoreError> SqliteCalendarS
     using R = Result<std::unique_ptr<SqliteCalendarStore>, CalendarStoreError>;
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString name = newConnectionName();
-    auto db = sqliteschema::open(path, name);
+    const bool readOnly = sqliteschema::isReadOnly(path);
+    auto db = sqliteschema::open(path, name, readOnly);
     if (!db.ok())
         return R::failure(db.error());
-    std::unique_ptr<SqliteCalendarStore> store(new SqliteCalendarStore(path, std::make_unique<SqliteBackend>(name)));
+    auto unreadable = std::make_shared<UnreadableRecords>();
+    std::unique_ptr<SqliteCalendarStore> store(
+        new SqliteCalendarStore(path, readOnly, unreadable, std::make_unique<SqliteBackend>(name, unreadable)));
     const auto defaults = store->addDefaultCalendars();
     if (!defaults.ok())
         return R::failure(defaults.error());
     return R(std::move(store));
 }
 
-SqliteCalendarStore::SqliteCalendarStore(QString path, std::unique_ptr<SqliteBackend> backend)
+SqliteCalendarStore::SqliteCalendarStore(QString path, bool readOnly, std::shared_ptr<UnreadableRecords> unreadable,
+                                         std::unique_ptr<SqliteBackend> backend)
     : m_path(std::move(path))
+    , m_readOnly(readOnly)
+    , m_unreadable(std::move(unreadable))
     , m_backend(std::move(backend))
 {
     m_pollTimer.setInterval(kPollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &SqliteCalendarStore::poll);
+    // Unreadable events are met while reading, on the readers' threads too; the line changes on ours.
+    m_unreadable->setOnChange(
+        [this] { QMetaObject::invokeMethod(this, &CalendarStore::errorTextChanged, Qt::QueuedConnection); });
 }
 
 SqliteCalendarStore::~SqliteCalendarStore()
 {
+    m_unreadable->setOnChange(nullptr);
     // A clean close leaves no journal behind for anything to pick up.
     QSqlDatabase db = m_backend->database();
     sqliteschema::checkpoint(db);
+}
+
+QString SqliteCalendarStore::errorText() const
+{
+    QStringList lines;
+    if (m_readOnly)
+        lines << calendarStoreErrorMessage(CalendarStoreErrorCode::storeReadOnly);
+    if (const int unreadable = m_unreadable->count(); unreadable > 0)
+        lines << unreadableEventsMessage(unreadable);
+    return lines.join(QLatin1Char(' '));
 }
 
 std::unique_ptr<CalendarStoreReader> SqliteCalendarStore::openReader()
 {
     const QString path = m_path;
     const QTimeZone zone = floatingZone();
-    return std::make_unique<CalendarStoreReader>([path, zone]() -> std::unique_ptr<CalendarStoreConnection> {
+    const std::shared_ptr<UnreadableRecords> unreadable = m_unreadable;
+    return std::make_unique<CalendarStoreReader>([path, zone, unreadable]() -> std::unique_ptr<CalendarStoreConnection> {
         const QString name = newConnectionName();
         std::unique_ptr<StoreBackend> backend;
         if (sqliteschema::openReader(path, name).ok())
-            backend = std::make_unique<SqliteBackend>(name);
+            backend = std::make_unique<SqliteBackend>(name, unreadable);
         else
             backend = std::make_unique<ClosedBackend>();
         return std::make_unique<BackendConnection>(std::move(backend), zone);

@@ -2,6 +2,7 @@
 
 #include "platform/calendarstore/BackendCalendarStore.h"
 #include "platform/calendarstore/SqliteBackend.h"
+#include "platform/calendarstore/UnreadableRecords.h"
 
 #include <QTimer>
 
@@ -16,13 +17,18 @@ class SqliteCalendarStore : public BackendCalendarStore
 public:
     // ".../Brisvane/calendar.sqlite" in the user's data folder.
     static QString defaultPath();
-    // Opens (or makes) the store; a newer or damaged file is refused and left as it is.
+    // Opens (or makes) the store; a newer or damaged file is refused and left as it is. A
+    // read-only file is opened for reading, and says so in errorText.
     static Result<std::unique_ptr<SqliteCalendarStore>, CalendarStoreError> open(const QString &path = defaultPath());
 
     ~SqliteCalendarStore() override;
 
     std::unique_ptr<CalendarStoreReader> openReader() override;
     const QString &path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
+    // That the file is read-only, and how many events could not be read so far, by this
+    // store or its readers.
+    QString errorText() const override;
 
     static constexpr int kPollIntervalMs = 500;
 
@@ -32,11 +38,14 @@ protected:
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
-    SqliteCalendarStore(QString path, std::unique_ptr<SqliteBackend> backend);
+    SqliteCalendarStore(QString path, bool readOnly, std::shared_ptr<UnreadableRecords> unreadable,
+                        std::unique_ptr<SqliteBackend> backend);
     void updatePolling();
     void poll();
 
     QString m_path;
+    bool m_readOnly = false;
+    std::shared_ptr<UnreadableRecords> m_unreadable;
     std::unique_ptr<SqliteBackend> m_backend;
     QTimer m_pollTimer;
     qint64 m_dataVersion = -1;

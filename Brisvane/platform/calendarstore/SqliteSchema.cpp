@@ -161,7 +161,13 @@ bool needsIntegrityCheck(const QString &path)
     return QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm"));
 }
 
-Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &name)
+bool isReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && (!info.isWritable() || !info.permission(QFileDevice::WriteOwner));
+}
+
+Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &name, bool readOnly)
 {
     using R = Result<QSqlDatabase, CalendarStoreError>;
     const bool exists = QFileInfo::exists(path);
@@ -212,7 +218,9 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
         if (refusal)
             return R::failure(*refusal);
     }
-    auto opened = connect(path, name, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    auto opened = connect(path, name,
+                          readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                   : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!opened.ok()) {
         close(name);
         return opened;
@@ -220,8 +228,8 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
     QSqlDatabase db = opened.value();
     QSqlError sqlError;
     // Commits are durable once acknowledged; WAL lets the search reader read beside them.
-    if (!exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), &sqlError) || !exec(db, QStringLiteral("PRAGMA synchronous=FULL"))
-        || !exec(db, QStringLiteral("PRAGMA foreign_keys=ON"))) {
+    if ((!readOnly && !exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), &sqlError)) ||
+        !exec(db, QStringLiteral("PRAGMA synchronous=FULL")) || !exec(db, QStringLiteral("PRAGMA foreign_keys=ON"))) {
         db.close();
         close(name);
         return R::failure(errorOf(sqlError, Code::cannotOpen));
@@ -232,6 +240,11 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
         db.close();
         close(name);
         return R::failure(version ? CalendarStoreError{Code::newerVersion} : error);
+    }
+    if (readOnly && *version < kCurrentVersion) {
+        db.close();
+        close(name);
+        return R::failure({Code::cannotOpenReadOnly});
     }
     for (int step = *version; step < kCurrentVersion; ++step) {
         bool ok = exec(db, QStringLiteral("BEGIN IMMEDIATE"));

@@ -13,8 +13,12 @@ inline constexpr int kCurrentVersion = 5;
 // one that is not a readable store or one beside another store's journal before anything is
 // written to it (its pages are checked only after an unclean shutdown, see
 // needsIntegrityCheck), then sets WAL and upgrades an older schema step by step, each step in
-// its own transaction.
-Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &connectionName);
+// its own transaction. A read-only file is opened for reading only and must need no upgrade.
+Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString &connectionName, bool readOnly = false);
+
+// Whether the store file is there but must not be written: this process may not write it, or
+// its owner's write bit is off (root may write any file, yet leaves such a file as it is).
+bool isReadOnly(const QString &path);
 
 // Whether the last connection to the file did not close cleanly (or one is open now): the
 // journal or its shared index is still there. The last connection to close removes both.
