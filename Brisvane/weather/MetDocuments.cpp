@@ -24,6 +24,12 @@ std::optional<Instant> readDate(ObjectReader &reader, QLatin1StringView key, boo
     return date;
 }
 
+void checkLength(ObjectReader &reader, QLatin1StringView key, const QString &text, qsizetype limit)
+{
+    if (text.size() > limit)
+        reader.fail(QString(key) + u": longer than "_s + QString::number(limit) + u" characters"_s);
+}
+
 template <typename T>
 Read<T> finish(const ObjectReader &reader, T value)
 {
@@ -42,6 +48,7 @@ Read<Block::Period> readPeriod(const QJsonValue &value, const QString &path)
     period.summary = reader.nested<Block::Period::Summary>("summary"_L1, [](const QJsonValue &v, const QString &p) {
         ObjectReader summary(v, p);
         Block::Period::Summary out{summary.string("symbol_code"_L1)};
+        checkLength(summary, "symbol_code"_L1, out.symbolCode, kMaxSymbolCodeLength);
         return finish(summary, out);
     });
     period.details = reader.optionalNested<Block::Period::Details>("details"_L1, [](const QJsonValue &v, const QString &p) {
@@ -93,6 +100,9 @@ Read<Forecast> readForecast(const QJsonValue &value, const QString &path)
     forecast.properties = reader.nested<Forecast::Properties>("properties"_L1, [](const QJsonValue &v, const QString &p) {
         ObjectReader properties(v, p);
         Forecast::Properties out;
+        const auto series = properties.optionalArray("timeseries"_L1);
+        if (series && series->size() > kMaxForecastEntries)
+            properties.fail(u"timeseries: more than "_s + QString::number(kMaxForecastEntries) + u" entries"_s);
         out.timeseries = properties.list<Forecast::TimeSeries>("timeseries"_L1, readTimeSeries);
         return finish(properties, out);
     });
@@ -158,6 +168,8 @@ Read<BrisvaneSharedMETResponse<Document>> readAnswer(const QByteArray &body, Rea
         out.revalidateAfter = readDate(met, "revalidateAfter"_L1, false);
         out.stale = met.boolean("stale"_L1);
         out.notice = met.optionalString("notice"_L1);
+        if (out.notice)
+            checkLength(met, "notice"_L1, *out.notice, kMaxNoticeLength);
         return finish(met, std::move(out));
     });
     return finish(reader, std::move(answer));

@@ -16,6 +16,13 @@
 
 namespace brisvane {
 
+// Far above any real answer (a forecast has a few hundred entries, a symbol code is a word
+// such as "partlycloudy_day", a notice a sentence): an answer past one is refused whole, so
+// what the weather model keeps of it stays small.
+inline constexpr qsizetype kMaxForecastEntries = 1000;
+inline constexpr qsizetype kMaxSymbolCodeLength = 100;
+inline constexpr qsizetype kMaxNoticeLength = 1000;
+
 // MET Norway's Locationforecast document, as far as it is read. Units are MET's: °C, m/s,
 // degrees, per cent for cloud and thunder, millimetres over the period.
 struct MetForecastResponse
@@ -133,9 +140,9 @@ struct BrisvaneSharedMETResponse
 using MetForecastAnswer = BrisvaneSharedMETResponse<MetForecastResponse>;
 using MetCelestialAnswer = BrisvaneSharedMETResponse<MetCelestialResponse>;
 
-// Strict readers: a missing or null required member, a value of the wrong kind or a date
-// outside the forms of `parseMetDate` ("Invalid MET Norway timestamp: " and the text) fails
-// the whole answer. Unknown members are ignored.
+// Strict readers: a missing or null required member, a value of the wrong kind, a date
+// outside the forms of `parseMetDate` ("Invalid MET Norway timestamp: " and the text) or a
+// list or text past the bounds above fails the whole answer. Unknown members are ignored.
 Result<MetForecastAnswer, json::JsonError> decodeMetForecastAnswer(const QByteArray &body);
 Result<MetCelestialAnswer, json::JsonError> decodeMetCelestialAnswer(const QByteArray &body);
 // The bare documents, without the envelope.

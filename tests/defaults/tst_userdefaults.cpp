@@ -185,6 +185,84 @@ private slots:
             QVERIFY(QFileInfo::exists(aside));
     }
 
+    // The writer keeps the file well below what the reader takes: a file past that would be
+    // put aside whole at the next start, and every other setting with it.
+    void fitsInFileUpToTheWrittenLimit()
+    {
+        const QMap<QString, QVariant> settings{{QStringLiteral("mac.weekStart"), QStringLiteral("sunday")}};
+        const auto sizeWith = [&](qsizetype length) {
+            QMap<QString, QVariant> written = settings;
+            written.insert(QStringLiteral("big"), QString(length, u'x'));
+            return qint64(defaults::encodeDefaults(written).size());
+        };
+        const qsizetype fills = defaults::maxWrittenSize - sizeWith(0);
+        QCOMPARE(sizeWith(fills), defaults::maxWrittenSize);
+        QVERIFY(defaults::maxWrittenSize < defaults::maxFileSize);
+        QVERIFY(defaults::fitsInFile(settings, QStringLiteral("big"), QString(fills, u'x')));
+        QVERIFY(!defaults::fitsInFile(settings, QStringLiteral("big"), QString(fills + 1, u'x')));
+        // Bytes are written as base64: a third more.
+        QVERIFY(!defaults::fitsInFile(settings, QStringLiteral("big"), QByteArray(fills * 3 / 4 + 3, 'x')));
+    }
+
+    void aValueThatWouldOverfillTheFileIsRefused_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("data") << QVariant(QByteArray(defaults::maxWrittenSize, 'x'));
+        QTest::newRow("string") << QVariant(QString(defaults::maxWrittenSize, u'x'));
+        QTest::newRow("list") << QVariant(
+            QStringList{QString(defaults::maxWrittenSize / 2, u'x'), QString(defaults::maxWrittenSize / 2, u'y')});
+    }
+
+    void aValueThatWouldOverfillTheFileIsRefused()
+    {
+        QFETCH(QVariant, value);
+        const QString path = freshPath();
+        {
+            UserDefaults writer(path);
+            writer.setString(QStringLiteral("mac.weekStart"), QStringLiteral("sunday"));
+            writer.setBool(QStringLiteral("mac.showWeather"), false);
+            writer.setData(QStringLiteral("brisvane.weather-cache.v3"), QByteArray("{\"version\":3}"));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        {
+            UserDefaults store(path);
+            QSignalSpy spy(&store, &UserDefaults::valueChanged);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("would grow past")));
+            QVERIFY(!store.setValue(QStringLiteral("brisvane.weather-cache.v3"), value));
+            QCOMPARE(spy.count(), 0);
+            QCOMPARE(store.data(QStringLiteral("brisvane.weather-cache.v3")), std::optional(QByteArray("{\"version\":3}")));
+        }
+        // Nothing was written: the file reads back as it was.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        UserDefaults reopened(path);
+        QVERIFY(!reopened.brokenFileKeptAside());
+        QCOMPARE(reopened.string(QStringLiteral("mac.weekStart")), std::optional(QStringLiteral("sunday")));
+        QCOMPARE(reopened.boolean(QStringLiteral("mac.showWeather")), std::optional(false));
+    }
+
+    void aFileAlreadyPastTheLimitMayShrinkButNotGrow()
+    {
+        // As an earlier version could leave it: readable, but past what is written now.
+        const QString path = freshPath();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(defaults::encodeDefaults({{QStringLiteral("mac.weekStart"), QStringLiteral("sunday")},
+                                                 {QStringLiteral("big"), QString(defaults::maxWrittenSize, u'x')}}));
+        }
+        UserDefaults store(path);
+        QCOMPARE(store.string(QStringLiteral("mac.weekStart")), std::optional(QStringLiteral("sunday")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("would grow past")));
+        QVERIFY(!store.setValue(QStringLiteral("mac.weekStart"), QStringLiteral("saturday")));
+        QVERIFY(store.setValue(QStringLiteral("big"), QStringLiteral("small")));
+        QVERIFY(store.setValue(QStringLiteral("mac.weekStart"), QStringLiteral("saturday")));
+        QCOMPARE(store.string(QStringLiteral("mac.weekStart")), std::optional(QStringLiteral("saturday")));
+    }
+
     void entriesTheAppDoesNotKnowSurviveAWrite()
     {
         const QString path = freshPath();

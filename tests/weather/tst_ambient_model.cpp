@@ -5,6 +5,7 @@
 #include "support/TaskRunner.h"
 #include "weather/model/AmbientWeatherRules.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -285,18 +286,37 @@ private slots:
         QTRY_COMPARE(m_f->fetches.predictionRequests.size(), 2);
     }
 
+    void aRecordThatCannotBeStoredTakesTheOldOneWithIt_data()
+    {
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("no JSON form") << false;
+        // Past what the settings file takes: stored, it would cost every other setting.
+        QTest::newRow("too large for the settings file") << true;
+    }
+
     void aRecordThatCannotBeStoredTakesTheOldOneWithIt()
     {
+        QFETCH(bool, tooLarge);
+        m_f->defaults.setString(QStringLiteral("mac.weekStart"), QStringLiteral("sunday"));
         BrisvaneAmbientModel &model = fetched();
         CalendarWeatherPrediction broken = FakeAmbientFetches::sample(m_f->now);
-        broken.snapshot.temperature = std::nan("");
+        if (tooLarge) {
+            broken.forecast.first().symbolCode = QString(3 * 1024 * 1024, u'x');
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("would grow past")));
+        } else {
+            broken.snapshot.temperature = std::nan("");
+        }
         m_f->fetches.prediction = broken;
         m_f->advance(1800);
         model.refresh();
         QTRY_COMPARE(m_f->fetches.predictionRequests.size(), 2);
         QTRY_VERIFY(!model.isFetching());
-        QVERIFY(std::isnan(model.snapshot()->temperature));
+        // Shown all the same.
+        QCOMPARE(model.forecast(), broken.forecast);
+        if (!tooLarge)
+            QVERIFY(std::isnan(model.snapshot()->temperature));
         QVERIFY(!m_f->defaults.contains(BrisvaneAmbientModel::cacheKey));
+        QCOMPARE(m_f->defaults.string(QStringLiteral("mac.weekStart")), std::optional(QStringLiteral("sunday")));
     }
 
     void daysAskedForFetchTheirSunAndMoonWithoutLosingToday()

@@ -125,6 +125,21 @@ private slots:
         QCOMPARE(keptAhead.last(), QStringLiteral("2026-03-16"));
     }
 
+    void hoursSharingATimeAreKeptOnce()
+    {
+        const auto hour = [](double at, double temperature) {
+            BrisvaneWeatherForecastPoint p;
+            p.time = instantFromReferenceSeconds(at);
+            p.temperature = temperature;
+            return p;
+        };
+        // The views key hours by time and take the first: the later twins are never shown.
+        const QList<BrisvaneWeatherForecastPoint> forecast{hour(7200, 1), hour(3600, 2), hour(7200, 3), hour(7200, 4),
+                                                           hour(10800, 5)};
+        QCOMPARE(shownHours(forecast), (QList<BrisvaneWeatherForecastPoint>{hour(7200, 1), hour(3600, 2), hour(10800, 5)}));
+        QCOMPARE(shownHours({}), QList<BrisvaneWeatherForecastPoint>());
+    }
+
     void instantsReadBackExactly()
     {
         const Instant at = instantFromReferenceSeconds(787654321.123456);

@@ -2,6 +2,7 @@
 #include "weather/MetDocuments.h"
 
 #include "core/DayKeys.h"
+#include "weather/ForecastDocuments.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -166,6 +167,43 @@ private Q_SLOTS:
         QCOMPARE(series.front().data.instant.details.windFromDirection, 0.5);
         QVERIFY(!series.at(60).data.next1Hours && series.at(60).data.next6Hours);
         QVERIFY(!series.back().data.next1Hours && !series.back().data.next6Hours);
+    }
+
+    // Far past any real answer, a document is refused whole, so the weather model never
+    // holds (nor stores) more than a real forecast's worth.
+    void answersPastTheBoundsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("error"); // empty: decodes
+        const Instant first = utc::instant(2026, 6, 1, 10);
+        const auto document = [first](int entries, const QString &symbol = QStringLiteral("partlycloudy_day")) {
+            return testing::forecastDocument(first, entries, symbol);
+        };
+        const QString symbolError = QStringLiteral("met.raw.properties.timeseries[0].data.next_1_hours.summary: symbol_code: "
+                                                   "longer than 100 characters");
+        const QString entriesError = QStringLiteral("met.raw.properties: timeseries: more than 1000 entries");
+        QTest::newRow("1000 entries") << document(1000) << QString() << "";
+        QTest::newRow("1001 entries") << document(1001) << QString() << entriesError;
+        QTest::newRow("15,000 entries") << document(15000) << QString() << entriesError;
+        QTest::newRow("symbol of 100 characters") << document(1, QString(100, u'x')) << QString() << "";
+        QTest::newRow("symbol of 101 characters") << document(1, QString(101, u'x')) << QString() << symbolError;
+        QTest::newRow("symbol of 3.5 MB") << document(1, QString(3'500'000, u'x')) << QString() << symbolError;
+        QTest::newRow("notice of 1000 characters") << document(1) << QString(1000, u'n') << "";
+        QTest::newRow("notice of 1001 characters")
+            << document(1) << QString(1001, u'n') << QStringLiteral("met: notice: longer than 1000 characters");
+    }
+
+    void answersPastTheBoundsAreRefused()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, notice);
+        QFETCH(QString, error);
+        const QByteArray noticeMember = notice.isEmpty() ? QByteArray() : ",\"notice\":\"" + notice.toUtf8() + "\"";
+        const auto answer = decodeMetForecastAnswer(envelope(R"("raw":)" + document + R"(,"stale":false)" + noticeMember));
+        QCOMPARE(answer.ok(), error.isEmpty());
+        if (!answer.ok())
+            QCOMPARE(answer.error().message, error);
     }
 
     // Times are null where an event does not happen that day; the rest still counts.

@@ -3,11 +3,13 @@
 #include "preferences/BrisvaneSharedStore.h"
 #include "support/FakeLocationProvider.h"
 #include "support/FakeWeatherService.h"
+#include "weather/ForecastDocuments.h"
 #include "weather/model/BrisvaneAmbientModel.h"
 #include "weather/model/WeatherServiceFetches.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -208,6 +210,58 @@ private slots:
         QVERIFY(weather->celestialContext(days.first()));
         QVERIFY(weather->celestialContext(m_now));
         QCOMPARE(weather->cache()->celestialContexts.size(), 7);
+    }
+
+    // An answer far past any real one is refused, and every setting (the weather's own
+    // record among them) is read back at the next start as it was.
+    void anOversizedForecastCostsNoSetting_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("15,000 entries") << 15000 << QStringLiteral("partlycloudy_day");
+        QTest::newRow("a symbol code of 3.5 MB") << 1 << QString(3'500'000, u'x');
+    }
+
+    void anOversizedForecastCostsNoSetting()
+    {
+        QFETCH(int, entries);
+        QFETCH(QString, symbol);
+        const QString journalKey = QStringLiteral("calendar.account.journal.dXNlci0x");
+        m_defaults->setString(QStringLiteral("mac.weekStart"), QStringLiteral("sunday"));
+        m_defaults->setBool(QStringLiteral("mac.showWeather"), false);
+        m_defaults->setString(QStringLiteral("brisvane.selectedYearCountEra"), QStringLiteral("holocene"));
+        m_defaults->setData(journalKey, QByteArray(R"({"entries":[]})"));
+        auto weather = fetched();
+        const AmbientWeatherCache shown = *weather->cache();
+
+        // From the next hour, so that every entry is still to come.
+        const Instant next = instantFromReferenceSeconds(std::ceil(referenceSeconds(currentInstant()) / 3600.0) * 3600.0);
+        m_service->setForecastDocument(forecastDocument(next, entries, symbol));
+        m_service->clearRequests();
+        m_now = m_now + Seconds(10800);
+        weather->refresh();
+        // Megabytes to send and read: slow under the sanitizers.
+        QTRY_VERIFY_WITH_TIMEOUT(!asked(*m_service).filter(QStringLiteral("forecast")).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!weather->isFetching(), 60000);
+        QVERIFY(weather->lastError());
+        QCOMPARE(*weather->cache(), shown);
+
+        // The next start reads the file anew. In this process the file's name would give back
+        // what is held in memory, so a copy of it is what is read.
+        weather.reset();
+        m_defaults.reset();
+        const QString nextStart = m_dir->filePath(QStringLiteral("next-start.json"));
+        QVERIFY(QFile::copy(m_dir->filePath(QStringLiteral("standard.json")), nextStart));
+        UserDefaults reopened(nextStart);
+        QVERIFY(!reopened.brokenFileKeptAside());
+        QCOMPARE(reopened.string(QStringLiteral("mac.weekStart")), std::optional(QStringLiteral("sunday")));
+        QCOMPARE(reopened.boolean(QStringLiteral("mac.showWeather")), std::optional(false));
+        QCOMPARE(reopened.boolean(BrisvaneAmbientModel::enabledKey), std::optional(true));
+        QCOMPARE(reopened.string(QStringLiteral("brisvane.selectedYearCountEra")), std::optional(QStringLiteral("holocene")));
+        QCOMPARE(reopened.data(journalKey), std::optional(QByteArray(R"({"entries":[]})")));
+        const auto stored = reopened.data(BrisvaneAmbientModel::cacheKey);
+        QVERIFY(stored);
+        QCOMPARE(AmbientWeatherCache::decoded(*stored), std::optional(shown));
     }
 
     void withoutAPositionSourceNothingIsAsked()

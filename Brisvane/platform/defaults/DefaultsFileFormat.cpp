@@ -120,6 +120,14 @@ std::optional<QMap<QString, QVariant>> decodeDefaults(const QByteArray &bytes)
     return values;
 }
 
+bool fitsInFile(const QMap<QString, QVariant> &values, const QString &key, const QVariant &value)
+{
+    QMap<QString, QVariant> written = values;
+    written.insert(key, value);
+    const qint64 size = encodeDefaults(written).size();
+    return size <= maxWrittenSize || size <= encodeDefaults(values).size();
+}
+
 QString keptAsidePath(const QString &path, const QDateTime &when)
 {
     return path + QStringLiteral(".broken-") + when.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));

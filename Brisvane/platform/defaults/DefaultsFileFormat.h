@@ -16,6 +16,9 @@ enum class ValueKind { string, boolean, data, stringList };
 
 // Settings are a few kilobytes; a file past this is not ours to read at start-up.
 inline constexpr qint64 maxFileSize = 4 * 1024 * 1024;
+// What a write may make of a file: far enough below maxFileSize that what is written is
+// always read back.
+inline constexpr qint64 maxWrittenSize = maxFileSize / 2;
 
 std::optional<ValueKind> kindOf(const QVariant &value);
 // Same kind and same content; a string "true" never equals the Boolean true.
@@ -27,6 +30,11 @@ QByteArray encodeDefaults(const QMap<QString, QVariant> &values);
 // None when the bytes are not such an object. Entries of another shape are kept as their
 // QJsonValue (no ValueKind), which encodeDefaults writes back unchanged.
 std::optional<QMap<QString, QVariant>> decodeDefaults(const QByteArray &bytes);
+
+// Whether `values` with `key` set to `value` may be written: the file stays within
+// maxWrittenSize, or at least grows no larger (one an earlier version left larger may still
+// shrink).
+bool fitsInFile(const QMap<QString, QVariant> &values, const QString &key, const QVariant &value);
 
 // Where a file that could not be read is moved: beside it, named for when.
 QString keptAsidePath(const QString &path, const QDateTime &when);

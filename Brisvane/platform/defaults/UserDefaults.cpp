@@ -86,12 +86,20 @@ public:
         return kindOf(v) ? v : QVariant();
     }
 
-    void write(const QString &key, const QVariant &value)
+    // False, and nothing changed, when the value would make the file too large to be read
+    // back: one oversized value must not cost every other setting at the next start.
+    bool write(const QString &key, const QVariant &value)
     {
+        if (!fitsInFile(values(), key, value)) {
+            qWarning("Settings file %s would grow past %lld bytes; the new value is not stored",
+                     qUtf8Printable(QDir::toNativeSeparators(m_path)), static_cast<long long>(maxWrittenSize));
+            return false;
+        }
         const bool changed = !sameValue(this->value(key), value);
         m_settings.setValue(key, value);
         if (changed)
             announce(key);
+        return true;
     }
 
     void remove(const QString &key)
@@ -100,6 +108,15 @@ public:
         m_settings.remove(key);
         if (changed)
             announce(key);
+    }
+
+    // Every entry, those of kinds the app does not read included: what the file holds.
+    QMap<QString, QVariant> values() const
+    {
+        QMap<QString, QVariant> all;
+        for (const QString &key : m_settings.allKeys())
+            all.insert(key, m_settings.value(key));
+        return all;
     }
 
     void attach(UserDefaults *view) { m_views.append(view); }
@@ -190,8 +207,7 @@ bool UserDefaults::setValue(const QString &key, const QVariant &value)
 {
     if (!defaults::kindOf(value))
         return false;
-    m_file->write(key, value);
-    return true;
+    return m_file->write(key, value);
 }
 
 std::optional<QString> UserDefaults::string(const QString &key) const

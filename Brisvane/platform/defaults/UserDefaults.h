@@ -46,7 +46,8 @@ public:
     // Any stored value (a string, bool, byte array or string list); invalid when absent.
     QVariant value(const QString &key) const;
     // Stores a value of one of the four kinds unchanged; false (and nothing written) for
-    // any other kind.
+    // any other kind, or when the file would grow too large to be read back. The typed
+    // setters below refuse such a value in the same way, without saying so.
     bool setValue(const QString &key, const QVariant &value);
 
     // Each typed read gives none when the key is absent or holds another kind of value.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -61,6 +62,20 @@ QList<BrisvaneDayCelestialContext> mergedCelestialContexts(const QList<BrisvaneD
         byDay.erase(farthest);
     }
     return byDay.values();
+}
+
+QList<BrisvaneWeatherForecastPoint> shownHours(const QList<BrisvaneWeatherForecastPoint> &forecast)
+{
+    QList<BrisvaneWeatherForecastPoint> shown;
+    QSet<double> times;
+    for (const BrisvaneWeatherForecastPoint &hour : forecast) {
+        const double at = referenceSeconds(hour.time);
+        if (times.contains(at))
+            continue;
+        times.insert(at);
+        shown.append(hour);
+    }
+    return shown;
 }
 
 QString instantText(Instant at) { return QString::number(referenceSeconds(at), 'g', 17); }

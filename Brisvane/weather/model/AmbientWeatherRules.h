@@ -2,6 +2,7 @@
 
 #include "core/Instant.h"
 #include "weather/BrisvaneDayCelestialContext.h"
+#include "weather/BrisvaneWeatherForecastPoint.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +34,10 @@ bool isKnownDay(const BrisvaneDayCelestialContext &context);
 QList<BrisvaneDayCelestialContext> mergedCelestialContexts(const QList<BrisvaneDayCelestialContext> &stored,
                                                            const QList<BrisvaneDayCelestialContext> &fetched,
                                                            const QString &todayKey, int limit = kKeptCelestialDays);
+
+// The forecast hours a view can show, in forecast order: the views key an hour by its time
+// and take the first of hours that share one, so the later ones are never shown or kept.
+QList<BrisvaneWeatherForecastPoint> shownHours(const QList<BrisvaneWeatherForecastPoint> &forecast);
 
 // The stored form of an instant (reference seconds as text); none for text that is not a
 // finite number.

@@ -234,7 +234,7 @@ QCoro::Task<> BrisvaneAmbientModel::fetchWeather(std::shared_ptr<TaskFlag> flag,
     record.latitude = latitude;
     record.longitude = longitude;
     record.snapshot = p.snapshot;
-    record.forecast = p.forecast;
+    record.forecast = ambientWeather::shownHours(p.forecast);
     record.celestialContexts = contexts;
     record.fetchedAt = p.fetchedAt;
     record.expiresAt = p.expiresAt;

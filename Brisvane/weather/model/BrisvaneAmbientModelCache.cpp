@@ -35,11 +35,11 @@ void BrisvaneAmbientModel::applyAndStore(const AmbientWeatherCache &record)
 {
     m_cache = record;
     showRecord(record, false);
-    // A record that cannot be stored takes the older one with it, so what a restart
-    // restores is never other weather than what was shown.
-    if (const std::optional<QByteArray> bytes = record.encoded())
-        m_defaults.setData(cacheKey, *bytes);
-    else
+    // A record that cannot be stored (no JSON form, or too large for the settings file)
+    // takes the older one with it, so what a restart restores is never other weather than
+    // what was shown.
+    const std::optional<QByteArray> bytes = record.encoded();
+    if (!bytes || !m_defaults.setValue(cacheKey, *bytes))
         m_defaults.remove(cacheKey);
     publishWidgetWeather(record.snapshot, record.widgetExpiry(now()));
 }
