@@ -187,6 +187,18 @@ private slots:
             QCOMPARE(result.error(), WeatherServiceFailure::of(AmbientWeatherError::httpStatus(status)));
     }
 
+    // Each byte comes well inside the transfer timeout, so only the deadline ends it.
+    void aTrickleEndsAtTheDeadline()
+    {
+        m_forecastScript = {Response::trickle(kEnvelope, 100)};
+        auto made = gateway();
+        made->setDeadline(std::chrono::milliseconds(500));
+        const auto result = runTask(made->load(59.9, 10.7));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error(), WeatherServiceFailure::transportFailure(QStringLiteral("The request timed out.")));
+        QCOMPARE(paths().size(), 1);
+    }
+
     void nothingStaysWithTheGatewayButTheSession()
     {
         auto made = gateway();

@@ -277,6 +277,23 @@ private slots:
         QCOMPARE(result.error(), WeatherServiceFailure::of(AmbientWeatherError::badResponse()));
     }
 
+    // Each byte comes well inside the transfer timeout, so only the deadline ends a try.
+    void aTrickleEndsAtTheDeadline()
+    {
+        const QByteArray answer = FakeWeatherService::envelope(
+            R"({"properties":{"timeseries":[{"time":"2026-06-01T10:00:00Z","data":{"instant":{"details":{"air_temperature":12,"wind_speed":3}}}}]}})",
+            {});
+        m_service->script({Response::trickle(answer, 20), Response::trickle(answer, 20)});
+        auto made = client();
+        made->setDeadline(std::chrono::milliseconds(500));
+        const auto result = runTask(made->fetchPrediction(1, 2, std::nullopt));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error(), WeatherServiceFailure::transportFailure(QStringLiteral("The request timed out.")));
+        // Tried again after the pause, as any transport failure is.
+        QCOMPARE(m_service->requests().size(), 2);
+        QCOMPARE(m_pauses, 1);
+    }
+
     void redirectsStayOnTheHost()
     {
         testing::LocalHttpServer elsewhere;

@@ -96,7 +96,7 @@ CalendarWeatherGateway::load(double latitude, double longitude, std::stop_token 
         return std::move(envelope).value();
     };
 
-    WeatherHttpAnswer answer = co_await exchange(*m_session, forecast, "GET", {}, stop);
+    WeatherHttpAnswer answer = co_await exchange(*m_session, forecast, "GET", {}, stop, m_deadline);
     if (answer.cancelled)
         co_return Out::failure(WeatherServiceFailure::cancellation());
     if (answer.status == 200 && !answer.oversized)
@@ -107,13 +107,14 @@ CalendarWeatherGateway::load(double latitude, double longitude, std::stop_token 
     QNetworkRequest login = weatherRequest(wire(loginAddress(*access)), kRequestTimeoutMs, true);
     login.setRawHeader("Origin", access->toEncoded());
     login.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const WeatherHttpAnswer loggedIn = co_await exchange(*m_session, login, "POST", loginBody(m_access.password), stop);
+    const WeatherHttpAnswer loggedIn =
+        co_await exchange(*m_session, login, "POST", loginBody(m_access.password), stop, m_deadline);
     if (loggedIn.cancelled)
         co_return Out::failure(WeatherServiceFailure::cancellation());
     if (loggedIn.status != 200)
         co_return Out::failure(refused(loggedIn));
 
-    answer = co_await exchange(*m_session, forecast, "GET", {}, stop);
+    answer = co_await exchange(*m_session, forecast, "GET", {}, stop, m_deadline);
     if (answer.cancelled)
         co_return Out::failure(WeatherServiceFailure::cancellation());
     if (answer.status == 200 && !answer.oversized)

@@ -3,6 +3,7 @@
 #include "core/Result.h"
 #include "credentials/CalendarWeatherCredential.h"
 #include "weather/model/CalendarWeatherEnvelope.h"
+#include "weather/model/WeatherHttpExchange.h"
 #include "weather/model/WeatherServiceFailure.h"
 
 #include <QCoro/QCoroTask>
@@ -42,6 +43,9 @@ public:
     // Tests: send every request to http://127.0.0.1:<port> instead of the access's host,
     // keeping paths, queries and headers.
     void routeToLoopbackForTesting(quint16 port) { m_loopbackPort = port; }
+    // Bounds each request from start to last byte; kWeatherDownloadDeadline unless a test
+    // needs a quicker give-up.
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
 private:
     QUrl wire(QUrl url) const;
@@ -49,6 +53,7 @@ private:
     CalendarWeatherAccess m_access;
     QNetworkAccessManager *m_session;
     std::optional<quint16> m_loopbackPort;
+    std::chrono::milliseconds m_deadline = kWeatherDownloadDeadline;
 };
 
 } // namespace brisvane

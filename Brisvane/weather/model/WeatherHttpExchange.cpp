@@ -1,5 +1,7 @@
 #include "weather/model/WeatherHttpExchange.h"
 
+#include "core/DownloadDeadline.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,7 +22,7 @@ QNetworkRequest weatherRequest(const QUrl &url, int timeoutMs, bool cookies)
 }
 
 QCoro::Task<WeatherHttpAnswer> exchange(QNetworkAccessManager &session, QNetworkRequest request, QByteArray method,
-                                        QByteArray body, std::stop_token stop)
+                                        QByteArray body, std::stop_token stop, std::chrono::milliseconds deadline)
 {
     WeatherHttpAnswer answer;
     if (stop.stop_requested()) {
@@ -47,6 +49,7 @@ QCoro::Task<WeatherHttpAnswer> exchange(QNetworkAccessManager &session, QNetwork
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    const DownloadDeadline due(reply, deadline);
 
     co_await reply.data();
     if (!reply) {
@@ -61,6 +64,11 @@ QCoro::Task<WeatherHttpAnswer> exchange(QNetworkAccessManager &session, QNetwork
     }
     if (answer.oversized)
         co_return answer;
+    if (due.passed()) {
+        answer.body.clear();
+        answer.transportError = QStringLiteral("The request timed out.");
+        co_return answer;
+    }
     // Network-layer errors (codes below 100) mean the answer did not arrive whole, even
     // when its status line did; a redirect that was not followed is still its 3xx answer.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -50,6 +50,9 @@ public:
     void setPause(WeatherPause pause) { m_pause = std::move(pause); }
     // The clock that decides which forecast hours are still to come; the model's own.
     void setClock(std::function<Instant()> clock) { m_clock = std::move(clock); }
+    // Bounds each request from start to last byte; kWeatherDownloadDeadline unless a test
+    // needs a quicker give-up.
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
     // lat=59.9139&lon=10.7522, four decimals with a point in any locale.
     static std::optional<QUrl> forecastURL(double latitude, double longitude);
@@ -82,6 +85,7 @@ private:
     QPointer<QNetworkAccessManager> m_session;
     WeatherPause m_pause = cancellablePause;
     std::function<Instant()> m_clock = [] { return currentInstant(); };
+    std::chrono::milliseconds m_deadline = kWeatherDownloadDeadline;
     bool m_closing = false;
 };
 
