@@ -1,5 +1,6 @@
 #include "credentials/BrandDownload.h"
 
+#include "core/DownloadDeadline.h"
 #include "credentials/QuorlenBrandHost.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -12,6 +13,7 @@ namespace brisvane {
 struct BrandDownload::State
 {
     QPointer<QNetworkReply> reply;
+    std::unique_ptr<DownloadDeadline> deadline;
     QByteArray body;
     qint64 limit = 0;
     BodyTest acceptable;
@@ -46,7 +48,8 @@ struct BrandDownload::State
     }
 };
 
-BrandDownload::BrandDownload(QNetworkAccessManager &session, const QUrl &url, qint64 limit, BodyTest acceptable)
+BrandDownload::BrandDownload(QNetworkAccessManager &session, const QUrl &url, qint64 limit, std::chrono::milliseconds deadline,
+                             BodyTest acceptable)
     : m_state(std::make_shared<State>())
 {
     QNetworkRequest request(url);
@@ -57,6 +60,8 @@ BrandDownload::BrandDownload(QNetworkAccessManager &session, const QUrl &url, qi
     m_state->limit = limit;
     m_state->acceptable = std::move(acceptable);
     m_state->reply = session.get(request);
+    // An overdue reply is aborted and ends in an error, so body() gives nothing.
+    m_state->deadline = std::make_unique<DownloadDeadline>(m_state->reply, deadline);
     // The state outlives the reply's signals: they hold it, not the download.
     const std::shared_ptr<State> state = m_state;
     QObject::connect(m_state->reply, &QNetworkReply::metaDataChanged, m_state->reply, [state] { state->take(); });

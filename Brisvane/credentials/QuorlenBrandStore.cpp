@@ -1,17 +1,17 @@
 #include "credentials/QuorlenBrandStore.h"
 
+#include "core/CacheFile.h"
 #include "credentials/BrandDownload.h"
 #include "credentials/QuorlenBrandHost.h"
 #include "credentials/QuorlenBrandPicture.h"
 
-#include <QDir>
+#include <QCoro/QCoroFuture>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace brisvane {
 
@@ -45,18 +45,28 @@ std::optional<QByteArray> base64(const QJsonValue &value)
     return *decoded;
 }
 
+struct Pictures
+{
+    QImage flag;
+    QImage wordmark;
+};
+
+// Runs on a worker: a hostile picture may take its whole time budget.
+Pictures decodePictures(const QByteArray &flagFile, const QByteArray &wordmarkFile)
+{
+    return {.flag = brandPicture::decode(flagFile), .wordmark = brandPicture::decode(wordmarkFile)};
+}
+
 } // namespace
 
 QuorlenBrandStore::QuorlenBrandStore(QNetworkAccessManager *client, std::optional<QString> cacheFile, QObject *parent)
     : QObject(parent)
     , m_client(client ? client : new QNetworkAccessManager(this))
     , m_cacheFile(cacheFile ? *cacheFile : defaultCacheFile())
+    , m_flag(resourcePicture(QStringLiteral("quorlen-login-flag")))
+    , m_wordmark(resourcePicture(QStringLiteral("quorlen-login-wordmark")))
 {
-    readCache();
-    if (m_flag.isNull())
-        m_flag = resourcePicture(QStringLiteral("quorlen-login-flag"));
-    if (m_wordmark.isNull())
-        m_wordmark = resourcePicture(QStringLiteral("quorlen-login-wordmark"));
+    [[maybe_unused]] auto detached = readCache(this, m_cacheFile);
 }
 
 QuorlenBrandStore::~QuorlenBrandStore() = default;
@@ -72,30 +82,40 @@ QString QuorlenBrandStore::defaultCacheFile()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/QuorlenLoginBrand/last-good.json");
 }
 
-void QuorlenBrandStore::readCache()
+std::optional<QuorlenBrandStore::Brand> QuorlenBrandStore::cachedBrand(const QString &cacheFile)
 {
-    QFile file(m_cacheFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kCacheLimit)
-        return;
-    const QByteArray bytes = file.read(kCacheLimit + 1);
-    if (bytes.size() > kCacheLimit)
-        return;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const auto contents = readCacheFile(cacheFile, kCacheLimit);
+    if (!contents || contents->bytes.size() > kCacheLimit)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(contents->bytes);
     if (!document.isObject())
-        return;
+        return std::nullopt;
     const QJsonObject snapshot = document.object();
-    const auto style = QuorlenBrandStyle::fromJson(snapshot.value(QLatin1String("style")));
+    auto style = QuorlenBrandStyle::fromJson(snapshot.value(QLatin1String("style")));
     const auto flagFile = base64(snapshot.value(QLatin1String("flag")));
     const auto wordmarkFile = base64(snapshot.value(QLatin1String("wordmark")));
     if (!style.ok() || !flagFile || !wordmarkFile || style->validate())
-        return;
-    QImage flag = brandPicture::decode(*flagFile);
-    QImage wordmark = brandPicture::decode(*wordmarkFile);
-    if (flag.isNull() || wordmark.isNull())
-        return;
-    m_style = *style;
-    m_flag = std::move(flag);
-    m_wordmark = std::move(wordmark);
+        return std::nullopt;
+    Pictures pictures = decodePictures(*flagFile, *wordmarkFile);
+    if (pictures.flag.isNull() || pictures.wordmark.isNull())
+        return std::nullopt;
+    return Brand{.style = std::move(style).value(),
+                 .flagFile = *flagFile,
+                 .wordmarkFile = *wordmarkFile,
+                 .flag = std::move(pictures.flag),
+                 .wordmark = std::move(pictures.wordmark)};
+}
+
+QCoro::Task<> QuorlenBrandStore::readCache(QPointer<QuorlenBrandStore> self, QString cacheFile)
+{
+    const quint64 shown = self->m_shown;
+    const std::optional<Brand> brand = co_await QtConcurrent::run(&QuorlenBrandStore::cachedBrand, cacheFile);
+    if (!self)
+        co_return;
+    if (brand && self->m_shown == shown)
+        self->show(brand->style, brand->flag, brand->wordmark);
+    self->m_readingCache = false;
+    Q_EMIT self->readingCacheChanged();
 }
 
 void QuorlenBrandStore::refresh()
@@ -103,14 +123,15 @@ void QuorlenBrandStore::refresh()
     if (m_fetching)
         return;
     setFetching(true);
-    [[maybe_unused]] auto detached = run(this, m_client);
+    [[maybe_unused]] auto detached = run(this, m_client, m_downloadDeadline);
 }
 
-QCoro::Task<> QuorlenBrandStore::run(QPointer<QuorlenBrandStore> self, QPointer<QNetworkAccessManager> client)
+QCoro::Task<> QuorlenBrandStore::run(QPointer<QuorlenBrandStore> self, QPointer<QNetworkAccessManager> client,
+                                     std::chrono::milliseconds deadline)
 {
     std::optional<Brand> brand;
     if (client)
-        brand = co_await download(client);
+        brand = co_await download(client, deadline);
     if (!self)
         co_return;
     if (brand)
@@ -118,11 +139,13 @@ QCoro::Task<> QuorlenBrandStore::run(QPointer<QuorlenBrandStore> self, QPointer<
     self->setFetching(false);
 }
 
-QCoro::Task<std::optional<QuorlenBrandStore::Brand>> QuorlenBrandStore::download(QPointer<QNetworkAccessManager> client)
+QCoro::Task<std::optional<QuorlenBrandStore::Brand>> QuorlenBrandStore::download(QPointer<QNetworkAccessManager> client,
+                                                                                 std::chrono::milliseconds deadline)
 {
     std::optional<QByteArray> document;
     {
-        BrandDownload transfer(*client, brandHost::address(QStringLiteral("/static/brand/quorlen-login.json")), kDocumentLimit);
+        BrandDownload transfer(*client, brandHost::address(QStringLiteral("/static/brand/quorlen-login.json")), kDocumentLimit,
+                               deadline);
         document = co_await transfer.body();
     }
     if (!document)
@@ -133,10 +156,10 @@ QCoro::Task<std::optional<QuorlenBrandStore::Brand>> QuorlenBrandStore::download
 
     // Both pictures travel at once; when the flag fails the wordmark is stopped and awaited,
     // so no transfer outlives the refresh.
-    BrandDownload flagTransfer(*client, *QuorlenBrandStyle::assetURL(style->assets.flag), brandPicture::kMaxBytes,
+    BrandDownload flagTransfer(*client, *QuorlenBrandStyle::assetURL(style->assets.flag), brandPicture::kMaxBytes, deadline,
                                brandPicture::mayBeAcceptable);
     BrandDownload wordmarkTransfer(*client, *QuorlenBrandStyle::assetURL(style->assets.wordmark), brandPicture::kMaxBytes,
-                                   brandPicture::mayBeAcceptable);
+                                   deadline, brandPicture::mayBeAcceptable);
     const std::optional<QByteArray> flagFile = co_await flagTransfer.body();
     if (!flagFile)
         wordmarkTransfer.abort();
@@ -144,14 +167,14 @@ QCoro::Task<std::optional<QuorlenBrandStore::Brand>> QuorlenBrandStore::download
     if (!flagFile || !wordmarkFile)
         co_return std::nullopt;
 
-    Brand brand{.style = std::move(style).value(),
-                .flagFile = *flagFile,
-                .wordmarkFile = *wordmarkFile,
-                .flag = brandPicture::decode(*flagFile),
-                .wordmark = brandPicture::decode(*wordmarkFile)};
-    if (brand.flag.isNull() || brand.wordmark.isNull())
+    Pictures pictures = co_await QtConcurrent::run(decodePictures, *flagFile, *wordmarkFile);
+    if (pictures.flag.isNull() || pictures.wordmark.isNull())
         co_return std::nullopt;
-    co_return brand;
+    co_return Brand{.style = std::move(style).value(),
+                    .flagFile = *flagFile,
+                    .wordmarkFile = *wordmarkFile,
+                    .flag = std::move(pictures.flag),
+                    .wordmark = std::move(pictures.wordmark)};
 }
 
 void QuorlenBrandStore::adopt(const Brand &brand)
@@ -161,14 +184,8 @@ void QuorlenBrandStore::adopt(const Brand &brand)
         {QStringLiteral("flag"), QString::fromLatin1(brand.flagFile.toBase64())},
         {QStringLiteral("wordmark"), QString::fromLatin1(brand.wordmarkFile.toBase64())},
     };
-    if (!QDir().mkpath(QFileInfo(m_cacheFile).absolutePath()))
-        return;
     // Replaced whole or not at all: a failed write leaves the last good copy.
-    QSaveFile file(m_cacheFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!replaceCacheFile(m_cacheFile, QJsonDocument(snapshot).toJson(QJsonDocument::Compact)))
         return;
     show(brand.style, brand.flag, brand.wordmark);
 }
@@ -176,6 +193,7 @@ void QuorlenBrandStore::adopt(const Brand &brand)
 void QuorlenBrandStore::show(QuorlenBrandStyle style, QImage flag, QImage wordmark)
 {
     const bool changed = style != m_style || flag != m_flag || wordmark != m_wordmark;
+    ++m_shown;
     m_flag = std::move(flag);
     m_wordmark = std::move(wordmark);
     m_style = std::move(style);

@@ -1,3 +1,4 @@
+#include "PngFixture.h"
 #include "credentials/QuorlenBrandHost.h"
 #include "credentials/QuorlenBrandStore.h"
 #include "support/LocalHttpServer.h"
@@ -8,10 +9,16 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using brisvane::QuorlenBrandStore;
 using brisvane::QuorlenBrandStyle;
@@ -30,6 +37,21 @@ QByteArray picture(int width, int height, const char *format = "PNG")
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// A last good copy as the store writes it.
+QByteArray snapshot(const QuorlenBrandStyle &style, const QByteArray &flag, const QByteArray &wordmark)
+{
+    const QJsonObject snapshot{{QStringLiteral("style"), style.toJson()},
+                               {QStringLiteral("flag"), QString::fromLatin1(flag.toBase64())},
+                               {QStringLiteral("wordmark"), QString::fromLatin1(wordmark.toBase64())}};
+    return QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -125,6 +147,7 @@ private Q_SLOTS:
         // The next start shows it without asking the network.
         m_server.clearRequests();
         QuorlenBrandStore next(nullptr, cacheFile());
+        QTRY_VERIFY(!next.isReadingCache());
         QCOMPARE(next.style(), served);
         QCOMPARE(next.flag().size(), QSize(43, 43));
         QVERIFY(m_server.requests().isEmpty());
@@ -161,6 +184,7 @@ private Q_SLOTS:
         QTest::newRow("asset path with a dot-dot segment") << QByteArray(kDocumentPath) << 8;
         QTest::newRow("asset address with another port") << QByteArray(kDocumentPath) << 9;
         QTest::newRow("server gone") << QByteArray("/static/icons/wordmark.png") << 10;
+        QTest::newRow("picture that inflates far past its header") << QByteArray("/static/icons/flag.png") << 11;
     }
 
     void refusals()
@@ -212,6 +236,7 @@ private Q_SLOTS:
             break;
         }
         case 10: answer = LocalHttpServer::Response::dropped(); break;
+        case 11: answer = LocalHttpServer::Response::reply(200, brisvane::testing::png::inflatingFarPastItsHeader()); break;
         }
         m_answers.insert(path, answer);
 
@@ -273,6 +298,7 @@ private Q_SLOTS:
         QTest::newRow("style that does not validate") << 1;
         QTest::newRow("6,000,001 bytes") << 2;
         QTest::newRow("6,000,000 bytes") << 3;
+        QTest::newRow("flag that inflates far past its header") << 4;
     }
 
     void unsoundCacheIsIgnored()
@@ -285,23 +311,122 @@ private Q_SLOTS:
             wordmark = "not a picture";
         if (kind == 1)
             style.motion.duration = 1;
-        QJsonObject snapshot{{QStringLiteral("style"), style.toJson()},
-                             {QStringLiteral("flag"), QString::fromLatin1(picture(43, 43).toBase64())},
-                             {QStringLiteral("wordmark"), QString::fromLatin1(wordmark.toBase64())}};
-        QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
-        if (kind >= 2)
+        const QByteArray flag = kind == 4 ? brisvane::testing::png::inflatingFarPastItsHeader() : picture(43, 43);
+        QByteArray bytes = snapshot(style, flag, wordmark);
+        if (kind == 2 || kind == 3)
             bytes.append(QByteArray((kind == 2 ? 6'000'001 : 6'000'000) - bytes.size(), ' '));
-        QVERIFY(QDir().mkpath(QFileInfo(cacheFile()).absolutePath()));
-        QFile file(cacheFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        QVERIFY(writeFile(cacheFile(), bytes));
 
         QuorlenBrandStore store(nullptr, cacheFile());
+        QTRY_VERIFY(!store.isReadingCache());
         const bool taken = kind == 3;
         QCOMPARE(store.style() == style, taken);
         QCOMPARE(store.wordmark().size() == QSize(148, 54), taken);
         QVERIFY(!store.wordmark().isNull());
+    }
+
+    void cacheIsReadOnAWorker()
+    {
+        QuorlenBrandStyle cached;
+        cached.variant = QStringLiteral("cached");
+        QVERIFY(writeFile(cacheFile(), snapshot(cached, picture(43, 43), picture(148, 54))));
+        // The one worker is held, so the store can answer only once it is let go.
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        QSemaphore gate;
+        pool.setMaxThreadCount(1);
+        pool.start([&gate] { gate.acquire(); });
+        const auto letGo = qScopeGuard([&] {
+            gate.release();
+            pool.waitForDone();
+            pool.setMaxThreadCount(threads);
+        });
+
+        QuorlenBrandStore store(nullptr, cacheFile());
+        QVERIFY(store.isReadingCache());
+        QCOMPARE(store.style(), QuorlenBrandStyle());
+        QVERIFY(!store.flag().isNull());
+        // The event loop runs meanwhile.
+        bool turned = false;
+        QTimer::singleShot(0, this, [&turned] { turned = true; });
+        QTRY_VERIFY(turned);
+        QVERIFY(store.isReadingCache());
+
+        QSignalSpy changed(&store, &QuorlenBrandStore::brandChanged);
+        gate.release();
+        QTRY_VERIFY(!store.isReadingCache());
+        QCOMPARE(store.style(), cached);
+        QCOMPARE(store.flag().size(), QSize(43, 43));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void linkOrFifoInPlaceOfTheCache_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link to a sound brand elsewhere") << false;
+        QTest::newRow("FIFO") << true;
+    }
+
+    void linkOrFifoInPlaceOfTheCache()
+    {
+        QFETCH(bool, fifo);
+        const QuorlenBrandStyle served = serve();
+        QuorlenBrandStyle elsewhere;
+        elsewhere.variant = QStringLiteral("elsewhere");
+        const QString target = m_folder->filePath(QStringLiteral("elsewhere.json"));
+        const QByteArray targetBytes = snapshot(elsewhere, picture(43, 43), picture(148, 54));
+        QVERIFY(QDir().mkpath(QFileInfo(cacheFile()).absolutePath()));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(cacheFile()).constData(), 0600), 0);
+        } else {
+            QVERIFY(writeFile(target, targetBytes));
+            QVERIFY(QFile::link(target, cacheFile()));
+        }
+
+        // The link is not followed; the FIFO, with no writer, would hold the read for ever.
+        QuorlenBrandStore store(nullptr, cacheFile());
+        QTRY_VERIFY(!store.isReadingCache());
+        QCOMPARE(store.style(), QuorlenBrandStyle());
+
+        // The download replaces the link or the FIFO itself, never what a link points to.
+        store.refresh();
+        waitIdle(store);
+        QCOMPARE(store.style(), served);
+        const QFileInfo written(cacheFile());
+        QVERIFY(written.isFile() && !written.isSymLink());
+        QuorlenBrandStore next(nullptr, cacheFile());
+        QTRY_VERIFY(!next.isReadingCache());
+        QCOMPARE(next.style(), served);
+        if (!fifo) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), targetBytes);
+        }
+    }
+
+    void deadlineEndsATrickle_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("document") << QByteArray(kDocumentPath);
+        QTest::newRow("picture") << QByteArray("/static/icons/wordmark.png");
+    }
+
+    void deadlineEndsATrickle()
+    {
+        QFETCH(QByteArray, path);
+        serve();
+        // Each byte restarts the transfer timeout; only the deadline ends the download, long
+        // before the last byte would come.
+        m_answers.insert(path, LocalHttpServer::Response::trickle(m_answers.value(path).body, 500));
+        QuorlenBrandStore store(nullptr, cacheFile());
+        store.setDownloadDeadline(std::chrono::milliseconds(2000));
+        QSignalSpy changed(&store, &QuorlenBrandStore::brandChanged);
+        store.refresh();
+        waitIdle(store);
+        QCOMPARE(store.style(), QuorlenBrandStyle());
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!QFile::exists(cacheFile()));
+        QCOMPARE(requestsFor(path), 1);
     }
 };
 
