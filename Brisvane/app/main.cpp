@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
@@ -74,6 +75,9 @@ std::optional<int> handOffSignInCallback(int argc, char *argv[])
         return std::nullopt;
     QCoreApplication app(argc, argv);
     const std::optional<QUrl> callback = callbackArgument(QCoreApplication::arguments(), scheme);
+    // The address holds the sign-in code, and every user may read a process's command line
+    // while it runs: it is blanked as soon as it is read.
+    std::memset(argv[1], 0, std::strlen(argv[1]));
     if (!callback) {
         std::fputs("brisvane: the sign-in address is not one Brisvane accepts.\n", stderr);
         return 2;
@@ -83,6 +87,7 @@ std::optional<int> handOffSignInCallback(int argc, char *argv[])
     case CallbackDelivery::noInstance:
         std::fputs("brisvane: Brisvane is not running; open it and sign in again.\n", stderr);
         return 1;
+    case CallbackDelivery::unsafeFolder: return 1; // the hand-off said why
     case CallbackDelivery::failed: break;
     }
     std::fputs("brisvane: the sign-in could not be passed to Brisvane; sign in again.\n", stderr);
@@ -123,7 +128,8 @@ int main(int argc, char *argv[])
     parser.addOption(reportFrame);
     parser.process(app);
     // Sign-in callbacks that the desktop hands to a second process come back here.
-    if (!startCallbackHandoff())
+    // Without a private runtime folder the receiver said why it refused.
+    if (!startCallbackHandoff() && CallbackHandoff::forApp().folderFault() == RuntimeFolderFault::none)
         qInfo("Another Brisvane receives sign-in callbacks; signing in from this one will not complete.");
     // The baseline takes longest to read: it starts before anything else is built.
     BaselineCache::prefetch();

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -124,8 +127,9 @@ private slots:
 
     void browserSessionTakesTheCallbackFromTheSocket()
     {
-        CallbackHandoff handoff(
-            QDir::temp().filePath(QStringLiteral("brisvane-session-test-%1").arg(QCoreApplication::applicationPid())));
+        QTemporaryDir runtime; // this user's alone, as the hand-off asks
+        QVERIFY(runtime.isValid());
+        CallbackHandoff handoff(runtime.filePath(QStringLiteral("brisvane-callback")));
         QVERIFY(handoff.listen());
         QList<QUrl> opened;
         BrowserWebAuthSession session(handoff, [&](const QUrl &url) {
@@ -144,12 +148,36 @@ private slots:
         QCOMPARE(delivered, CallbackDelivery::delivered);
     }
 
-    void browserThatCannotOpenFails()
+    void noPageWithoutAPrivateWayBack()
     {
-        CallbackHandoff handoff(QStringLiteral("unused"));
-        BrowserWebAuthSession session(handoff, [](const QUrl &) { return false; });
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        QVERIFY(QFile::setPermissions(shared.path(), QFile::permissions(shared.path()) | QFile::ReadOther | QFile::ExeOther));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Sign-in cannot return to Brisvane: ")));
+        CallbackHandoff handoff(shared.filePath(QStringLiteral("brisvane-callback")));
+        QList<QUrl> opened;
+        BrowserWebAuthSession session(handoff, [&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
         Started attempt(session);
         QTRY_VERIFY(attempt.failedWith(WebAuthError::failed));
+        QCOMPARE(opened, QList<QUrl>());
+    }
+
+    void browserThatCannotOpenFails()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        CallbackHandoff handoff(runtime.filePath(QStringLiteral("unused")));
+        bool asked = false;
+        BrowserWebAuthSession session(handoff, [&](const QUrl &) {
+            asked = true;
+            return false;
+        });
+        Started attempt(session);
+        QTRY_VERIFY(attempt.failedWith(WebAuthError::failed));
+        QVERIFY(asked);
         emit handoff.callbackReceived(good);
         QVERIFY(attempt.failedWith(WebAuthError::failed));
     }

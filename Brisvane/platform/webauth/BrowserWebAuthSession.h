@@ -11,7 +11,8 @@ class CallbackHandoff;
 
 // Sign-in in the user's default web browser. The account service sends the browser to the
 // callback scheme, the desktop starts a second brisvane with that URL, and the hand-off
-// server of this process passes it here.
+// server of this process passes it here. Without a private way back (the hand-off's runtime
+// folder is not this user's alone) no page is opened and the sign-in fails at once.
 class BrowserWebAuthSession final : public WebAuthSession
 {
 public:
@@ -27,6 +28,7 @@ public:
 
 private:
     WebAuthAttempt m_attempt;
+    CallbackHandoff &m_handoff;
     Opener m_opener;
     QMetaObject::Connection m_received;
 };
