@@ -19,24 +19,42 @@ const QRegularExpression &linkPattern()
 }
 
 // Sentence punctuation after a link, and a closing bracket that closes text around it, are not
-// part of it.
+// part of it. The brackets are counted once and the counts follow each chop: recounting the
+// whole match per chop made a long run of closing brackets cost its length squared.
 QStringView trimmedMatch(QStringView text)
 {
-    for (;;) {
-        if (text.isEmpty())
-            return text;
+    struct Pair
+    {
+        QChar open;
+        QChar close;
+        qsizetype opened = 0;
+        qsizetype closed = 0;
+    };
+    Pair pairs[] = {{.open = u'(', .close = u')'}, {.open = u'[', .close = u']'}, {.open = u'{', .close = u'}'}};
+    for (const QChar c : text) {
+        for (Pair &pair : pairs) {
+            if (c == pair.open)
+                ++pair.opened;
+            else if (c == pair.close)
+                ++pair.closed;
+        }
+    }
+    while (!text.isEmpty()) {
         const QChar last = text.back();
         if (QStringView(u".,;:!?'").contains(last)) {
             text.chop(1);
             continue;
         }
-        const auto unbalanced = [&](QChar open, QChar close) { return last == close && text.count(open) < text.count(close); };
-        if (unbalanced(u'(', u')') || unbalanced(u'[', u']') || unbalanced(u'{', u'}')) {
-            text.chop(1);
-            continue;
-        }
-        return text;
+        Pair *closing = nullptr;
+        for (Pair &pair : pairs)
+            if (last == pair.close && pair.opened < pair.closed)
+                closing = &pair;
+        if (!closing)
+            break;
+        --closing->closed;
+        text.chop(1);
     }
+    return text;
 }
 
 bool startsWith(QStringView text, QStringView prefix) { return text.startsWith(prefix, Qt::CaseInsensitive); }
@@ -133,11 +151,13 @@ QString linkDestination(const QUrl &url)
     return url.port() < 0 ? host : host + QLatin1Char(':') + QString::number(url.port());
 }
 
-QList<LinkRun> linkRuns(QStringView text)
+QList<LinkRun> linkRuns(QStringView text) { return linkRuns(text, eventLinks(text)); }
+
+QList<LinkRun> linkRuns(QStringView text, const QList<EventLink> &links)
 {
     QList<LinkRun> runs;
     qsizetype at = 0;
-    for (const EventLink &link : eventLinks(text)) {
+    for (const EventLink &link : links) {
         if (link.position > at)
             runs.append(LinkRun{.text = text.sliced(at, link.position - at).toString(), .link = std::nullopt});
         runs.append(LinkRun{.text = link.text, .link = link});
@@ -162,9 +182,10 @@ QString linkedNotesHtml(const QList<LinkRun> &runs)
     return html + QStringLiteral("</div>");
 }
 
-std::optional<UrlFieldLink> urlFieldLink(const QString &rawURL)
+std::optional<UrlFieldLink> urlFieldLink(const QString &rawURL) { return urlFieldLink(rawURL, eventLinks(rawURL)); }
+
+std::optional<UrlFieldLink> urlFieldLink(const QString &rawURL, const QList<EventLink> &links)
 {
-    const QList<EventLink> links = eventLinks(rawURL);
     if (links.isEmpty())
         return std::nullopt;
     return UrlFieldLink{.title = rawURL, .link = links.first()};

@@ -51,6 +51,8 @@ struct LinkRun
 };
 
 QList<LinkRun> linkRuns(QStringView text);
+// The same from the links `eventLinks(text)` gave, for a caller that already holds them.
+QList<LinkRun> linkRuns(QStringView text, const QList<EventLink> &links);
 
 // Notes for a rich-text view: every character of the text escaped, and one anchor of ours per
 // followable link run, whose href is the run's index in `runs` (never the address itself).
@@ -68,6 +70,9 @@ struct UrlFieldLink
 };
 
 std::optional<UrlFieldLink> urlFieldLink(const QString &rawURL);
+// The same from the links `eventLinks(rawURL)` gave.
+std::optional<UrlFieldLink> urlFieldLink(const QString &rawURL, const QList<EventLink> &links);
+
 
 // Hands a URL to whatever opens it: the desktop's handler in the application.
 using LinkOpener = std::function<bool(const QUrl &)>;

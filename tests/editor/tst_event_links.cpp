@@ -62,6 +62,22 @@ private Q_SLOTS:
         QTest::newRow("balanced brackets stay in")
             << "https://en.wikipedia.org/wiki/Moon_(disambiguation)"
             << QStringList{"https://en.wikipedia.org/wiki/Moon_(disambiguation)|https://en.wikipedia.org/wiki/Moon_(disambiguation)|open"};
+        QTest::newRow("unbalanced closing brackets drop, balanced stay")
+            << "(see https://x.example/a_(b)))"
+            << QStringList{"https://x.example/a_(b)|https://x.example/a_(b)|open"};
+        QTest::newRow("each kind of bracket balanced on its own")
+            << "[https://x.example/{id}/(p)] {https://y.example/[q]}"
+            << QStringList{"https://x.example/{id}/(p)|https://x.example/%7Bid%7D/(p)|open",
+                           "https://y.example/[q]|https://y.example/[q]|open"};
+        QTest::newRow("punctuation between closing brackets")
+            << "https://x.example/p).)."
+            << QStringList{"https://x.example/p|https://x.example/p|open"};
+        QTest::newRow("bracket opened in the link closes once")
+            << "https://x.example/(a))"
+            << QStringList{"https://x.example/(a)|https://x.example/(a)|open"};
+        QTest::newRow("brackets opened late close nothing before them")
+            << "https://x.example/)("
+            << QStringList{"https://x.example/)(|https://x.example/)(|open"};
         QTest::newRow("same link twice gives two")
             << "https://a.example and https://a.example"
             << QStringList{"https://a.example|https://a.example|open", "https://a.example|https://a.example|open"};
@@ -108,6 +124,35 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, links);
         QCOMPARE(described(eventLinks(text)), links);
+    }
+
+    // A long run of closing brackets after a link (notes come from any inviter) is trimmed in
+    // one pass: counting the brackets again for every one dropped took seconds at 80,000 and
+    // would not finish the longest case within the test's run.
+    void longRunOfClosingBrackets_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("closing");
+        // clang-format off
+        QTest::newRow("80,000") << "" << "https://x.example/" << 80'000;
+        QTest::newRow("80,000 after a balanced pair") << "Notes: " << "https://x.example/(a)" << 80'000;
+        QTest::newRow("2,000,000") << "(" << "https://x.example/" << 2'000'000;
+        // clang-format on
+    }
+
+    void longRunOfClosingBrackets()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, link);
+        QFETCH(int, closing);
+        const QString text = before + link + QString(closing, u')') + QStringLiteral(" and www.y.example.");
+        QCOMPARE(described(eventLinks(text)),
+                 (QStringList{link + u'|' + link + QStringLiteral("|open"),
+                              QStringLiteral("www.y.example|http://www.y.example|open")}));
+        const QList<LinkRun> runs = linkRuns(text);
+        QCOMPARE(runs.size(), before.isEmpty() ? 4 : 5);
+        QCOMPARE(runs[before.isEmpty() ? 0 : 1].text, link);
     }
 
     void destination_data()

@@ -18,10 +18,11 @@ void EventLinksModel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    m_runs = linkRuns(m_text);
-    m_notesHtml = linkedNotesHtml(m_runs);
+    // Found once: on a long hostile text, detection is the costly part.
     m_links = eventLinks(m_text);
-    m_urlLink = urlFieldLink(m_text);
+    m_runs = linkRuns(m_text, m_links);
+    m_notesHtml = linkedNotesHtml(m_runs);
+    m_urlLink = urlFieldLink(m_text, m_links);
     // A question or an error about a link the text no longer holds would mislead.
     const bool wasConfirming = confirming();
     m_pending.reset();
