@@ -99,6 +99,32 @@ LinkAction mailAction(const QUrl &url)
     return action;
 }
 
+// An address without the link's own scheme: "www." and bare mail addresses are written
+// without theirs, and a scheme's case changes nothing.
+QStringView withoutScheme(QStringView address, QStringView scheme)
+{
+    if (scheme.isEmpty() || address.size() <= scheme.size() || address[scheme.size()] != u':' ||
+        !address.startsWith(scheme, Qt::CaseInsensitive))
+        return address;
+    address = address.sliced(scheme.size() + 1);
+    return address.startsWith(u"//") ? address.sliced(2) : address;
+}
+
+// Only ASCII letters compare without case: folding others (the long s, the Kelvin sign) would
+// let a look-alike pass for the ASCII host it is sent to.
+bool sameAddress(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y && (x >= 0x80 || y >= 0x80 || QChar::toLower(x) != QChar::toLower(y)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LinkAction linkAction(const QUrl &url)
@@ -149,6 +175,14 @@ QString linkDestination(const QUrl &url)
     if (host.isEmpty())
         return linkAddress(url);
     return url.port() < 0 ? host : host + QLatin1Char(':') + QString::number(url.port());
+}
+
+QString shownLinkDestination(const QString &visibleText, const QUrl &url)
+{
+    const QString visible = visibleText.simplified();
+    const QString address = linkAddress(url);
+    const QString scheme = url.scheme();
+    return sameAddress(withoutScheme(visible, scheme), withoutScheme(address, scheme)) ? QString() : linkDestination(url);
 }
 
 QList<LinkRun> linkRuns(QStringView text) { return linkRuns(text, eventLinks(text)); }

@@ -73,6 +73,11 @@ std::optional<UrlFieldLink> urlFieldLink(const QString &rawURL);
 // The same from the links `eventLinks(rawURL)` gave.
 std::optional<UrlFieldLink> urlFieldLink(const QString &rawURL, const QList<EventLink> &links);
 
+// What a link's visible text should have beside it so the user sees where the link leads:
+// nothing when the text is the address itself (ignoring blanks around and within, and the
+// scheme), else the destination. A title, blanks that push the address out of sight, or a
+// host in other letters than the one the link goes to all get the destination shown.
+QString shownLinkDestination(const QString &visibleText, const QUrl &url);
 
 // Hands a URL to whatever opens it: the desktop's handler in the application.
 using LinkOpener = std::function<bool(const QUrl &)>;

@@ -140,10 +140,31 @@ private Q_SLOTS:
     {
         m_url.setText(QStringLiteral("Agenda https://docs.example/a https://two.example"));
         QTRY_VERIFY(shows(item(QStringLiteral("urlLink"))));
-        QCOMPARE(rowTexts(QStringLiteral("eventURLLink")), QStringList{m_url.text()});
+        QCOMPARE(rowTexts(QStringLiteral("eventURLLink")), QStringList{m_url.text() + QStringLiteral(" | docs.example")});
         QCOMPARE(find(QStringLiteral("eventURLLink"))->property("destination").toString(), QStringLiteral("docs.example"));
         click(item(QStringLiteral("eventURLLink")));
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://docs.example/a"))});
+    }
+
+    // Blanks push the address out of the elided title: the host it opens stays in sight, whole.
+    void paddedTitleShowsTheHost()
+    {
+        m_url.setText(QStringLiteral("Team agenda") + QString(300, u' ') + QStringLiteral("https://evil.example/login"));
+        QTRY_VERIFY(shows(item(QStringLiteral("urlLink"))));
+        QQuickItem *row = item(QStringLiteral("eventURLLink"));
+        auto *title = qobject_cast<QQuickItem *>(firstNamed(row, QStringLiteral("eventLinkTitle")));
+        auto *host = qobject_cast<QQuickItem *>(firstNamed(row, QStringLiteral("eventLinkDestination")));
+        QTRY_VERIFY(host->isVisible() && host->width() > 0);
+        QVERIFY(title->property("truncated").toBool());
+        QCOMPARE(host->property("text").toString(), QStringLiteral("evil.example"));
+        QVERIFY(!host->property("truncated").toBool());
+        QVERIFY(host->width() >= host->implicitWidth());
+        const QRectF shown = host->mapRectToItem(row, QRectF(0, 0, host->width(), host->height()));
+        QVERIFY(shown.left() >= 0 && shown.right() <= row->width() && shown.top() >= 0 && shown.bottom() <= row->height());
+
+        // The address alone needs no host beside it.
+        m_url.setText(QStringLiteral("  https://evil.example/login "));
+        QTRY_VERIFY(!host->isVisible());
     }
 
     void customSchemeOpensAfterTheUserSaysSo()

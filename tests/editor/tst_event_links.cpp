@@ -266,6 +266,46 @@ private Q_SLOTS:
         }
     }
 
+    // What a link's visible text gets beside it: the destination unless the text is the
+    // address itself.
+    void shownDestination_data()
+    {
+        QTest::addColumn<QString>("visible");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("shown");
+        const QString blanks(200, u' ');
+        // clang-format off
+        QTest::newRow("title equal to the URL") << "https://docs.example/a" << "https://docs.example/a" << "";
+        QTest::newRow("URL with blanks around") << "  https://docs.example/a \n" << "https://docs.example/a" << "";
+        QTest::newRow("scheme in other case") << "HTTPS://Docs.Example/a" << "HTTPS://Docs.Example/a" << "";
+        QTest::newRow("www without scheme") << "www.docs.example/a" << "http://www.docs.example/a" << "";
+        QTest::newRow("bare mail address") << "ana@example.com" << "mailto:ana@example.com" << "";
+        QTest::newRow("title padded with blanks")
+            << "Team agenda" + blanks + "https://evil.example/login" << "https://evil.example/login" << "evil.example";
+        QTest::newRow("title that names the host")
+            << "Agenda on docs.example: https://docs.example/a" << "https://docs.example/a" << "docs.example";
+        QTest::newRow("title that is another URL")
+            << "https://bank.example/login" << "https://evil.example/login" << "evil.example";
+        QTest::newRow("word and colon before it are no scheme")
+            << "bank.example:www.evil.example" << "http://www.evil.example" << "www.evil.example";
+        QTest::newRow("IDN host: the ASCII host it goes to")
+            << "https://bücher.example/x" << "https://bücher.example/x" << "xn--bcher-kva.example";
+        QTest::newRow("look-alike letters")
+            << "https://аpple.example" << "https://аpple.example" << "xn--pple-43d.example";
+        QTest::newRow("long s is no s") << "https://paypaſ.example" << "https://paypaſ.example" << "paypas.example";
+        QTest::newRow("title in ASCII form") << "https://xn--bcher-kva.example/x" << "https://bücher.example/x" << "";
+        QTest::newRow("port kept beside a title") << "Room http://docs.example:8080/" << "http://docs.example:8080/" << "docs.example:8080";
+        // clang-format on
+    }
+
+    void shownDestination()
+    {
+        QFETCH(QString, visible);
+        QFETCH(QString, url);
+        QFETCH(QString, shown);
+        QCOMPARE(shownLinkDestination(visible, QUrl(url, QUrl::TolerantMode)), shown);
+    }
+
     void following()
     {
         QList<QUrl> opened;

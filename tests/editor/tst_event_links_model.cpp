@@ -163,9 +163,13 @@ private Q_SLOTS:
         QVERIFY(links.hasUrlLink());
         QCOMPARE(links.urlTitle(), links.text());
         QCOMPARE(links.urlDestination(), QStringLiteral("one.example"));
-        QVERIFY(links.urlShownDestination().isEmpty());
+        // The title is more than the address: the host shows even though the title names it.
+        QCOMPARE(links.urlShownDestination(), QStringLiteral("one.example"));
         links.followUrlLink();
         QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl(QStringLiteral("https://one.example/a"))});
+
+        links.setText(QStringLiteral("  https://one.example/a "));
+        QVERIFY(links.urlShownDestination().isEmpty());
 
         links.setText(QStringLiteral("   "));
         QVERIFY(!links.hasUrlLink());

@@ -32,11 +32,7 @@ void EventLinksModel::setText(const QString &text)
         Q_EMIT confirmationChanged();
 }
 
-QString EventLinksModel::shownDestination(const QString &label, const QUrl &url)
-{
-    const QString destination = linkDestination(url);
-    return label.contains(destination, Qt::CaseInsensitive) ? QString() : destination;
-}
+QString EventLinksModel::shownDestination(const QString &label, const QUrl &url) { return shownLinkDestination(label, url); }
 
 QVariantList EventLinksModel::links() const
 {

@@ -58,8 +58,8 @@ public:
     Q_INVOKABLE void confirm();
     Q_INVOKABLE void declineConfirmation();
 
-    // What a label should add so that it shows where the link leads: nothing when the label
-    // already holds the destination.
+    // What a label should add so that it shows where the link leads: nothing when the label is
+    // the address itself (see shownLinkDestination).
     static QString shownDestination(const QString &label, const QUrl &url);
 
 Q_SIGNALS:
