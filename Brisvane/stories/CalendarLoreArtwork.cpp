@@ -20,9 +20,20 @@ const CalendarLoreCatalogue::Story::Illustration *freyjaPicture(const std::optio
 }
 } // namespace
 
-bool calendarLoreUsesFreyjaArtwork(const CalendarLoreTopic &topic)
+std::optional<QString> calendarLoreMediaKey(const CalendarLoreCatalogue *catalogue, const CalendarLoreTopic &topic)
 {
-    return topic.weekdayValue() == LunarWeekday::friday || topic.id() == QStringLiteral("article-freyja");
+    return catalogue ? topic.storyKey(*catalogue) : std::nullopt;
+}
+
+QString calendarLoreCycleKey(const CalendarLoreCatalogue *catalogue, const CalendarLoreTopic &topic)
+{
+    return calendarLoreMediaKey(catalogue, topic).value_or(topic.id());
+}
+
+bool calendarLoreUsesFreyjaArtwork(const std::optional<CalendarLoreCatalogue> &catalogue, const CalendarLoreTopic &topic)
+{
+    const auto key = calendarLoreMediaKey(catalogue ? &*catalogue : nullptr, topic);
+    return key == QStringLiteral("weekday-friday") || key == freyjaKey;
 }
 
 std::optional<QImage> calendarLoreFreyjaImage(const std::optional<CalendarLoreCatalogue> &catalogue,
@@ -43,7 +54,7 @@ std::optional<QImage> calendarLoreHeroImage(const std::optional<CalendarLoreCata
     const CalendarLoreCatalogue::Story *story = catalogue ? topic.record(*catalogue) : nullptr;
     if (!story)
         return std::nullopt;
-    const auto id = CalendarLoreGalleryCycles::peek(topic.id(), calendarLoreImageIDs(*story));
+    const auto id = CalendarLoreGalleryCycles::peek(calendarLoreCycleKey(&*catalogue, topic), calendarLoreImageIDs(*story));
     return id ? calendarLoreImage(calendarLoreImageURL(*catalogue, *story, *id)) : std::nullopt;
 }
 

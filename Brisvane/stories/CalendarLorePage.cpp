@@ -40,11 +40,10 @@ CalendarLorePageContent lorePageContent(const CalendarLoreTopic &topic, const Ca
     for (int i = 0; i < paragraphs.size(); ++i)
         page.paragraphs.append(lorePageParagraph(paragraphs[i], i));
     for (const QString &key : story->related) {
-        // A related key the catalogue lacks would open an empty page: it is left out.
+        // A key the catalogue lacks still shows, under the title of a missing story.
         const CalendarLoreCatalogue::Story *other = catalogue->story(key);
-        if (!other)
-            continue;
-        page.related.append({.key = key, .id = CalendarLoreTopic::story(key).id(), .title = other->title});
+        page.related.append(
+            {.key = key, .id = CalendarLoreTopic::story(key).id(), .title = other ? other->title : loreStoryUnavailableTitle});
     }
     return page;
 }

@@ -75,6 +75,14 @@ private Q_SLOTS:
         QVERIFY(!m_story->previewFreyjaArtwork());
         QVERIFY(!m_story->hoveredLoreTopic());
         QCOMPARE(m_story->storyID(), friday.id());
+        // The gallery opens on that artwork, over the Friday accent.
+        QCOMPARE(m_story->preferredImageId(), QStringLiteral("friday-freyja-v1"));
+        QCOMPARE(m_story->accent(), QColor::fromRgbF(0.12f, 0.27f, 0.25f));
+
+        m_story->openCalendarLore(monday);
+        QCOMPARE(m_story->preferredImageId(), QString());
+        // Without a catalogue the rotation goes by the topic's id.
+        QCOMPARE(m_story->cycleKey(), monday.id());
     }
 
     void fridayOpeningsDrawAfresh()

@@ -8,10 +8,14 @@
 #include "../stories/LoreFixture.h"
 #include "app/shell/StoryOverlay.h"
 #include "stories/CalendarLoreCatalogue.h"
+#include "stories/CalendarLoreImage.h"
 #include "stories/CalendarLoreImageCycle.h"
+#include "support/ProjectionFixtures.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
+#include <QQmlProperty>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -21,6 +25,42 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
 using namespace brisvane;
 using namespace brisvane::testing;
+
+Q_DECLARE_METATYPE(brisvane::CalendarLoreTopic)
+
+namespace {
+
+// A tenth of a second of silence, 8 kHz mono 16-bit PCM.
+QByteArray silentWav()
+{
+    const QByteArray samples(1600, '\0');
+    QByteArray wav;
+    const auto u32 = [&](quint32 v) {
+        wav.append(char(v & 0xff)).append(char(v >> 8 & 0xff)).append(char(v >> 16 & 0xff)).append(char(v >> 24));
+    };
+    const auto u16 = [&](quint16 v) { wav.append(char(v & 0xff)).append(char(v >> 8)); };
+    wav.append("RIFF");
+    u32(36 + quint32(samples.size()));
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(quint32(samples.size()));
+    return wav + samples;
+}
+
+// Within a step of 8-bit rounding.
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+} // namespace
 
 class StoryPageTest : public QObject
 {
@@ -51,6 +91,52 @@ class StoryPageTest : public QObject
             }
         }
         return {};
+    }
+
+    // Reopens the window over a Lore folder of the test's own: these stories, one text
+    // ("stories/a.md") for all of them and the given files.
+    bool openOwnLore(const QJsonObject &stories, QHash<QString, QByteArray> files = {})
+    {
+        const QTemporaryDir &dir = m_ownLore.emplace();
+        const QDir lore(dir.path());
+        if (!dir.isValid() || !lore.mkpath(QStringLiteral("stories")) || !lore.mkpath(QStringLiteral("pictures")) ||
+            !lore.mkpath(QStringLiteral("narration")))
+            return false;
+        files.insert(QStringLiteral("stories/a.md"), "Lead text.\n");
+        files.insert(QStringLiteral("catalog.json"), loreCatalogueJson(stories));
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            QFile file(lore.filePath(it.key()));
+            if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size())
+                return false;
+        }
+        m_w.reset();
+        m_ownCatalogue = CalendarLoreCatalogue::load(dir.path());
+        if (!m_ownCatalogue)
+            return false;
+        m_w = std::make_unique<WindowHarness>();
+        m_w->h.loreCatalogue = &*m_ownCatalogue;
+        return m_w->open();
+    }
+
+    // The open page's gallery, once the one of an earlier story has gone.
+    QQuickItem *shownGallery() const
+    {
+        QQuickItem *gallery = m_w->item(QStringLiteral("calendar-story-gallery"));
+        return gallery && gallery->window() ? gallery : nullptr;
+    }
+
+    // The colour drawn in the middle of the gallery's band.
+    QColor bandColour() const
+    {
+        QQuickItem *gallery = shownGallery();
+        if (!gallery)
+            return {};
+        m_w->settle();
+        const QImage frame = m_w->window().grabWindow();
+        const QRectF band = m_w->sceneRect(gallery);
+        const double height = gallery->property("bandHeight").toDouble();
+        const QPoint middle = QPointF(band.center().x(), band.top() + height / 2).toPoint() * frame.devicePixelRatio();
+        return frame.pixelColor(middle);
     }
 
 private Q_SLOTS:
@@ -332,6 +418,143 @@ private Q_SLOTS:
         QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
     }
 
+    // Whatever topic leads to a story, the page opens on the picture its preview showed:
+    // the preview's reservation is the gallery's first draw, opening after opening.
+    void pageOpensOnThePreviewedPicture_data()
+    {
+        QTest::addColumn<CalendarLoreTopic>("topic");
+        QTest::newRow("weekday") << CalendarLoreTopic::weekday(LunarWeekday::thursday);
+        QTest::newRow("feast") << CalendarLoreTopic::event(makeEvent("yule-2025", "holy_day", "2025-12-21", "Jól", {"Jól"}));
+        QTest::newRow("sun") << CalendarLoreTopic::article(QStringLiteral("sol"));
+        QTest::newRow("moon sign") << CalendarLoreTopic::story(QStringLiteral("event-full-moon"));
+        QTest::newRow("month") << CalendarLoreTopic::month(1);
+    }
+
+    void pageOpensOnThePreviewedPicture()
+    {
+        QFETCH(CalendarLoreTopic, topic);
+        const CalendarLoreCatalogue::Story *record = topic.record(*m_catalogue);
+        QVERIFY(record && record->images.size() >= 2);
+        CalendarLoreGalleryCycles::resetForTesting(5);
+        for (int opening = 0; opening < 6; ++opening) {
+            story().previewCalendarLore(topic, {QPointF(40, 40)});
+            QVERIFY(story().showsHoverPreview());
+            const QImage previewed = story().hoverImage();
+            story().openCalendarLore(topic);
+            QTRY_VERIFY(shownGallery());
+            const QString opened = shownGallery()->property("currentImageId").toString();
+            QVERIFY(!opened.isEmpty());
+            QCOMPARE(calendarLoreImage(calendarLoreImageURL(*m_catalogue, *record, opened)), std::optional(previewed));
+            story().dismissCalendarLore();
+            QTRY_VERIFY(!shownGallery());
+        }
+    }
+
+    // The Friday stories open on the window's Friday artwork: the one the preview showed for
+    // Freyja, and a fresh one for the Friday story reached from Thursday's related link.
+    void fridayStoriesOpenOnTheirArtwork()
+    {
+        const auto freyja = CalendarLoreTopic::article(QStringLiteral("freyja"));
+        story().previewCalendarLore(freyja, {QPointF(40, 40)});
+        QVERIFY(story().showsHoverPreview());
+        const auto previewed = story().previewFreyjaArtwork();
+        QVERIFY(previewed);
+        const QString artwork = rawValue(allFreyjaArtworks[std::size_t(*previewed)]);
+        story().openCalendarLore(freyja);
+        QTRY_VERIFY(shownGallery());
+        QCOMPARE(shownGallery()->property("preferredImageId").toString(), artwork);
+        QCOMPARE(shownGallery()->property("currentImageId").toString(), artwork);
+
+        story().openCalendarLore(CalendarLoreTopic::weekday(LunarWeekday::thursday));
+        QTRY_COMPARE(shownGallery() ? shownGallery()->property("preferredImageId").toString() : QStringLiteral("?"), QString());
+        const QString fridayLink =
+            QStringLiteral("calendar-story-related-") + CalendarLoreTopic::story(QStringLiteral("weekday-friday")).id();
+        QVERIFY(m_w->item(fridayLink));
+        story().openRelated(QStringLiteral("weekday-friday"));
+        QCOMPARE(story().storyID(), CalendarLoreTopic::story(QStringLiteral("weekday-friday")).id());
+        const auto drawn = story().selectedFreyjaArtwork();
+        QVERIFY(drawn);
+        QTRY_VERIFY(shownGallery());
+        QCOMPARE(shownGallery()->property("preferredImageId").toString(), rawValue(allFreyjaArtworks[std::size_t(*drawn)]));
+    }
+
+    // The band is laid in the topic's accent, seen where a story has no picture; the slider
+    // of the narration takes the page's tint.
+    void bandAndSliderTakeTheirColours()
+    {
+        QJsonObject wolf = loreStoryJson(QStringLiteral("Wolf Moon"));
+        wolf[QStringLiteral("moonNumber")] = 1;
+        wolf[QStringLiteral("images")] = QJsonArray{};
+        QVERIFY(openOwnLore(QJsonObject{{QStringLiteral("month-1"), wolf}}, {{QStringLiteral("narration/a.wav"), silentWav()}}));
+        story().openCalendarLore(CalendarLoreTopic::month(1));
+        QTRY_VERIFY(shownGallery());
+        QCOMPARE(text(QStringLiteral("calendar-story-title")), QStringLiteral("Wolf Moon"));
+        QCOMPARE(shownGallery()->height(), 290.0);
+        const QColor band = bandColour();
+        QVERIFY2(sameColour(band, QColor::fromRgbF(0.32f, 0.17f, 0.10f)), qPrintable(band.name()));
+        QObject *slider = m_w->find(QStringLiteral("calendar-story-seek"));
+        QVERIFY(slider);
+        const QColor tint = QQmlProperty::read(slider, QStringLiteral("palette.highlight")).value<QColor>();
+        QVERIFY2(sameColour(tint, QColor::fromRgbF(0.92f, 0.77f, 0.49f)), qPrintable(tint.name()));
+    }
+
+    // A related key the catalogue lacks is still a link, under the title of a missing story,
+    // and opens that missing story; a story without a recording offers a disabled narration.
+    void relatedKeysAndNarrationTheCatalogueLacks()
+    {
+        QJsonObject wolf = loreStoryJson(QStringLiteral("Wolf Moon"));
+        wolf[QStringLiteral("related")] = QJsonArray{QStringLiteral("month-2")};
+        wolf[QStringLiteral("audio")] =
+            QJsonObject{{QStringLiteral("path"), QStringLiteral("narration/none.wav")}, {QStringLiteral("textRevision"), 3}};
+        QVERIFY(openOwnLore(QJsonObject{{QStringLiteral("month-1"), wolf}}));
+        story().openCalendarLore(CalendarLoreTopic::story(QStringLiteral("month-1")));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-page")));
+        QVERIFY(m_w->shows(QStringLiteral("calendar-story-narration")));
+        QVERIFY(!m_w->item(QStringLiteral("calendar-story-read-aloud"))->isEnabled());
+        QVERIFY(m_w->shows(QStringLiteral("calendar-story-continue")));
+        const QString link = QStringLiteral("calendar-story-related-") + CalendarLoreTopic::story(QStringLiteral("month-2")).id();
+        QVERIFY(m_w->shows(link));
+        QQuickItem *label = m_w->item(link)->property("contentItem").value<QQuickItem *>();
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Story unavailable"));
+        QVERIFY(m_w->click(link));
+        QTRY_COMPARE(story().storyID(), CalendarLoreTopic::story(QStringLiteral("month-2")).id());
+        QTRY_COMPARE(text(QStringLiteral("calendar-story-title")), QStringLiteral("Story unavailable"));
+    }
+
+    // Each story starts with a fresh narration player, whatever the last one did (here it
+    // played, or failed to start where there is no sound device); closing the story ends it.
+    void eachStoryStartsAFreshNarration()
+    {
+        QJsonObject second = loreStoryJson(QStringLiteral("Snow Moon"));
+        second[QStringLiteral("audio")] =
+            QJsonObject{{QStringLiteral("path"), QStringLiteral("narration/b.wav")}, {QStringLiteral("textRevision"), 3}};
+        QVERIFY(
+            openOwnLore(QJsonObject{{QStringLiteral("month-1"), loreStoryJson(QStringLiteral("Wolf Moon"))},
+                                    {QStringLiteral("month-2"), second}},
+                        {{QStringLiteral("narration/a.wav"), silentWav()}, {QStringLiteral("narration/b.wav"), silentWav()}}));
+        story().openCalendarLore(CalendarLoreTopic::story(QStringLiteral("month-1")));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-read-aloud")));
+        QPointer<QObject> first = m_w->find(QStringLiteral("calendar-story-narration"));
+        QVERIFY(first);
+        QVERIFY(m_w->click(QStringLiteral("calendar-story-read-aloud")));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-play-pause")));
+
+        story().openCalendarLore(CalendarLoreTopic::story(QStringLiteral("month-2")));
+        QTRY_COMPARE(text(QStringLiteral("calendar-story-title")), QStringLiteral("Snow Moon"));
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-read-aloud")));
+        QVERIFY(m_w->item(QStringLiteral("calendar-story-read-aloud"))->isEnabled());
+        QVERIFY(!m_w->shows(QStringLiteral("calendar-story-play-pause")));
+        QVERIFY(!m_w->shows(QStringLiteral("calendar-story-narration-error")));
+
+        QPointer<QObject> reading = m_w->find(QStringLiteral("calendar-story-narration"));
+        QVERIFY(m_w->click(QStringLiteral("calendar-story-read-aloud")));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-play-pause")));
+        story().dismissCalendarLore();
+        QTRY_VERIFY(!reading);
+    }
+
     void closeButtonAndMissingStory()
     {
         story().openCalendarLore(CalendarLoreTopic::story(QStringLiteral("feast-nothing-here")));
@@ -339,7 +562,11 @@ private Q_SLOTS:
         QCOMPARE(text(QStringLiteral("calendar-story-title")), QStringLiteral("Story unavailable"));
         QCOMPARE(text(QStringLiteral("calendar-story-eyebrow")), QString());
         QVERIFY(!m_w->shows(QStringLiteral("calendar-story-hero-picture")));
-        QVERIFY(!m_w->shows(QStringLiteral("calendar-story-narration")));
+        // The band stays, in the accent of a story, and the narration is offered but disabled.
+        QVERIFY(sameColour(bandColour(), QColor::fromRgbF(0.13f, 0.23f, 0.25f)));
+        QVERIFY(m_w->shows(QStringLiteral("calendar-story-narration")));
+        QVERIFY(m_w->shows(QStringLiteral("calendar-story-read-aloud")));
+        QVERIFY(!m_w->item(QStringLiteral("calendar-story-read-aloud"))->isEnabled());
         QVERIFY(!m_w->shows(QStringLiteral("calendar-story-continue")));
         QVERIFY(!m_w->find(QStringLiteral("calendar-story-paragraph-0")));
         QVERIFY(m_w->click(QStringLiteral("calendar-story-close")));

@@ -123,11 +123,14 @@ private slots:
         QCOMPARE(page.paragraphs[0].text, QStringLiteral("Lead <i>text</i>."));
         QCOMPARE(page.paragraphs[1].kind, Kind::heading);
         QCOMPARE(page.paragraphs[2].kind, Kind::body);
-        // The key the catalogue lacks is no link.
-        QCOMPARE(page.related.size(), 1);
+        // Every related key is a link in order; one the catalogue lacks reads as a missing story.
+        QCOMPARE(page.related.size(), 2);
         QCOMPARE(page.related[0].key, QStringLiteral("month-2"));
         QCOMPARE(page.related[0].title, QStringLiteral("Snow Moon"));
         QCOMPARE(page.related[0].id, CalendarLoreTopic::story(QStringLiteral("month-2")).id());
+        QCOMPARE(page.related[1].key, QStringLiteral("event-missing"));
+        QCOMPARE(page.related[1].title, QStringLiteral("Story unavailable"));
+        QCOMPARE(page.related[1].id, QStringLiteral("story-event-missing"));
 
         const CalendarLorePageContent snowPage =
             lorePageContent(CalendarLoreTopic::story(QStringLiteral("month-2")), &*catalogue);

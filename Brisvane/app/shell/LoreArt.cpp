@@ -13,7 +13,10 @@ CatalogueLoreArt::CatalogueLoreArt(const CalendarLoreCatalogue *catalogue)
 {
 }
 
-bool CatalogueLoreArt::usesFreyjaArtwork(const CalendarLoreTopic &topic) const { return calendarLoreUsesFreyjaArtwork(topic); }
+bool CatalogueLoreArt::usesFreyjaArtwork(const CalendarLoreTopic &topic) const
+{
+    return calendarLoreUsesFreyjaArtwork(m_catalogue, topic);
+}
 
 std::optional<QImage> CatalogueLoreArt::heroImage(const CalendarLoreTopic &topic) const
 {

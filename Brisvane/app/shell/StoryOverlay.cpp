@@ -1,5 +1,8 @@
 #include "app/shell/StoryOverlay.h"
 
+#include "stories/CalendarLoreAccent.h"
+#include "stories/CalendarLoreArtwork.h"
+
 namespace brisvane {
 
 StoryOverlay::StoryOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue, QObject *parent)
@@ -60,6 +63,18 @@ void StoryOverlay::previewCalendarLore(const CalendarLoreTopic &topic, const Cal
     m_hoverPointer = *phase.activeAt;
     Q_EMIT hoverChanged();
 }
+
+QString StoryOverlay::cycleKey() const { return m_calendarLore ? calendarLoreCycleKey(m_catalogue, *m_calendarLore) : QString(); }
+
+QString StoryOverlay::preferredImageId() const
+{
+    if (!m_calendarLore || !m_selectedFreyjaArtwork || *m_selectedFreyjaArtwork < 0 ||
+        *m_selectedFreyjaArtwork >= int(allFreyjaArtworks.size()))
+        return {};
+    return rawValue(allFreyjaArtworks[std::size_t(*m_selectedFreyjaArtwork)]);
+}
+
+QColor StoryOverlay::accent() const { return m_calendarLore ? calendarLoreAccent(*m_calendarLore) : QColor(); }
 
 QVariantList StoryOverlay::paragraphs() const
 {

@@ -5,6 +5,7 @@
 #include "stories/CalendarLoreOpener.h"
 #include "stories/CalendarLorePage.h"
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -31,6 +32,9 @@ class StoryOverlay : public QObject, public CalendarLoreOpener
     Q_PROPERTY(bool audioNeedsRemaking READ audioNeedsRemaking NOTIFY storyChanged)
     Q_PROPERTY(QUrl heroImage READ heroImage NOTIFY storyChanged)
     Q_PROPERTY(QString storyKey READ storyKey NOTIFY storyChanged)
+    Q_PROPERTY(QString cycleKey READ cycleKey NOTIFY storyChanged)
+    Q_PROPERTY(QString preferredImageId READ preferredImageId NOTIFY storyChanged)
+    Q_PROPERTY(QColor accent READ accent NOTIFY storyChanged)
     Q_PROPERTY(QUrl narration READ narration NOTIFY storyChanged)
     Q_PROPERTY(QString loreFolder READ loreFolder CONSTANT)
     Q_PROPERTY(QVariantList paragraphs READ paragraphs NOTIFY storyChanged)
@@ -71,6 +75,12 @@ public:
     bool audioNeedsRemaking() const { return m_page.audioNeedsRemaking; }
     QUrl heroImage() const { return m_page.heroImage.value_or(QUrl()); }
     QString storyKey() const { return m_page.storyKey; }
+    // The open story's picture rotation, the one its hover preview peeked into.
+    QString cycleKey() const;
+    // The Friday artwork the gallery opens on, for the stories that show one; empty otherwise.
+    QString preferredImageId() const;
+    // The colour under the open story's pictures.
+    QColor accent() const;
     // The story's recording; empty when it has none or the file is missing.
     QUrl narration() const { return m_page.narration.value_or(QUrl()); }
     // The folder of the catalogue the page reads, for the gallery to read the same one.

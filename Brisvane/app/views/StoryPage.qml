@@ -15,6 +15,7 @@ Rectangle {
     readonly property real heroHeight: page.compact ? 210 : 290
     readonly property real inset: page.compact ? 22 : 30
     readonly property real titleSize: page.compact ? 29 : 38
+    readonly property color tint: Qt.rgba(0.92, 0.77, 0.49, 1)
 
     color: Qt.rgba(0.09, 0.09, 0.09, 1)
     radius: 22
@@ -44,13 +45,16 @@ Rectangle {
             Item {
                 width: parent.width
                 height: childrenRect.height
-                visible: page.story.storyKey !== ""
-                // A new gallery for every story opened, related stories included.
+                // A new gallery for every story opened, related stories included; a story
+                // without pictures, or a missing one, keeps the band in its accent.
                 Repeater {
-                    model: page.story.storyKey !== "" ? [page.story.storyID] : []
+                    model: page.story.isOpen ? [page.story.storyID] : []
                     delegate: StoryHeroGallery {
                         width: page.width
                         storyKey: page.story.storyKey
+                        cycleKey: page.story.cycleKey
+                        preferredImageId: page.story.preferredImageId
+                        accent: page.story.accent
                         loreFolder: page.story.loreFolder
                         bandHeight: page.heroHeight
                         sceneActive: page.Window.active
@@ -95,9 +99,14 @@ Rectangle {
                     font.pixelSize: 15
                     color: Qt.rgba(1, 1, 1, 0.65)
                 }
-                StoryNarrationPlayer {
-                    visible: String(page.story.narration) !== ""
-                    url: page.story.narration
+                // A fresh player for every story opened: nothing of the last one's reading carries
+                // over, and closing the story ends it.
+                Repeater {
+                    model: page.story.isOpen ? [page.story.storyID] : []
+                    delegate: StoryNarrationPlayer {
+                        url: page.story.narration
+                        accent: page.tint
+                    }
                 }
                 Text {
                     objectName: "calendar-story-audio-needs-remaking"
@@ -125,7 +134,7 @@ Rectangle {
                         font.weight: modelData.heading ? Font.DemiBold : Font.Normal
                         color: modelData.heading ? "white" : Qt.rgba(1, 1, 1, modelData.lead ? 0.9 : 0.78)
                         selectedTextColor: "black"
-                        selectionColor: Qt.rgba(0.92, 0.77, 0.49, 1)
+                        selectionColor: page.tint
                         // Only https links are ever written as links.
                         onLinkActivated: link => Qt.openUrlExternally(link)
                     }

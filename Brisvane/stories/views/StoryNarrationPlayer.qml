@@ -8,7 +8,8 @@ Rectangle {
     id: player
     objectName: "calendar-story-narration"
     required property url url
-    property color accent: "#8fb3ff"
+    // The slider takes the story page's tint.
+    property color accent: Qt.rgba(0.92, 0.77, 0.49, 1)
     property QtObject clock: null
     property QtObject audioPlayer: null
     readonly property alias narration: narration
