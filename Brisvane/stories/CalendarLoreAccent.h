@@ -6,7 +6,7 @@
 
 namespace brisvane {
 
-// The colour laid under a story's pictures, by kind of topic; the catalogue plays no part.
+// The colour laid under a story's pictures, by kind of topic alone, whatever the catalogue holds.
 QColor calendarLoreAccent(const CalendarLoreTopic &topic);
 
 } // namespace brisvane
