@@ -14,7 +14,7 @@ namespace brisvane {
 
 namespace {
 
-constexpr int kRequestTimeoutMs = 30'000;
+constexpr std::chrono::milliseconds kRequestTimeout{30'000};
 
 // Takes every cookie and keeps none, so none is ever sent back.
 class ForgetfulCookieJar : public QNetworkCookieJar
@@ -103,13 +103,20 @@ struct CalendarIdentityClient::Tokens
 CalendarIdentityClient::CalendarIdentityClient(CalendarAccountService service)
     : m_service(std::move(service))
     , m_network(std::make_unique<QNetworkAccessManager>())
+    , m_timeout(kRequestTimeout)
 {
     m_network->setCookieJar(new ForgetfulCookieJar(m_network.get()));
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_network->setTransferTimeout(kRequestTimeoutMs);
+    m_network->setTransferTimeout(int(m_timeout.count()));
 }
 
 CalendarIdentityClient::~CalendarIdentityClient() = default;
+
+void CalendarIdentityClient::setRequestTimeout(std::chrono::milliseconds timeout)
+{
+    m_timeout = timeout;
+    m_network->setTransferTimeout(int(m_timeout.count()));
+}
 
 Instant CalendarIdentityClient::now() const { return m_clock ? m_clock() : currentInstant(); }
 
@@ -143,7 +150,7 @@ CalendarIdentityClient::send(QNetworkRequest request, QByteArray method, QByteAr
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(kRequestTimeoutMs);
+    request.setTransferTimeout(int(m_timeout.count()));
     QPointer<QNetworkReply> reply =
         method == "GET" ? m_network->get(request) : m_network->sendCustomRequest(request, method, body);
     std::stop_callback abortOnStop(stop, [reply] {

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +30,8 @@ class QNetworkRequest;
 namespace brisvane {
 
 // The one object that speaks HTTP to the account service: discovery, tokens, user info,
-// revocation and the account's documents. It follows no redirect, keeps no cookie and gives
-// each request 30 seconds. Its only state is the cached discovery document; tokens pass
+// revocation and the account's documents. It follows no redirect, keeps no cookie and ends
+// a request that receives nothing for 30 seconds. Its only state is the cached discovery document; tokens pass
 // through it and are never kept. Every operation can be stopped through its stop token,
 // which ends it as a cancellation.
 class CalendarIdentityClient
@@ -56,6 +57,9 @@ public:
     const std::optional<CalendarOIDC::Discovery> &configuration() const { return m_configuration; }
     // Tests fix the time the ID token and the session expiry are judged by.
     void setClock(std::function<Instant()> clock) { m_clock = std::move(clock); }
+    // How long a request may go without receiving anything before it fails; 30 seconds
+    // unless a test shortens it.
+    void setRequestTimeout(std::chrono::milliseconds timeout);
 
     // An HTTP status (none: the answer was not HTTP): 409 is `conflict`, 2xx passes, any
     // other status (every 3xx too, as redirects are not followed) is `http(status)`.
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::optional<CalendarOIDC::Discovery> m_configuration;
     std::function<Instant()> m_clock;
+    std::chrono::milliseconds m_timeout;
 };
 
 } // namespace brisvane

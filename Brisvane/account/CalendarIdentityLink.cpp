@@ -37,6 +37,8 @@ QCoro::Task<> CalendarIdentityLink::synchronize()
     co_await store->synchronize();
 }
 
+QObject *CalendarIdentityLink::accountStore() { return m_store.data(); }
+
 std::optional<QString> CalendarIdentityLink::sessionSubject() const { return m_store ? m_store->sessionSubject() : std::nullopt; }
 
 void CalendarIdentityLink::configureWeatherAccess(ApplyCredential apply, AccountChanged accountChanged)

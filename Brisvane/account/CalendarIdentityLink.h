@@ -25,6 +25,7 @@ public:
     void localSettingsChanged() override;
     QCoro::Task<> synchronize() override;
     WeatherAccountAccess *weatherAccount() override { return this; }
+    QObject *accountStore() override;
 
     std::optional<QString> sessionSubject() const override;
     void configureWeatherAccess(ApplyCredential apply, AccountChanged accountChanged) override;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace brisvane {
 
 // What a main window uses of the account store: it hands over how to read and apply the
@@ -24,6 +26,9 @@ public:
     virtual QCoro::Task<> synchronize() = 0;
     // What the window's weather model registers with; none keeps it signed out.
     virtual WeatherAccountAccess *weatherAccount() { return nullptr; }
+    // The account store the settings window's Account tab shows and drives; none when this
+    // device has no account.
+    virtual QObject *accountStore() { return nullptr; }
 };
 
 // No account on this device: nothing is read, applied or sent.

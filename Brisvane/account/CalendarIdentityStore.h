@@ -153,6 +153,7 @@ public:
     void configure(Read read, Apply apply) override;
     void localSettingsChanged() override;
     QCoro::Task<> synchronize() override;
+    QObject *accountStore() override { return this; }
 
     // Per-window registration, keyed by the window's link; a key registers once.
     void registerWindow(const void *window, Read read, Apply apply);

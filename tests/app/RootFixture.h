@@ -101,6 +101,8 @@ public:
     // The stories; none (every story missing) unless a test gives a catalogue.
     const CalendarLoreCatalogue *loreCatalogue = nullptr;
     CountingAccount *account = nullptr;
+    // The window's account; none gives a CountingAccount.
+    std::function<std::unique_ptr<CalendarIdentityService>()> makeIdentity;
     int settingsWindowsMade = 0;
     int settingsShows = 0;
     // The application's own settings panel in place of the counting stand-in.
@@ -129,7 +131,7 @@ public:
             weather = w.get();
             return w;
         };
-        env.makeIdentity = [this] {
+        env.makeIdentity = makeIdentity ? makeIdentity : [this]() -> std::unique_ptr<CalendarIdentityService> {
             auto a = std::make_unique<CountingAccount>();
             account = a.get();
             return a;

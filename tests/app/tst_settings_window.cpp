@@ -1,15 +1,21 @@
 // The settings panel of a real main window: Ctrl+, makes it once and brings the same panel
 // back after it is closed; its Calendar and Icon tabs change what the main window shows, and
-// the main window's changes show in the panel.
+// the main window's changes show in the panel; its Account tab drives the application's
+// account store.
 
 #include "WindowFixture.h"
 
+#include "account/CalendarIdentityLink.h"
+#include "account/CalendarIdentityStore.h"
 #include "app/shell/CalendarStoreChoice.h"
 #include "core/BrisvaneAppearance.h"
+#include "platform/keychain/SecretStore.h"
+#include "support/LocalHttpServer.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace brisvane;
@@ -43,6 +49,8 @@ class TstSettingsWindow : public QObject
 
     // Before the window, which reads it to the end.
     std::unique_ptr<CalendarStoreChoice> m_choice;
+    // The account the window links to, as the application's is; outlives the window.
+    std::unique_ptr<CalendarIdentityStore> m_account;
     std::unique_ptr<WindowHarness> m_w;
 
     WindowHarness &w() { return *m_w; }
@@ -87,6 +95,11 @@ class TstSettingsWindow : public QObject
     {
         QQuickItem *item = itemIn(panel, name);
         return item && item->isVisible();
+    }
+    static QString textIn(QQuickWindow *panel, const QString &name)
+    {
+        QQuickItem *item = itemIn(panel, name);
+        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
     }
 
     // Scrolls the item into the panel, then clicks its middle.
@@ -140,6 +153,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_w.reset();
+        m_account.reset();
         m_choice.reset();
     }
 
@@ -352,6 +366,68 @@ private Q_SLOTS:
         QVERIFY(!showsIn(panel, QStringLiteral("calendarAccessRow")));
         // Nothing was sent to the system's settings.
         QVERIFY(w().h.workspace().openedUrls.isEmpty());
+    }
+
+    // A sign-in from the Account tab while the account service cannot be reached: the tab
+    // shows the attempt, then the store's failure text under the sign-in button, both when
+    // nothing listens and when the service takes the connection and never answers (the
+    // client's own deadline ends the wait).
+    void accountTabShowsASignInThatCannotReachTheService_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("connection refused") << false;
+        QTest::newRow("no answer") << true;
+    }
+
+    void accountTabShowsASignInThatCannotReachTheService()
+    {
+        QFETCH(bool, silent);
+        LocalHttpServer service;
+        QUrl origin;
+        if (silent) {
+            service.setHandler([](const LocalHttpServer::Request &) { return LocalHttpServer::Response::hanging(); });
+            QVERIFY(service.listen());
+            origin = service.baseUrl();
+        } else {
+            // A port that was free a moment ago: nothing listens there now.
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            origin = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+            probe.close();
+        }
+        open([this, origin](RootHarness &h) {
+            CalendarIdentityStore::Parts parts;
+            parts.client = std::make_unique<CalendarIdentityClient>(CalendarAccountService::local(origin));
+            parts.client->setRequestTimeout(std::chrono::milliseconds(3000));
+            parts.defaults = &h.defaults();
+            m_account = std::make_unique<CalendarIdentityStore>(std::move(parts));
+            h.makeIdentity = [store = m_account.get()] { return std::make_unique<CalendarIdentityLink>(*store); };
+        });
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        clickIn(panel, QStringLiteral("settingsTabs.5"));
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("accountTab")));
+        QVERIFY(showsIn(panel, QStringLiteral("calendar-account-signin")));
+        QVERIFY(!showsIn(panel, QStringLiteral("signInProgress")));
+        QVERIFY(!showsIn(panel, QStringLiteral("accountError")));
+
+        QSignalSpy busy(m_account.get(), &CalendarIdentityStore::busyChanged);
+        clickIn(panel, QStringLiteral("calendar-account-signin"));
+        // The click started an attempt (a refusal may already have ended it).
+        QVERIFY(!busy.isEmpty());
+        if (silent) {
+            QVERIFY(m_account->busy());
+            QVERIFY(showsIn(panel, QStringLiteral("signInProgress")));
+            QTRY_COMPARE(service.requests().size(), 1);
+            QCOMPARE(service.requests().first().url().path(), QStringLiteral("/o/.well-known/openid-configuration"));
+            QVERIFY(showsIn(panel, QStringLiteral("signInProgress")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_account->busy(), 30000);
+        QVERIFY(showsIn(panel, QStringLiteral("accountError")));
+        QCOMPARE(textIn(panel, QStringLiteral("accountError")), CalendarIdentityStore::fallbackText);
+        QVERIFY(!showsIn(panel, QStringLiteral("signInProgress")));
+        QVERIFY(showsIn(panel, QStringLiteral("calendar-account-signin")));
+        QVERIFY(!m_account->signedIn());
     }
 
     void aboutLinksAndCredits()

@@ -102,7 +102,7 @@ BrisvaneBackgroundModel *SettingsView::backgroundModel() const { return &m_root-
 
 YearCountModel *SettingsView::yearCountModel() const { return &m_root->yearCountModel(); }
 
-QObject *SettingsView::identityObject() const { return dynamic_cast<QObject *>(&m_root->identityModel()); }
+QObject *SettingsView::identityObject() const { return m_root->identityModel().accountStore(); }
 
 AmbientWeather &SettingsView::ambientModel() const { return m_root->ambientModel(); }
 

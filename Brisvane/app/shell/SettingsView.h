@@ -31,7 +31,8 @@ class SettingsView : public QObject
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY colorSchemeChanged)
     Q_PROPERTY(bool showGregorianButton READ showGregorianButton WRITE setShowGregorianButton NOTIFY showGregorianButtonChanged)
     Q_PROPERTY(brisvane::BrisvaneModel *model READ model CONSTANT)
-    // The weather and account models as QML sees them; none while theirs is not a QObject.
+    // The weather model as QML sees it, none while it is not a QObject; the account store the
+    // window's account leads to, none without an account.
     Q_PROPERTY(QObject *ambientModel READ ambientObject CONSTANT)
     Q_PROPERTY(brisvane::BrisvaneBackgroundModel *backgroundModel READ backgroundModel CONSTANT)
     Q_PROPERTY(brisvane::YearCountModel *yearCountModel READ yearCountModel CONSTANT)
