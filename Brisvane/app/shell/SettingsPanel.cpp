@@ -1,5 +1,6 @@
 #include "app/shell/SettingsPanel.h"
 
+#include "app/shell/ExactWindowTitle.h"
 #include "app/shell/SettingsView.h"
 
 #include <QGuiApplication>
@@ -28,7 +29,12 @@ public:
     {
         if (!m_window)
             return;
-        m_window->show();
+        {
+            // The window system takes the title as the panel is made and each time it is shown
+            // again; it reads "Brisvane Settings", without the application's name after it.
+            const ExactWindowTitle exact;
+            m_window->show();
+        }
         m_window->raise();
         m_window->requestActivate();
     }
