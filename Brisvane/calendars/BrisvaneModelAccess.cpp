@@ -31,13 +31,13 @@ QString BrisvaneModel::authorizationLabel() const
 {
     switch (m_eventAuthorization) {
     case AuthorizationStatus::notDetermined:
-        return QStringLiteral("Mac calendars not connected");
+        return QStringLiteral("Calendars on this computer not connected");
     case AuthorizationStatus::restricted:
-        return QStringLiteral("Mac calendar access restricted");
+        return QStringLiteral("Access to calendars on this computer restricted");
     case AuthorizationStatus::denied:
-        return QStringLiteral("Mac calendar access denied");
+        return QStringLiteral("Access to calendars on this computer denied");
     case AuthorizationStatus::fullAccess:
-        return QStringLiteral("Mac calendars connected");
+        return QStringLiteral("Calendars on this computer connected");
     case AuthorizationStatus::writeOnly:
         return QStringLiteral("Calendar write-only access is not enough");
     }

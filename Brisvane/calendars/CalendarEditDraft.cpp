@@ -7,7 +7,7 @@ QString typeNameOf(CalendarType type)
 {
     switch (type) {
     case CalendarType::local:
-        return QStringLiteral("On this Mac");
+        return QStringLiteral("On this computer");
     case CalendarType::calDAV:
         return QStringLiteral("CalDAV");
     case CalendarType::exchange:

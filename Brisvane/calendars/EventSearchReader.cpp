@@ -121,7 +121,7 @@ QString errorDescription(EventSearchError error)
 {
     switch (error) {
     case EventSearchError::notAuthorized:
-        return QStringLiteral("Mac calendar access is no longer available.");
+        return QStringLiteral("Access to calendars on this computer is no longer available.");
     }
     return QString();
 }

@@ -437,6 +437,12 @@ private Q_SLOTS:
         QVERIFY(panel);
         QVERIFY(
             itemIn(panel, QStringLiteral("placeDataCredit"))->property("text").toString().contains(QLatin1String("GeoNames")));
+        // What it says of this desktop is true here: no other platform's calendars or programs.
+        QCOMPARE(textIn(panel, QStringLiteral("aboutDescription")),
+                 QStringLiteral("Brisvane is a native moon and sun calendar timepiece. Real lunations, a living Year, calendars on "
+                                "this computer, dated reminders, and optional local MET Norway weather."));
+        QVERIFY(showsIn(panel, QStringLiteral("reminderNote")));
+        QCOMPARE(textIn(panel, QStringLiteral("reminderNote")), QStringLiteral("Use Plus to create a reminder."));
         // The About picture of the scheme in effect.
         QTRY_VERIFY(showsIn(panel, QStringLiteral("aboutPicture")));
         const auto brandPicture = [panel] {

@@ -398,7 +398,8 @@ private slots:
         QVERIFY(!page.ok());
         QVERIFY(!page.error().isCancellation());
         QCOMPARE(page.error().error, EventSearchError::notAuthorized);
-        QCOMPARE(page.error().localizedDescription(), QStringLiteral("Mac calendar access is no longer available."));
+        QCOMPARE(page.error().localizedDescription(),
+                 QStringLiteral("Access to calendars on this computer is no longer available."));
     }
 
     void cancelledBeforeTheRead_data() { addStoreRows("before"); }

@@ -1,11 +1,13 @@
 // The invitations inbox over a model on an in-memory store, handing off to a recording
-// workspace.
+// workspace, and naming the calendar program of a desktop made in the test's own folders.
 #include "ModelCoreFixture.h"
 #include "support/ViewHarness.h"
 
 #include "calendars/views/InvitationInboxState.h"
 #include "support/ModelTesters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
@@ -16,6 +18,14 @@ using namespace brisvane::testing;
 namespace {
 
 const QString kMe = QStringLiteral("mailto:me@example.org");
+const QString kCannotAnswer =
+    QStringLiteral("Brisvane cannot answer invitations itself, and this computer has no calendar program set up to answer them.");
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
 const QString kAnn = QStringLiteral("mailto:ann@example.org");
 
 Participant person(const QString &url, ParticipantStatus status, std::optional<QString> name = std::nullopt)
@@ -93,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(m_view->shows(QStringLiteral("emptyText")));
         QCOMPARE(m_view->text(QStringLiteral("emptyText")), QStringLiteral("No pending invitations."));
         QVERIFY(!m_view->shows(QStringLiteral("connectButton")));
-        QCOMPARE(m_view->text(QStringLiteral("footer")), QStringLiteral("Respond to invitations in Apple Calendar."));
+        QCOMPARE(m_view->text(QStringLiteral("footer")), QStringLiteral("Respond to invitations in Planner."));
 
         // Added after the window refreshed: showing the inbox again reads the store afresh.
         const StoreEvent plain = invite(QStringLiteral("Review"), local(2025, 6, 20, 9));
@@ -145,17 +155,75 @@ private Q_SLOTS:
         show();
         QVERIFY(!m_view->shows(QStringLiteral("handoffError")));
         m_h->workspace().applicationsOpen = false;
-        QCOMPARE(m_view->text(QStringLiteral("openCalendarButton")), QStringLiteral("Open Apple Calendar to respond"));
+        QCOMPARE(m_view->text(QStringLiteral("openCalendarButton")), QStringLiteral("Open Planner to respond"));
         m_view->click(m_view->item(QStringLiteral("openCalendarButton")));
         QCOMPARE(m_h->workspace().openedApplications, QStringList{"com.apple.iCal"});
         QVERIFY(m_view->shows(QStringLiteral("handoffError")));
-        QCOMPARE(m_view->text(QStringLiteral("handoffError")), QStringLiteral("Apple Calendar could not be found."));
+        QCOMPARE(m_view->text(QStringLiteral("handoffError")), QStringLiteral("Planner could not be opened."));
 
         // A later successful opening removes the message.
         m_h->workspace().applicationsOpen = true;
         m_view->click(m_view->item(QStringLiteral("openCalendarButton")));
         QCOMPARE(m_h->workspace().openedApplications.size(), 2);
         QVERIFY(!m_view->shows(QStringLiteral("handoffError")));
+
+        // The program gone meanwhile: no button, and the line under the list says so.
+        m_h->workspace().applicationsOpen = false;
+        m_h->workspace().applicationsName.clear();
+        m_view->click(m_view->item(QStringLiteral("openCalendarButton")));
+        QVERIFY(!m_view->shows(QStringLiteral("openCalendarButton")));
+        QVERIFY(!m_view->shows(QStringLiteral("handoffError")));
+        QCOMPARE(m_view->text(QStringLiteral("footer")), kCannotAnswer);
+    }
+
+    // The desktop's own answer, from the test's own folders: the default application for
+    // text/calendar, or none, in which case Brisvane says it cannot answer and offers nothing.
+    void namesTheDesktopsCalendarProgram_data()
+    {
+        QTest::addColumn<QString>("mimeapps"); // the user's mimeapps.list
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<QString>("button"); // empty: none
+        QTest::newRow("none registered") << "" << kCannotAnswer << "";
+        QTest::newRow("default for text/calendar") << "[Default Applications]\ntext/calendar=org.example.Planner.desktop\n"
+                                                   << "Respond to invitations in Planner."
+                                                   << "Open Planner to respond";
+        QTest::newRow("default for another type only") << "[Default Applications]\ntext/plain=org.example.Planner.desktop\n"
+                                                       << kCannotAnswer << "";
+    }
+
+    void namesTheDesktopsCalendarProgram()
+    {
+        QFETCH(QString, mimeapps);
+        QFETCH(QString, footer);
+        QFETCH(QString, button);
+        // The desktop of this test alone: its own folders, nothing of the machine's.
+        const QDir home(qEnvironmentVariable("HOME"));
+        QVERIFY(home.mkpath(QStringLiteral("system-config")) && home.mkpath(QStringLiteral("system-data")));
+        qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("system-config")).toUtf8());
+        qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("system-data")).toUtf8());
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        const QDir data(qEnvironmentVariable("XDG_DATA_HOME"));
+        QVERIFY(data.mkpath(QStringLiteral("applications")));
+        QVERIFY(writeFile(data.filePath(QStringLiteral("applications/org.example.Planner.desktop")),
+                          "[Desktop Entry]\nType=Application\nName=Planner\nExec=true\n"));
+        QVERIFY(writeFile(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("mimeapps.list")),
+                          mimeapps.toUtf8()));
+
+        m_h->make();
+        DesktopWorkspace desktop;
+        m_view.reset();
+        m_inbox = std::make_unique<InvitationInboxState>();
+        m_inbox->setModel(&m_h->model());
+        m_inbox->setWorkspace(&desktop);
+        m_view = std::make_unique<ViewHarness>();
+        QVERIFY(m_view->load(QStringLiteral("InvitationInbox.qml"),
+                             {{QStringLiteral("inbox"), QVariant::fromValue(m_inbox.get())}}, QSize(360, 420)));
+        QCOMPARE(m_view->text(QStringLiteral("footer")), footer);
+        QCOMPARE(m_view->shows(QStringLiteral("openCalendarButton")), !button.isEmpty());
+        if (!button.isEmpty())
+            QCOMPARE(m_view->text(QStringLiteral("openCalendarButton")), button);
+        m_view.reset();
+        m_inbox.reset();
     }
 };
 

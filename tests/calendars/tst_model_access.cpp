@@ -38,10 +38,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("access");
-        QTest::newRow("not determined") << 0 << "Mac calendars not connected" << false;
-        QTest::newRow("restricted") << 1 << "Mac calendar access restricted" << false;
-        QTest::newRow("denied") << 2 << "Mac calendar access denied" << false;
-        QTest::newRow("full") << 3 << "Mac calendars connected" << true;
+        QTest::newRow("not determined") << 0 << "Calendars on this computer not connected" << false;
+        QTest::newRow("restricted") << 1 << "Access to calendars on this computer restricted" << false;
+        QTest::newRow("denied") << 2 << "Access to calendars on this computer denied" << false;
+        QTest::newRow("full") << 3 << "Calendars on this computer connected" << true;
         QTest::newRow("write-only") << 4 << "Calendar write-only access is not enough" << false;
     }
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(model.allCalendarEvents().isEmpty());
         runTask(model.requestCalendarAccessIfNeededOnStartup());
         QVERIFY(model.hasCalendarAccess());
-        QCOMPARE(model.authorizationLabel(), QStringLiteral("Mac calendars connected"));
+        QCOMPARE(model.authorizationLabel(), QStringLiteral("Calendars on this computer connected"));
         QCOMPARE(model.calendarEvents(QStringLiteral("2025-06-11")).size(), 1);
         QCOMPARE(model.incomingInvitations().size(), 1);
         // The event grant neither changes the reminder status nor fetches reminders.
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QSignalSpy events(&model, &BrisvaneModel::allCalendarEventsChanged);
         runTask(model.requestCalendarAccess());
         QVERIFY(!model.showingCalendarError());
-        QCOMPARE(model.authorizationLabel(), QStringLiteral("Mac calendar access denied"));
+        QCOMPARE(model.authorizationLabel(), QStringLiteral("Access to calendars on this computer denied"));
         QCOMPARE(events.size(), 0);
     }
 

@@ -56,7 +56,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<CalendarType>("type");
         QTest::addColumn<QString>("typeName");
-        QTest::newRow("local") << CalendarType::local << "On this Mac";
+        QTest::newRow("local") << CalendarType::local << "On this computer";
         QTest::newRow("caldav") << CalendarType::calDAV << "CalDAV";
         QTest::newRow("exchange") << CalendarType::exchange << "Exchange";
         QTest::newRow("subscription") << CalendarType::subscription << "Subscription";

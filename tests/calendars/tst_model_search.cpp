@@ -273,7 +273,7 @@ private slots:
                 calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         });
         searchAndWait(model, QStringLiteral("review"));
-        QCOMPARE(model.searchErrorText(), QStringLiteral("Mac calendar access is no longer available."));
+        QCOMPARE(model.searchErrorText(), QStringLiteral("Access to calendars on this computer is no longer available."));
         QCOMPARE(model.searchedPages(), 1);
         QCOMPARE(titles(model.searchResults()), QStringList{QStringLiteral("Review 2023")});
     }

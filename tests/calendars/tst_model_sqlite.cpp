@@ -35,7 +35,7 @@ private Q_SLOTS:
         CoreHarness h(store.get());
         auto &model = h.make();
         QVERIFY(!model.hasCalendarAccess());
-        QCOMPARE(model.authorizationLabel(), QStringLiteral("Mac calendars not connected"));
+        QCOMPARE(model.authorizationLabel(), QStringLiteral("Calendars on this computer not connected"));
         runTask(model.requestCalendarAccessIfNeededOnStartup());
         runTask(model.requestReminderAccessIfNeededOnStartup());
         QVERIFY(model.hasCalendarAccess());

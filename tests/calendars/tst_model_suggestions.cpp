@@ -179,7 +179,7 @@ private slots:
         calendars.store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::denied);
         found = runTask(harness.model().titleSuggestions(QStringLiteral("yoga")));
         QVERIFY(!found.ok());
-        QCOMPARE(found.error(), QStringLiteral("Mac calendar access is no longer available."));
+        QCOMPARE(found.error(), QStringLiteral("Access to calendars on this computer is no longer available."));
     }
 
     void reuseFillsTheNewDraft()

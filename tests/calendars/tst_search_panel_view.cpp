@@ -239,13 +239,14 @@ private Q_SLOTS:
         m_h->memory.setAuthorizationStatus(EntityType::event, AuthorizationStatus::notDetermined);
         m_h->memory.setAccessAnswer(EntityType::event, AccessAnswer{false, std::nullopt}, AuthorizationStatus::denied);
         show();
-        QCOMPARE(m_view->text(QStringLiteral("authorizationLabel")), QStringLiteral("Mac calendars not connected"));
-        QCOMPARE(m_view->text(QStringLiteral("connectButton")), QStringLiteral("Connect Mac calendars"));
+        QCOMPARE(m_view->text(QStringLiteral("authorizationLabel")), QStringLiteral("Calendars on this computer not connected"));
+        QCOMPARE(m_view->text(QStringLiteral("connectButton")), QStringLiteral("Connect calendars on this computer"));
         QVERIFY(!m_view->shows(QStringLiteral("hintText")));
 
         // A refused request leaves the prompt, with the new state.
         m_view->click(m_view->item(QStringLiteral("connectButton")));
-        QTRY_COMPARE(m_view->text(QStringLiteral("authorizationLabel")), QStringLiteral("Mac calendar access denied"));
+        QTRY_COMPARE(m_view->text(QStringLiteral("authorizationLabel")),
+                     QStringLiteral("Access to calendars on this computer denied"));
         QVERIFY(m_view->shows(QStringLiteral("connectButton")));
 
         QSignalSpy closed(m_search.get(), &SearchPanelState::closeRequested);

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brisvane
 
-// The invitations that wait for the user's answer, and the way to the calendar application
-// that answers them. The list is rebuilt each time the inbox is shown.
+// The invitations that wait for the user's answer, and the way to the desktop's calendar
+// program that answers them. The list is rebuilt each time the inbox is shown.
 Item {
     id: root
     required property InvitationInboxState inbox
@@ -98,14 +98,17 @@ Item {
         Text {
             textFormat: Text.PlainText
             objectName: "footer"
-            text: "Respond to invitations in Apple Calendar."
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            text: root.inbox.footerText
             font.pixelSize: Metrics.caption
             color: root.secondaryColor
         }
         Button {
             objectName: "openCalendarButton"
-            text: "Open Apple Calendar to respond"
-            onClicked: root.inbox.openAppleCalendar()
+            visible: root.inbox.openButtonText.length > 0
+            text: root.inbox.openButtonText
+            onClicked: root.inbox.openCalendarProgram()
         }
         Text {
             textFormat: Text.PlainText

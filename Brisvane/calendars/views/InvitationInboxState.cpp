@@ -3,9 +3,17 @@
 
 using namespace brisvane;
 
+namespace {
+
+// The application the desktop's calendar program stands in for.
+const QString kCalendarApplication = QStringLiteral("com.apple.iCal");
+
+} // namespace
+
 InvitationInboxState::InvitationInboxState(QObject *parent)
     : QObject(parent)
 {
+    updateCalendarProgram();
 }
 
 void InvitationInboxState::setModel(brisvane::BrisvaneModel *model)
@@ -31,7 +39,30 @@ void InvitationInboxState::setWorkspace(Workspace *workspace)
     if (workspace == m_workspace)
         return;
     m_workspace = workspace;
+    updateCalendarProgram();
     Q_EMIT workspaceChanged();
+}
+
+void InvitationInboxState::updateCalendarProgram()
+{
+    const QString program = workspace()->applicationName(kCalendarApplication);
+    if (program == m_calendarProgram)
+        return;
+    m_calendarProgram = program;
+    Q_EMIT calendarProgramChanged();
+}
+
+QString InvitationInboxState::footerText() const
+{
+    if (m_calendarProgram.isEmpty())
+        return QStringLiteral("Brisvane cannot answer invitations itself, and this computer has no calendar program set up "
+                              "to answer them.");
+    return QStringLiteral("Respond to invitations in %1.").arg(m_calendarProgram);
+}
+
+QString InvitationInboxState::openButtonText() const
+{
+    return m_calendarProgram.isEmpty() ? QString() : QStringLiteral("Open %1 to respond").arg(m_calendarProgram);
 }
 
 void InvitationInboxState::updateInvitations()
@@ -44,6 +75,7 @@ void InvitationInboxState::updateInvitations()
 
 void InvitationInboxState::refresh()
 {
+    updateCalendarProgram();
     if (m_model)
         m_model->refreshInvitations();
 }
@@ -60,12 +92,16 @@ void InvitationInboxState::connectCalendars()
     });
 }
 
-void InvitationInboxState::openAppleCalendar()
+void InvitationInboxState::openCalendarProgram()
 {
-    Workspace *target = workspace();
-    // The workspace answers at once: false when no application stands in for the calendar.
-    if (!target->openApplication(QStringLiteral("com.apple.iCal"))) {
-        setHandoffError(QStringLiteral("Apple Calendar could not be found."));
+    // The workspace answers at once: false when the program is gone or would not start.
+    if (!workspace()->openApplication(kCalendarApplication)) {
+        updateCalendarProgram();
+        // A program gone meanwhile takes its button away, and the line under the list says so.
+        if (m_calendarProgram.isEmpty())
+            setHandoffError(std::nullopt);
+        else
+            setHandoffError(QStringLiteral("%1 could not be opened.").arg(m_calendarProgram));
         return;
     }
     setHandoffError(std::nullopt);

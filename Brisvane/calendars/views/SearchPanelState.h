@@ -78,7 +78,7 @@ public:
     Q_INVOKABLE void begin();
     // Return in the query field.
     Q_INVOKABLE void searchNow();
-    // "Connect Mac calendars": asks for access, then searches.
+    // "Connect calendars on this computer": asks for access, then searches.
     Q_INVOKABLE void connectCalendars();
     // Widens the range: a negative count moves the first day back, a positive one the last
     // day forward, by whole calendar years.

@@ -23,7 +23,7 @@ ColumnLayout {
     Button {
         objectName: "connectButton"
         visible: area.search.area === SearchPanelState.AccessPrompt
-        text: "Connect Mac calendars"
+        text: "Connect calendars on this computer"
         onClicked: area.search.connectCalendars()
     }
 

@@ -1,5 +1,7 @@
 #include "platform/workspace/Workspace.h"
 
+#include "platform/workspace/DefaultApplications.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,7 +23,8 @@ bool DesktopWorkspace::openUrl(const QUrl &url)
 
 namespace {
 
-// The MIME type whose default application stands in for a Mac application.
+// The MIME type whose default application stands in for an application of the original
+// platform.
 QString mimeTypeFor(const QString &bundleIdentifier)
 {
     if (bundleIdentifier == QLatin1String("com.apple.iCal"))
@@ -29,25 +32,32 @@ QString mimeTypeFor(const QString &bundleIdentifier)
     return QString();
 }
 
+std::optional<DesktopApplication> standIn(const QString &bundleIdentifier)
+{
+    return defaultApplication(mimeTypeFor(bundleIdentifier), ApplicationFolders::fromEnvironment());
+}
+
 } // namespace
+
+QString DesktopWorkspace::applicationName(const QString &bundleIdentifier)
+{
+    const std::optional<DesktopApplication> application = standIn(bundleIdentifier);
+    return application ? application->name : QString();
+}
 
 bool DesktopWorkspace::openApplication(const QString &bundleIdentifier)
 {
-    const QString mimeType = mimeTypeFor(bundleIdentifier);
-    if (mimeType.isEmpty())
+    const std::optional<DesktopApplication> application = standIn(bundleIdentifier);
+    if (!application)
         return false;
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    // The desktop's own launchers read the entry; an argument list, never a shell line.
     const QString gtkLaunch = QStandardPaths::findExecutable(QStringLiteral("gtk-launch"));
-    if (xdgMime.isEmpty() || gtkLaunch.isEmpty())
-        return false;
-    QProcess query;
-    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!query.waitForFinished(3000) || query.exitCode() != 0)
-        return false;
-    const QString desktopEntry = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-    if (desktopEntry.isEmpty() || !desktopEntry.endsWith(QLatin1String(".desktop")) || desktopEntry.contains(QLatin1Char('/')))
-        return false;
-    return QProcess::startDetached(gtkLaunch, {desktopEntry});
+    if (!gtkLaunch.isEmpty())
+        return QProcess::startDetached(gtkLaunch, {application->id});
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (!gio.isEmpty())
+        return QProcess::startDetached(gio, {QStringLiteral("launch"), application->path});
+    return false;
 }
 
 bool RecordingWorkspace::openUrl(const QUrl &url)
@@ -55,6 +65,8 @@ bool RecordingWorkspace::openUrl(const QUrl &url)
     openedUrls.append(url);
     return url.isValid() && !failingSchemes.contains(url.scheme());
 }
+
+QString RecordingWorkspace::applicationName(const QString &) { return applicationsName; }
 
 bool RecordingWorkspace::openApplication(const QString &bundleIdentifier)
 {

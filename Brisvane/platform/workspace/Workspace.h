@@ -20,9 +20,11 @@ public:
 
     // True when a handler accepted the link.
     virtual bool openUrl(const QUrl &url) = 0;
-    // Opens the application known on the Mac by `bundleIdentifier`: here the desktop's
-    // default application for what that application handles (the calendar application
-    // for "com.apple.iCal"). False when there is none.
+    // What this desktop calls the application that stands in for the one named by
+    // `bundleIdentifier`: its default application for what that one handles (the calendar
+    // program, the default for text/calendar, for "com.apple.iCal"). Empty when there is none.
+    virtual QString applicationName(const QString &bundleIdentifier) = 0;
+    // Starts that application. False when there is none or it could not be started.
     virtual bool openApplication(const QString &bundleIdentifier) = 0;
 };
 
@@ -34,6 +36,7 @@ class DesktopWorkspace : public Workspace
 public:
     using Workspace::Workspace;
     bool openUrl(const QUrl &url) override;
+    QString applicationName(const QString &bundleIdentifier) override;
     bool openApplication(const QString &bundleIdentifier) override;
 };
 
@@ -45,12 +48,15 @@ class RecordingWorkspace : public Workspace
 public:
     using Workspace::Workspace;
     bool openUrl(const QUrl &url) override;
+    QString applicationName(const QString &bundleIdentifier) override;
     bool openApplication(const QString &bundleIdentifier) override;
 
     QList<QUrl> openedUrls;
     QStringList openedApplications;
     // Links whose scheme is in this list fail to open.
     QStringList failingSchemes;
+    // The name every application goes by here; empty: the desktop has none.
+    QString applicationsName = QStringLiteral("Planner");
     bool applicationsOpen = true;
 };
 

@@ -42,9 +42,10 @@ SettingsSection {
         }
     }
     Text {
+        objectName: "aboutDescription"
         width: parent.width
         wrapMode: Text.WordWrap
-        text: "Brisvane is a native moon and sun calendar timepiece. Real lunations, a living Year, Mac calendars, dated reminders, and optional local MET Norway weather."
+        text: "Brisvane is a native moon and sun calendar timepiece. Real lunations, a living Year, calendars on this computer, dated reminders, and optional local MET Norway weather."
         textFormat: Text.PlainText
         font.pixelSize: Metrics.body
         color: about.palette.placeholderText

@@ -146,11 +146,13 @@ ScrollView {
                     onToggledTo: visible => tab.view.setReminderCalendarVisible(reminderRow.modelData.id, visible)
                 }
             }
+            // No reminders program of this desktop is known to show the lists in use here.
             Text {
+                objectName: "reminderNote"
                 visible: tab.view.hasReminderAccess
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: "Use Plus to create a reminder. Open existing reminders in Apple Reminders."
+                text: "Use Plus to create a reminder."
                 textFormat: Text.PlainText
                 font.pixelSize: Metrics.body
                 color: tab.palette.placeholderText
