@@ -4,6 +4,7 @@
 #include "support/FakeLocationProvider.h"
 #include "support/FakeWeatherService.h"
 #include "weather/ForecastDocuments.h"
+#include "weather/model/AmbientWeatherRules.h"
 #include "weather/model/BrisvaneAmbientModel.h"
 #include "weather/model/WeatherServiceFetches.h"
 
@@ -177,6 +178,28 @@ private slots:
         QCOMPARE(asked(*m_service).filter(QStringLiteral("forecast")).size(), 1);
         QCOMPARE(BrisvaneSharedStore::widgetWeather(*m_group), widget);
         QCOMPARE(m_widgets.reloads, 1);
+    }
+
+    void aCheckThatNeverFinishedIsMadeAgainAtTheNextStart()
+    {
+        // The last run asked a minute ago, then quit before any weather arrived.
+        m_defaults->setString(BrisvaneAmbientModel::lastCheckKey, ambientWeather::instantText(m_now - Seconds(60)));
+        auto weather = model();
+        weather->start();
+        QTRY_VERIFY(weather->hasSnapshot() && !weather->isFetching());
+        QCOMPARE(m_location->locationRequests(), 1);
+        QCOMPARE(asked(*m_service).filter(QStringLiteral("forecast")).size(), 1);
+        weather.reset();
+        m_service->clearRequests();
+
+        // With the weather held, a start within the interval waits for it.
+        m_now = m_now + Seconds(60);
+        auto again = model();
+        again->start();
+        QTest::qWait(50);
+        QCOMPARE(m_location->locationRequests(), 1);
+        QVERIFY(m_service->requests().isEmpty());
+        QCOMPARE(again->automaticRefreshDelay(), 10800.0 - 60.0);
     }
 
     void tooManyRequestsShowsItsMessage()

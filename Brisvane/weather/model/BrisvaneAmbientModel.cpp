@@ -105,6 +105,7 @@ void BrisvaneAmbientModel::requestPosition()
     // Every request counts as a check, so a position that keeps failing is asked for again
     // only after the check interval, not on every turn of the refresh loop.
     storeLastCheck();
+    m_checkedThisRun = true;
     m_location.requestLocation();
 }
 
@@ -155,7 +156,11 @@ void BrisvaneAmbientModel::refreshAuthorizedLocation()
     setLocationState(LocationState::authorized);
     if (!m_snapshot && m_cache)
         restoreCache();
-    if (ambientWeather::isCheckDue(lastCheck(), now()))
+    // A check stamped by an earlier run with no record held proves nothing: its position or
+    // fetch may never have finished (the program quit first), and waiting out the interval
+    // would leave the weather loading for hours. Our own checks keep the interval.
+    const bool unfinishedEarlierCheck = !m_cache && !m_checkedThisRun;
+    if (unfinishedEarlierCheck || ambientWeather::isCheckDue(lastCheck(), now()))
         handleAuthorization(status, false);
 }
 

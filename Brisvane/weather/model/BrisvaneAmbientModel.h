@@ -209,6 +209,8 @@ private:
     std::optional<QString> m_lastError;
     std::optional<Instant> m_cacheExpiresAt;
     bool m_enabled = false;
+    // This model has asked for a position itself.
+    bool m_checkedThisRun = false;
     std::optional<QString> m_weatherAccessError;
     std::optional<QString> m_weatherSubject;
     std::optional<CalendarWeatherCredential> m_weatherCredential;
