@@ -29,6 +29,19 @@ class SqliteStoreTest : public QObject
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
+    // Opening the store must refuse the journal beside it, touching neither file.
+    void expectRefusedAsForeign(const QString &wal)
+    {
+        const QByteArray mainBefore = digest(path());
+        const QByteArray walBefore = digest(wal);
+        const auto refused = SqliteCalendarStore::open(path());
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().code, CalendarStoreErrorCode::foreignJournal);
+        QVERIFY(refused.error().localizedDescription().contains(QLatin1String("calendar.sqlite-wal")));
+        QCOMPARE(digest(path()), mainBefore);
+        QCOMPARE(digest(wal), walBefore);
+    }
+
     // Runs SQL on the file (the store's by default) through a connection of its own.
     void raw(const QStringList &statements, const QString &file = QString())
     {
@@ -345,14 +358,9 @@ private slots:
             QFile::remove(wal);
             QVERIFY(QFile::copy(theirWal, wal));
         }
-        const QByteArray mainBefore = digest(path());
-        const QByteArray walBefore = digest(wal);
-        const auto refused = SqliteCalendarStore::open(path());
-        QVERIFY(!refused.ok());
-        QCOMPARE(refused.error().code, CalendarStoreErrorCode::foreignJournal);
-        QVERIFY(refused.error().localizedDescription().contains(QLatin1String("calendar.sqlite-wal")));
-        QCOMPARE(digest(path()), mainBefore);
-        QCOMPARE(digest(wal), walBefore);
+        expectRefusedAsForeign(wal);
+        if (QTest::currentTestFailed())
+            return;
 
         QVERIFY(QFile::remove(wal));
         auto reopened = SqliteCalendarStore::open(path());
@@ -401,14 +409,9 @@ private slots:
             }
             QVERIFY(QFile::copy(other + QStringLiteral("-wal"), wal));
         }
-        const QByteArray mainBefore = digest(path());
-        const QByteArray walBefore = digest(wal);
-        const auto refused = SqliteCalendarStore::open(path());
-        QVERIFY(!refused.ok());
-        QCOMPARE(refused.error().code, CalendarStoreErrorCode::foreignJournal);
-        QVERIFY(refused.error().localizedDescription().contains(QLatin1String("calendar.sqlite-wal")));
-        QCOMPARE(digest(path()), mainBefore);
-        QCOMPARE(digest(wal), walBefore);
+        expectRefusedAsForeign(wal);
+        if (QTest::currentTestFailed())
+            return;
 
         QVERIFY(QFile::remove(wal));
         const auto events = allEvents(path());
