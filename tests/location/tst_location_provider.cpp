@@ -24,6 +24,8 @@ public:
     int continuousStarts = 0;
     int lastTimeout = -1;
     PositioningMethods askedMethods;
+    // As geoclue's source without its service: no methods, and an access error on asking.
+    bool serviceMissing = false;
 
     void setPreferredPositioningMethods(PositioningMethods methods) override
     {
@@ -31,7 +33,13 @@ public:
         QGeoPositionInfoSource::setPreferredPositioningMethods(methods);
     }
     QGeoPositionInfo lastKnownPosition(bool = false) const override { return {}; }
-    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
+    PositioningMethods supportedPositioningMethods() const override
+    {
+        if (!serviceMissing)
+            return AllPositioningMethods;
+        emit const_cast<ScriptedSource *>(this)->errorOccurred(AccessError);
+        return NoPositioningMethods;
+    }
     int minimumUpdateInterval() const override { return 0; }
     Error error() const override { return NoError; }
     void startUpdates() override { ++continuousStarts; }
@@ -153,6 +161,32 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), message);
         QCOMPARE(provider.authorization(), authorization);
+    }
+
+    void withoutALocationServiceARequestFailsAtOnce()
+    {
+        Stored stored{.consent = true};
+        ScriptedSource *source = nullptr;
+        PositioningLocationProvider provider(stored.hooks(), [&](QObject *parent) {
+            source = new ScriptedSource(parent);
+            source->serviceMissing = true;
+            return source;
+        });
+        QSignalSpy failed(&provider, &LocationProvider::failed);
+        QSignalSpy changed(&provider, &LocationProvider::authorizationChanged);
+        provider.requestLocation();
+        // Long before the request's own timeout.
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("No location service is available on this computer."));
+        QCOMPARE(source->oneShotRequests, 0);
+        // The missing service refuses nothing: consent stands, and once it runs it is asked.
+        QCOMPARE(provider.authorization(), LocationAuthorization::authorized);
+        QCOMPARE(changed.size(), 0);
+        source->serviceMissing = false;
+        provider.requestLocation();
+        QCOMPARE(source->oneShotRequests, 1);
+        source->answer(59.91236, 10.75234);
+        QCOMPARE(failed.size(), 1);
     }
 
     void theFakeAnswersFromTheEventLoop()

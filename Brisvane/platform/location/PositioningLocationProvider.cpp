@@ -1,6 +1,7 @@
 #include "platform/location/PositioningLocationProvider.h"
 
 #include <QGeoPositionInfo>
+#include <QScopedValueRollback>
 
 namespace brisvane {
 
@@ -72,15 +73,28 @@ void PositioningLocationProvider::requestLocation()
         emit failed(positioningErrorMessage(QGeoPositionInfoSource::UnknownSourceError));
         return;
     }
+    if (!canAnswer(s)) {
+        emit failed(noLocationServiceMessage());
+        return;
+    }
     m_requesting = true;
     s->requestUpdate(kRequestTimeoutMs);
+}
+
+bool PositioningLocationProvider::canAnswer(QGeoPositionInfoSource *s)
+{
+    // Without a location service the source cannot tell its methods, and the request would
+    // only end at its timeout. Asking reports the missing service as an access error,
+    // which refuses nothing.
+    const QScopedValueRollback probing(m_probing, true);
+    return s->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
 }
 
 void PositioningLocationProvider::stopUpdatingLocation() { m_requesting = false; }
 
 void PositioningLocationProvider::onError(QGeoPositionInfoSource::Error error)
 {
-    if (error == QGeoPositionInfoSource::NoError)
+    if (error == QGeoPositionInfoSource::NoError || m_probing)
         return;
     if (error == QGeoPositionInfoSource::AccessError && !m_systemRefused) {
         m_systemRefused = true;
@@ -91,6 +105,8 @@ void PositioningLocationProvider::onError(QGeoPositionInfoSource::Error error)
     m_requesting = false;
     emit failed(positioningErrorMessage(error));
 }
+
+QString noLocationServiceMessage() { return QStringLiteral("No location service is available on this computer."); }
 
 QString positioningErrorMessage(QGeoPositionInfoSource::Error error)
 {

@@ -42,6 +42,8 @@ public:
 private:
     QGeoPositionInfoSource *source() const;
     void onError(QGeoPositionInfoSource::Error error);
+    // False when no positioning method can answer now, e.g. no location service runs.
+    bool canAnswer(QGeoPositionInfoSource *s);
 
     Consent m_consent;
     SourceFactory m_makeSource;
@@ -49,9 +51,12 @@ private:
     mutable bool m_looked = false;
     bool m_systemRefused = false;
     bool m_requesting = false;
+    bool m_probing = false;
 };
 
 // The text shown for a source's failure.
 QString positioningErrorMessage(QGeoPositionInfoSource::Error error);
+// The text shown when no positioning method can answer.
+QString noLocationServiceMessage();
 
 } // namespace brisvane
