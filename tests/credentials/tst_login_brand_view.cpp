@@ -60,7 +60,9 @@ private Q_SLOTS:
     void drawsAndTurnsOnlyWhenItMay()
     {
         ViewHarness harness(QStringLiteral("credentials/views/"));
-        QQuickItem *brand = harness.load(QStringLiteral("QuorlenLoginBrand.qml"), {}, QSize(360, 140));
+        // Given a width by its host, as the Account page's buttons give theirs.
+        QQuickItem *brand =
+            harness.load(QStringLiteral("QuorlenLoginBrand.qml"), {{QStringLiteral("width"), 360}}, QSize(360, 140));
         QVERIFY(brand);
         QCOMPARE(brand->height(), 72.0);
         QQuickItem *face = harness.item(QStringLiteral("brandFace"));
@@ -91,6 +93,37 @@ private Q_SLOTS:
         QVERIFY(face->property("moving").toBool());
         harness.window().hide();
         QVERIFY(!face->property("moving").toBool());
+    }
+
+    void takesAllTheWidthOffered_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 240;
+        QTest::newRow("wide") << 520;
+    }
+
+    void takesAllTheWidthOffered()
+    {
+        QFETCH(int, width);
+        ViewHarness harness(QStringLiteral("credentials/views/"));
+        QQuickItem *brand = harness.load(QStringLiteral("QuorlenLoginBrand.qml"), {}, QSize(width, 140));
+        QVERIFY(brand);
+        QCOMPARE(brand->width(), qreal(width));
+        QQuickItem *face = harness.item(QStringLiteral("brandFace"));
+        QVERIFY(face);
+        const qreal margin = face->property("shadowMargin").toReal();
+        QCOMPARE(face->width(), width + 2 * margin);
+        // Only as high as the brand's button, centred in the height offered.
+        const qreal buttonHeight = face->property("buttonHeight").toReal();
+        QCOMPARE(buttonHeight, 72.0);
+
+        // The button is drawn to the right end: its shadow falls under it there too.
+        harness.settle();
+        const QImage shot = harness.window().grabWindow();
+        const qreal scale = shot.devicePixelRatio();
+        const qreal below = brand->height() / 2 + buttonHeight / 2 + 8;
+        QVERIFY(shot.pixel(int((width - 40) * scale), int(below * scale)) != QColor(Qt::white).rgb());
+        QVERIFY(shot.pixel(int(40 * scale), int(below * scale)) != QColor(Qt::white).rgb());
     }
 };
 

@@ -40,6 +40,10 @@ private Q_SLOTS:
         QVERIFY(load(view, store));
 
         QVERIFY(view.shows("calendar-account-signin"));
+        // The sign-in artwork takes the whole width of its section.
+        QQuickItem *signIn = view.item("calendar-account-signin");
+        QVERIFY(signIn->width() > 280);
+        QCOMPARE(signIn->width(), signIn->parentItem()->width());
         QVERIFY(!view.shows("signInProgress"));
         QVERIFY(!view.shows("accountError"));
         QVERIFY(!view.shows("calendar-account-user"));

@@ -2,11 +2,11 @@ import QtQuick
 import Brisvane
 
 // The sign-in button's face, as wide as it is given and as high as the brand's button. Pure
-// artwork: the control that shows it takes the clicks and says what it does.
+// artwork: the control that shows it takes the clicks and says what it does. It asks for no
+// width of its own, so its host decides how wide it is.
 Item {
     id: brand
 
-    implicitWidth: 280
     implicitHeight: face.buttonHeight
     Accessible.ignored: true
 

@@ -39,6 +39,7 @@ ScrollView {
 
             Button {
                 objectName: "calendar-account-signin"
+                width: parent.width
                 visible: !page.tabModel.signedIn
                 flat: true
                 padding: 0
@@ -79,6 +80,7 @@ ScrollView {
             }
             Button {
                 objectName: "manageAccountLink"
+                width: parent.width
                 visible: page.tabModel.signedIn
                 flat: true
                 padding: 0
