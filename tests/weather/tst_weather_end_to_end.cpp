@@ -1,5 +1,6 @@
 // The weather model against the shared weather cache on 127.0.0.1, through the real client.
 
+#include "platform/location/PositioningLocationProvider.h"
 #include "preferences/BrisvaneSharedStore.h"
 #include "support/FakeLocationProvider.h"
 #include "support/FakeWeatherService.h"
@@ -41,6 +42,25 @@ QStringList asked(const FakeWeatherService &service)
     out.sort();
     return out;
 }
+
+// The system's position source where no location service runs: it knows no methods, says
+// so with an access error, and never answers a request.
+class NoServiceSource final : public QGeoPositionInfoSource
+{
+public:
+    using QGeoPositionInfoSource::QGeoPositionInfoSource;
+    QGeoPositionInfo lastKnownPosition(bool = false) const override { return {}; }
+    PositioningMethods supportedPositioningMethods() const override
+    {
+        emit const_cast<NoServiceSource *>(this)->errorOccurred(AccessError);
+        return NoPositioningMethods;
+    }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return NoError; }
+    void startUpdates() override {}
+    void stopUpdates() override {}
+    void requestUpdate(int) override {}
+};
 
 QString isoText(Instant at) { return toDateTime(at).toString(Qt::ISODate); }
 
@@ -285,6 +305,26 @@ private slots:
         const auto stored = reopened.data(BrisvaneAmbientModel::cacheKey);
         QVERIFY(stored);
         QCOMPARE(AmbientWeatherCache::decoded(*stored), std::optional(shown));
+    }
+
+    void withoutALocationServiceTheWeatherSaysSoAtOnce()
+    {
+        PositioningLocationProvider location({.read = [] { return std::optional(true); }, .write = [](bool) {}},
+                                             [](QObject *parent) { return new NoServiceSource(parent); });
+        BrisvaneAmbientModel weather(AmbientWeatherServices{
+            .defaults = m_defaults.get(),
+            .widgetStore = m_group.get(),
+            .location = &location,
+            .fetches = m_fetches.get(),
+            .widgets = &m_widgets,
+            .clock = [this] { return m_now; },
+            .calendar = {},
+        });
+        weather.start();
+        // Long before the request's own timeout.
+        QTRY_COMPARE(weather.locationState(), BrisvaneAmbientModel::LocationState::unavailable);
+        QCOMPARE(weather.statusSummary(), QStringLiteral("No location service is available on this computer."));
+        QVERIFY(m_service->requests().isEmpty());
     }
 
     void withoutAPositionSourceNothingIsAsked()
