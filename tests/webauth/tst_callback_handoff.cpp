@@ -273,13 +273,16 @@ class CallbackHandoffTest : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_runtime{QDir::tempPath() + QStringLiteral("/brisvane-run-XXXXXX")};
+
 private slots:
     void initTestCase()
     {
         // The runtime folder of this test alone, so the default name is ours and the second
-        // process (which inherits the environment) finds it.
-        const QString runtime = QStringLiteral(BRISVANE_BUILD_DIR "/test-home/" BRISVANE_TEST_NAME "/runtime");
-        QVERIFY(QDir().mkpath(runtime));
+        // process (which inherits the environment) finds it. Short, as a real one is: a socket's
+        // path must fit in 108 bytes, and a build folder can be deep.
+        QVERIFY(m_runtime.isValid());
+        const QString runtime = m_runtime.path();
         QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
         QVERIFY(CallbackHandoff::defaultServerName().startsWith(runtime + QLatin1Char('/')));
