@@ -52,9 +52,11 @@ class SearchPanelViewTest : public QObject
     std::unique_ptr<ViewHarness> m_view;
     QString m_home;
 
-    void show()
+    void show(const QString &keptQuery = {})
     {
         m_h->make();
+        if (!keptQuery.isEmpty())
+            m_h->model().setSearchQuery(keptQuery);
         m_search = std::make_unique<SearchPanelState>();
         testModelsOf(m_search.get());
         m_search->setModel(&m_h->model());
@@ -199,6 +201,70 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_search->isSearching());
         QVERIFY(m_view->shows(QStringLiteral("noMatchesText")));
         QCOMPARE(m_view->text(QStringLiteral("noMatchesText")), QStringLiteral("No matching events between these dates."));
+    }
+
+    // Opened again with the kept query: it is selected, so typing starts a new one.
+    void typingReplacesTheKeptQuery()
+    {
+        show(QStringLiteral("Dentist"));
+        QQuickItem *field = m_view->item(QStringLiteral("queryField"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Dentist"));
+        QVERIFY(field->hasActiveFocus());
+        m_view->type(QStringLiteral("Choir"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Choir"));
+        QCOMPARE(m_h->model().searchQuery(), QStringLiteral("Choir"));
+        QTRY_VERIFY(!m_search->isSearching());
+    }
+
+    // Down and Up from the query field move a highlight over the results; Return opens it.
+    void theKeyboardReachesTheResults()
+    {
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review draft"), local(2025, 6, 1, 10), local(2025, 6, 1, 11)));
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review notes"), local(2025, 6, 2, 10), local(2025, 6, 2, 11)));
+        show(QStringLiteral("review"));
+        QTRY_VERIFY(!m_search->isSearching());
+        QTRY_VERIFY(resultRow(0) && resultRow(1));
+        auto highlighted = [this](int row) { return resultRow(row)->property("isHighlighted").toBool(); };
+        QVERIFY(!highlighted(0) && !highlighted(1));
+
+        QSignalSpy chosen(m_search.get(), &SearchPanelState::resultSelected);
+        m_view->key(Qt::Key_Down);
+        QVERIFY(highlighted(0) && !highlighted(1));
+        m_view->key(Qt::Key_Down);
+        QVERIFY(!highlighted(0) && highlighted(1));
+        // The last result stays highlighted; Up moves back, and once more to the field.
+        m_view->key(Qt::Key_Down);
+        QVERIFY(highlighted(1));
+        m_view->key(Qt::Key_Up);
+        m_view->key(Qt::Key_Up);
+        QVERIFY(!highlighted(0) && !highlighted(1));
+        QVERIFY(m_view->item(QStringLiteral("queryField"))->hasActiveFocus());
+
+        m_view->key(Qt::Key_Down);
+        m_view->key(Qt::Key_Down);
+        m_view->key(Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        const auto opened = chosen.at(0).at(0).value<EventSearchResult>();
+        QCOMPARE(opened.id(), m_h->model().searchResults().at(1).id());
+        QCOMPARE(opened.title, QStringLiteral("Review notes"));
+        // Editing the query drops the highlight: Return searches again and opens nothing.
+        m_view->key(Qt::Key_End);
+        m_view->type(QStringLiteral("x"));
+        m_view->key(Qt::Key_Backspace);
+        QCOMPARE(m_h->model().searchQuery(), QStringLiteral("review"));
+        QTRY_VERIFY(!m_search->isSearching());
+        QTRY_VERIFY(resultRow(0) && resultRow(1));
+        QVERIFY(!highlighted(0) && !highlighted(1));
+        m_view->key(Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QTRY_VERIFY(!m_search->isSearching());
+
+        // A click on the same row opens the same result.
+        QTRY_VERIFY(resultRow(1));
+        m_view->click(resultRow(1));
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(1).at(0).value<EventSearchResult>().id(), opened.id());
+        QTRY_VERIFY(!m_search->isSearching());
     }
 
     void theRangeCanBeInvertedAndWidened()

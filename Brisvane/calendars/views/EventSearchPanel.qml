@@ -21,6 +21,8 @@ FocusScope {
     Component.onCompleted: {
         search.begin()
         queryField.forceActiveFocus()
+        // The kept query is selected, so typing starts a new one.
+        queryField.selectAll()
     }
 
     BrisvaneThemeColors { id: theme; dark: panel.search.dark }
@@ -77,8 +79,16 @@ FocusScope {
             placeholderText: "Search calendar events"
             Accessible.name: "Search calendar events"
             text: panel.search.query
-            onTextEdited: panel.search.query = text
+            onTextEdited: {
+                stateArea.highlightedRow = -1
+                panel.search.query = text
+            }
             onAccepted: panel.search.searchNow()
+            Keys.onDownPressed: stateArea.moveHighlight(1)
+            Keys.onUpPressed: stateArea.moveHighlight(-1)
+            // With no highlighted result, Return goes on to the field and searches.
+            Keys.onReturnPressed: event => { event.accepted = stateArea.openHighlighted() }
+            Keys.onEnterPressed: event => { event.accepted = stateArea.openHighlighted() }
         }
 
         RowLayout {
@@ -123,6 +133,7 @@ FocusScope {
         }
 
         SearchStateArea {
+            id: stateArea
             Layout.fillWidth: true
             Layout.fillHeight: true
             search: panel.search

@@ -16,6 +16,7 @@ AbstractButton {
     required property bool isEditable
     required property color textColor
     required property color secondaryColor
+    property bool isHighlighted: false
 
     objectName: "result-" + occurrenceId
     padding: 9
@@ -23,7 +24,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: row.hovered ? Qt.rgba(row.textColor.r, row.textColor.g, row.textColor.b, 0.06) : "transparent"
+        color: row.isHighlighted ? Qt.rgba(row.textColor.r, row.textColor.g, row.textColor.b, 0.12)
+             : row.hovered ? Qt.rgba(row.textColor.r, row.textColor.g, row.textColor.b, 0.06) : "transparent"
     }
 
     contentItem: RowLayout {

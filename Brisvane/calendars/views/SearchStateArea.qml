@@ -11,6 +11,25 @@ ColumnLayout {
     required property color textColor
     required property color secondaryColor
 
+    // The result the query field's Down and Up have moved to; -1 for none.
+    property int highlightedRow: -1
+
+    function moveHighlight(step) {
+        if (area.search.area !== SearchPanelState.Results || list.count === 0)
+            return
+        highlightedRow = Math.max(-1, Math.min(list.count - 1, highlightedRow + step))
+        if (highlightedRow >= 0)
+            list.positionViewAtIndex(highlightedRow, ListView.Contain)
+    }
+
+    // Opens the highlighted result as a click would; false when none is highlighted.
+    function openHighlighted() {
+        if (area.search.area !== SearchPanelState.Results || highlightedRow < 0 || highlightedRow >= list.count)
+            return false
+        area.search.select(highlightedRow)
+        return true
+    }
+
     spacing: 12
 
     Text {
@@ -96,6 +115,7 @@ ColumnLayout {
             width: ListView.view.width
             textColor: area.textColor
             secondaryColor: area.secondaryColor
+            isHighlighted: index === area.highlightedRow
             onClicked: area.search.select(index)
         }
         ScrollBar.vertical: ScrollBar {}
