@@ -1,7 +1,7 @@
 // The Year surface of a real window: the wheel is built only once the surface is picked, shows
 // the model's projection, rebuilds for a new full-moon hue without losing the camera, names
-// the Sun under the pointer, opens the story of a clicked Sun or moon, and pans and zooms
-// under real pointer and wheel events.
+// the Sun under the pointer (titles as typed), opens the story of a clicked Sun or moon, and
+// pans and zooms under real pointer and wheel events.
 #include "WindowFixture.h"
 
 #include "platform/scene/Scene.h"
@@ -9,6 +9,7 @@
 #include "year/views/SceneItem.h"
 #include "year/views/YearWheelScene.h"
 
+#include <QFontMetricsF>
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -99,6 +100,30 @@ private Q_SLOTS:
         m_w->click(wheelCentre());
         QTRY_VERIFY(m_w->root().story().isOpen());
         QCOMPARE(m_w->root().story().storyID(), CalendarLoreTopic::article(QStringLiteral("sol")).id());
+    }
+
+    // Titles come from calendars and invitations: the bubble shows their markup as typed.
+    void bubbleShowsMarkupAsTyped()
+    {
+        QVERIFY(m_w->click(QStringLiteral("surface-Year")));
+        QTRY_VERIFY(hasChildren(wheel()));
+        m_w->settle();
+        const QString title = QStringLiteral("<b>Jól</b> &amp; x");
+        wheel()->setHitTitle([title](const YearHit &) { return std::optional(title); });
+
+        QTest::mouseMove(&m_w->window(), wheelCentre() + QPoint(120, 0));
+        QTest::mouseMove(&m_w->window(), wheelCentre());
+        QTRY_VERIFY(m_w->shows(QStringLiteral("hoverBubble")));
+        QQuickItem *text = m_w->item(QStringLiteral("hoverBubbleText"));
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), title);
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+        // Laid out as the literal characters, not as "Jól & x" in bold.
+        const QFontMetricsF metrics(text->property("font").value<QFont>());
+        QVERIFY2(qAbs(text->property("contentWidth").toReal() - metrics.horizontalAdvance(title)) < 1.0,
+                 qPrintable(QStringLiteral("%1 drawn, %2 for the literal")
+                                .arg(text->property("contentWidth").toReal())
+                                .arg(metrics.horizontalAdvance(title))));
     }
 
     void clickingAMoonOpensItsStory()

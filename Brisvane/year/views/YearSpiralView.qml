@@ -67,6 +67,7 @@ Item {
             objectName: "hoverBubbleText"
             anchors.centerIn: parent
             text: wheel.hoveredName
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 17
             font.weight: Font.DemiBold
