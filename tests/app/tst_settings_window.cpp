@@ -187,6 +187,51 @@ private Q_SLOTS:
         QVERIFY(checked(panel, QStringLiteral("settingsTabs.4")));
     }
 
+    // Escape and the desktop's Close key hide the panel as they do a secondary window; it
+    // comes back with Ctrl+, as before.
+    void keysClosePanel_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+    }
+    void keysClosePanel()
+    {
+        QFETCH(QKeyCombination, key);
+        open();
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(openPanel(), panel);
+    }
+
+    // An open sheet takes the first Escape; only the next one closes the panel.
+    void escapeClosesAnOpenSheetFirst()
+    {
+        open();
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QObject *view = panel->property("view").value<QObject *>();
+        QVERIFY(view);
+        view->setProperty("isAddingYearEra", true);
+        QObject *sheet = firstNamed(panel->contentItem(), QStringLiteral("addYearStartPopup"));
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        // As a click into one of its fields leaves it.
+        QVERIFY(QMetaObject::invokeMethod(sheet, "forceActiveFocus"));
+
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_VERIFY(!view->property("isAddingYearEra").toBool());
+        QVERIFY(panel->isVisible());
+
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QTRY_VERIFY(!panel->isVisible());
+    }
+
     void tabsShowTheirPages()
     {
         open();

@@ -24,5 +24,12 @@ Window {
     SettingsFrame {
         anchors.fill: parent
         view: panel.view
+
+        // Held by an item inside the panel, so an open popup or list that closes on Escape
+        // blocks it and takes that Escape first.
+        Shortcut {
+            sequences: [StandardKey.Close, "Escape"]
+            onActivated: panel.close()
+        }
     }
 }
