@@ -28,7 +28,7 @@ Window {
         // Held by an item inside the panel, so an open popup or list that closes on Escape
         // blocks it and takes that Escape first.
         Shortcut {
-            sequences: [StandardKey.Close, "Escape"]
+            sequences: ["Ctrl+W", "Escape"]
             onActivated: panel.close()
         }
     }
