@@ -1,6 +1,6 @@
 // The desktop's default application for a MIME type, found in a desktop made of the test's
 // own folders: the user's and the system's mimeapps.list files, in the order the XDG
-// specification gives them, the installed desktop entries and the associations.
+// rules give them, the installed desktop entries and the associations.
 
 #include "platform/workspace/DefaultApplications.h"
 
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(desktopEntryApplicationName(entry).value_or(QString()), name);
     }
 
-    // The session's folders, with the specification's defaults where a variable is unset or
+    // The session's folders, with the XDG defaults where a variable is unset or
     // not an absolute path.
     void foldersOfTheSession()
     {

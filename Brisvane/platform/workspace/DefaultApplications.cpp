@@ -10,7 +10,7 @@ namespace brisvane {
 namespace {
 
 // One group of a desktop-style key file ("[Group]" then "key=value" lines); the first value
-// of a key counts, as the specification asks of duplicates.
+// of a key counts, as freedesktop.org's key-file rules ask of duplicates.
 QHash<QString, QString> groupOf(const QByteArray &contents, QLatin1StringView group)
 {
     QHash<QString, QString> values;

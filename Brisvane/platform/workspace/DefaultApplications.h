@@ -8,7 +8,7 @@
 namespace brisvane {
 
 // Where the desktop keeps its applications and its choices of default application, as the
-// XDG Base Directory specification names the folders. The desktop's own names (from
+// XDG Base Directory rules name the folders. The desktop's own names (from
 // XDG_CURRENT_DESKTOP, lower case) pick its own "<desktop>-mimeapps.list" files first.
 struct ApplicationFolders
 {
@@ -18,7 +18,7 @@ struct ApplicationFolders
     QStringList dataDirs;
     QStringList desktops;
 
-    // The running session's folders, with the specification's defaults for unset variables.
+    // The running session's folders, with the XDG defaults for unset variables.
     static ApplicationFolders fromEnvironment();
 };
 
@@ -32,8 +32,8 @@ struct DesktopApplication
     bool operator==(const DesktopApplication &) const = default;
 };
 
-// The desktop's default application for a MIME type, found as the XDG MIME Applications
-// specification says: the first installed entry of "Default Applications" in the mimeapps.list
+// The desktop's default application for a MIME type, found by the XDG MIME Applications
+// rules: the first installed entry of "Default Applications" in the mimeapps.list
 // files, most particular first; failing that the first installed application associated with
 // the type ("Added Associations", then the desktop's mimeinfo.cache files), unless a
 // mimeapps.list removed that association. Only a plain desktop file id is taken: a name with
