@@ -1,5 +1,6 @@
 // The reminder form over a draft the model made, with the model's writable lists.
 #include "ModelCoreFixture.h"
+#include "support/TabWalk.h"
 #include "support/ViewHarness.h"
 
 #include "calendars/views/ReminderEditorRules.h"
@@ -363,6 +364,63 @@ private Q_SLOTS:
         QCOMPARE(m_view->text(QStringLiteral("mac-reminder-error")), QStringLiteral("Choose a valid due date and time."));
         m_editor->setErrorMessage(std::nullopt);
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-error")));
+    }
+
+    // The title has the keyboard as the form opens, with no ring (no key put it there). Tab
+    // then goes through every other control once, in reading order, each with its ring, and
+    // round to the title; Backtab goes back; what is typed lands where Tab went.
+    void tabReachesEveryControlInReadingOrder()
+    {
+        show(m_h->model().writableReminderCalendars(), true);
+        m_editor->setTitle(QStringLiteral("Buy milk"));
+        m_view->settle();
+        QQuickWindow &window = m_view->window();
+        const auto nameOf = [](const QQuickItem *item) {
+            return !item                       ? QStringLiteral("(nothing)")
+                : item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                               : item->objectName();
+        };
+        QQuickItem *title = m_view->item(QStringLiteral("mac-reminder-title"));
+        QTRY_COMPARE(focusedControl(window), title);
+        QVERIFY(!showsFocusRing(window, title));
+        const QList<QQuickItem *> controls = controlsUnder(m_view->root());
+        QVERIFY2(controls.size() >= 11, qPrintable(QString::number(controls.size())));
+
+        QStringList faults;
+        QList<QRectF> places;
+        const QList<QQuickItem *> stops = tabThrough(window, int(controls.size()), [&](QQuickItem *control) {
+            if (!control)
+                return;
+            places << control->mapRectToScene(control->boundingRect());
+            if (!showsFocusRing(window, control))
+                faults << nameOf(control) + QStringLiteral(": no ring in sight");
+        });
+        QCOMPARE(stops.last(), title);
+        QStringList missed;
+        for (QQuickItem *control : controls)
+            if (stops.count(control) != 1)
+                missed << nameOf(control);
+        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached once: ") + missed.join(QStringLiteral(", "))));
+        for (qsizetype i = 1; i + 1 < places.size(); ++i)
+            if (!readsAfter(places[i - 1], places[i]))
+                faults << nameOf(stops[i]) + QStringLiteral(" before ") + nameOf(stops[i - 1]) +
+                        QStringLiteral(" in reading order");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        m_view->key(Qt::Key_Backtab);
+        QCOMPARE(focusedControl(window), stops[stops.size() - 2]);
+        QVERIFY(showsFocusRing(window, focusedControl(window)));
+
+        // From the notes Tab goes on; it leaves no tab in them.
+        QQuickItem *notes = m_view->item(QStringLiteral("mac-reminder-notes"));
+        for (int i = 0; i < 20 && focusedControl(window) != notes; ++i)
+            m_view->key(Qt::Key_Tab);
+        QCOMPARE(focusedControl(window), notes);
+        m_view->type(QStringLiteral("12"));
+        m_view->key(Qt::Key_Tab);
+        QVERIFY(focusedControl(window) != notes);
+        QCOMPARE(m_editor->notes(), QStringLiteral("12"));
+        QCOMPARE(m_editor->title(), QStringLiteral("Buy milk"));
     }
 };
 

@@ -1,6 +1,8 @@
 // The event card: its state over a draft (suggestions, focus and expansion, dates, actions)
 // and the card drawn offscreen.
 #include "support/ManualTimer.h"
+#include "support/TabWalk.h"
+#include "support/TextContrast.h"
 #include "support/ViewHarness.h"
 
 #include "core/DayKeys.h"
@@ -8,6 +10,7 @@
 #include "editor/EditorActions.h"
 #include "editor/views/EventEditorState.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -115,6 +118,23 @@ class EventEditorCardTest : public QObject
                          {{QStringLiteral("card"), QVariant::fromValue(m_card.get())},
                           {QStringLiteral("theme"), QVariant::fromValue(&m_theme)}},
                          QSize(470, 700));
+    }
+
+    // Where a control sits on the card read as one page: the scrolling sections, then the bar
+    // under them.
+    static QRectF placeOnPage(QQuickItem *sections, QQuickItem *control)
+    {
+        const QRectF at = control->mapRectToItem(sections, control->boundingRect());
+        for (QQuickItem *up = control; up; up = up->parentItem())
+            if (up == sections)
+                return at;
+        return at.translated(0, sections->height() + 10000);
+    }
+    static QString nameOf(const QQuickItem *item)
+    {
+        if (!item)
+            return QStringLiteral("(nothing)");
+        return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
     }
 
     void fire()
@@ -396,6 +416,192 @@ private Q_SLOTS:
         QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
         view.key(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(saves.size(), 0);
+    }
+
+    // Tab from the start reaches the title first, then every other control of the card once,
+    // in reading order, each in sight with its ring, and comes round to the title again.
+    void tabReachesEveryControlInReadingOrder_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("new, collapsed") << false << false;
+        QTest::newRow("new, expanded") << false << true;
+        QTest::newRow("existing, expanded") << true << true;
+    }
+    void tabReachesEveryControlInReadingOrder()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, expanded);
+        EventDraft draft = existing ? existingDraft(true) : newDraft();
+        draft.notes = QStringLiteral("Sheet music at https://example.org/choir");
+        draft.url = QStringLiteral("https://example.org/hall");
+        make(draft);
+        m_card->setExpanded(expanded);
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        view.settle();
+        QQuickWindow &window = view.window();
+        QQuickItem *sections = view.item(QStringLiteral("editorSections"));
+        QVERIFY(sections);
+        const QList<QQuickItem *> controls = controlsUnder(view.root());
+        QVERIFY2(controls.size() >= (expanded ? 15 : 5), qPrintable(QString::number(controls.size())));
+
+        QStringList faults;
+        QList<QRectF> places;
+        const QList<QQuickItem *> stops = tabThrough(window, int(controls.size()) + 1, [&](QQuickItem *control) {
+            if (!control)
+                return;
+            places << placeOnPage(sections, control);
+            if (!showsFocusRing(window, control))
+                faults << nameOf(control) + QStringLiteral(": no ring in sight");
+        });
+        QCOMPARE(nameOf(stops.first()), QStringLiteral("eventTitleField"));
+        QCOMPARE(stops.last(), stops.first());
+        QStringList missed;
+        for (QQuickItem *control : controls)
+            if (stops.count(control) != (control == stops.first() ? 2 : 1))
+                missed << nameOf(control);
+        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached once: ") + missed.join(QStringLiteral(", "))));
+        for (qsizetype i = 1; i + 1 < places.size(); ++i)
+            if (!readsAfter(places[i - 1], places[i]))
+                faults << nameOf(stops[i]) + QStringLiteral(" before ") + nameOf(stops[i - 1]) +
+                        QStringLiteral(" in reading order");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        // Backtab walks the same way back; a click shows no ring.
+        view.key(Qt::Key_Backtab);
+        QCOMPARE(focusedControl(window), stops[stops.size() - 2]);
+        QVERIFY(showsFocusRing(window, focusedControl(window)));
+        view.click(view.item(QStringLiteral("eventTitleField")));
+        QTRY_COMPARE(nameOf(focusedControl(window)), QStringLiteral("eventTitleField"));
+        QVERIFY(!showsFocusRing(window, focusedControl(window)));
+    }
+
+    // What is typed after Tab goes into the field Tab reached, and nowhere else.
+    void typingFollowsTab()
+    {
+        make(newDraft());
+        m_card->setExpanded(true);
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        QQuickWindow &window = view.window();
+        const auto tabTo = [&](const QString &name) {
+            for (int i = 0; i < 60 && nameOf(focusedControl(window)) != name; ++i)
+                view.key(Qt::Key_Tab);
+            return nameOf(focusedControl(window)) == name;
+        };
+        QVERIFY(tabTo(QStringLiteral("eventTitleField")));
+        view.type(QStringLiteral("12"));
+        QVERIFY(tabTo(QStringLiteral("locationText")));
+        view.type(QStringLiteral("34"));
+        QVERIFY(tabTo(QStringLiteral("notesField")));
+        view.type(QStringLiteral("56"));
+        QVERIFY(tabTo(QStringLiteral("urlField")));
+        view.type(QStringLiteral("78"));
+        QCOMPARE(m_card->title(), QStringLiteral("12"));
+        QCOMPARE(m_card->draft().location, QStringLiteral("34"));
+        QCOMPARE(m_card->notes(), QStringLiteral("56"));
+        QCOMPARE(m_card->url(), QStringLiteral("78"));
+    }
+
+    // A failed save says why at the end of the sections and brings that into sight; scrolled
+    // sections pass under the card's outline, not over it.
+    void failedSaveComesIntoSight()
+    {
+        EventDraft draft = existingDraft(true);
+        draft.notes = QStringLiteral("1\n2\n3\n4\n5\n6\n7");
+        draft.url = QStringLiteral("https://");
+        make(draft);
+        m_card->setExpanded(true);
+        const QString message = QStringLiteral("Choose whether to change this event or this and future events.");
+        connect(m_card.get(), &EventEditorState::saveRequested, m_card.get(),
+                [this, message] { m_card->setErrorMessage(message); });
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        view.settle();
+        QQuickItem *scroller = view.item(QStringLiteral("editorScroller"));
+        QObject *flick = scroller->property("contentItem").value<QObject *>();
+        QVERIFY2(flick->property("contentHeight").toReal() > flick->property("height").toReal() + 100,
+                 "the sections must be taller than the card shows");
+
+        view.click(view.item(QStringLiteral("saveButton")));
+        QTRY_VERIFY(view.shows(QStringLiteral("editorError")));
+        QCOMPARE(view.text(QStringLiteral("editorError")), message);
+        QQuickItem *error = view.item(QStringLiteral("editorError"));
+        const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+        QTRY_VERIFY2(
+            sceneRect(scroller).contains(sceneRect(error)),
+            qPrintable(
+                QStringLiteral("error at %1, scroll area %2").arg(sceneRect(error).top()).arg(sceneRect(scroller).bottom())));
+
+        // Scrolled down, the header lies partly above the outline: only what is inside shows.
+        QQuickItem *header = view.item(QStringLiteral("headerBlock"));
+        QQuickItem *frame = view.item(QStringLiteral("cardFrame"));
+        QVERIFY(sceneRect(header).top() < sceneRect(frame).top());
+        const qreal outline = frame->property("border").value<QObject *>()->property("width").toReal();
+        QVERIFY(outline > 0);
+        QVERIFY(shownRect(header).isEmpty() || shownRect(header).top() >= sceneRect(frame).top() + outline);
+    }
+
+    // What shows where a field is, where the keyboard is and that a question waits stands 3:1
+    // off what lies beside it (WCAG's non-text contrast), in light and dark: the edges of the
+    // location, notes and URL fields, the ring of every control Tab reaches, the frame of
+    // "Delete event?" over the dimmed card.
+    void fieldsRingsAndQuestionStandOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void fieldsRingsAndQuestionStandOut()
+    {
+        QFETCH(bool, dark);
+        m_theme.setDark(dark);
+        const auto light = qScopeGuard([this] { m_theme.setDark(false); });
+        make(existingDraft(false));
+        m_card->setExpanded(true);
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        view.settle();
+        QQuickWindow &window = view.window();
+
+        QStringList poor;
+        const auto measure = [&](const QString &what, QQuickItem *rectangle) {
+            const std::optional<TextContrast> found = borderContrast(window, rectangle);
+            if (!found)
+                poor << what + QStringLiteral(": nothing drawn");
+            else if (found->ratio < kMinimumNonTextContrast)
+                poor << QStringLiteral("%1: %2:1, %3 on %4")
+                            .arg(what, QString::number(found->ratio, 'f', 2), found->color.name(QColor::HexArgb),
+                                 found->ground.name());
+        };
+        QQuickItem *sections = view.item(QStringLiteral("editorSections"));
+        QObject *scrolled = view.item(QStringLiteral("editorScroller"))->property("contentItem").value<QObject *>();
+        int edges = 0;
+        for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("fieldEdge")))
+            if (auto *edge = qobject_cast<QQuickItem *>(found); edge && edge->isVisible()) {
+                // Scrolled to, with what lies above it.
+                scrolled->setProperty("contentY", std::max(0.0, edge->mapToItem(sections, QPointF(0, 0)).y() - 40));
+                view.settle();
+                measure(nameOf(edge->parentItem()) + QStringLiteral(" edge"), edge);
+                ++edges;
+            }
+        QCOMPARE(edges, 3);
+        scrolled->setProperty("contentY", 0);
+
+        const int controls = int(controlsUnder(view.root()).size());
+        tabThrough(window, controls, [&](QQuickItem *control) {
+            view.settle();
+            for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("focusRing")))
+                if (auto *ring = qobject_cast<QQuickItem *>(found); ring && ring->isVisible())
+                    measure(nameOf(control) + QStringLiteral(" ring"), ring);
+        });
+
+        view.click(view.item(QStringLiteral("deleteButton")));
+        QTRY_VERIFY(view.find(QStringLiteral("deleteEventDialog"))->property("opened").toBool());
+        QVERIFY(view.shows(QStringLiteral("sheetScrim")));
+        measure(QStringLiteral("delete question"), view.item(QStringLiteral("deleteQuestionFrame")));
+        QVERIFY2(poor.isEmpty(), qPrintable(QStringLiteral("\n") + poor.join(QLatin1Char('\n'))));
     }
 };
 

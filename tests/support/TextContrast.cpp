@@ -170,4 +170,27 @@ QList<TextContrast> measureTexts(QQuickWindow &window)
     return out;
 }
 
+std::optional<TextContrast> borderContrast(QQuickWindow &window, QQuickItem *rectangle)
+{
+    QObject *border = rectangle->property("border").value<QObject *>();
+    if (!border || !rectangle->isVisible())
+        return std::nullopt;
+    const QColor colour = border->property("color").value<QColor>();
+    const QRect area = visibleArea(rectangle, window.size());
+    const auto grab = [&window] { return window.grabWindow().convertToFormat(QImage::Format_RGB32); };
+    const QImage drawn = grab();
+    border->setProperty("color", QColor(Qt::transparent));
+    const QImage plate = grab();
+    border->setProperty("color", colour);
+    const qreal scale = drawn.width() / std::max(1.0, qreal(window.width()));
+    const QRect pixels(QPoint(qFloor(area.left() * scale), qFloor(area.top() * scale)),
+                       QSize(qCeil(area.width() * scale), qCeil(area.height() * scale)));
+    std::optional<TextContrast> found = glyphContrast(drawn, plate, pixels, colour, effectiveOpacity(rectangle));
+    if (found) {
+        found->path = pathOf(rectangle, window.contentItem());
+        found->text = QStringLiteral("(border)");
+    }
+    return found;
+}
+
 } // namespace brisvane::testing

@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace brisvane::testing {
@@ -42,5 +43,14 @@ std::optional<TextContrast> glyphContrast(const QImage &drawn, const QImage &pla
 // texts and with every text made transparent, and gives each text's figure by the rule
 // above.
 QList<TextContrast> measureTexts(QQuickWindow &window);
+
+// WCAG 2's non-text contrast (1.4.11 asks 3:1 of what identifies a control: a field's edge,
+// a focus ring): the border of a Rectangle `rectangle` against what lies beside it, by the
+// rule above on two renders of the window, as drawn and with the border made transparent.
+// None when no pixel of the border shows.
+std::optional<TextContrast> borderContrast(QQuickWindow &window, QQuickItem *rectangle);
+
+// WCAG's least contrast for the parts of a control that identify it (level AA).
+inline constexpr double kMinimumNonTextContrast = 3.0;
 
 } // namespace brisvane::testing

@@ -8,6 +8,8 @@ import Brisvane
 FocusScope {
     id: root
     required property ReminderEditorState editor
+    // The keyboard's focus ring: the link tone stands 3:1 off the window in light and dark.
+    readonly property color ringColour: titleField.palette.link
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 32
@@ -39,6 +41,11 @@ FocusScope {
             font.weight: Metrics.strong
             text: root.editor.title
             onTextEdited: root.editor.title = text
+            FocusRing {
+                focused: titleField.activeFocus
+                reason: titleField.focusReason
+                colour: root.ringColour
+            }
         }
 
         GridLayout {
@@ -75,29 +82,47 @@ FocusScope {
                     root.editor.chooseList(index)
                     currentIndex = Qt.binding(() => root.editor.listIndex)
                 }
+                FocusRing {
+                    focused: listBox.activeFocus
+                    reason: listBox.focusReason
+                    colour: root.ringColour
+                }
             }
 
             Label { text: qsTr("Due date") }
             Switch {
+                id: hasDate
                 objectName: "mac-reminder-has-date"
                 checked: root.editor.hasDueDate
                 onToggled: {
                     root.editor.hasDueDate = checked
                     checked = Qt.binding(() => root.editor.hasDueDate)
                 }
+                FocusRing {
+                    focused: hasDate.activeFocus
+                    reason: hasDate.focusReason
+                    colour: root.ringColour
+                }
             }
 
             Label { visible: root.editor.hasDueDate; text: qsTr("Date") }
             DatePicker {
+                id: dueDate
                 objectName: "mac-reminder-date"
                 visible: root.editor.hasDueDate
                 day: root.editor.dueDateText
                 timeZone: root.editor.timeZone
                 onChosen: day => root.editor.dueDateText = day
+                FocusRing {
+                    focused: dueDate.activeFocus
+                    reason: dueDate.focusReason
+                    colour: root.ringColour
+                }
             }
 
             Label { visible: root.editor.hasDueDate; text: qsTr("Time") }
             Switch {
+                id: hasTime
                 objectName: "mac-reminder-has-time"
                 visible: root.editor.hasDueDate
                 checked: root.editor.hasTime
@@ -105,19 +130,31 @@ FocusScope {
                     root.editor.hasTime = checked
                     checked = Qt.binding(() => root.editor.hasTime)
                 }
+                FocusRing {
+                    focused: hasTime.activeFocus
+                    reason: hasTime.focusReason
+                    colour: root.ringColour
+                }
             }
 
             Label { visible: root.editor.hasDueDate && root.editor.hasTime; text: qsTr("Time") }
             DateField {
+                id: dueTime
                 objectName: "mac-reminder-time"
                 visible: root.editor.hasDueDate && root.editor.hasTime
                 implicitWidth: 64
                 text: root.editor.dueTimeText
                 onCommitted: value => root.editor.dueTimeText = value
+                FocusRing {
+                    focused: dueTime.activeFocus
+                    reason: dueTime.focusReason
+                    colour: root.ringColour
+                }
             }
 
             Label { visible: root.editor.hasDueDate && root.editor.hasTime; text: qsTr("Alert") }
             ComboBox {
+                id: alertBox
                 objectName: "mac-reminder-alert"
                 Layout.fillWidth: true
                 visible: root.editor.hasDueDate && root.editor.hasTime
@@ -127,10 +164,16 @@ FocusScope {
                     root.editor.alertIndex = index
                     currentIndex = Qt.binding(() => root.editor.alertIndex)
                 }
+                FocusRing {
+                    focused: alertBox.activeFocus
+                    reason: alertBox.focusReason
+                    colour: root.ringColour
+                }
             }
 
             Label { text: qsTr("Priority") }
             ComboBox {
+                id: priorityBox
                 objectName: "mac-reminder-priority"
                 Layout.fillWidth: true
                 model: root.editor.priorityTitles
@@ -138,6 +181,11 @@ FocusScope {
                 onActivated: index => {
                     root.editor.priorityIndex = index
                     currentIndex = Qt.binding(() => root.editor.priorityIndex)
+                }
+                FocusRing {
+                    focused: priorityBox.activeFocus
+                    reason: priorityBox.focusReason
+                    colour: root.ringColour
                 }
             }
 
@@ -153,6 +201,9 @@ FocusScope {
                     wrapMode: TextEdit.Wrap
                     text: root.editor.notes
                     onTextChanged: if (text !== root.editor.notes) root.editor.notes = text
+                    // Tab goes on to the next control, as from every other one.
+                    Keys.onTabPressed: notes.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: notes.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     // Framed like the other fields; the frame stays put while the text scrolls.
                     background: Rectangle {
                         objectName: "reminderNotesFrame"
@@ -160,6 +211,11 @@ FocusScope {
                         color: notes.palette.base
                         border.width: notes.activeFocus ? 2 : 1
                         border.color: notes.activeFocus ? notes.palette.highlight : notes.palette.mid
+                        FocusRing {
+                            focused: notes.activeFocus
+                            reason: notes.focusReason
+                            colour: root.ringColour
+                        }
                     }
                 }
             }
@@ -179,17 +235,29 @@ FocusScope {
         RowLayout {
             Layout.fillWidth: true
             Button {
+                id: cancelButton
                 objectName: "cancelButton"
                 text: qsTr("Cancel")
                 onClicked: root.editor.cancel()
+                FocusRing {
+                    focused: cancelButton.activeFocus
+                    reason: cancelButton.focusReason
+                    colour: root.ringColour
+                }
             }
             Item { Layout.fillWidth: true }
             Button {
+                id: saveButton
                 objectName: "mac-reminder-save"
                 text: qsTr("Save Reminder")
                 highlighted: true
                 enabled: root.editor.canSave
                 onClicked: root.editor.save()
+                FocusRing {
+                    focused: saveButton.activeFocus
+                    reason: saveButton.focusReason
+                    colour: root.ringColour
+                }
             }
         }
     }

@@ -63,9 +63,15 @@ ColumnLayout {
     }
 
     Button {
+        id: addAlert
         objectName: "addAlert"
         visible: alerts.fields.showsAlertRows
         text: "Add alert"
         onClicked: alerts.fields.addAlert()
+        FocusRing {
+            focused: addAlert.activeFocus
+            reason: addAlert.focusReason
+            colour: alerts.theme.accent
+        }
     }
 }

@@ -31,11 +31,17 @@ ColumnLayout {
             onPicked: index => row.fields.setAlertTiming(row.alertId, index)
         }
         ToolButton {
+            id: removeAlert
             objectName: "removeAlert"
             text: "\u2296"
             flat: true
             Accessible.name: "Remove this draft alert"
             onClicked: row.fields.removeAlert(row.alertId)
+            FocusRing {
+                focused: removeAlert.activeFocus
+                reason: removeAlert.focusReason
+                colour: row.theme.accent
+            }
         }
     }
 
@@ -46,12 +52,19 @@ ColumnLayout {
             color: row.theme.primary
         }
         DatePicker {
+            id: alertDate
             objectName: "alertDate"
             day: row.day
             timeZone: row.fields.effectiveZoneId
             onChosen: day => row.fields.setAlertDay(row.alertId, day)
+            FocusRing {
+                focused: alertDate.activeFocus
+                reason: alertDate.focusReason
+                colour: row.theme.accent
+            }
         }
         SpinBox {
+            id: alertHour
             objectName: "alertHour"
             from: 0
             to: 23
@@ -61,8 +74,14 @@ ColumnLayout {
                 row.fields.setAlertTime(row.alertId, value, row.minute)
                 value = Qt.binding(() => row.hour)
             }
+            FocusRing {
+                focused: alertHour.activeFocus
+                reason: alertHour.focusReason
+                colour: row.theme.accent
+            }
         }
         SpinBox {
+            id: alertMinute
             objectName: "alertMinute"
             from: 0
             to: 59
@@ -71,6 +90,11 @@ ColumnLayout {
             onValueModified: {
                 row.fields.setAlertTime(row.alertId, row.hour, value)
                 value = Qt.binding(() => row.minute)
+            }
+            FocusRing {
+                focused: alertMinute.activeFocus
+                reason: alertMinute.focusReason
+                colour: row.theme.accent
             }
         }
     }
@@ -86,6 +110,11 @@ ColumnLayout {
             onEditingFinished: {
                 row.fields.setAlertMinutes(row.alertId, minutes.text)
                 minutes.text = Qt.binding(() => row.minutesText)
+            }
+            FocusRing {
+                focused: minutes.activeFocus
+                reason: minutes.focusReason
+                colour: row.theme.accent
             }
         }
         Label {

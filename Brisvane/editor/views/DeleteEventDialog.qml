@@ -3,20 +3,36 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brisvane
 
-// "Delete event?": one destructive button per scope the event offers, then Cancel.
+// "Delete event?": one destructive button per scope the event offers, then Cancel. A sheet
+// over the card: framed, with the window dimmed behind it.
 Dialog {
     id: dialog
     required property EventEditorState card
+    required property BrisvaneThemeColors theme
     required property color destructive
 
     objectName: "deleteEventDialog"
     title: "Delete event?"
     modal: true
-    anchors.centerIn: Overlay.overlay
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     width: 360
     visible: dialog.card.confirmingDelete
     closePolicy: Popup.CloseOnEscape
     onClosed: dialog.card.confirmingDelete = false
+
+    // The style's own shade and edge are barely there, on the card's own colour.
+    Overlay.modal: Rectangle {
+        objectName: "sheetScrim"
+        color: Qt.rgba(0, 0, 0, 0.45)
+    }
+    background: Rectangle {
+        objectName: "deleteQuestionFrame"
+        radius: 12
+        color: dialog.theme.background
+        border.width: 1
+        border.color: Qt.rgba(dialog.theme.primary.r, dialog.theme.primary.g, dialog.theme.primary.b, 0.55)
+    }
 
     contentItem: ColumnLayout {
         spacing: 14

@@ -19,14 +19,21 @@ Rectangle {
         anchors.margins: 16
 
         Button {
+            id: dismissButton
             objectName: "dismissButton"
             text: bar.card.dismissLabel
             flat: true
             font.pixelSize: Metrics.body
             font.weight: Metrics.strong
             onClicked: bar.card.cancel()
+            FocusRing {
+                focused: dismissButton.activeFocus
+                reason: dismissButton.focusReason
+                colour: bar.theme.accent
+            }
         }
         Button {
+            id: deleteButton
             objectName: "deleteButton"
             visible: bar.card.showsDelete
             text: "Delete"
@@ -35,9 +42,15 @@ Rectangle {
             font.weight: Metrics.strong
             palette.buttonText: bar.destructive
             onClicked: bar.card.confirmingDelete = true
+            FocusRing {
+                focused: deleteButton.activeFocus
+                reason: deleteButton.focusReason
+                colour: bar.theme.accent
+            }
         }
         Item { Layout.fillWidth: true }
         Button {
+            id: saveButton
             objectName: "saveButton"
             visible: bar.card.showsSave
             enabled: bar.card.canSave
@@ -46,6 +59,11 @@ Rectangle {
             font.pixelSize: Metrics.body
             font.weight: Metrics.strong
             onClicked: bar.card.save()
+            FocusRing {
+                focused: saveButton.activeFocus
+                reason: saveButton.focusReason
+                colour: bar.theme.accent
+            }
         }
     }
 }

@@ -13,17 +13,24 @@ RowLayout {
     property bool showsTime: true
     property string timeZone
     property string accessibleName
+    required property color ringColour
     signal dayPicked(string day)
     signal timePicked(int hour, int minute)
 
     spacing: 4
 
     DatePicker {
+        id: dayField
         objectName: "day"
         day: fields.day
         timeZone: fields.timeZone
         Accessible.name: fields.accessibleName
         onChosen: day => fields.dayPicked(day)
+        FocusRing {
+            focused: dayField.activeFocus
+            reason: dayField.focusReason
+            colour: fields.ringColour
+        }
     }
     SpinBox {
         id: hourField
@@ -42,12 +49,18 @@ RowLayout {
             fields.timePicked(value, fields.minute)
             value = Qt.binding(() => fields.hour)
         }
+        FocusRing {
+            focused: hourField.activeFocus
+            reason: hourField.focusReason
+            colour: fields.ringColour
+        }
     }
     Label {
         visible: fields.showsTime
         text: ":"
     }
     SpinBox {
+        id: minuteField
         objectName: "minute"
         visible: fields.showsTime
         Layout.preferredWidth: 72
@@ -62,6 +75,11 @@ RowLayout {
         onValueModified: {
             fields.timePicked(fields.hour, value)
             value = Qt.binding(() => fields.minute)
+        }
+        FocusRing {
+            focused: minuteField.activeFocus
+            reason: minuteField.focusReason
+            colour: fields.ringColour
         }
     }
 }

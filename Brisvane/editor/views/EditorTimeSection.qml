@@ -15,6 +15,7 @@ GridLayout {
     rowSpacing: 12
 
     CheckBox {
+        id: allDay
         objectName: "allDayToggle"
         Layout.columnSpan: 2
         Layout.alignment: Qt.AlignRight
@@ -23,6 +24,11 @@ GridLayout {
         onToggled: {
             section.card.allDay = checked
             checked = Qt.binding(() => section.card.allDay)
+        }
+        FocusRing {
+            focused: allDay.activeFocus
+            reason: allDay.focusReason
+            colour: section.theme.accent
         }
     }
 
@@ -35,6 +41,7 @@ GridLayout {
         objectName: "startsPicker"
         Layout.alignment: Qt.AlignRight
         accessibleName: "Starts"
+        ringColour: section.theme.accent
         day: section.card.startDay
         hour: section.card.startHour
         minute: section.card.startMinute
@@ -53,6 +60,7 @@ GridLayout {
         objectName: "endsPicker"
         Layout.alignment: Qt.AlignRight
         accessibleName: "Ends"
+        ringColour: section.theme.accent
         day: section.card.endDay
         hour: section.card.endHour
         minute: section.card.endMinute

@@ -46,6 +46,13 @@ FocusScope {
             dateRow.focus = false
             scroller.contentItem.contentY = 0
         }
+        // A failed save says why at the end of the sections, which may lie out of sight.
+        function onErrorMessageChanged() {
+            if (root.card.hasError)
+                Qt.callLater(root.revealError)
+        }
+        // The same message again, after the user scrolled it away.
+        function onSaveRequested() { Qt.callLater(root.revealError) }
         function onFocusedFieldChanged() {
             if (root.card.focusedField === EventEditorState.Time && !dateRow.activeFocus)
                 dateRow.forceActiveFocus()
@@ -67,8 +74,35 @@ FocusScope {
             notesField.forceActiveFocus()
     }
 
+    // The least scrolling that shows `item` whole, when it lies in the scrolling sections:
+    // the control Tab reaches, the message of a failed save.
+    function reveal(item: Item) {
+        let inside = false
+        for (let at = item; at && !inside; at = at.parent)
+            inside = at === content
+        if (!inside)
+            return
+        const view = scroller.contentItem as Flickable
+        const top = item.mapToItem(content, 0, 0).y - 8
+        const bottom = top + item.height + 16
+        if (top < view.contentY)
+            view.contentY = Math.max(0, top)
+        else if (bottom > view.contentY + view.height)
+            view.contentY = bottom - view.height
+    }
+    function revealError() {
+        if (!errorText.visible)
+            return
+        // Laid out now: the message has only just been shown.
+        content.ensurePolished()
+        root.reveal(errorText)
+    }
+    readonly property Item keyboardItem: Window.activeFocusItem
+    onKeyboardItemChanged: if (root.keyboardItem) root.reveal(root.keyboardItem)
+
     Rectangle {
         id: frame
+        objectName: "cardFrame"
         anchors.fill: parent
         anchors.margins: 8
         radius: 20
@@ -79,14 +113,19 @@ FocusScope {
 
         ScrollView {
             id: scroller
+            objectName: "editorScroller"
             anchors.top: parent.top
+            // Scrolled sections pass under the outline, not over it.
+            anchors.topMargin: 1
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: actionBar.top
             contentWidth: availableWidth
+            clip: true
 
             ColumnLayout {
                 id: content
+                objectName: "editorSections"
                 width: scroller.availableWidth
                 spacing: 14
 
@@ -140,6 +179,11 @@ FocusScope {
                                 Keys.onPressed: event => {
                                     event.accepted = root.card.handleSuggestionKey(event.key, event.modifiers)
                                 }
+                                FocusRing {
+                                    focused: titleField.activeFocus
+                                    reason: titleField.focusReason
+                                    colour: root.theme.accent
+                                }
                             }
                             RowLayout {
                                 objectName: "readOnlyCalendar"
@@ -159,11 +203,17 @@ FocusScope {
                                 }
                             }
                             EventCalendarPicker {
+                                id: calendarPicker
                                 objectName: "calendarPicker"
                                 visible: !root.card.isReadOnly
                                 Layout.preferredWidth: 144
                                 calendars: root.card.calendarPicker
-                                focusPolicy: Qt.NoFocus
+                                focusPolicy: Qt.TabFocus
+                                FocusRing {
+                                    focused: calendarPicker.activeFocus
+                                    reason: calendarPicker.focusReason
+                                    colour: root.theme.accent
+                                }
                             }
                         }
 
@@ -251,15 +301,23 @@ FocusScope {
 
                 // Collapsed: the way to the rest of the card.
                 AbstractButton {
+                    id: expandButton
                     objectName: "expandButton"
                     visible: !root.card.isExpanded
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    focusPolicy: Qt.NoFocus
+                    // A click hands the keyboard to the notes, so only Tab stops here.
+                    focusPolicy: Qt.TabFocus
                     padding: 14
                     onClicked: root.card.expand(EventEditorState.Notes)
-                    background: EditorPanel {}
+                    background: EditorPanel { theme: root.theme }
+                    FocusRing {
+                        radius: 21
+                        focused: expandButton.activeFocus
+                        reason: expandButton.focusReason
+                        colour: root.theme.accent
+                    }
                     contentItem: Text {
                         textFormat: Text.PlainText
                         text: "Location, Notes and URL"
@@ -312,7 +370,16 @@ FocusScope {
                         Layout.fillWidth: true
                         readonly property real lineHeight: notesField.font.pixelSize * 1.3
                         Layout.preferredHeight: Math.max(3, Math.min(6, notesField.lineCount)) * lineHeight + 28
-                        background: EditorPanel {}
+                        // The ring on the ground, not in the scrolling text.
+                        background: EditorPanel {
+                            theme: root.theme
+                            FocusRing {
+                                radius: 21
+                                focused: notesField.activeFocus
+                                reason: notesField.focusReason
+                                colour: root.theme.accent
+                            }
+                        }
                         TextArea {
                             id: notesField
                             objectName: "notesField"
@@ -326,6 +393,9 @@ FocusScope {
                             color: root.theme.primary
                             font.pixelSize: Metrics.body
                             onTextChanged: if (text !== root.card.notes) root.card.notes = text
+                            // Tab goes on to the next field, as from every other one.
+                            Keys.onTabPressed: notesField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: notesField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             onActiveFocusChanged: {
                                 if (activeFocus)
                                     root.card.focusedField = EventEditorState.Notes
@@ -353,8 +423,14 @@ FocusScope {
                         padding: 14
                         color: root.theme.primary
                         font.pixelSize: Metrics.body
-                        background: EditorPanel {}
+                        background: EditorPanel { theme: root.theme }
                         onTextEdited: root.card.url = text
+                        FocusRing {
+                            radius: 21
+                            focused: urlField.activeFocus
+                            reason: urlField.focusReason
+                            colour: root.theme.accent
+                        }
                     }
                     EventURLLink {
                         objectName: "editedUrlLink"
@@ -378,6 +454,7 @@ FocusScope {
                     font.weight: Metrics.strong
                 }
                 Text {
+                    id: errorText
                     textFormat: Text.PlainText
                     objectName: "editorError"
                     visible: root.card.hasError
@@ -417,6 +494,7 @@ FocusScope {
 
     DeleteEventDialog {
         card: root.card
+        theme: root.theme
         destructive: root.destructive
     }
     LinkConfirmDialog {

@@ -16,10 +16,16 @@ Item {
     implicitWidth: 320
     implicitHeight: column.implicitHeight
 
-    Rectangle {
+    EditorPanel {
         anchors.fill: parent
-        radius: 18
-        color: Qt.rgba(1, 1, 1, 0.045)
+        theme: root.theme
+    }
+    // Around the whole row: the text itself has no frame.
+    FocusRing {
+        radius: 21
+        focused: entry.activeFocus
+        reason: entry.focusReason
+        colour: root.theme.accent
     }
 
     ColumnLayout {

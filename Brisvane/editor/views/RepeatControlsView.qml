@@ -43,6 +43,7 @@ ColumnLayout {
             color: repeat.theme.primary
         }
         SpinBox {
+            id: stepper
             objectName: "intervalStepper"
             from: repeat.fields.minimumInterval
             to: repeat.fields.maximumInterval
@@ -52,6 +53,11 @@ ColumnLayout {
             onValueModified: {
                 repeat.fields.setRepeatInterval(value)
                 value = Qt.binding(() => repeat.fields.interval)
+            }
+            FocusRing {
+                focused: stepper.activeFocus
+                reason: stepper.focusReason
+                colour: repeat.theme.accent
             }
         }
     }
@@ -73,6 +79,11 @@ ColumnLayout {
                 onToggled: {
                     repeat.fields.setWeekday(weekday.index, checked)
                     checked = Qt.binding(() => repeat.fields.weekdayChecked[weekday.index] === true)
+                }
+                FocusRing {
+                    focused: weekday.activeFocus
+                    reason: weekday.focusReason
+                    colour: repeat.theme.accent
                 }
             }
         }
@@ -97,10 +108,16 @@ ColumnLayout {
             color: repeat.theme.primary
         }
         DatePicker {
+            id: endDate
             objectName: "repeatEndDate"
             day: repeat.fields.endDay
             timeZone: repeat.fields.effectiveZoneId
             onChosen: day => repeat.fields.setEndDay(day)
+            FocusRing {
+                focused: endDate.activeFocus
+                reason: endDate.focusReason
+                colour: repeat.theme.accent
+            }
         }
     }
 
@@ -115,6 +132,11 @@ ColumnLayout {
         onEditingFinished: {
             repeat.fields.setCountText(count.text)
             count.text = Qt.binding(() => repeat.fields.countText)
+        }
+        FocusRing {
+            focused: count.activeFocus
+            reason: count.focusReason
+            colour: repeat.theme.accent
         }
     }
 }

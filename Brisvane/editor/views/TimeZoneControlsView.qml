@@ -38,16 +38,28 @@ ColumnLayout {
     RowLayout {
         visible: zone.fields.showsZoneField
         TextField {
+            id: zoneField
             objectName: "zoneField"
             Layout.fillWidth: true
             placeholderText: "City or time-zone identifier"
             text: zone.fields.zoneIdentifier
             onTextEdited: zone.fields.setZoneIdentifier(text)
+            FocusRing {
+                focused: zoneField.activeFocus
+                reason: zoneField.focusReason
+                colour: zone.theme.accent
+            }
         }
         Button {
+            id: zoneMenuButton
             objectName: "zoneMenuButton"
             text: "Choose"
             onClicked: menu.open()
+            FocusRing {
+                focused: zoneMenuButton.activeFocus
+                reason: zoneMenuButton.focusReason
+                colour: zone.theme.accent
+            }
 
             Menu {
                 id: menu
