@@ -272,7 +272,8 @@ Q_SIGNALS:
     void windowsReadAhead();
 
 private:
-    // Published assignments announce every time, also when the value is the same.
+    // These setters emit their change signal even when the value is unchanged, so views redraw
+    // after every load.
     void setProjection(std::optional<BrisvaneProjection> projection);
     void setLoadingProjection(bool loading);
     void setProjectionError(std::optional<QString> error);

@@ -17,7 +17,7 @@ GregorianKeyHoldCapture::GregorianKeyHoldCapture(QObject *parent)
 
 GregorianKeyHoldCapture::~GregorianKeyHoldCapture()
 {
-    // Taken down with its window: nobody is left to tell.
+    // Destroyed with its window, so no view is left to receive a release signal.
     detach(false);
 }
 
