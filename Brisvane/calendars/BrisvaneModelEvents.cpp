@@ -31,7 +31,7 @@ DateInterval BrisvaneModel::eventQueryInterval(Instant on) const
     return queryInterval(on, cycleStart, cycleEnd, modelCalendar);
 }
 
-QString BrisvaneModel::localDayString(Instant t) const { return DayIndex::dayKey(t, calendar()); }
+QString BrisvaneModel::localDayString(Instant t) const { return dayKey(t, calendar()); }
 
 namespace {
 

@@ -104,16 +104,6 @@ ListedDays listedDays(const CalendarEvent &event, const LocalClock &clock)
 
 } // namespace
 
-QString dayKey(const CivilDate &date)
-{
-    return QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
-}
-
-QString dayKey(Instant t, const CivilCalendar &calendar)
-{
-    return dayKey(calendar.date(t));
-}
-
 QHash<QString, QList<CalendarEvent>> events(const QList<CalendarEvent> &events, const DateInterval &window,
                                                const CivilCalendar &calendar)
 {
@@ -144,7 +134,7 @@ QHash<QString, QList<CalendarEvent>> events(const QList<CalendarEvent> &events, 
                 return x.allDay;
             return x.start < y.start;
         });
-        index.insert(dayKey(utc::civilFromDays(it.key())), std::move(list));
+        index.insert(dayKey(it.key()), std::move(list));
     }
     return index;
 }

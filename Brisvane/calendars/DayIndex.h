@@ -12,10 +12,6 @@ namespace brisvane {
 // The per-day lists the month grid and the schedule read, keyed by local day.
 namespace DayIndex {
 
-// "%04d-%02d-%02d" of the instant's date in the calendar.
-QString dayKey(Instant t, const CivilCalendar &calendar);
-QString dayKey(const CivilDate &date);
-
 // Each event under the day of its start, a qualifying multi-day event under every day of
 // its displayed range that lies in the window (a long event must not make the index grow
 // with its length). Each list holds all-day events first, then by start; no list is empty.

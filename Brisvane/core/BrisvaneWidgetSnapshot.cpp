@@ -51,8 +51,7 @@ std::optional<BrisvaneWidgetDay> BrisvaneWidgetSnapshot::day(Instant on, const C
 {
     if (!isFinite(on))
         return std::nullopt;
-    const CivilDate date = calendar.date(on);
-    const QString key = QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
+    const QString key = dayKey(on, calendar);
     for (const BrisvaneWidgetDay &d : days)
         if (d.date == key)
             return d;

@@ -34,6 +34,11 @@ QDateTime CivilCalendar::toLocal(Instant t) const
     return toDateTime(t).toTimeZone(m_zone);
 }
 
+QString dayKey(Instant t, const CivilCalendar &calendar)
+{
+    return dayKey(calendar.date(t));
+}
+
 CivilDate CivilCalendar::date(Instant t) const
 {
     if (m_isUtc)

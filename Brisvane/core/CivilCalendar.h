@@ -56,6 +56,11 @@ private:
     bool m_isUtc = false;
 };
 
+// The key of the instant's date in the calendar: unlike `dayString` (UTC) it follows the time
+// zone, so near midnight the two differ. The default calendar is read anew on each call, so a
+// change of zone is seen at once.
+QString dayKey(Instant t, const CivilCalendar &calendar = CivilCalendar::current());
+
 // Day, full month name and year of the instant's civil date, in the calendar's locale.
 QString gregorianDateText(Instant t, const CivilCalendar &calendar);
 

@@ -45,10 +45,14 @@ int weekday(qint64 dayNumber)
 
 } // namespace utc
 
+QString dayKey(const CivilDate &date)
+{
+    return QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
+}
+
 QString dayKey(qint64 dayNumber)
 {
-    const CivilDate d = utc::civilFromDays(dayNumber);
-    return QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(d.year), d.month, d.day);
+    return dayKey(utc::civilFromDays(dayNumber));
 }
 
 QString dayString(Instant t)

@@ -47,9 +47,11 @@ inline int weekday(Instant t) { return weekday(dayNumber(t)); }
 
 } // namespace utc
 
-// "%04d-%02d-%02d" of the instant's UTC date.
-QString dayString(Instant t);
+// The key that names a day everywhere ("%04d-%02d-%02d"), of a date or of a UTC day.
+QString dayKey(const CivilDate &date);
 QString dayKey(qint64 dayNumber);
+// The key of the instant's UTC date.
+QString dayString(Instant t);
 
 // UTC midnight of the day named by the first ten characters of `text`, or none. Month and
 // day are carried over (month 13 is January of the next year, day 0 the month's last day).

@@ -159,12 +159,12 @@ private Q_SLOTS:
         QHash<QString, QStringList> expected;
         for (const CalendarEvent &e : events) {
             if (!DayEventRange::isQualifyingMultiday(e, calendar)) {
-                expected[DayIndex::dayKey(e.start, calendar)] << e.title;
+                expected[dayKey(e.start, calendar)] << e.title;
                 continue;
             }
             const auto range = DayEventRange::displayed(e, calendar);
             for (Instant day = range.start; day <= range.end; day = *calendar.startOfDayAdding(day, 1))
-                expected[DayIndex::dayKey(day, calendar)] << e.title;
+                expected[dayKey(day, calendar)] << e.title;
         }
         const auto index = DayIndex::events(events, window, calendar);
         QCOMPARE(index.size(), expected.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weather/CivilDay.h"
+#include "core/CivilCalendar.h"
 #include "weather/model/AmbientWeatherFetches.h"
 
 #include <QCoro/QCoroSignal>
@@ -62,7 +62,7 @@ public:
     QCoro::Task<std::optional<MetCelestialResponse>> fetchCelestial(QString kind, Instant day, double, double,
                                                                     std::stop_token) override
     {
-        const QString key = civilDayString(day);
+        const QString key = dayKey(day);
         celestialRequests << kind + QLatin1Char(' ') + key;
         if (holdCelestial)
             co_await qCoro(this, &FakeAmbientFetches::released);

@@ -1,5 +1,5 @@
 #include "weather/AmbientWeatherError.h"
-#include "weather/CivilDay.h"
+#include "core/CivilCalendar.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -53,16 +53,16 @@ private Q_SLOTS:
         QFETCH(QString, zone);
         QFETCH(QString, key);
         const Instant t = utc::instant(2026, 3, 6, 3, 30);
-        QCOMPARE(civilDayString(t, CivilCalendar(QTimeZone(zone.toLatin1()))), key);
+        QCOMPARE(dayKey(t, CivilCalendar(QTimeZone(zone.toLatin1()))), key);
         QCOMPARE(dayString(t), "2026-03-06"); // the projection's key stays in UTC
     }
 
     // The test runs in New York: without a calendar the user's own is taken.
     void defaultCalendarIsTheUsers()
     {
-        QCOMPARE(civilDayString(utc::instant(2026, 3, 6, 3, 30)), "2026-03-05");
-        QCOMPARE(civilDayString(utc::instant(2026, 3, 6, 5, 0)), "2026-03-06");
-        QCOMPARE(civilDayString(utc::instant(999, 1, 1, 12), CivilCalendar::utc()), "0999-01-01");
+        QCOMPARE(dayKey(utc::instant(2026, 3, 6, 3, 30)), "2026-03-05");
+        QCOMPARE(dayKey(utc::instant(2026, 3, 6, 5, 0)), "2026-03-06");
+        QCOMPARE(dayKey(utc::instant(999, 1, 1, 12), CivilCalendar::utc()), "0999-01-01");
     }
 };
 

@@ -1,6 +1,6 @@
 #include "weather/model/BrisvaneAmbientModel.h"
 
-#include "weather/CivilDay.h"
+#include "core/CivilCalendar.h"
 #include "weather/model/AmbientWeatherRules.h"
 
 namespace brisvane {
@@ -44,7 +44,7 @@ CivilCalendar BrisvaneAmbientModel::calendar() const
     return m_services.calendar ? m_services.calendar() : CivilCalendar::current();
 }
 
-QString BrisvaneAmbientModel::civilDayKey(Instant at) const { return civilDayString(at, calendar()); }
+QString BrisvaneAmbientModel::civilDayKey(Instant at) const { return dayKey(at, calendar()); }
 
 QString BrisvaneAmbientModel::statusSummary() const
 {

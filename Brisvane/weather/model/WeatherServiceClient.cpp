@@ -1,7 +1,7 @@
 #include "weather/model/WeatherServiceClient.h"
 
 #include "core/BrisvaneServiceSettings.h"
-#include "weather/CivilDay.h"
+#include "core/CivilCalendar.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -70,7 +70,7 @@ std::optional<QUrl> WeatherServiceClient::celestialURL(const QString &kind, Inst
     query.addQueryItem(QStringLiteral("product"), kind);
     query.addQueryItem(QStringLiteral("lat"), coordinate(latitude));
     query.addQueryItem(QStringLiteral("lon"), coordinate(longitude));
-    query.addQueryItem(QStringLiteral("date"), civilDayString(on, calendar));
+    query.addQueryItem(QStringLiteral("date"), dayKey(on, calendar));
     query.addQueryItem(QStringLiteral("offset"), offsetText(on, calendar));
     // A bare "+" in a query reads as a blank on the server's side.
     QString encoded = query.toString(QUrl::FullyEncoded);
