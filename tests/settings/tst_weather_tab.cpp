@@ -10,15 +10,11 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <cmath>
 
 using namespace brisvane;
 using namespace brisvane::testing;
@@ -32,27 +28,6 @@ public:
 };
 
 QString isoText(Instant at) { return toDateTime(at).toString(Qt::ISODate); }
-
-// The fixture's forecast moved to start at the current hour, as the client reads it against
-// the real clock.
-QByteArray forecastFromThisHour(Instant now)
-{
-    QJsonObject document = QJsonDocument::fromJson(FakeWeatherService::fixture(QStringLiteral("forecast-compact.json"))).object();
-    QJsonObject properties = document.value(QStringLiteral("properties")).toObject();
-    QJsonArray series = properties.value(QStringLiteral("timeseries")).toArray();
-    const Instant first =
-        fromDateTime(QDateTime::fromString(series.at(0).toObject().value(QStringLiteral("time")).toString(), Qt::ISODate));
-    const Instant hour = instantFromReferenceSeconds(std::floor(referenceSeconds(now) / 3600.0) * 3600.0);
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        QJsonObject entry = series.at(i).toObject();
-        const Instant at = fromDateTime(QDateTime::fromString(entry.value(QStringLiteral("time")).toString(), Qt::ISODate));
-        entry.insert(QStringLiteral("time"), isoText(at - first + hour));
-        series.replace(i, entry);
-    }
-    properties.insert(QStringLiteral("timeseries"), series);
-    document.insert(QStringLiteral("properties"), properties);
-    return QJsonDocument(document).toJson(QJsonDocument::Compact);
-}
 
 } // namespace
 
@@ -90,7 +65,7 @@ private Q_SLOTS:
         const Instant now = currentInstant();
         m_service = std::make_unique<FakeWeatherService>();
         QVERIFY(m_service->listen());
-        m_service->setForecastDocument(forecastFromThisHour(now));
+        m_service->setForecastDocument(FakeWeatherService::forecastFromThisHour(now));
         FakeWeatherService::Copy copy;
         copy.fetchedAt = isoText(now - Seconds(600));
         copy.expiresAt = isoText(now + Seconds(1200));

@@ -1,8 +1,11 @@
 #include "support/FakeWeatherService.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace brisvane::testing {
 
@@ -50,6 +53,26 @@ QByteArray FakeWeatherService::fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing weather fixture %s", qPrintable(name));
     return file.readAll();
+}
+
+QByteArray FakeWeatherService::forecastFromThisHour(Instant now)
+{
+    QJsonObject document = QJsonDocument::fromJson(fixture(QStringLiteral("forecast-compact.json"))).object();
+    QJsonObject properties = document.value(QStringLiteral("properties")).toObject();
+    QJsonArray series = properties.value(QStringLiteral("timeseries")).toArray();
+    const auto timeOf = [](const QJsonObject &entry) {
+        return fromDateTime(QDateTime::fromString(entry.value(QStringLiteral("time")).toString(), Qt::ISODate));
+    };
+    const Instant first = timeOf(series.at(0).toObject());
+    const Instant hour = instantFromReferenceSeconds(std::floor(referenceSeconds(now) / 3600.0) * 3600.0);
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        QJsonObject entry = series.at(i).toObject();
+        entry.insert(QStringLiteral("time"), toDateTime(timeOf(entry) - first + hour).toString(Qt::ISODate));
+        series.replace(i, entry);
+    }
+    properties.insert(QStringLiteral("timeseries"), series);
+    document.insert(QStringLiteral("properties"), properties);
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
 QByteArray FakeWeatherService::envelope(const QByteArray &document, const Copy &copy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Instant.h"
 #include "support/LocalHttpServer.h"
 
 #include <QByteArray>
@@ -56,6 +57,9 @@ public:
     void setMoonDocument(QByteArray document) { m_moon = std::move(document); }
     void setCopy(Copy copy) { m_copy = std::move(copy); }
     static QByteArray fixture(const QString &name);
+    // The compact forecast fixture moved so that its first hour is the hour of `now`: the
+    // client reads a forecast against the real clock.
+    static QByteArray forecastFromThisHour(Instant now);
     static QByteArray envelope(const QByteArray &document, const Copy &copy);
 
     // The next requests get these answers, one each, before the documents are served again.

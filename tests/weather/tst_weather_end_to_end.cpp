@@ -12,9 +12,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -64,27 +61,6 @@ public:
 
 QString isoText(Instant at) { return toDateTime(at).toString(Qt::ISODate); }
 
-// The fixture's forecast moved so that its first hour is the current one: the client reads
-// the forecast against the real clock.
-QByteArray forecastFromThisHour(Instant now)
-{
-    QJsonObject document = QJsonDocument::fromJson(FakeWeatherService::fixture(QStringLiteral("forecast-compact.json"))).object();
-    QJsonObject properties = document.value(QStringLiteral("properties")).toObject();
-    QJsonArray series = properties.value(QStringLiteral("timeseries")).toArray();
-    const Instant first =
-        fromDateTime(QDateTime::fromString(series.at(0).toObject().value(QStringLiteral("time")).toString(), Qt::ISODate));
-    const Instant hour = instantFromReferenceSeconds(std::floor(referenceSeconds(now) / 3600.0) * 3600.0);
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        QJsonObject entry = series.at(i).toObject();
-        const Instant at = fromDateTime(QDateTime::fromString(entry.value(QStringLiteral("time")).toString(), Qt::ISODate));
-        entry.insert(QStringLiteral("time"), isoText(at - first + hour));
-        series.replace(i, entry);
-    }
-    properties.insert(QStringLiteral("timeseries"), series);
-    document.insert(QStringLiteral("properties"), properties);
-    return QJsonDocument(document).toJson(QJsonDocument::Compact);
-}
-
 } // namespace
 
 class TestWeatherEndToEnd : public QObject
@@ -130,7 +106,7 @@ private slots:
         m_service = std::make_unique<FakeWeatherService>();
         QVERIFY(m_service->listen());
         // Fetched ten minutes ago, to be asked again in five.
-        m_service->setForecastDocument(forecastFromThisHour(m_now));
+        m_service->setForecastDocument(FakeWeatherService::forecastFromThisHour(m_now));
         FakeWeatherService::Copy copy;
         copy.fetchedAt = isoText(m_now - Seconds(600));
         copy.expiresAt = isoText(m_now + Seconds(1200));
