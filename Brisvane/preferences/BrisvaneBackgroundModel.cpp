@@ -43,10 +43,7 @@ QColor BrisvaneBackgroundModel::accentColor(bool isSumar) const
 
 BrisvaneBackgroundConfiguration BrisvaneBackgroundModel::configuration() const
 {
-    return BrisvaneBackgroundConfiguration{
-        m_state.source, m_state.starfieldMode, m_state.showsShootingStars, m_state.showsRavens,
-        m_state.showsWeatherEffects, m_state.points, m_state.contrast, m_state.texture,
-        m_state.sumarAccentHexRGBA, m_state.winterAccentHexRGBA};
+    return m_state;
 }
 
 double BrisvaneBackgroundModel::pointLuminosity(const QString &id) const

@@ -3,6 +3,7 @@
 #include "core/Result.h"
 #include "core/StrictJson.h"
 #include "preferences/BrisvaneBackgroundChoices.h"
+#include "preferences/BrisvaneBackgroundConfiguration.h"
 #include "preferences/BrisvaneBackgroundPreset.h"
 #include "preferences/CalendarSettingsValidationError.h"
 
@@ -13,19 +14,10 @@
 
 namespace brisvane {
 
-// The desktop-sky settings in the form that travels with the account.
-struct BrisvaneSkyPreferences
+// The desktop-sky settings in the form that travels with the account: the ten the sky is
+// drawn from, and the user's presets.
+struct BrisvaneSkyPreferences : BrisvaneBackgroundConfiguration
 {
-    BrisvaneBackgroundSource source = BrisvaneBackgroundSource::dynamic;
-    BrisvaneStarfieldMode starfieldMode = BrisvaneStarfieldMode::darkOnly;
-    bool showsShootingStars = true;
-    bool showsRavens = true;
-    bool showsWeatherEffects = true;
-    QList<BrisvaneBackgroundColorPoint> points;
-    double contrast = 0;
-    double texture = 0;
-    QString sumarAccentHexRGBA;
-    QString winterAccentHexRGBA;
     // The user's own presets only.
     QList<BrisvaneBackgroundPreset> customPresets;
 

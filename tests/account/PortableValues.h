@@ -58,17 +58,17 @@ inline brisvane::CalendarYearPreferences year(QList<brisvane::YearCountEra> eras
 
 inline brisvane::BrisvaneSkyPreferences sky(QList<brisvane::BrisvaneBackgroundPreset> presets)
 {
-    return brisvane::BrisvaneSkyPreferences{.source = brisvane::BrisvaneBackgroundSource::dynamic,
-                                            .starfieldMode = brisvane::BrisvaneStarfieldMode::darkOnly,
-                                            .showsShootingStars = true,
-                                            .showsRavens = true,
-                                            .showsWeatherEffects = true,
-                                            .points = {point(QStringLiteral("a"), 0.1), point(QStringLiteral("b"), 0.9)},
-                                            .contrast = 0.5,
-                                            .texture = 0.5,
-                                            .sumarAccentHexRGBA = QStringLiteral("FFCC00FF"),
-                                            .winterAccentHexRGBA = QStringLiteral("3366FFFF"),
-                                            .customPresets = std::move(presets)};
+    return brisvane::BrisvaneSkyPreferences{{.source = brisvane::BrisvaneBackgroundSource::dynamic,
+                                             .starfieldMode = brisvane::BrisvaneStarfieldMode::darkOnly,
+                                             .showsShootingStars = true,
+                                             .showsRavens = true,
+                                             .showsWeatherEffects = true,
+                                             .points = {point(QStringLiteral("a"), 0.1), point(QStringLiteral("b"), 0.9)},
+                                             .contrast = 0.5,
+                                             .texture = 0.5,
+                                             .sumarAccentHexRGBA = QStringLiteral("FFCC00FF"),
+                                             .winterAccentHexRGBA = QStringLiteral("3366FFFF")},
+                                            std::move(presets)};
 }
 
 inline brisvane::CalendarPortablePreferences preferences()
