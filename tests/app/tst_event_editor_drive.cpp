@@ -276,6 +276,8 @@ private Q_SLOTS:
 
         // Reopened from the month grid on Monday 16 June, every field as saved.
         STEP(openFromTheMonth(QStringLiteral("2025-06-16"), events[1]));
+        // Its popover is opaque to the edge: nothing behind shows round the card's outline.
+        QCOMPARE(item(QStringLiteral("creationPopoverGround"))->property("color").value<QColor>().alpha(), 255);
         QCOMPARE(item(QStringLiteral("eventTitleField"))->property("text").toString(), QStringLiteral("Choir"));
         QCOMPARE(item(QStringLiteral("hour"), item(QStringLiteral("startsPicker")))->property("value").toInt(), 10);
         QCOMPARE(item(QStringLiteral("hour"), item(QStringLiteral("endsPicker")))->property("value").toInt(), 11);

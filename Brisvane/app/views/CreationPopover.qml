@@ -26,10 +26,11 @@ Popup {
     visible: creation.isPresented
     onClosed: if (creation.isPresented) creation.dismissAddEvent()
 
-    // The event card draws its own frame.
+    // Opaque for every editor: the event card's own outline stands inside, with room around
+    // it, and nothing behind the popover shows through that room.
     background: Rectangle {
-        color: popover.creation.editor === CreationFlow.Event && !popover.creation.showsKindSwitcher
-               ? "transparent" : popover.theme.background
+        objectName: "creationPopoverGround"
+        color: popover.theme.background
         radius: 20
         border.color: popover.theme.gridLine
         border.width: 0.5
