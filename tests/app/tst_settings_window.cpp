@@ -132,6 +132,44 @@ class TstSettingsWindow : public QObject
         QTest::mouseClick(panel, Qt::LeftButton, {}, centre.toPoint());
     }
 
+    // Where the keyboard's focus is, by the one focus ring shown: the ringed control's name (a
+    // calendar's switch by its row's), or what is wrong with the ring: none or several shown,
+    // not around the control, or the control out of view.
+    static QString ringed(QQuickWindow *panel)
+    {
+        waitForFrame(*panel);
+        QList<QQuickItem *> rings;
+        for (QObject *o : objectsNamed(panel->contentItem(), QStringLiteral("keyboardFocusRing")))
+            if (auto *ring = qobject_cast<QQuickItem *>(o); ring && ring->isVisible())
+                rings.append(ring);
+        if (rings.size() != 1)
+            return QStringLiteral("<%1 rings>").arg(rings.size());
+        auto *control = rings.first()->property("target").value<QQuickItem *>();
+        if (!control || !control->hasActiveFocus())
+            return QStringLiteral("<ring without focus>");
+        QString name = control->objectName();
+        if (name == QLatin1String("calendarToggle"))
+            name = QStringLiteral("calendarToggle.") + control->parentItem()->property("calendar").toMap().value(QStringLiteral("title")).toString();
+        const QRectF around = rings.first()->mapRectToScene(QRectF(0, 0, rings.first()->width(), rings.first()->height()));
+        // Its whole rectangle: a field's bounding rectangle is its text's.
+        const QRectF area = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+        if (!around.contains(area) || around.width() > area.width() + 8 || around.height() > area.height() + 8)
+            return QStringLiteral("<ring off %1>").arg(name);
+        if (!QRectF(QPointF(0, 0), panel->size()).contains(area))
+            return QStringLiteral("<%1 out of view>").arg(name);
+        return name;
+    }
+    // Presses Tab (or Backtab) `count` times and names where each press lands.
+    static QStringList tabThrough(QQuickWindow *panel, qsizetype count, Qt::Key key = Qt::Key_Tab)
+    {
+        QStringList visited;
+        for (qsizetype i = 0; i < count; ++i) {
+            QTest::keyClick(panel, key);
+            visited << ringed(panel);
+        }
+        return visited;
+    }
+
     static bool checked(QQuickWindow *panel, const QString &name)
     {
         QQuickItem *item = itemIn(panel, name);
@@ -263,6 +301,125 @@ private Q_SLOTS:
                     .toUrl()
                     .toString()
                     .endsWith(QLatin1String("/calendar-app-icon.png")));
+    }
+
+    // Tab walks the tab bar and then every control of the page shown, and comes round again;
+    // each control it reaches wears the focus ring and is scrolled into view. Backtab goes
+    // back. Focus from a click shows no ring.
+    void tabReachesEveryControlWithItsRing_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("page");
+        QTest::newRow("Calendar") << 0
+                                  << QStringList{QStringLiteral("appearancePicker.system"),
+                                                 QStringLiteral("appearancePicker.light"),
+                                                 QStringLiteral("appearancePicker.dark"),
+                                                 QStringLiteral("gregorianButtonBox"),
+                                                 QStringLiteral("weekStartPicker.monday"),
+                                                 QStringLiteral("weekStartPicker.sunday"),
+                                                 QStringLiteral("moonColorPicker.default"),
+                                                 QStringLiteral("moonColorPicker.golden"),
+                                                 QStringLiteral("moonColorPicker.silver"),
+                                                 QStringLiteral("moonColorPicker.ethereal"),
+                                                 QStringLiteral("showWeatherSwitch"),
+                                                 QStringLiteral("calendarToggle.Calendar"),
+                                                 QStringLiteral("calendarToggle.Home"),
+                                                 QStringLiteral("calendarToggle.Reminders"),
+                                                 QStringLiteral("privacyLink"),
+                                                 QStringLiteral("supportLink"),
+                                                 QStringLiteral("placeDataCredit")};
+        QTest::newRow("Year") << 1 << QStringList{QStringLiteral("yearCountPicker"), QStringLiteral("addStartPointButton")};
+        QTest::newRow("Weather") << 3
+                                 << QStringList{QStringLiteral("useWeatherButton"), QStringLiteral("sourceLink0"),
+                                                QStringLiteral("sourceLink1"), QStringLiteral("sourceLink2")};
+        QTest::newRow("Icon") << 4 << QStringList{};
+        QTest::newRow("Account") << 5 << QStringList{QStringLiteral("calendar-account-signin")};
+    }
+    void tabReachesEveryControlWithItsRing()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, page);
+        open();
+        w().root().setSettingsTab(tab);
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QCOMPARE(ringed(panel), QStringLiteral("<0 rings>"));
+
+        const QStringList bar{QStringLiteral("settingsTabs.0"), QStringLiteral("settingsTabs.1"), QStringLiteral("settingsTabs.3"),
+                              QStringLiteral("settingsTabs.4"), QStringLiteral("settingsTabs.5")};
+        const QStringList round = bar + page;
+        QCOMPARE(tabThrough(panel, round.size() + 1), round + QStringList{bar.first()});
+        QCOMPARE(tabThrough(panel, 2, Qt::Key_Backtab), (QStringList{round.last(), round.at(round.size() - 2)}));
+
+        // Space on a segment the keyboard reached picks it.
+        QCOMPARE(tabThrough(panel, 1), QStringList{round.last()});
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QCOMPARE(ringed(panel), QStringLiteral("settingsTabs.1"));
+        QTest::keyClick(panel, Qt::Key_Space);
+        QTRY_COMPARE(w().root().settingsTab(), 1);
+
+        clickIn(panel, QStringLiteral("settingsTabs.4"));
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("iconTab")));
+        QVERIFY(itemIn(panel, QStringLiteral("settingsTabs.4"))->hasActiveFocus());
+        QCOMPARE(ringed(panel), QStringLiteral("<0 rings>"));
+    }
+
+    // The sheet that adds a year start point: every control inside its edges, the panel
+    // dimmed behind it, and Tab going round its controls with the ring, "Add" among them once
+    // there is a name.
+    void addYearSheetFitsDimsAndTakesTab()
+    {
+        open();
+        w().root().setSettingsTab(1);
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("addStartPointButton")));
+        const QImage before = panel->grabWindow();
+        clickIn(panel, QStringLiteral("addStartPointButton"));
+        QObject *popup = firstNamed(panel->contentItem(), QStringLiteral("addYearStartPopup"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        waitForFrame(*panel);
+
+        QQuickItem *sheet = itemIn(panel, QStringLiteral("addYearStartSheet"));
+        QVERIFY(sheet);
+        const QRectF bounds = sheet->mapRectToScene(sheet->boundingRect());
+        QCOMPARE(bounds.size(), QSizeF(440, 500));
+        for (const char *name : {"cancelYearStart", "yearStartName", "yearStartYear", "yearStartMonth", "yearStartDay",
+                                 "yearStartRollover", "yearStartAtOne", "yearStartExplanationField", "yearStartHint",
+                                 "addYearStart"}) {
+            QQuickItem *control = itemIn(panel, QString::fromLatin1(name));
+            QVERIFY2(control, name);
+            const QRectF area = control->mapRectToScene(control->boundingRect());
+            QVERIFY2(bounds.contains(area), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                           .arg(QLatin1String(name))
+                                                           .arg(area.x())
+                                                           .arg(area.y())
+                                                           .arg(area.width())
+                                                           .arg(area.height())));
+        }
+        // Behind the sheet the panel is dimmed: its corner much darker than before.
+        const QImage after = panel->grabWindow();
+        const QPoint corner(3, 3);
+        QVERIFY2(qGray(after.pixel(corner)) <= qGray(before.pixel(corner)) * 0.7,
+                 qPrintable(QStringLiteral("%1 then %2").arg(qGray(before.pixel(corner))).arg(qGray(after.pixel(corner)))));
+
+        const QStringList fields{QStringLiteral("yearStartName"),     QStringLiteral("yearStartYear"),
+                                 QStringLiteral("yearStartMonth"),    QStringLiteral("yearStartDay"),
+                                 QStringLiteral("yearStartRollover"), QStringLiteral("yearStartAtOne"),
+                                 QStringLiteral("yearStartExplanation")};
+        // Without a name "Add" is off and Tab passes it by.
+        QCOMPARE(tabThrough(panel, fields.size() + 2),
+                 QStringList{QStringLiteral("cancelYearStart")} + fields + QStringList{QStringLiteral("cancelYearStart")});
+        QCOMPARE(tabThrough(panel, 1), QStringList{QStringLiteral("yearStartName")});
+        for (const QChar c : QStringLiteral("Harvest"))
+            QTest::keyClick(panel, c.toLatin1());
+        QCOMPARE(itemIn(panel, QStringLiteral("yearStartName"))->property("text").toString(), QStringLiteral("Harvest"));
+        QCOMPARE(tabThrough(panel, fields.size()), fields.mid(1) + QStringList{QStringLiteral("addYearStart")});
+        QCOMPARE(itemIn(panel, QStringLiteral("yearStartExplanation"))->property("text").toString(), QString());
     }
 
     // The row that changes whose calendars are used: shown where the desktop offers its own

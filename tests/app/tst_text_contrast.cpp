@@ -1,11 +1,18 @@
 // Every text of every surface and popover reads against what is drawn behind it: WCAG's
 // 4.5:1 at least, in light and dark, measured on the rendered window over a user's calendar;
-// in dark, on a dark ground.
+// in dark, on a dark ground. What identifies a control or its state (a field's edge, a focus
+// ring, a chosen segment, a checkbox) stands at 3:1 against what adjoins it.
+#include "app/shell/AppearancePalette.h"
 #include "core/ColorContrast.h"
+#include "support/QuickItems.h"
 #include "support/SurfaceStage.h"
 #include "support/TextContrast.h"
+#include "support/ViewHarness.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -33,6 +40,106 @@ QImage ground(QColor colour)
     image.fill(colour);
     return image;
 }
+
+// The colour most pixels of `area` show: a control's fill under its title, a ground.
+QColor prevailingColor(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int count = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
+        }
+    return QColor::fromRgb(most);
+}
+
+// The ground just around `rect`: the band from 2 to 6 pixels outside it.
+QColor groundAround(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect outer = rect.adjusted(-6, -6, 6, 6) & image.rect();
+    const QRect inner = rect.adjusted(-2, -2, 2, 2);
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (!inner.contains(x, y))
+                ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int count = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
+        }
+    return QColor::fromRgb(most);
+}
+
+// The pixel of `area` that differs most from `fill`: a tick drawn on it.
+QColor strongestAgainst(const QImage &image, const QRect &area, const QColor &fill)
+{
+    QColor strongest = fill;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = QColor::fromRgb(image.pixel(x, y));
+            if (colorContrast::contrastRatio(c, fill) > colorContrast::contrastRatio(strongest, fill))
+                strongest = c;
+        }
+    return strongest;
+}
+
+// An item's rectangle on the window's image.
+QRect pixelsOf(const QQuickItem *item, const QImage &image, const QQuickWindow &window)
+{
+    const qreal scale = image.width() / std::max(1.0, qreal(window.width()));
+    const QRectF r = item->mapRectToScene(item->boundingRect());
+    return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+}
+
+QQuickItem *namedIn(QQuickWindow &window, const QString &name)
+{
+    return qobject_cast<QQuickItem *>(firstNamed(window.contentItem(), name));
+}
+
+QList<QQuickItem *> visibleNamed(QQuickWindow &window, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QObject *o : objectsNamed(window.contentItem(), name))
+        if (auto *item = qobject_cast<QQuickItem *>(o); item && item->isVisible())
+            found.append(item);
+    return found;
+}
+
+// Shortfalls of 3:1, one line each.
+class NonTextChecks
+{
+public:
+    void compare(const QString &what, const QColor &a, const QColor &b)
+    {
+        const double ratio = colorContrast::contrastRatio(a, b);
+        if (ratio < kMinimumNonTextContrast)
+            poor << QStringLiteral("%1: %2:1, %3 against %4").arg(what, QString::number(ratio, 'f', 2), a.name(), b.name());
+    }
+    void border(const QString &what, QQuickWindow &window, QQuickItem *rectangle)
+    {
+        if (!rectangle) {
+            poor << what + QStringLiteral(": missing");
+            return;
+        }
+        const std::optional<TextContrast> found = borderContrast(window, rectangle);
+        if (!found)
+            poor << what + QStringLiteral(": no edge drawn");
+        else if (found->ratio < kMinimumNonTextContrast)
+            poor << QStringLiteral("%1: %2:1, %3 on %4")
+                        .arg(what, QString::number(found->ratio, 'f', 2), found->color.name(QColor::HexArgb), found->ground.name());
+    }
+    QStringList poor;
+};
 
 } // namespace
 
@@ -94,7 +201,11 @@ private Q_SLOTS:
         QFETCH(BrisvaneColorScheme, scheme);
         SurfaceStage stage(scheme);
         QVERIFY(stage.show(scene));
-        const QList<TextContrast> texts = measureTexts(*stage.window());
+        QList<TextContrast> texts = measureTexts(*stage.window());
+        // Behind the sheet the panel is dimmed and out of use (WCAG asks nothing of inactive
+        // parts): only the sheet's texts are asked to read.
+        if (scene == QLatin1String("settings-add-year"))
+            texts.removeIf([](const TextContrast &t) { return !t.path.contains(QLatin1String("addYearStartSheet")); });
         // Every scene holds at least two texts.
         QVERIFY2(texts.size() >= 2, qPrintable(QString::number(texts.size())));
 
@@ -114,6 +225,127 @@ private Q_SLOTS:
         qInfo().noquote()
             << QStringLiteral("%1 texts, the lowest %2:1 (%3)").arg(texts.size()).arg(lowest->ratio, 0, 'f', 2).arg(lowest->path);
         QVERIFY2(poor.isEmpty(), qPrintable(QStringLiteral("\n") + poor.join(QLatin1Char('\n'))));
+    }
+
+    void controlsStandOut_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<BrisvaneColorScheme>("scheme");
+        for (const char *scene : {"settings", "settings-add-year", "sidebar", "search"}) {
+            QTest::addRow("%s-light", scene) << QString::fromLatin1(scene) << BrisvaneColorScheme::light;
+            QTest::addRow("%s-dark", scene) << QString::fromLatin1(scene) << BrisvaneColorScheme::dark;
+        }
+    }
+
+    // WCAG 1.4.11 on the rendered window: the chosen segment of each picker against the other
+    // segments and the ground, a checkbox's box (checked, and its edge unchecked) and tick,
+    // the fields' edges, and the ring the keyboard's focus brings.
+    void controlsStandOut()
+    {
+        QFETCH(QString, scene);
+        QFETCH(BrisvaneColorScheme, scheme);
+        SurfaceStage stage(scheme);
+        QVERIFY(stage.show(scene));
+        QQuickWindow &window = *stage.window();
+        NonTextChecks checks;
+        const QImage image = stage.render().convertToFormat(QImage::Format_RGB32);
+
+        if (scene == QLatin1String("settings")) {
+            for (const char *name : {"settingsTabs", "appearancePicker", "weekStartPicker", "moonColorPicker"}) {
+                QQuickItem *picker = namedIn(window, QString::fromLatin1(name));
+                QVERIFY2(picker, name);
+                QQuickItem *chosen = nullptr;
+                QList<QQuickItem *> others;
+                for (QQuickItem *segment : picker->childItems()) {
+                    if (!segment->objectName().startsWith(picker->objectName() + QLatin1Char('.')))
+                        continue;
+                    if (segment->property("checked").toBool())
+                        chosen = segment;
+                    else
+                        others.append(segment);
+                }
+                QVERIFY2(chosen && !others.isEmpty(), name);
+                const QColor fill = prevailingColor(image, pixelsOf(chosen, image, window).adjusted(3, 3, -3, -3));
+                for (QQuickItem *other : others)
+                    checks.compare(other->objectName() + QStringLiteral(" against ") + chosen->objectName(),
+                                   prevailingColor(image, pixelsOf(other, image, window).adjusted(3, 3, -3, -3)), fill);
+                checks.compare(chosen->objectName() + QStringLiteral(" against the ground"), fill,
+                               groundAround(image, pixelsOf(picker, image, window)));
+            }
+
+            QQuickItem *box = namedIn(window, QStringLiteral("gregorianButtonBox"));
+            QVERIFY(box && box->property("checked").toBool());
+            auto *indicator = box->property("indicator").value<QQuickItem *>();
+            QVERIFY(indicator);
+            const QRect boxPixels = pixelsOf(indicator, image, window);
+            const QColor boxFill = prevailingColor(image, boxPixels);
+            checks.compare(QStringLiteral("checked box against the ground"), boxFill, groundAround(image, boxPixels));
+            checks.compare(QStringLiteral("tick against the box"), strongestAgainst(image, boxPixels, boxFill), boxFill);
+            box->setProperty("checked", false);
+            waitForFrame(window);
+            checks.border(QStringLiteral("unchecked box"), window, indicator);
+        }
+        if (scene == QLatin1String("settings-add-year")) {
+            QObject *name = firstNamed(window.contentItem(), QStringLiteral("yearStartName"));
+            QObject *explanation = firstNamed(window.contentItem(), QStringLiteral("yearStartExplanationField"));
+            QVERIFY(name && explanation);
+            checks.border(QStringLiteral("Name field"), window, name->property("background").value<QQuickItem *>());
+            checks.border(QStringLiteral("Explanation field"), window, explanation->property("background").value<QQuickItem *>());
+        }
+        if (scene == QLatin1String("sidebar")) {
+            QQuickItem *sidebar = namedIn(window, QStringLiteral("calendarSidebar"));
+            QVERIFY(sidebar);
+            int boxes = 0;
+            for (QObject *o : objectsNamed(sidebar, QStringLiteral("visibility"))) {
+                auto *indicator = o->property("indicator").value<QQuickItem *>();
+                if (!indicator || !indicator->isVisible() || !o->property("checked").toBool())
+                    continue;
+                ++boxes;
+                const QRect pixels = pixelsOf(indicator, image, window);
+                const QColor fill = prevailingColor(image, pixels);
+                checks.compare(QStringLiteral("checked box against the sidebar"), fill, groundAround(image, pixels));
+                checks.compare(QStringLiteral("tick against its box"), strongestAgainst(image, pixels, fill), fill);
+            }
+            QVERIFY(boxes > 0);
+        }
+
+        QVERIFY2(checks.poor.isEmpty(), qPrintable(QStringLiteral("\n") + checks.poor.join(QLatin1Char('\n'))));
+        if (scene == QLatin1String("sidebar"))
+            return;
+
+        // The ring of the first control Tab reaches.
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_COMPARE(visibleNamed(window, QStringLiteral("keyboardFocusRing")).size(), 1);
+        waitForFrame(window);
+        checks.border(QStringLiteral("focus ring"), window, visibleNamed(window, QStringLiteral("keyboardFocusRing")).first());
+
+        QVERIFY2(checks.poor.isEmpty(), qPrintable(QStringLiteral("\n") + checks.poor.join(QLatin1Char('\n'))));
+    }
+
+    // "Clear weather cache" and "Turn off local weather" stay red and read on their buttons.
+    void destructiveTitlesReadInRed_data()
+    {
+        QTest::addColumn<BrisvaneColorScheme>("scheme");
+        QTest::newRow("light") << BrisvaneColorScheme::light;
+        QTest::newRow("dark") << BrisvaneColorScheme::dark;
+    }
+    void destructiveTitlesReadInRed()
+    {
+        QFETCH(BrisvaneColorScheme, scheme);
+        ViewHarness view(QStringLiteral("settings/views/"));
+        setWindowPalette(view.window(), appearancePalette(scheme));
+        QVERIFY(view.load(QStringLiteral("DestructiveButton.qml"), {{QStringLiteral("text"), QStringLiteral("Turn off local weather")}},
+                          QSize(240, 40)));
+        view.settle();
+        const QList<TextContrast> texts = measureTexts(view.window());
+        QCOMPARE(texts.size(), 1);
+        const TextContrast &title = texts.first();
+        QVERIFY2(title.ratio >= colorContrast::kMinimumTextContrast,
+                 qPrintable(QStringLiteral("%1:1, %2 on %3").arg(title.ratio).arg(title.color.name(), title.ground.name())));
+        const int hue = title.color.hsvHue();
+        QVERIFY2((hue <= 15 || hue >= 345) && title.color.hsvSaturationF() >= 0.3f, qPrintable(title.color.name()));
     }
 };
 

@@ -267,6 +267,56 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_search->isSearching());
     }
 
+    // Tab goes from the query field through the range, the year buttons and the results to
+    // the close button and round to the field, Backtab the other way; each control it reaches
+    // shows the focus ring around it. Focus placed by the panel or a click shows none.
+    void tabWalksThePanelWithARing()
+    {
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review draft"), local(2025, 6, 1, 10), local(2025, 6, 1, 11)));
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review notes"), local(2025, 6, 2, 10), local(2025, 6, 2, 11)));
+        show(QStringLiteral("review"));
+        QTRY_VERIFY(!m_search->isSearching());
+        QTRY_VERIFY(resultRow(0) && resultRow(1));
+        QQuickItem *ring = m_view->item(QStringLiteral("keyboardFocusRing"));
+        QVERIFY(ring);
+        m_view->settle();
+        QVERIFY(m_view->item(QStringLiteral("queryField"))->hasActiveFocus());
+        QVERIFY(!ring->isVisible());
+
+        const auto ringed = [&]() -> QString {
+            m_view->settle();
+            auto *target = ring->property("target").value<QQuickItem *>();
+            if (!ring->isVisible() || !target)
+                return QStringLiteral("<no ring>");
+            const QRectF around = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+            // Its whole rectangle: a field's bounding rectangle is its text's.
+            const QRectF control = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            if (!around.contains(control) || around.width() > control.width() + 8)
+                return QStringLiteral("<ring off %1>").arg(target->objectName());
+            return target->objectName();
+        };
+        const QStringList expected{QStringLiteral("fromField"),     QStringLiteral("throughField"),
+                                   QStringLiteral("earlierButton"), QStringLiteral("laterButton"),
+                                   resultRow(0)->objectName(),      resultRow(1)->objectName(),
+                                   QStringLiteral("closeButton"),   QStringLiteral("queryField")};
+        QStringList visited;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            m_view->key(Qt::Key_Tab);
+            visited << ringed();
+        }
+        QCOMPARE(visited, expected);
+        m_view->key(Qt::Key_Backtab);
+        QCOMPARE(ringed(), QStringLiteral("closeButton"));
+        m_view->key(Qt::Key_Backtab);
+        QCOMPARE(ringed(), resultRow(1)->objectName());
+
+        m_view->click(m_view->item(QStringLiteral("throughField")));
+        QVERIFY(m_view->item(QStringLiteral("throughField"))->hasActiveFocus());
+        m_view->settle();
+        QVERIFY(!ring->isVisible());
+        QTRY_VERIFY(!m_search->isSearching());
+    }
+
     void theRangeCanBeInvertedAndWidened()
     {
         show();

@@ -56,7 +56,8 @@ const QStringList &SurfaceStage::sceneNames()
     static const QStringList names{QStringLiteral("month"),        QStringLiteral("day"),           QStringLiteral("sidebar"),
                                    QStringLiteral("search"),       QStringLiteral("invitations"),   QStringLiteral("reminder"),
                                    QStringLiteral("access-alert"), QStringLiteral("repeat-dialog"), QStringLiteral("settings"),
-                                   QStringLiteral("event-editor")};
+                                   QStringLiteral("event-editor"), QStringLiteral("settings-year"),
+                                   QStringLiteral("settings-add-year"), QStringLiteral("settings-weather")};
     return names;
 }
 
@@ -188,12 +189,27 @@ bool SurfaceStage::bringUp(const QString &scene)
         return waitFor(
             [this] { return opened(m_main, QStringLiteral("creationPopover")) && shows(m_main, QStringLiteral("timeSection")); });
     }
-    if (scene == QLatin1String("settings")) {
+    if (scene.startsWith(QLatin1String("settings"))) {
+        // The Year tab, with the sheet that adds a start point over it, or the Weather tab.
+        if (scene == QLatin1String("settings-year") || scene == QLatin1String("settings-add-year"))
+            r.setSettingsTab(1);
+        else if (scene == QLatin1String("settings-weather"))
+            r.setSettingsTab(3);
         r.openSettings();
         if (!waitFor([] { return settingsWindow() && QTest::qWaitForWindowExposed(settingsWindow()); }))
             return false;
         m_shown = settingsWindow();
-        return true;
+        if (scene == QLatin1String("settings-add-year")) {
+            auto *view = m_shown->property("view").value<QObject *>();
+            if (!view)
+                return false;
+            view->setProperty("isAddingYearEra", true);
+            return waitFor([this] { return opened(m_shown, QStringLiteral("addYearStartPopup")); });
+        }
+        const QString page = scene == QLatin1String("settings-year")      ? QStringLiteral("yearTab")
+                             : scene == QLatin1String("settings-weather") ? QStringLiteral("weatherTab")
+                                                                          : QStringLiteral("calendarTab");
+        return waitFor([this, page] { return shows(m_shown, page); });
     }
     return false;
 }

@@ -28,7 +28,8 @@ class SurfaceStage
 {
 public:
     // month, day, sidebar, search, invitations, reminder, access-alert, repeat-dialog,
-    // settings.
+    // settings (its Calendar tab), event-editor, settings-year, settings-add-year (the Year
+    // tab under the sheet that adds a start point), settings-weather.
     static const QStringList &sceneNames();
 
     explicit SurfaceStage(BrisvaneColorScheme scheme);

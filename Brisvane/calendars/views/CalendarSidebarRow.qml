@@ -49,6 +49,13 @@ Item {
         checked: row.checked
         padding: 0
         spacing: 7
+        // The style's box and tick nearly vanish on the dark sidebar.
+        indicator: CheckBoxIndicator {
+            control: box
+            edgeColor: row.secondaryColor
+            fillColor: row.textColor
+            markColor: row.textColor.hslLightness > 0.5 ? "black" : "white"
+        }
         onToggled: {
             row.sidebar.setCalendarVisible(row.identifier, checked)
             checked = Qt.binding(() => row.checked)

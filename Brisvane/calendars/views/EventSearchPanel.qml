@@ -141,4 +141,8 @@ FocusScope {
             secondaryColor: panel.secondaryColor
         }
     }
+
+    KeyboardFocusRing {
+        scope: panel
+    }
 }

@@ -60,15 +60,13 @@ SettingsSection {
         text: "Support"
         onActivated: about.view.openLink(about.view.supportPage)
     }
-    Text {
+    SettingsLink {
         objectName: "placeDataCredit"
         width: parent.width
         wrapMode: Text.WordWrap
         text: about.view.placeDataCredit
-        textFormat: Text.PlainText
         font.pixelSize: Metrics.caption
         color: about.palette.placeholderText
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: about.view.openLink(about.view.placeDataSource) }
+        onActivated: about.view.openLink(about.view.placeDataSource)
     }
 }

@@ -64,15 +64,20 @@ Pane {
             TextField {
                 objectName: "yearStartName"
                 Layout.fillWidth: true
+                background: FieldBackground {}
                 text: sheet.form.label
                 onTextEdited: sheet.form.label = text
             }
 
             Label { text: "Start date" }
+            // The three share the column: at their natural widths they ran past the sheet.
             RowLayout {
+                Layout.fillWidth: true
                 // Year, month and day apart, so a date the count refuses can be typed and named.
                 SpinBox {
                     objectName: "yearStartYear"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 100
                     Accessible.name: "Year"
                     editable: true
                     from: -99999
@@ -84,6 +89,8 @@ Pane {
                 }
                 SpinBox {
                     objectName: "yearStartMonth"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 70
                     Accessible.name: "Month"
                     editable: true
                     from: 1
@@ -93,6 +100,8 @@ Pane {
                 }
                 SpinBox {
                     objectName: "yearStartDay"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 70
                     Accessible.name: "Day"
                     editable: true
                     from: 1
@@ -124,11 +133,18 @@ Pane {
                 Layout.alignment: Qt.AlignTop
             }
             ScrollView {
+                objectName: "yearStartExplanationField"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumHeight: 60
+                padding: 1
+                background: FieldBackground {}
                 TextArea {
+                    id: explanation
                     objectName: "yearStartExplanation"
+                    // Tab goes on to the next control, not into the text.
+                    Keys.onTabPressed: explanation.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: explanation.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     wrapMode: TextEdit.Wrap
                     text: sheet.form.explanation
                     onTextChanged: sheet.form.explanation = text
@@ -154,5 +170,9 @@ Pane {
                 onClicked: sheet.add()
             }
         }
+    }
+
+    KeyboardFocusRing {
+        scope: sheet.contentItem
     }
 }

@@ -36,6 +36,7 @@ ScrollView {
                 text: "Gregorian button"
                 checked: tab.view.showGregorianButton
                 onToggled: tab.view.showGregorianButton = gregorianBox.checked
+                indicator: CheckBoxIndicator { control: gregorianBox }
             }
             Text {
                 text: "Pressing Space will show Gregorian dates."

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brisvane
 
 // A labelled row of exclusive segments, one per title.
 RowLayout {
@@ -16,7 +17,7 @@ RowLayout {
     Row {
         Repeater {
             model: choice.titles
-            delegate: Button {
+            delegate: SegmentButton {
                 id: segment
                 required property int index
                 required property string modelData

@@ -75,11 +75,18 @@ Item {
         id: yearSheet
         objectName: "addYearStartPopup"
         modal: true
+        // Takes the keyboard while it is open, so Tab goes round its controls.
+        focus: true
         anchors.centerIn: Overlay.overlay
         width: 440
         height: 500
         padding: 0
         closePolicy: Popup.CloseOnEscape
+        // Dims the panel behind the sheet; the style's own shade is barely there.
+        Overlay.modal: Rectangle {
+            objectName: "sheetScrim"
+            color: Qt.rgba(0, 0, 0, 0.45)
+        }
         // Every presentation starts from an empty draft.
         onAboutToShow: yearStartSheet.form.reset()
         onClosed: frame.view.isAddingYearEra = false
@@ -99,6 +106,10 @@ Item {
             else
                 yearSheet.close()
         }
+    }
+
+    KeyboardFocusRing {
+        scope: frame
     }
 
     PresetNameAlert {

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Brisvane
 
 // A segmented picker: one button per choice ({title, value}), the selected one checked. An
 // index of -1 checks none; picking tells the owner, which stores the value.
@@ -19,7 +19,7 @@ RowLayout {
 
     Repeater {
         model: picker.choices
-        delegate: Button {
+        delegate: SegmentButton {
             id: segment
             required property var modelData
             required property int index

@@ -114,18 +114,16 @@ ScrollView {
                     }
                 }
             }
-            Button {
+            DestructiveButton {
                 objectName: "clearCacheButton"
                 visible: page.tabModel.hasSnapshot
                 text: "Clear weather cache"
-                palette.buttonText: "red"
                 onClicked: page.tabModel.clearCache()
             }
-            Button {
+            DestructiveButton {
                 objectName: "turnOffButton"
                 visible: page.tabModel.enabled
                 text: "Turn off local weather"
-                palette.buttonText: "red"
                 onClicked: page.tabModel.turnOff()
             }
         }
