@@ -26,6 +26,17 @@ Dialog {
         objectName: "sheetScrim"
         color: Qt.rgba(0, 0, 0, 0.45)
     }
+    padding: 16
+    // The title on the sheet's own ground, so the frame shows round the whole sheet.
+    header: Label {
+        text: dialog.title
+        textFormat: Text.PlainText
+        elide: Label.ElideRight
+        font.bold: true
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 16
+    }
     background: Rectangle {
         objectName: "deleteQuestionFrame"
         radius: 12
