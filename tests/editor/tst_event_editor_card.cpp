@@ -601,6 +601,9 @@ private Q_SLOTS:
         QTRY_VERIFY(view.find(QStringLiteral("deleteEventDialog"))->property("opened").toBool());
         QVERIFY(view.shows(QStringLiteral("sheetScrim")));
         measure(QStringLiteral("delete question"), view.item(QStringLiteral("deleteQuestionFrame")));
+        // Nothing of the sheet covers its frame: the title has no band of its own.
+        auto *title = view.find(QStringLiteral("deleteEventDialog"))->property("header").value<QQuickItem *>();
+        QVERIFY(title && !title->property("background").value<QQuickItem *>());
         QVERIFY2(poor.isEmpty(), qPrintable(QStringLiteral("\n") + poor.join(QLatin1Char('\n'))));
     }
 };
