@@ -70,44 +70,139 @@ target_link_libraries(brisvane_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core
 target_include_directories(brisvane_qttest SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(brisvane_qttest INTERFACE QT_TESTLIB_LIB)
 
-# brisvane_add_test(<name> SOURCES ... LIBS ... [VIEWS] [APP] [TZ zone] [ENV k=v ...] [TIMEOUT s])
-# One QtTest executable run by CTest. VIEWS links the QML module and runs offscreen; APP runs
-# the application's own executable. Each test has its own HOME and XDG folders under
-# <build>/test-home/<name>, emptied as it starts. Without BRISVANE_BUILD_VIEWS, a VIEWS or APP
-# test is defined but neither built nor run.
+# brisvane_add_test(<name> SOURCES ... LIBS ... [VIEWS] [APP] [TZ zone] [ENV k=v ...] [TIMEOUT s]
+#                   [DEFINES d=v ...] [DEPENDS target ...] [PROGRAM program])
+# One CTest test running one Qt Test class. The tests of a folder share one program,
+# <folder>_tests, which links what all of them link and runs the class its first argument
+# names (tests/support/TestMain.cpp); building one program per folder in place of one per test
+# halves what the tests cost to build. DEFINES and DEPENDS therefore hold for the whole
+# program; PROGRAM puts a test in another program of the folder (sources built again with
+# other DEFINES). A source with a main of its own, or one that includes GLib before Qt (and so
+# cannot take the registry through the precompiled header), makes a program of its own, <name>.
+# VIEWS links the QML module and runs offscreen; APP runs the application's own executable.
+# Each test has its own HOME and XDG folders under <build>/test-home/<name>, emptied as it
+# starts. Without BRISVANE_BUILD_VIEWS, a VIEWS or APP test is neither built nor run.
 function(brisvane_add_test name)
-  cmake_parse_arguments(ARG "VIEWS;APP" "TZ;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
-  set(drawn OFF)
-  if(ARG_VIEWS OR ARG_APP)
-    set(drawn ON)
-  endif()
-  if(drawn AND NOT BRISVANE_BUILD_VIEWS)
-    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "VIEWS;APP" "TZ;TIMEOUT;PROGRAM" "SOURCES;LIBS;ENV;DEFINES;DEPENDS" ${ARGN})
+  if((ARG_VIEWS OR ARG_APP) AND NOT BRISVANE_BUILD_VIEWS)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE brisvane_qttest brisvane_test_home ${ARG_LIBS})
-  target_compile_definitions(${name} PRIVATE
+  set(class "")
+  set(own_program OFF)
+  foreach(source ${ARG_SOURCES})
+    if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    file(STRINGS ${source} glib REGEX "^#include <(libecal|libedataserver|glib)" LIMIT_COUNT 1)
+    if(glib)
+      set(own_program ON)
+    endif()
+    file(STRINGS ${source} macro REGEX "^[ \t]*QTEST_(GUILESS_|APPLESS_)?MAIN\\(")
+    if(macro MATCHES "QTEST_(GUILESS_|APPLESS_)?MAIN\\(([A-Za-z_0-9]+)\\)")
+      set(class ${CMAKE_MATCH_2})
+      set(macro_kind "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(NOT class)
+    set(own_program ON)
+  endif()
+
+  set(libs brisvane_qttest ${ARG_LIBS})
+  if(ARG_VIEWS)
+    list(APPEND libs brisvane_ui brisvane_uiplugin)
+  endif()
+  if(own_program)
+    set(program ${name})
+    add_executable(${program} ${ARG_SOURCES})
+    target_link_libraries(${program} PRIVATE brisvane_test_home_at_start)
+    set(command ${program})
+  else()
+    set(program ${ARG_PROGRAM})
+    if(NOT program)
+      get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+      set(program ${folder}_tests)
+    endif()
+    if(NOT TARGET ${program})
+      set(classes ${CMAKE_CURRENT_BINARY_DIR}/${program}_classes.cpp)
+      add_executable(${program} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp ${classes})
+      set_source_files_properties(${classes} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
+      if(NOT BRISVANE_PCH)
+        # With the precompiled header, the header comes in through it.
+        target_compile_options(${program} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h)
+      endif()
+      set_property(GLOBAL APPEND PROPERTY BRISVANE_TEST_PROGRAMS ${program})
+      set_property(GLOBAL PROPERTY BRISVANE_TEST_CLASSES_${program} "")
+    endif()
+    target_sources(${program} PRIVATE ${ARG_SOURCES})
+    if(macro_kind STREQUAL "")
+      # QTEST_MAIN's application follows the Qt modules this test's own libraries bring.
+      set(defs "")
+      foreach(lib ${libs})
+        string(APPEND defs "$<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_DEFINITIONS>;")
+      endforeach()
+      set_property(GLOBAL APPEND_STRING PROPERTY BRISVANE_TEST_CLASSES_${program}
+        "    {\"${class}\", MainApplication::$<IF:$<IN_LIST:QT_WIDGETS_LIB,${defs}>,Widgets,$<IF:$<IN_LIST:QT_GUI_LIB,${defs}>,Gui,Core>>},\n")
+    endif()
+    set(command ${program} ${class})
+  endif()
+  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${program} PRIVATE brisvane_test_home ${libs})
+  target_compile_definitions(${program} PRIVATE
     BRISVANE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    BRISVANE_BUILD_DIR="${PROJECT_BINARY_DIR}"
-    BRISVANE_TEST_NAME="${name}")
-  set(env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LC_ALL=C.UTF-8 ${ARG_ENV})
+    BRISVANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  # A macro two tests of one program define differently would hold for both.
+  foreach(definition ${ARG_DEFINES})
+    string(REGEX REPLACE "=.*" "" macro_name "${definition}")
+    get_property(known GLOBAL PROPERTY BRISVANE_TEST_DEFINE_${program}_${macro_name} SET)
+    get_property(value GLOBAL PROPERTY BRISVANE_TEST_DEFINE_${program}_${macro_name})
+    if(known AND NOT value STREQUAL definition)
+      message(FATAL_ERROR "${name}: ${macro_name} is defined otherwise for ${program}; give the test a PROGRAM of its own")
+    endif()
+    set_property(GLOBAL PROPERTY BRISVANE_TEST_DEFINE_${program}_${macro_name} "${definition}")
+  endforeach()
+  if(ARG_DEFINES)
+    target_compile_definitions(${program} PRIVATE ${ARG_DEFINES})
+  endif()
+  if(ARG_DEPENDS)
+    add_dependencies(${program} ${ARG_DEPENDS})
+  endif()
+  if(ARG_APP)
+    add_dependencies(${program} brisvane)
+  endif()
+  set(env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LC_ALL=C.UTF-8 BRISVANE_TEST_NAME=${name} ${ARG_ENV})
   if(ARG_TZ)
     list(APPEND env TZ=${ARG_TZ})
   endif()
-  if(ARG_VIEWS)
-    target_link_libraries(${name} PRIVATE brisvane_ui brisvane_uiplugin)
-    target_compile_definitions(${name} PRIVATE BRISVANE_TEST_VIEWS=1)
-  endif()
-  if(ARG_APP)
-    add_dependencies(${name} brisvane)
-  endif()
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${command})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# Called once every test is defined: the table of the application QTEST_MAIN makes for each
+# class of each test program.
+function(brisvane_write_test_classes)
+  get_property(programs GLOBAL PROPERTY BRISVANE_TEST_PROGRAMS)
+  foreach(program ${programs})
+    get_property(table GLOBAL PROPERTY BRISVANE_TEST_CLASSES_${program})
+    get_target_property(binary_dir ${program} BINARY_DIR)
+    file(GENERATE OUTPUT ${binary_dir}/${program}_classes.cpp CONTENT
+"// Written by CMake (brisvane_add_test).
+#include \"support/TestRegistry.h\"
+
+namespace brisvane::test {
+
+const MainApplicationOf mainApplications[] = {
+${table}    {nullptr, MainApplication::Core},
+};
+
+} // namespace brisvane::test
+" TARGET ${program})
+  endforeach()
 endfunction()
 
 # brisvane_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, not run by CTest.

@@ -42,7 +42,8 @@ function(brisvane_pch_donor name)
   if(ARG_TESTS)
     target_link_libraries(${name} PRIVATE Qt6::Gui Qt6::Network brisvane_qttest)
     set_target_properties(${name} PROPERTIES BRISVANE_PCH_LINKS brisvane_qttest)
-    target_precompile_headers(${name} PRIVATE <QTest> <QSignalSpy>)
+    # The test programs' registry redefines Qt Test's main macros, right after Qt Test.
+    target_precompile_headers(${name} PRIVATE <QTest> ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h <QSignalSpy>)
   endif()
   brisvane_pch_includes(${name})
   # The headers most files here include, not whole modules: every file pays for loading
