@@ -207,6 +207,25 @@ private Q_SLOTS:
         QVERIFY(m_view->shows(QStringLiteral("mac-reminder-date")));
     }
 
+    // A day of the picker's month out of its grid, as when the grid goes before its days
+    // (the editor closing with its popover): its size follows no parent then, and nothing is
+    // printed (the harness fails the test on a QML warning).
+    void aDayOutOfItsGridIsQuiet()
+    {
+        show(m_h->model().writableReminderCalendars());
+        openPicker();
+        QQuickItem *cell = day("2025-06-12");
+        QVERIFY(cell);
+        QQuickItem *grid = cell->parentItem();
+        const QSizeF size = cell->size();
+        QVERIFY(!size.isEmpty());
+        cell->setParentItem(nullptr);
+        QCOMPARE(cell->size(), QSizeF(0, 0));
+        cell->setParentItem(grid);
+        QCOMPARE(cell->size(), size);
+        m_view->unload();
+    }
+
     void aDayClickedInThePickerGoesToTheDraft()
     {
         show(m_h->model().writableReminderCalendars());

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace brisvane;
@@ -137,6 +138,9 @@ private Q_SLOTS:
         QFETCH(QSizeF, frame);
         ViewHarness views(QStringLiteral("stories/views/"));
         const QUrl url = source.isEmpty() ? QUrl() : QUrl::fromLocalFile(dir.filePath(source));
+        // The image element says why it drew nothing; that is the case under test.
+        if (source == QLatin1String("broken.png"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QML Image: Error decoding: .*broken\\.png")));
         QQuickItem *hero = views.load(QStringLiteral("StoryHeroImage.qml"), properties(url, 30, true), {600, 300});
         QVERIFY(hero);
         hero->setSize(frame);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Loads one view of the QML module into an offscreen window and finds its parts by object name,
-// popups and delegates included.
+// popups and delegates included. A QML warning printed from then to the end of the test
+// function (a TypeError, a failed binding, a binding loop) fails the test.
 
 #include "support/QuickItems.h"
 
@@ -9,12 +10,24 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
 namespace brisvane::testing {
+
+// What the QML engine prints when a view goes wrong: a message placed in a .qml file, or a
+// script error that could not be placed.
+inline QRegularExpression qmlWarningPattern()
+{
+    return QRegularExpression(QStringLiteral(R"(\.qml:\d+(:\d+)?: |<Unknown File>|\b(TypeError|ReferenceError|RangeError)\b)"));
+}
+
+// Until the end of the current test function (QTest keeps the pattern as long); a message the
+// test expects through QTest::ignoreMessage still passes.
+inline void failOnQmlWarnings() { QTest::failOnWarning(qmlWarningPattern()); }
 
 class ViewHarness
 {
@@ -24,6 +37,7 @@ public:
     explicit ViewHarness(QString folder = QStringLiteral("calendars/views/"))
         : m_folder(std::move(folder))
     {
+        failOnQmlWarnings();
         m_engine.addImportPath(QStringLiteral("qrc:/"));
     }
     ~ViewHarness()
@@ -63,6 +77,12 @@ public:
 
     QQuickWindow &window() { return m_window; }
     QQuickItem *root() const { return m_root.get(); }
+    // Drops the view as a Loader or a closing popover does, while the test still listens.
+    void unload()
+    {
+        m_root.reset();
+        settle();
+    }
 
     // The first object with this name anywhere in the window (the overlay of popups too).
     QObject *find(const QString &name, QObject *from = nullptr) { return firstNamed(from ? from : m_window.contentItem(), name); }

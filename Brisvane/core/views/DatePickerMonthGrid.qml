@@ -73,7 +73,7 @@ FocusScope {
                 Label {
                     id: initial
                     required property string modelData
-                    width: parent.width / 7
+                    width: parent ? parent.width / 7 : 0
                     horizontalAlignment: Text.AlignHCenter
                     textFormat: Text.PlainText
                     text: initial.modelData
@@ -102,8 +102,9 @@ FocusScope {
                         required property bool allowed
 
                         objectName: "datePickerDay " + cell.day
-                        width: parent.width / 7
-                        height: parent.height / 6
+                        // Days leave the grid before they go: their parent is then none.
+                        width: parent ? parent.width / 7 : 0
+                        height: parent ? parent.height / 6 : 0
                         radius: 6
                         color: cell.selected ? cell.palette.highlight : "transparent"
                         border.width: cell.today && !cell.selected ? 1 : 0
