@@ -225,7 +225,14 @@ QCoro::Task<> BrisvaneModel::ensureProjection(std::stop_token stop)
         co_return;
     if (dayString(m_selectedDate) != dayString(requested) || stop.stop_requested())
         co_return;
-    setProjection(loader->projection());
+    // The loader keeps the centre it was first asked for while its document holds the day;
+    // the centre the moves set (a year on, today) stays, or the year wheel would not follow.
+    std::optional<BrisvaneProjection> loaded = loader->projection();
+    if (loaded && m_projection) {
+        if (const auto centre = parseDay(m_projection->centerDate()))
+            loaded = loaded->recentered(*centre);
+    }
+    setProjection(std::move(loaded));
     setProjectionError(loader->error());
     setLoadingProjection(loader->isLoading());
 }

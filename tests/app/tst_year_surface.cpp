@@ -168,6 +168,48 @@ private Q_SLOTS:
         QCOMPARE(scene()->rebuilds(), rebuilds);
     }
 
+    // The toolbar's › moves the selected day a year: the wheel is built again on the new year's
+    // projection, so its moons stand where that year's lunations fall, and ‹ brings back the
+    // first year's wheel.
+    void aYearStepRebuildsTheWheel()
+    {
+        QVERIFY(m_w->click(QStringLiteral("surface-Year")));
+        QTRY_VERIFY(hasChildren(wheel()));
+        m_w->settle();
+        // The full moons drawn, by event, with where they stand.
+        const auto moons = [this] {
+            QMap<QString, QPointF> found;
+            const auto &events = scene()->state().inputs().projection->events();
+            for (const YearHitTarget &target : wheel()->hitTargets()) {
+                if (target.kind != YearHitTarget::Kind::eventMark)
+                    continue;
+                const auto event = std::find_if(events.begin(), events.end(),
+                                                [&](const BrisvaneEvent &e) { return e.id == target.eventID; });
+                if (event != events.end() && event->title.contains(QStringLiteral("🌕")))
+                    found.insert(target.eventID, target.position);
+            }
+            return found;
+        };
+        const QMap<QString, QPointF> thisYear = moons();
+        QVERIFY(!thisYear.isEmpty());
+        const QString firstDay = m_w->root().model().selectedDayKey();
+        int rebuilds = scene()->rebuilds();
+
+        QVERIFY(m_w->click(QStringLiteral("nextButton")));
+        QTRY_COMPARE(m_w->root().model().selectedDayKey(), QStringLiteral("2026-06-10"));
+        QTRY_VERIFY(scene()->rebuilds() > rebuilds);
+        QTRY_COMPARE(scene()->state().inputs().projection->centerDate(), QStringLiteral("2026-06-10"));
+        const QMap<QString, QPointF> nextYear = moons();
+        QVERIFY(!nextYear.isEmpty());
+        QVERIFY2(nextYear != thisYear, "the wheel still shows the first year's moons");
+
+        rebuilds = scene()->rebuilds();
+        QVERIFY(m_w->click(QStringLiteral("previousButton")));
+        QTRY_COMPARE(m_w->root().model().selectedDayKey(), firstDay);
+        QTRY_VERIFY(scene()->rebuilds() > rebuilds);
+        QTRY_COMPARE(moons(), thisYear);
+    }
+
     void newHueRebuildsAndKeepsTheCamera()
     {
         QVERIFY(m_w->click(QStringLiteral("surface-Year")));

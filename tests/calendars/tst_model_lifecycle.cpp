@@ -278,6 +278,12 @@ private Q_SLOTS:
         model.setSelectedDate(utc::instant(2025, 2, 3));
         model.moveYear(1);
         QCOMPARE(model.projection()->centerDate(), QStringLiteral("2026-02-03"));
+        // Loading for the new day, whose lunation the loader already holds, keeps that centre.
+        h.settle();
+        QCOMPARE(model.projection()->centerDate(), QStringLiteral("2026-02-03"));
+        model.moveYear(-1);
+        h.settle();
+        QCOMPARE(model.projection()->centerDate(), QStringLiteral("2025-02-03"));
     }
 
     void todayIsTheUtcDate()
