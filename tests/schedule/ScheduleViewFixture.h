@@ -8,6 +8,7 @@
 #include "schedule/views/ScheduleSurface.h"
 #include "support/ModelTesters.h"
 #include "support/QuickItems.h"
+#include "support/ViewHarness.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,6 +25,7 @@ namespace brisvane::testing {
 class ScheduleViewHarness
 {
 public:
+    ScheduleViewHarness() { failOnQmlWarnings(); }
     ~ScheduleViewHarness() { m_root.reset(); }
 
     // `prepare` sees the surface before the window first draws it.

@@ -5,6 +5,8 @@
 #include "ScheduleViewFixture.h"
 
 #include "calendars/EventSearch.h"
+#include "core/BrisvaneAppearance.h"
+#include "support/ViewHarness.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -452,6 +454,99 @@ private Q_SLOTS:
         QCOMPARE(standup->width(), 126.0);
         m_view->root()->setProperty("weatherSource", QVariant());
         QCOMPARE(surface->weatherSourceValue().value<AmbientWeatherSource *>(), nullptr);
+    }
+
+    // An event's label in blocks of 15 minutes to two hours: every line it shows lies whole
+    // inside the block; what does not fit is left out from the bottom, never cut; the title's
+    // first line always shows.
+    void shortBlocksShowWholeLines_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("showsTime");
+        QTest::addColumn<bool>("showsLocation");
+        const QString shortTitle = QStringLiteral("Standup");
+        const QString longTitle = QStringLiteral("Planning the autumn release with the whole team");
+        const QString place = QStringLiteral("Room 4, second floor, by the lifts");
+        // A block is its natural height less 2 points, at 64 points an hour, at least 24.
+        QTest::newRow("15 minutes") << 24 << shortTitle << place << false << false;
+        QTest::newRow("30 minutes") << 30 << shortTitle << place << false << false;
+        QTest::newRow("45 minutes") << 46 << shortTitle << place << true << false;
+        QTest::newRow("an hour") << 62 << shortTitle << place << true << true;
+        QTest::newRow("30 minutes, long title") << 30 << longTitle << QString() << false << false;
+        QTest::newRow("an hour, long title") << 62 << longTitle << place << false << false;
+        QTest::newRow("two hours, long title") << 126 << longTitle << place << true << true;
+    }
+    void shortBlocksShowWholeLines()
+    {
+        QFETCH(int, height);
+        QFETCH(QString, title);
+        QFETCH(QString, location);
+        QFETCH(bool, showsTime);
+        QFETCH(bool, showsLocation);
+        ViewHarness view(QStringLiteral("schedule/views/"));
+        QQuickItem *label = view.load(QStringLiteral("ScheduleEventLabel.qml"),
+                                      {{QStringLiteral("title"), title},
+                                       {QStringLiteral("timeText"), QStringLiteral("10:00 - 10:30")},
+                                       {QStringLiteral("location"), location}},
+                                      QSize(146, height));
+        QVERIFY(label);
+        QCOMPARE(label->height(), double(height));
+        view.settle();
+        for (const char *name : {"eventTitle", "eventTime", "eventLocation"}) {
+            QQuickItem *line = view.item(QLatin1String(name));
+            QVERIFY(line);
+            if (!line->isVisible())
+                continue;
+            const QRectF frame = line->mapRectToItem(label, QRectF(0, 0, line->width(), line->height()));
+            QVERIFY2(frame.bottom() <= height,
+                     qPrintable(QStringLiteral("%1 reaches %2 in %3").arg(QLatin1String(name)).arg(frame.bottom()).arg(height)));
+        }
+        QVERIFY(view.shows(QStringLiteral("eventTitle")));
+        QCOMPARE(view.shows(QStringLiteral("eventTime")), showsTime);
+        QCOMPARE(view.shows(QStringLiteral("eventLocation")), showsLocation);
+    }
+
+    // A rule down each day's leading edge, the first one against the hour gutter, drawn in
+    // light as in dark.
+    void dayRulesInBothAppearances_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void dayRulesInBothAppearances()
+    {
+        QFETCH(bool, dark);
+        m_view->root()->setProperty("dark", dark);
+        m_view->settle();
+        const QColor ground = calendarTheme::cellBackground(dark ? BrisvaneColorScheme::dark : BrisvaneColorScheme::light);
+        QQuickItem *timeline = m_view->item(QStringLiteral("timeline"));
+        const QRectF frame = timeline->mapRectToScene(QRectF(0, 0, timeline->width(), timeline->height()));
+        const QImage shot = m_view->window().grabWindow();
+        const auto plain = [&](QColor c) { return qAbs(c.red() - ground.red()) <= 2 && qAbs(c.green() - ground.green()) <= 2; };
+        int checked = 0;
+        for (QQuickItem *rule : m_view->items(QStringLiteral("daySeparator"))) {
+            const int column = rule->parentItem()->property("column").toInt();
+            if (column < 1 || column > 3)
+                continue;
+            const int x = int(std::floor(rule->mapToScene(QPointF(0, 0)).x()));
+            int drawn = 0, samples = 0;
+            for (int y = int(frame.top()) + 3; y < int(frame.bottom()) - 3; y += 7) {
+                // Beside an event, a stamp or the gutter's text the ground is not plain.
+                if (!plain(shot.pixelColor(x + 2, y)))
+                    continue;
+                ++samples;
+                const QColor at = shot.pixelColor(x, y);
+                if (qAbs(at.red() - ground.red()) >= 20)
+                    ++drawn;
+            }
+            QVERIFY2(samples > 20 && drawn == samples,
+                     qPrintable(QStringLiteral("column %1: the rule shows at %2 of %3").arg(column).arg(drawn).arg(samples)));
+            ++checked;
+        }
+        QCOMPARE(checked, 3);
     }
 
     void doubleClickOnEmptyTimeCreates()

@@ -168,11 +168,13 @@ Item {
         z: 2
     }
 
+    // Between the days, and between the gutter and the first day; white would vanish on a
+    // light ground.
     Rectangle {
         objectName: "daySeparator"
         width: Math.max(0.5, columnView.devicePixel)
         height: parent.height
-        color: Qt.rgba(1, 1, 1, 0.13)
+        color: columnView.theme && !columnView.theme.dark ? columnView.theme.gridLine : Qt.rgba(1, 1, 1, 0.13)
         z: 3
     }
 }
