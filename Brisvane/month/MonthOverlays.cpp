@@ -1,6 +1,7 @@
 #include "month/MonthOverlays.h"
 
 #include "core/BrisvaneMoonMilestones.h"
+#include "core/ColorContrast.h"
 #include "month/MonthGridConstants.h"
 #include "month/MonthGridLayout.h"
 
@@ -40,6 +41,7 @@ QList<BarPiece> barPieces(const QList<MonthMultidayLaneSegment> &segments, const
         piece.opacity = s.opacity;
         piece.capsuleColor = withOpacity(s.event.color, 0.86);
         piece.shadowColor = withOpacity(s.event.color, 0.25);
+        piece.titleColor = colorContrast::legibleTextOn(s.event.color.toRgb());
         piece.title = s.event.title;
         piece.showsTitle = width >= barMinimumTitledWidth;
         piece.titleWidth = showGregorianDates && s.lane == 0 ? std::max(0.0, width - gregorianDateTabWidth) : width;

@@ -11,6 +11,7 @@
 #include "support/ModelTesters.h"
 #include "support/QuickItems.h"
 #include "support/TaskRunner.h"
+#include "support/ViewHarness.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,6 +42,7 @@ public:
 
     MonthScene()
     {
+        failOnQmlWarnings();
         harness.grantAll();
         StoreCalendar work = calendarNamed(calendarID, QStringLiteral("Work"));
         work.color = CalendarColor{calendarColor.redF(), calendarColor.greenF(), calendarColor.blueF(), 1};

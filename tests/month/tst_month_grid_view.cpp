@@ -4,6 +4,8 @@
 // and a lunation switch that keeps the cells' delegates.
 #include "MonthViewFixture.h"
 
+#include "core/ColorContrast.h"
+
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -412,6 +414,71 @@ private Q_SLOTS:
                                 .arg(marks.y())
                                 .arg(marks.width())
                                 .arg(marks.height())));
+    }
+
+    // A bar's title is white or black by the bar's colour alone: the same bars laid out again
+    // at other sizes (other widths, rows of other heights), in dark and then in light, keep
+    // the title colour their event's colour asks for.
+    void barTitleColourFollowsTheBar()
+    {
+        // A dark, a pale and a middling calendar; the middling blue reads white over a dark
+        // cell and black over a light one.
+        const QList<std::tuple<QString, QColor, Instant, Instant>> calendars{
+            {QStringLiteral("Camp"), QColor::fromRgbF(1.0f, 0.85f, 0.3f), local(2025, 6, 3), local(2025, 6, 9)},
+            {QStringLiteral("Course"), QColor::fromRgbF(0.3f, 0.5f, 0.8f), local(2025, 6, 19), local(2025, 6, 25)}};
+        for (const auto &[title, colour, start, end] : calendars) {
+            StoreCalendar calendar = calendarNamed(title, title);
+            calendar.color = CalendarColor{colour.redF(), colour.greenF(), colour.blueF(), 1};
+            scene().harness.memory.putCalendar(calendar);
+            QVERIFY(scene().harness.memory.seedEvent(eventAt(title, title, start, end, true)).ok());
+        }
+        seedMonth();
+        QVERIFY(scene().show());
+
+        // Each titled bar piece by its id: its capsule's colour and its title's.
+        const auto titles = [&] {
+            QMap<QString, std::pair<QColor, QColor>> found;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+                if (at->objectName().startsWith(QStringLiteral("bar-")) && MonthScene::shows(at)) {
+                    QQuickItem *title = scene().item(QStringLiteral("barTitle"), at);
+                    if (title && title->isVisible())
+                        found.insert(at->property("barId").toString(),
+                                     {at->property("capsuleColor").value<QColor>(), title->property("color").value<QColor>()});
+                }
+                for (QQuickItem *child : at->childItems())
+                    walk(child);
+            };
+            walk(scene().view.get());
+            return found;
+        };
+        QMap<QString, QColor> first;
+        for (const bool dark : {true, false}) {
+            scene().view->setProperty("dark", dark);
+            for (const QSize size : {QSize(980, 628), QSize(640, 900), QSize(1333, 480), QSize(980, 628)}) {
+                scene().view->setSize(size);
+                scene().window.resize(size);
+                scene().settle();
+                const auto shown = titles();
+                QVERIFY2(shown.size() >= 4, qPrintable(QStringLiteral("%1 titled bars").arg(shown.size())));
+                for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+                    const auto [capsule, title] = it.value();
+                    const QString where = QStringLiteral("%1 at %2x%3, %4: %5 on %6")
+                                              .arg(it.key())
+                                              .arg(size.width())
+                                              .arg(size.height())
+                                              .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), title.name(),
+                                                   capsule.name(QColor::HexArgb));
+                    QVERIFY2(title == colorContrast::legibleTextOn(capsule), qPrintable(where));
+                    QVERIFY2(first.value(it.key(), title) == title, qPrintable(where));
+                    first.insert(it.key(), title);
+                }
+            }
+        }
+        // Both title colours were in play.
+        QSet<QRgb> colours;
+        for (const QColor &c : std::as_const(first))
+            colours.insert(c.rgba());
+        QCOMPARE(colours.size(), 2);
     }
 
     void rulesAtEveryWidth_data()

@@ -1,7 +1,5 @@
 #include "BrisvaneThemeColors.h"
 
-#include "core/ColorContrast.h"
-
 void BrisvaneThemeColors::setDark(bool dark)
 {
     const auto scheme = dark ? brisvane::BrisvaneColorScheme::dark : brisvane::BrisvaneColorScheme::light;
@@ -9,10 +7,4 @@ void BrisvaneThemeColors::setDark(bool dark)
         return;
     m_scheme = scheme;
     Q_EMIT changed();
-}
-
-QColor BrisvaneThemeColors::textOnCellFill(const QColor &fill) const
-{
-    using namespace brisvane::colorContrast;
-    return legibleTextOn(over(fill, cellBackground()));
 }

@@ -30,8 +30,6 @@ public:
     QColor gridLine() const { return brisvane::calendarTheme::gridLine(m_scheme); }
     QColor accent() const { return brisvane::calendarTheme::accent(m_scheme); }
     QColor primary() const { return brisvane::calendarTheme::primary(m_scheme); }
-    // White or black for a title on a fill laid over a day cell (a multi-day bar).
-    Q_INVOKABLE QColor textOnCellFill(const QColor &fill) const;
 
 Q_SIGNALS:
     void changed();

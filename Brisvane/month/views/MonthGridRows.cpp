@@ -34,7 +34,7 @@ const QList<QByteArray> &cellRoles()
 const QList<QByteArray> &barRoles()
 {
     static const QList<QByteArray> roles = names({"barId", "frameX", "frameY", "frameWidth", "frameHeight", "barOpacity", "capsuleColor",
-                                                  "shadowColor", "title", "showsTitle", "titleWidth"});
+                                                  "shadowColor", "titleColor", "title", "showsTitle", "titleWidth"});
     return roles;
 }
 
@@ -155,7 +155,7 @@ QList<Row> barRows(const MonthGridValues &grid)
     QList<Row> rows;
     for (const monthOverlay::BarPiece &bar : grid.bars)
         rows.append(Row{bar.id, bar.frame.x(), bar.frame.y(), bar.frame.width(), bar.frame.height(), bar.opacity,
-                        bar.capsuleColor, bar.shadowColor, bar.title, bar.showsTitle, bar.titleWidth});
+                        bar.capsuleColor, bar.shadowColor, bar.titleColor, bar.title, bar.showsTitle, bar.titleWidth});
     return rows;
 }
 

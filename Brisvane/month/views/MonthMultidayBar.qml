@@ -14,11 +14,11 @@ Item {
     required property real barOpacity
     required property color capsuleColor
     required property color shadowColor
+    // White or black, whichever reads on the bar's colour.
+    required property color titleColor
     required property string title
     required property bool showsTitle
     required property real titleWidth
-    // White or black, whichever reads on the capsule.
-    property color titleColor: "white"
 
     objectName: "bar-" + barId
     visible: frameWidth > 0

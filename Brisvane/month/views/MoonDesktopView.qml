@@ -95,9 +95,7 @@ Item {
 
         Repeater {
             model: root.grid.bars
-            delegate: MonthMultidayBar {
-                titleColor: themeColors.textOnCellFill(capsuleColor)
-            }
+            delegate: MonthMultidayBar {}
         }
 
         Repeater {
