@@ -3,6 +3,8 @@
 // the surfaces, and nothing it opens prints a binding loop.
 #include "WindowFixture.h"
 
+#include "core/BrisvaneAppearance.h"
+#include "core/ColorContrast.h"
 #include "month/views/ClickLayerItem.h"
 
 #include <QImage>
@@ -223,6 +225,101 @@ private Q_SLOTS:
                 QTRY_VERIFY(isClosed(popover));
             }
         }
+    }
+
+    // The New chooser from the keyboard alone: it opens on its first choice, arrows and Tab
+    // move the ring between the two, Return picks the one with the ring.
+    void chooserWorksFromTheKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("as it opens") << QList<int>{} << QStringLiteral("Event");
+        QTest::newRow("right") << QList<int>{Qt::Key_Right} << QStringLiteral("Reminder");
+        QTest::newRow("right and back") << QList<int>{Qt::Key_Right, Qt::Key_Left} << QStringLiteral("Event");
+        QTest::newRow("tab") << QList<int>{Qt::Key_Tab} << QStringLiteral("Reminder");
+        QTest::newRow("tab twice") << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << QStringLiteral("Event");
+        QTest::newRow("back-tab") << QList<int>{Qt::Key_Backtab} << QStringLiteral("Reminder");
+    }
+    void chooserWorksFromTheKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, picked);
+        QVERIFY(open());
+        m_w->key(Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(isOpen(QStringLiteral("creationChooser")));
+        for (const int key : keys)
+            m_w->key(key);
+        QQuickItem *event = m_w->item(QStringLiteral("newEventChoice"));
+        QQuickItem *reminder = m_w->item(QStringLiteral("newReminderChoice"));
+        QVERIFY(event && reminder);
+        QQuickItem *ringed = picked == QLatin1String("Event") ? event : reminder;
+        QQuickItem *other = ringed == event ? reminder : event;
+        QTRY_VERIFY(ringed->hasActiveFocus());
+        QVERIFY(!other->hasActiveFocus());
+        m_w->settle();
+        QQuickItem *ring = qobject_cast<QQuickItem *>(firstNamed(ringed, QStringLiteral("focusRing")));
+        QVERIFY(ring && ring->isVisible() && ring->width() > ringed->width());
+        QQuickItem *otherRing = qobject_cast<QQuickItem *>(firstNamed(other, QStringLiteral("focusRing")));
+        QVERIFY(otherRing && !otherRing->isVisible());
+
+        m_w->key(Qt::Key_Return);
+        QTRY_VERIFY(isClosed(QStringLiteral("creationChooser")));
+        QCOMPARE(m_w->root().creation().creationKind(), picked);
+        QTRY_VERIFY(m_w->root().creation().isPresented());
+    }
+
+    // The invitations popover stands out from the window behind it by its edge: 3:1 at least
+    // against what lies beside it, on each side, in light and in dark.
+    void invitationsPopoverHasAnEdge_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void invitationsPopoverHasAnEdge()
+    {
+        QFETCH(bool, dark);
+        m_w = std::make_unique<WindowHarness>();
+        m_w->h.appearance.setSelection(dark ? BrisvaneCalendarAppearance::dark : BrisvaneCalendarAppearance::light);
+        QVERIFY(m_w->open());
+        show(QStringLiteral("invitationsPopover"));
+        m_w->settle();
+        QQuickItem *frame = m_w->item(QStringLiteral("invitationsEdge"));
+        QVERIFY(frame);
+        const QImage shot = m_w->window().grabWindow();
+        QCOMPARE(shot.devicePixelRatio(), 1.0);
+        const QRect r = m_w->sceneRect(frame).toAlignedRect();
+        // Along each side, the popover's edge (its outermost pixel, or the next one in where
+        // the edge falls between pixels) against the window's own ground 3 pixels out: the
+        // cells' and the toolbar's, not the moon bands and events drawn on them.
+        const BrisvaneColorScheme scheme = dark ? BrisvaneColorScheme::dark : BrisvaneColorScheme::light;
+        const auto plain = [&](QColor c) {
+            for (const QColor ground : {calendarTheme::cellBackground(scheme), calendarTheme::background(scheme)})
+                if (qAbs(c.red() - ground.red()) <= 3 && qAbs(c.green() - ground.green()) <= 3 && qAbs(c.blue() - ground.blue()) <= 3)
+                    return true;
+            return false;
+        };
+        const auto side = [&](QPoint from, QPoint step, QPoint outward, int length) {
+            QList<double> ratios;
+            for (int i = 12; i < length - 12; i += 3) {
+                const QPoint edge = from + step * i;
+                const QPoint beside = edge + outward * 3;
+                if (!shot.rect().contains(beside) || !plain(shot.pixelColor(beside)))
+                    continue;
+                const QColor window = shot.pixelColor(beside);
+                ratios << std::max(colorContrast::contrastRatio(shot.pixelColor(edge), window),
+                                   colorContrast::contrastRatio(shot.pixelColor(edge - outward), window));
+            }
+            std::sort(ratios.begin(), ratios.end());
+            return ratios.size() < 5 ? 0.0 : ratios[ratios.size() / 10];
+        };
+        const QList<std::pair<const char *, double>> sides{
+            {"top", side(r.topLeft(), {1, 0}, {0, -1}, r.width())},
+            {"left", side(r.topLeft(), {0, 1}, {-1, 0}, r.height())},
+            {"right", side(r.topRight(), {0, 1}, {1, 0}, r.height())},
+            {"bottom", side(r.bottomLeft(), {1, 0}, {0, 1}, r.width())}};
+        for (const auto &[name, ratio] : sides)
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 edge: %2:1").arg(QLatin1String(name)).arg(ratio, 0, 'f', 2)));
     }
 
     // The controls keep their places whichever surface is picked.

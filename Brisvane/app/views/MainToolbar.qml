@@ -13,6 +13,9 @@ Item {
     property Item coordinateSpace: null
 
     readonly property color primary: theme.primary
+    // A popover's edge: the text colour thinned to the least that still stands out (3:1)
+    // against the window on either ground.
+    readonly property color popoverEdge: Qt.rgba(primary.r, primary.g, primary.b, 0.45)
 
     implicitHeight: 43
 
@@ -79,6 +82,15 @@ Item {
                                 inbox: InvitationInboxState { model: toolbar.root.model }
                             }
                         }
+                        // Over the inbox, which fills the popover: the edge that sets it off
+                        // from the window behind, in light as in dark.
+                        Rectangle {
+                            objectName: "invitationsEdge"
+                            anchors.fill: parent
+                            color: "transparent"
+                            border.width: 1
+                            border.color: toolbar.popoverEdge
+                        }
                     }
                 }
             }
@@ -111,16 +123,28 @@ Item {
                     Repeater {
                         model: [{ title: "New Event", symbol: "calendar.badge.plus" },
                                 { title: "New Reminder", symbol: "checklist" }]
+                        // The keyboard starts on the first choice; arrows and Tab move between
+                        // the two, Return or Space picks the one with the ring.
                         delegate: AbstractButton {
                             id: choice
                             required property var modelData
+                            required property int index
                             objectName: modelData.title === "New Event" ? "newEventChoice" : "newReminderChoice"
-                            focusPolicy: Qt.NoFocus
+                            focusPolicy: Qt.TabFocus
+                            focus: index === 0
                             implicitWidth: choiceRow.implicitWidth
                             implicitHeight: 28
                             Accessible.name: modelData.title
                             onClicked: modelData.title === "New Event" ? toolbar.root.chooseNewEvent()
                                                                        : toolbar.root.chooseNewReminder()
+                            // The popover keeps Tab among its own items: the other choice.
+                            function moveToOther() { choice.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
+                            Keys.onLeftPressed: choice.moveToOther()
+                            Keys.onRightPressed: choice.moveToOther()
+                            Keys.onTabPressed: choice.moveToOther()
+                            Keys.onBacktabPressed: choice.moveToOther()
+                            Keys.onReturnPressed: choice.clicked()
+                            Keys.onEnterPressed: choice.clicked()
                             contentItem: Row {
                                 id: choiceRow
                                 spacing: 6
@@ -138,7 +162,18 @@ Item {
                                     color: toolbar.primary
                                 }
                             }
-                            background: null
+                            background: Rectangle {
+                                objectName: "focusRing"
+                                x: -6
+                                y: -2
+                                width: choice.width + 12
+                                height: choice.height + 4
+                                radius: 6
+                                color: "transparent"
+                                border.width: 2
+                                border.color: choice.palette.highlight
+                                visible: choice.activeFocus
+                            }
                         }
                     }
                 }
