@@ -57,7 +57,8 @@ const QStringList &SurfaceStage::sceneNames()
                                    QStringLiteral("search"),       QStringLiteral("invitations"),   QStringLiteral("reminder"),
                                    QStringLiteral("access-alert"), QStringLiteral("repeat-dialog"), QStringLiteral("settings"),
                                    QStringLiteral("event-editor"), QStringLiteral("settings-year"),
-                                   QStringLiteral("settings-add-year"), QStringLiteral("settings-weather")};
+                                   QStringLiteral("settings-add-year"), QStringLiteral("settings-weather"),
+                                   QStringLiteral("chooser")};
     return names;
 }
 
@@ -175,6 +176,11 @@ bool SurfaceStage::bringUp(const QString &scene)
         surface->changeDrag(ScheduleLayout::EventDrag::move, QSizeF(0, surface->hourHeight()));
         surface->endDrag();
         return waitFor([this] { return opened(m_main, QStringLiteral("timeChangeScopeDialog")); });
+    }
+    if (scene == QLatin1String("chooser")) {
+        // As Ctrl+N opens it, the keyboard on its first choice.
+        r.toggleCreationChoices();
+        return waitFor([this] { return opened(m_main, QStringLiteral("creationChooser")); });
     }
     if (scene == QLatin1String("event-editor")) {
         // The weekly meeting opened in the card, expanded.

@@ -29,7 +29,7 @@ class SurfaceStage
 public:
     // month, day, sidebar, search, invitations, reminder, access-alert, repeat-dialog,
     // settings (its Calendar tab), event-editor, settings-year, settings-add-year (the Year
-    // tab under the sheet that adds a start point), settings-weather.
+    // tab under the sheet that adds a start point), settings-weather, chooser (New).
     static const QStringList &sceneNames();
 
     explicit SurfaceStage(BrisvaneColorScheme scheme);
