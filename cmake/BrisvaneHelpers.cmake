@@ -101,6 +101,11 @@ function(brisvane_add_test name)
       set(own_program ON)
     endif()
     file(STRINGS ${source} macro REGEX "^[ \t]*QTEST_(GUILESS_|APPLESS_)?MAIN\\(")
+    # A plugin import or a metatype declaration would be made twice in a batch of sources.
+    file(STRINGS ${source} alone REGEX "^[ \t]*(Q_IMPORT_PLUGIN|Q_IMPORT_QML_PLUGIN|Q_DECLARE_METATYPE)\\(" LIMIT_COUNT 1)
+    if(alone)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     if(macro MATCHES "QTEST_(GUILESS_|APPLESS_)?MAIN\\(([A-Za-z_0-9]+)\\)")
       set(class ${CMAKE_MATCH_2})
       set(macro_kind "${CMAKE_MATCH_1}")
@@ -129,6 +134,12 @@ function(brisvane_add_test name)
       set(classes ${CMAKE_CURRENT_BINARY_DIR}/${program}_classes.cpp)
       add_executable(${program} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp ${classes})
       set_source_files_properties(${classes} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
+      # Its sources compile eight to a unit: where each test is small that costs a third of
+      # the time. A source whose file-local names clash with another's in a unit is set
+      # SKIP_UNITY_BUILD_INCLUSION in its folder. GCC takes a class of an included file for a
+      # header's, whose anonymous-namespace members it would warn about.
+      set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
       if(NOT BRISVANE_PCH)
         # With the precompiled header, the header comes in through it.
         target_compile_options(${program} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/TestRegistry.h)
