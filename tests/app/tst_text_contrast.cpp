@@ -41,14 +41,8 @@ QImage ground(QColor colour)
     return image;
 }
 
-// The colour most pixels of `area` show: a control's fill under its title, a ground.
-QColor prevailingColor(const QImage &image, const QRect &area)
+QColor mostCounted(const QHash<QRgb, int> &counts)
 {
-    QHash<QRgb, int> counts;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y)];
     QRgb most = 0;
     int count = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -57,6 +51,17 @@ QColor prevailingColor(const QImage &image, const QRect &area)
             most = it.key();
         }
     return QColor::fromRgb(most);
+}
+
+// The colour most pixels of `area` show: a control's fill under its title, a ground.
+QColor prevailingColor(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    return mostCounted(counts);
 }
 
 // The ground just around `rect`: the band from 2 to 6 pixels outside it.
@@ -69,14 +74,7 @@ QColor groundAround(const QImage &image, const QRect &rect)
         for (int x = outer.left(); x <= outer.right(); ++x)
             if (!inner.contains(x, y))
                 ++counts[image.pixel(x, y)];
-    QRgb most = 0;
-    int count = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > count) {
-            count = it.value();
-            most = it.key();
-        }
-    return QColor::fromRgb(most);
+    return mostCounted(counts);
 }
 
 // The pixel of `area` that differs most from `fill`: a tick drawn on it.
