@@ -11,6 +11,7 @@
 #include "core/BrisvaneAppearance.h"
 #include "platform/keychain/SecretStore.h"
 #include "support/LocalHttpServer.h"
+#include "support/TabWalk.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -133,30 +134,17 @@ class TstSettingsWindow : public QObject
     }
 
     // Where the keyboard's focus is, by the one focus ring shown: the ringed control's name (a
-    // calendar's switch by its row's), or what is wrong with the ring: none or several shown,
-    // not around the control, or the control out of view.
+    // calendar's switch by its row's), or what is wrong with the ring (the rule every Tab walk
+    // checks).
     static QString ringed(QQuickWindow *panel)
     {
         waitForFrame(*panel);
-        QList<QQuickItem *> rings;
-        for (QObject *o : objectsNamed(panel->contentItem(), QStringLiteral("keyboardFocusRing")))
-            if (auto *ring = qobject_cast<QQuickItem *>(o); ring && ring->isVisible())
-                rings.append(ring);
-        if (rings.size() != 1)
-            return QStringLiteral("<%1 rings>").arg(rings.size());
-        auto *control = rings.first()->property("target").value<QQuickItem *>();
-        if (!control || !control->hasActiveFocus())
-            return QStringLiteral("<ring without focus>");
+        QQuickItem *control = nullptr;
+        if (const QString fault = focusRingFault(*panel, &control); !fault.isEmpty())
+            return QLatin1Char('<') + fault + QLatin1Char('>');
         QString name = control->objectName();
         if (name == QLatin1String("calendarToggle"))
             name = QStringLiteral("calendarToggle.") + control->parentItem()->property("calendar").toMap().value(QStringLiteral("title")).toString();
-        const QRectF around = rings.first()->mapRectToScene(QRectF(0, 0, rings.first()->width(), rings.first()->height()));
-        // Its whole rectangle: a field's bounding rectangle is its text's.
-        const QRectF area = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
-        if (!around.contains(area) || around.width() > area.width() + 8 || around.height() > area.height() + 8)
-            return QStringLiteral("<ring off %1>").arg(name);
-        if (!QRectF(QPointF(0, 0), panel->size()).contains(area))
-            return QStringLiteral("<%1 out of view>").arg(name);
         return name;
     }
     // Presses Tab (or Backtab) `count` times and names where each press lands.

@@ -415,15 +415,7 @@ private Q_SLOTS:
                 faults << nameOf(control) + QStringLiteral(": no ring in sight");
         });
         QCOMPARE(stops.last(), title);
-        QStringList missed;
-        for (QQuickItem *control : controls)
-            if (stops.count(control) != 1)
-                missed << nameOf(control);
-        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached once: ") + missed.join(QStringLiteral(", "))));
-        for (qsizetype i = 1; i + 1 < places.size(); ++i)
-            if (!readsAfter(places[i - 1], places[i]))
-                faults << nameOf(stops[i]) + QStringLiteral(" before ") + nameOf(stops[i - 1]) +
-                        QStringLiteral(" in reading order");
+        faults << tabWalkFaults(controls, stops, places, nameOf);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         m_view->key(Qt::Key_Backtab);

@@ -1,6 +1,7 @@
 // The event search panel over a model on an in-memory store (New York time), and its date line.
 #include "ModelCoreFixture.h"
 #include "support/ViewHarness.h"
+#include "support/TabWalk.h"
 
 #include "calendars/views/SearchPanelState.h"
 #include "support/ModelTesters.h"
@@ -283,17 +284,13 @@ private Q_SLOTS:
         QVERIFY(m_view->item(QStringLiteral("queryField"))->hasActiveFocus());
         QVERIFY(!ring->isVisible());
 
+        // Where the one focus ring is, by the rule every Tab walk checks.
         const auto ringed = [&]() -> QString {
             m_view->settle();
-            auto *target = ring->property("target").value<QQuickItem *>();
-            if (!ring->isVisible() || !target)
-                return QStringLiteral("<no ring>");
-            const QRectF around = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
-            // Its whole rectangle: a field's bounding rectangle is its text's.
-            const QRectF control = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
-            if (!around.contains(control) || around.width() > control.width() + 8)
-                return QStringLiteral("<ring off %1>").arg(target->objectName());
-            return target->objectName();
+            QQuickItem *control = nullptr;
+            if (const QString fault = focusRingFault(m_view->window(), &control); !fault.isEmpty())
+                return QLatin1Char('<') + fault + QLatin1Char('>');
+            return control->objectName();
         };
         const QStringList expected{QStringLiteral("fromField"),     QStringLiteral("throughField"),
                                    QStringLiteral("earlierButton"), QStringLiteral("laterButton"),

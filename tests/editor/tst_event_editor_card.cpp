@@ -457,15 +457,7 @@ private Q_SLOTS:
         });
         QCOMPARE(nameOf(stops.first()), QStringLiteral("eventTitleField"));
         QCOMPARE(stops.last(), stops.first());
-        QStringList missed;
-        for (QQuickItem *control : controls)
-            if (stops.count(control) != (control == stops.first() ? 2 : 1))
-                missed << nameOf(control);
-        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached once: ") + missed.join(QStringLiteral(", "))));
-        for (qsizetype i = 1; i + 1 < places.size(); ++i)
-            if (!readsAfter(places[i - 1], places[i]))
-                faults << nameOf(stops[i]) + QStringLiteral(" before ") + nameOf(stops[i - 1]) +
-                        QStringLiteral(" in reading order");
+        faults << tabWalkFaults(controls, stops, places, nameOf);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         // Backtab walks the same way back; a click shows no ring.
@@ -477,7 +469,8 @@ private Q_SLOTS:
         QVERIFY(!showsFocusRing(window, focusedControl(window)));
     }
 
-    // What is typed after Tab goes into the field Tab reached, and nowhere else.
+    // What is typed after Tab goes into the field Tab reached, and nowhere else; the ring shows
+    // the field's frame.
     void typingFollowsTab()
     {
         make(newDraft());
@@ -490,11 +483,27 @@ private Q_SLOTS:
                 view.key(Qt::Key_Tab);
             return nameOf(focusedControl(window)) == name;
         };
+        // A frameless text is ringed round its framed row, the notes round their frame rather
+        // than the text that scrolls in it.
+        const auto ringsItsFrame = [&]() {
+            view.settle();
+            QQuickItem *control = focusedControl(window);
+            const QList<QQuickItem *> rings = shownFocusRings(window);
+            if (!control || rings.size() != 1)
+                return false;
+            for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("fieldEdge")))
+                if (auto *edge = qobject_cast<QQuickItem *>(found);
+                    edge && edge->isVisible() && wholeRect(edge).contains(wholeRect(control)))
+                    return wholeRect(rings.first()).contains(wholeRect(edge));
+            return false;
+        };
         QVERIFY(tabTo(QStringLiteral("eventTitleField")));
         view.type(QStringLiteral("12"));
         QVERIFY(tabTo(QStringLiteral("locationText")));
+        QVERIFY(ringsItsFrame());
         view.type(QStringLiteral("34"));
         QVERIFY(tabTo(QStringLiteral("notesField")));
+        QVERIFY(ringsItsFrame());
         view.type(QStringLiteral("56"));
         QVERIFY(tabTo(QStringLiteral("urlField")));
         view.type(QStringLiteral("78"));
@@ -592,9 +601,8 @@ private Q_SLOTS:
         const int controls = int(controlsUnder(view.root()).size());
         tabThrough(window, controls, [&](QQuickItem *control) {
             view.settle();
-            for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("focusRing")))
-                if (auto *ring = qobject_cast<QQuickItem *>(found); ring && ring->isVisible())
-                    measure(nameOf(control) + QStringLiteral(" ring"), ring);
+            for (QQuickItem *ring : shownFocusRings(window))
+                measure(nameOf(control) + QStringLiteral(" ring"), ring);
         });
 
         view.click(view.item(QStringLiteral("deleteButton")));

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
+#include <QStringList>
 #include <QTest>
 
 namespace brisvane::testing {
@@ -63,20 +64,64 @@ inline QRectF shownRect(const QQuickItem *item)
     return area;
 }
 
-// Whether the control is in sight, whole, with a ring around it: a drawn item named
-// "focusRing" (in the control or on its ground) that encloses it.
+// The control's whole rectangle in the scene: a field's bounding rectangle is its text's.
+inline QRectF wholeRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The keyboard's focus rings the window shows (the views' KeyboardFocusRing).
+inline QList<QQuickItem *> shownFocusRings(QQuickWindow &window)
+{
+    QList<QQuickItem *> rings;
+    for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("keyboardFocusRing")))
+        if (auto *ring = qobject_cast<QQuickItem *>(found); ring && ring->isVisible() && ring->opacity() > 0)
+            rings.append(ring);
+    return rings;
+}
+
+// The one rule every Tab walk checks the ring by. What is wrong with it, or nothing: one ring
+// shown, round a control that has the keyboard (`ringed` is set to it), close round what it
+// rings, with the control whole in sight.
+inline QString focusRingFault(QQuickWindow &window, QQuickItem **ringed = nullptr)
+{
+    if (ringed)
+        *ringed = nullptr;
+    const QList<QQuickItem *> rings = shownFocusRings(window);
+    if (rings.size() != 1)
+        return QStringLiteral("%1 rings").arg(rings.size());
+    QQuickItem *ring = rings.first();
+    auto *control = ring->property("target").value<QQuickItem *>();
+    auto *area = ring->property("area").value<QQuickItem *>();
+    bool focused = false;
+    for (QQuickItem *at = window.activeFocusItem(); at && control && !focused; at = at->parentItem())
+        focused = at == control;
+    if (!focused || !area)
+        return QStringLiteral("ring without focus");
+    if (ringed)
+        *ringed = control;
+    const QString name = control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                         : control->objectName();
+    const QRectF around = wholeRect(ring);
+    const QRectF whole = wholeRect(control);
+    const QRectF ground = wholeRect(area);
+    if (!around.contains(whole) || !around.contains(ground) || around.width() > ground.width() + 8 ||
+        around.height() > ground.height() + 8)
+        return QStringLiteral("ring off %1").arg(name);
+    QRectF shown = whole & QRectF(QPointF(0, 0), window.size());
+    for (const QQuickItem *at = control->parentItem(); at; at = at->parentItem())
+        if (at->clip())
+            shown &= at->mapRectToScene(at->boundingRect());
+    if (!shown.adjusted(-1, -1, 1, 1).contains(whole))
+        return QStringLiteral("%1 out of view").arg(name);
+    return {};
+}
+
+// Whether `control` is the one the focus ring shows, by that rule.
 inline bool showsFocusRing(QQuickWindow &window, const QQuickItem *control)
 {
-    const QRectF whole = control->mapRectToScene(control->boundingRect());
-    if (shownRect(control).adjusted(-1, -1, 1, 1).contains(whole) == false)
-        return false;
-    for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("focusRing"))) {
-        auto *ring = qobject_cast<QQuickItem *>(found);
-        if (ring && ring->isVisible() && ring->opacity() > 0 &&
-            ring->mapRectToScene(ring->boundingRect()).adjusted(-1, -1, 1, 1).contains(whole))
-            return true;
-    }
-    return false;
+    QQuickItem *ringed = nullptr;
+    return focusRingFault(window, &ringed).isEmpty() && ringed == control;
 }
 
 // Presses Tab (or Backtab) `presses` times and gives the control each press left the keyboard
@@ -102,6 +147,27 @@ inline bool readsAfter(const QRectF &previous, const QRectF &next)
     if (sameLine)
         return next.left() >= previous.right() - 1;
     return next.top() >= previous.bottom() - 1 || next.center().y() > previous.bottom();
+}
+
+// What is wrong with a Tab walk round a view, or nothing: each of `controls` reached once (the
+// walk's first stop twice when it came back round to it), and each stop reading after the one
+// before. `places` holds the rectangles of the stops that reached a control, in one space.
+template <typename Name>
+QStringList tabWalkFaults(const QList<QQuickItem *> &controls, const QList<QQuickItem *> &stops,
+                          const QList<QRectF> &places, Name nameOf)
+{
+    QStringList faults;
+    const bool cameRound = stops.size() > 1 && stops.first() == stops.last();
+    QStringList missed;
+    for (QQuickItem *control : controls)
+        if (stops.count(control) != (cameRound && control == stops.first() ? 2 : 1))
+            missed << nameOf(control);
+    if (!missed.isEmpty())
+        faults << QStringLiteral("not reached once: ") + missed.join(QStringLiteral(", "));
+    for (qsizetype i = 1; i + 1 < places.size(); ++i)
+        if (!readsAfter(places[i - 1], places[i]))
+            faults << nameOf(stops[i]) + QStringLiteral(" before ") + nameOf(stops[i - 1]) + QStringLiteral(" in reading order");
+    return faults;
 }
 
 } // namespace brisvane::testing

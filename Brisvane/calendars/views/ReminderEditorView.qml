@@ -8,8 +8,6 @@ import Brisvane
 FocusScope {
     id: root
     required property ReminderEditorState editor
-    // The keyboard's focus ring: the link tone stands 3:1 off the window in light and dark.
-    readonly property color ringColour: titleField.palette.link
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 32
@@ -41,11 +39,6 @@ FocusScope {
             font.weight: Metrics.strong
             text: root.editor.title
             onTextEdited: root.editor.title = text
-            FocusRing {
-                focused: titleField.activeFocus
-                reason: titleField.focusReason
-                colour: root.ringColour
-            }
         }
 
         GridLayout {
@@ -82,11 +75,6 @@ FocusScope {
                     root.editor.chooseList(index)
                     currentIndex = Qt.binding(() => root.editor.listIndex)
                 }
-                FocusRing {
-                    focused: listBox.activeFocus
-                    reason: listBox.focusReason
-                    colour: root.ringColour
-                }
             }
 
             Label { text: qsTr("Due date") }
@@ -98,11 +86,6 @@ FocusScope {
                     root.editor.hasDueDate = checked
                     checked = Qt.binding(() => root.editor.hasDueDate)
                 }
-                FocusRing {
-                    focused: hasDate.activeFocus
-                    reason: hasDate.focusReason
-                    colour: root.ringColour
-                }
             }
 
             Label { visible: root.editor.hasDueDate; text: qsTr("Date") }
@@ -113,11 +96,6 @@ FocusScope {
                 day: root.editor.dueDateText
                 timeZone: root.editor.timeZone
                 onChosen: day => root.editor.dueDateText = day
-                FocusRing {
-                    focused: dueDate.activeFocus
-                    reason: dueDate.focusReason
-                    colour: root.ringColour
-                }
             }
 
             Label { visible: root.editor.hasDueDate; text: qsTr("Time") }
@@ -130,11 +108,6 @@ FocusScope {
                     root.editor.hasTime = checked
                     checked = Qt.binding(() => root.editor.hasTime)
                 }
-                FocusRing {
-                    focused: hasTime.activeFocus
-                    reason: hasTime.focusReason
-                    colour: root.ringColour
-                }
             }
 
             Label { visible: root.editor.hasDueDate && root.editor.hasTime; text: qsTr("Time") }
@@ -145,11 +118,6 @@ FocusScope {
                 implicitWidth: 64
                 text: root.editor.dueTimeText
                 onCommitted: value => root.editor.dueTimeText = value
-                FocusRing {
-                    focused: dueTime.activeFocus
-                    reason: dueTime.focusReason
-                    colour: root.ringColour
-                }
             }
 
             Label { visible: root.editor.hasDueDate && root.editor.hasTime; text: qsTr("Alert") }
@@ -164,11 +132,6 @@ FocusScope {
                     root.editor.alertIndex = index
                     currentIndex = Qt.binding(() => root.editor.alertIndex)
                 }
-                FocusRing {
-                    focused: alertBox.activeFocus
-                    reason: alertBox.focusReason
-                    colour: root.ringColour
-                }
             }
 
             Label { text: qsTr("Priority") }
@@ -182,11 +145,6 @@ FocusScope {
                     root.editor.priorityIndex = index
                     currentIndex = Qt.binding(() => root.editor.priorityIndex)
                 }
-                FocusRing {
-                    focused: priorityBox.activeFocus
-                    reason: priorityBox.focusReason
-                    colour: root.ringColour
-                }
             }
 
             Label { Layout.alignment: Qt.AlignTop; text: qsTr("Notes") }
@@ -198,6 +156,8 @@ FocusScope {
                 TextArea {
                     id: notes
                     objectName: "mac-reminder-notes"
+                    // The ring goes round the frame, which stays put while the text scrolls.
+                    property Item focusRingArea: notes.background
                     wrapMode: TextEdit.Wrap
                     text: root.editor.notes
                     onTextChanged: if (text !== root.editor.notes) root.editor.notes = text
@@ -211,11 +171,6 @@ FocusScope {
                         color: notes.palette.base
                         border.width: notes.activeFocus ? 2 : 1
                         border.color: notes.activeFocus ? notes.palette.highlight : notes.palette.mid
-                        FocusRing {
-                            focused: notes.activeFocus
-                            reason: notes.focusReason
-                            colour: root.ringColour
-                        }
                     }
                 }
             }
@@ -239,11 +194,6 @@ FocusScope {
                 objectName: "cancelButton"
                 text: qsTr("Cancel")
                 onClicked: root.editor.cancel()
-                FocusRing {
-                    focused: cancelButton.activeFocus
-                    reason: cancelButton.focusReason
-                    colour: root.ringColour
-                }
             }
             Item { Layout.fillWidth: true }
             Button {
@@ -253,12 +203,12 @@ FocusScope {
                 highlighted: true
                 enabled: root.editor.canSave
                 onClicked: root.editor.save()
-                FocusRing {
-                    focused: saveButton.activeFocus
-                    reason: saveButton.focusReason
-                    colour: root.ringColour
-                }
             }
         }
+    }
+
+    // The link tone stands 3:1 off the window in light and dark.
+    KeyboardFocusRing {
+        scope: root
     }
 }

@@ -32,10 +32,5 @@ RowLayout {
             picker.picked(index)
             currentIndex = Qt.binding(() => picker.current)
         }
-        FocusRing {
-            focused: box.activeFocus
-            reason: box.focusReason
-            colour: picker.theme.accent
-        }
     }
 }

@@ -68,10 +68,5 @@ ColumnLayout {
         visible: alerts.fields.showsAlertRows
         text: "Add alert"
         onClicked: alerts.fields.addAlert()
-        FocusRing {
-            focused: addAlert.activeFocus
-            reason: addAlert.focusReason
-            colour: alerts.theme.accent
-        }
     }
 }

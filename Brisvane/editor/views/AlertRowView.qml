@@ -37,11 +37,6 @@ ColumnLayout {
             flat: true
             Accessible.name: "Remove this draft alert"
             onClicked: row.fields.removeAlert(row.alertId)
-            FocusRing {
-                focused: removeAlert.activeFocus
-                reason: removeAlert.focusReason
-                colour: row.theme.accent
-            }
         }
     }
 
@@ -57,11 +52,6 @@ ColumnLayout {
             day: row.day
             timeZone: row.fields.effectiveZoneId
             onChosen: day => row.fields.setAlertDay(row.alertId, day)
-            FocusRing {
-                focused: alertDate.activeFocus
-                reason: alertDate.focusReason
-                colour: row.theme.accent
-            }
         }
         SpinBox {
             id: alertHour
@@ -74,11 +64,6 @@ ColumnLayout {
                 row.fields.setAlertTime(row.alertId, value, row.minute)
                 value = Qt.binding(() => row.hour)
             }
-            FocusRing {
-                focused: alertHour.activeFocus
-                reason: alertHour.focusReason
-                colour: row.theme.accent
-            }
         }
         SpinBox {
             id: alertMinute
@@ -90,11 +75,6 @@ ColumnLayout {
             onValueModified: {
                 row.fields.setAlertTime(row.alertId, row.hour, value)
                 value = Qt.binding(() => row.minute)
-            }
-            FocusRing {
-                focused: alertMinute.activeFocus
-                reason: alertMinute.focusReason
-                colour: row.theme.accent
             }
         }
     }
@@ -110,11 +90,6 @@ ColumnLayout {
             onEditingFinished: {
                 row.fields.setAlertMinutes(row.alertId, minutes.text)
                 minutes.text = Qt.binding(() => row.minutesText)
-            }
-            FocusRing {
-                focused: minutes.activeFocus
-                reason: minutes.focusReason
-                colour: row.theme.accent
             }
         }
         Label {

@@ -26,11 +26,6 @@ Rectangle {
             font.pixelSize: Metrics.body
             font.weight: Metrics.strong
             onClicked: bar.card.cancel()
-            FocusRing {
-                focused: dismissButton.activeFocus
-                reason: dismissButton.focusReason
-                colour: bar.theme.accent
-            }
         }
         Button {
             id: deleteButton
@@ -42,11 +37,6 @@ Rectangle {
             font.weight: Metrics.strong
             palette.buttonText: bar.destructive
             onClicked: bar.card.confirmingDelete = true
-            FocusRing {
-                focused: deleteButton.activeFocus
-                reason: deleteButton.focusReason
-                colour: bar.theme.accent
-            }
         }
         Item { Layout.fillWidth: true }
         Button {
@@ -59,11 +49,6 @@ Rectangle {
             font.pixelSize: Metrics.body
             font.weight: Metrics.strong
             onClicked: bar.card.save()
-            FocusRing {
-                focused: saveButton.activeFocus
-                reason: saveButton.focusReason
-                colour: bar.theme.accent
-            }
         }
     }
 }

@@ -13,7 +13,6 @@ RowLayout {
     property bool showsTime: true
     property string timeZone
     property string accessibleName
-    required property color ringColour
     signal dayPicked(string day)
     signal timePicked(int hour, int minute)
 
@@ -26,11 +25,6 @@ RowLayout {
         timeZone: fields.timeZone
         Accessible.name: fields.accessibleName
         onChosen: day => fields.dayPicked(day)
-        FocusRing {
-            focused: dayField.activeFocus
-            reason: dayField.focusReason
-            colour: fields.ringColour
-        }
     }
     SpinBox {
         id: hourField
@@ -48,11 +42,6 @@ RowLayout {
         onValueModified: {
             fields.timePicked(value, fields.minute)
             value = Qt.binding(() => fields.hour)
-        }
-        FocusRing {
-            focused: hourField.activeFocus
-            reason: hourField.focusReason
-            colour: fields.ringColour
         }
     }
     Label {
@@ -75,11 +64,6 @@ RowLayout {
         onValueModified: {
             fields.timePicked(fields.hour, value)
             value = Qt.binding(() => fields.minute)
-        }
-        FocusRing {
-            focused: minuteField.activeFocus
-            reason: minuteField.focusReason
-            colour: fields.ringColour
         }
     }
 }

@@ -25,11 +25,6 @@ GridLayout {
             section.card.allDay = checked
             checked = Qt.binding(() => section.card.allDay)
         }
-        FocusRing {
-            focused: allDay.activeFocus
-            reason: allDay.focusReason
-            colour: section.theme.accent
-        }
     }
 
     Label {
@@ -41,7 +36,6 @@ GridLayout {
         objectName: "startsPicker"
         Layout.alignment: Qt.AlignRight
         accessibleName: "Starts"
-        ringColour: section.theme.accent
         day: section.card.startDay
         hour: section.card.startHour
         minute: section.card.startMinute
@@ -60,7 +54,6 @@ GridLayout {
         objectName: "endsPicker"
         Layout.alignment: Qt.AlignRight
         accessibleName: "Ends"
-        ringColour: section.theme.accent
         day: section.card.endDay
         hour: section.card.endHour
         minute: section.card.endMinute

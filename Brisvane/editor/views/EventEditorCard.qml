@@ -179,11 +179,6 @@ FocusScope {
                                 Keys.onPressed: event => {
                                     event.accepted = root.card.handleSuggestionKey(event.key, event.modifiers)
                                 }
-                                FocusRing {
-                                    focused: titleField.activeFocus
-                                    reason: titleField.focusReason
-                                    colour: root.theme.accent
-                                }
                             }
                             RowLayout {
                                 objectName: "readOnlyCalendar"
@@ -209,11 +204,6 @@ FocusScope {
                                 Layout.preferredWidth: 144
                                 calendars: root.card.calendarPicker
                                 focusPolicy: Qt.TabFocus
-                                FocusRing {
-                                    focused: calendarPicker.activeFocus
-                                    reason: calendarPicker.focusReason
-                                    colour: root.theme.accent
-                                }
                             }
                         }
 
@@ -312,12 +302,6 @@ FocusScope {
                     padding: 14
                     onClicked: root.card.expand(EventEditorState.Notes)
                     background: EditorPanel { theme: root.theme }
-                    FocusRing {
-                        radius: 21
-                        focused: expandButton.activeFocus
-                        reason: expandButton.focusReason
-                        colour: root.theme.accent
-                    }
                     contentItem: Text {
                         textFormat: Text.PlainText
                         text: "Location, Notes and URL"
@@ -370,19 +354,12 @@ FocusScope {
                         Layout.fillWidth: true
                         readonly property real lineHeight: notesField.font.pixelSize * 1.3
                         Layout.preferredHeight: Math.max(3, Math.min(6, notesField.lineCount)) * lineHeight + 28
-                        // The ring on the ground, not in the scrolling text.
-                        background: EditorPanel {
-                            theme: root.theme
-                            FocusRing {
-                                radius: 21
-                                focused: notesField.activeFocus
-                                reason: notesField.focusReason
-                                colour: root.theme.accent
-                            }
-                        }
+                        background: EditorPanel { theme: root.theme }
                         TextArea {
                             id: notesField
                             objectName: "notesField"
+                            // The ring on the ground, not round the scrolling text.
+                            property Item focusRingArea: notesScroller
                             placeholderText: "Add Notes"
                             placeholderTextColor: root.secondary
                             text: root.card.notes
@@ -425,12 +402,6 @@ FocusScope {
                         font.pixelSize: Metrics.body
                         background: EditorPanel { theme: root.theme }
                         onTextEdited: root.card.url = text
-                        FocusRing {
-                            radius: 21
-                            focused: urlField.activeFocus
-                            reason: urlField.focusReason
-                            colour: root.theme.accent
-                        }
                     }
                     EventURLLink {
                         objectName: "editedUrlLink"
@@ -490,6 +461,12 @@ FocusScope {
             theme: root.theme
             destructive: root.destructive
         }
+    }
+
+    KeyboardFocusRing {
+        scope: root
+        // 3:1 or more against the card in light and dark.
+        ringColor: root.theme.accent
     }
 
     DeleteEventDialog {

@@ -26,11 +26,6 @@ AbstractButton {
     ToolTip.text: row.destination
 
     HoverHandler { cursorShape: row.followable ? Qt.PointingHandCursor : Qt.ArrowCursor }
-    FocusRing {
-        focused: row.activeFocus
-        reason: row.focusReason
-        colour: row.theme.accent
-    }
 
     contentItem: RowLayout {
         spacing: 6

@@ -17,15 +17,9 @@ Item {
     implicitHeight: column.implicitHeight
 
     EditorPanel {
+        id: ground
         anchors.fill: parent
         theme: root.theme
-    }
-    // Around the whole row: the text itself has no frame.
-    FocusRing {
-        radius: 21
-        focused: entry.activeFocus
-        reason: entry.focusReason
-        colour: root.theme.accent
     }
 
     ColumnLayout {
@@ -41,6 +35,8 @@ Item {
             TextField {
                 id: entry
                 objectName: "locationText"
+                // The ring goes round the whole row: the text itself has no frame.
+                property Item focusRingArea: ground
                 Layout.fillWidth: true
                 placeholderText: "Location"
                 placeholderTextColor: root.secondaryColor

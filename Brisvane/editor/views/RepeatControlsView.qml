@@ -54,11 +54,6 @@ ColumnLayout {
                 repeat.fields.setRepeatInterval(value)
                 value = Qt.binding(() => repeat.fields.interval)
             }
-            FocusRing {
-                focused: stepper.activeFocus
-                reason: stepper.focusReason
-                colour: repeat.theme.accent
-            }
         }
     }
 
@@ -79,11 +74,6 @@ ColumnLayout {
                 onToggled: {
                     repeat.fields.setWeekday(weekday.index, checked)
                     checked = Qt.binding(() => repeat.fields.weekdayChecked[weekday.index] === true)
-                }
-                FocusRing {
-                    focused: weekday.activeFocus
-                    reason: weekday.focusReason
-                    colour: repeat.theme.accent
                 }
             }
         }
@@ -113,11 +103,6 @@ ColumnLayout {
             day: repeat.fields.endDay
             timeZone: repeat.fields.effectiveZoneId
             onChosen: day => repeat.fields.setEndDay(day)
-            FocusRing {
-                focused: endDate.activeFocus
-                reason: endDate.focusReason
-                colour: repeat.theme.accent
-            }
         }
     }
 
@@ -132,11 +117,6 @@ ColumnLayout {
         onEditingFinished: {
             repeat.fields.setCountText(count.text)
             count.text = Qt.binding(() => repeat.fields.countText)
-        }
-        FocusRing {
-            focused: count.activeFocus
-            reason: count.focusReason
-            colour: repeat.theme.accent
         }
     }
 }

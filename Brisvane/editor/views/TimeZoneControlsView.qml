@@ -44,22 +44,12 @@ ColumnLayout {
             placeholderText: "City or time-zone identifier"
             text: zone.fields.zoneIdentifier
             onTextEdited: zone.fields.setZoneIdentifier(text)
-            FocusRing {
-                focused: zoneField.activeFocus
-                reason: zoneField.focusReason
-                colour: zone.theme.accent
-            }
         }
         Button {
             id: zoneMenuButton
             objectName: "zoneMenuButton"
             text: "Choose"
             onClicked: menu.open()
-            FocusRing {
-                focused: zoneMenuButton.activeFocus
-                reason: zoneMenuButton.focusReason
-                colour: zone.theme.accent
-            }
 
             Menu {
                 id: menu

@@ -4,6 +4,10 @@ import QtQuick
 // the keyboard brought the focus to (Tab, Backtab, a shortcut), above everything else there.
 // A click, or a view placing the focus itself, shows none. A control tabbed to out of sight
 // in a scrolling page is brought into view first.
+//
+// A control whose own rectangle is not what the user sees as the field (a frameless text in a
+// framed row, a text that scrolls inside its frame) names the item to ring instead with a
+// `focusRingArea` property.
 Rectangle {
     id: ring
     required property Item scope
@@ -11,6 +15,7 @@ Rectangle {
     // window in both appearances.
     property color ringColor: ring.palette.link
     readonly property Item target: ring.controlOf(ring.Window.activeFocusItem)
+    readonly property Item area: ring.target === null ? null : ring.areaOf(ring.target)
     readonly property bool shown: ring.target !== null && ring.fromKeyboard(ring.target)
 
     // The control that holds the focus item (a spin box's text, a field itself), if it lies
@@ -26,7 +31,13 @@ Rectangle {
         return null
     }
 
-    // Untyped: the flag and the reason are not Item's own properties.
+    // Untyped: the named area and a control's background are not Item's own properties.
+    function areaOf(control): Item {
+        const named = control["focusRingArea"]
+        return named ? named as Item : control
+    }
+
+    // Focus came from the keyboard: Tab, Backtab or a shortcut put it there. Untyped as well.
     function fromKeyboard(control): bool {
         if (control["visualFocus"] !== undefined)
             return control["visualFocus"] === true
@@ -35,24 +46,35 @@ Rectangle {
                                        || reason === Qt.ShortcutFocusReason)
     }
 
+    // Round as the ringed frame is, a little wider.
+    function cornerOf(item): real {
+        const ground = item["background"] ? item["background"] : item
+        const radius = ground["radius"]
+        return typeof radius === "number" && radius > 0 ? radius + 3 : 5
+    }
+
     function follow() {
         if (!ring.shown)
             return
-        const area = ring.target.mapToItem(ring.scope, 0, 0, ring.target.width, ring.target.height)
+        // Not `area`: a handler may run before that binding follows a new target.
+        const ringed = ring.areaOf(ring.target)
+        const area = ringed.mapToItem(ring.scope, 0, 0, ringed.width, ringed.height)
         ring.x = area.x - 3
         ring.y = area.y - 3
         ring.width = area.width + 6
         ring.height = area.height + 6
     }
 
-    // A scrolling page holding the control shows all of it, with a little room around.
+    // The nearest scrolling page holding the ringed item shows all of it, with a little room
+    // around.
     function reveal() {
-        for (let at = ring.target.parent; at && at !== ring.scope; at = at.parent) {
+        const item = ring.areaOf(ring.target)
+        for (let at = item.parent; at && at !== ring.scope; at = at.parent) {
             if (at["contentY"] === undefined || at["contentItem"] === undefined || at["contentHeight"] === undefined)
                 continue
             const content = at["contentItem"]
-            const top = ring.target.mapToItem(content, 0, 0).y - 8
-            const bottom = top + ring.target.height + 16
+            const top = item.mapToItem(content, 0, 0).y - 8
+            const bottom = top + item.height + 16
             const most = Math.max(0, at["contentHeight"] - at.height)
             let y = at["contentY"]
             if (top < y)
@@ -68,7 +90,7 @@ Rectangle {
     z: 1000
     visible: ring.shown
     color: "transparent"
-    radius: 5
+    radius: ring.area === null ? 5 : ring.cornerOf(ring.area)
     border.width: 2
     border.color: ring.ringColor
 
