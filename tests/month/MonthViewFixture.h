@@ -84,6 +84,8 @@ public:
         testModelsOf(grid.get());
         grid->setModel(&harness.model());
         grid->setFullMoonHue(hue);
+        // As the app does, so the view finds the module's types of other folders.
+        engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/month/views/MoonDesktopView.qml")));
         std::unique_ptr<QObject> object(
             component.createWithInitialProperties({{QStringLiteral("grid"), QVariant::fromValue(grid.get())}}));

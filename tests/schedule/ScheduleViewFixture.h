@@ -25,7 +25,13 @@ namespace brisvane::testing {
 class ScheduleViewHarness
 {
 public:
-    ScheduleViewHarness() { failOnQmlWarnings(); }
+    // As the app does, the engine imports the module from the resources, so the view finds
+    // the module's types of other folders.
+    ScheduleViewHarness()
+    {
+        failOnQmlWarnings();
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+    }
     ~ScheduleViewHarness() { m_root.reset(); }
 
     // `prepare` sees the surface before the window first draws it.

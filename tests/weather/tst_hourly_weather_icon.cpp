@@ -45,20 +45,15 @@ class HourlyWeatherIconTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The month's stamp with its icon, drawn still: the design box fills the 40-point icon at
+    // A weather stamp with its icon, drawn still: the design box fills the 40-point icon at
     // the stamp's bottom, so a design point (x, y) is the pixel (x, 14 + y).
     void drawsTheSky()
     {
-        testing::ViewHarness view(QStringLiteral("month/views/"));
+        testing::ViewHarness view(QStringLiteral("weather/views/"));
         view.window().setColor(Qt::black);
-        QQuickItem *stamp = view.load(QStringLiteral("MonthWeatherStamp.qml"),
-                                      {{QStringLiteral("identifier"), QStringLiteral("stamp")},
-                                       {QStringLiteral("frameX"), 0.0},
-                                       {QStringLiteral("frameY"), 0.0},
-                                       {QStringLiteral("frameWidth"), 40.0},
-                                       {QStringLiteral("frameHeight"), 54.0},
-                                       {QStringLiteral("temperatureText"), QString()},
-                                       {QStringLiteral("accessibilityLabel"), QStringLiteral("Clear, 20 degrees")},
+        QQuickItem *stamp = view.load(QStringLiteral("WeatherStamp.qml"),
+                                      {{QStringLiteral("temperatureText"), QString()},
+                                       {QStringLiteral("accessibleName"), QStringLiteral("Clear, 20 degrees")},
                                        {QStringLiteral("textColor"), QColor(Qt::black)},
                                        {QStringLiteral("sky"), QVariant::fromValue(clearDay())}},
                                       QSize(40, 54));

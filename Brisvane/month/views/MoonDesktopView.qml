@@ -108,7 +108,24 @@ Item {
 
         Repeater {
             model: root.grid.stamps
-            delegate: MonthWeatherStamp {
+            // Placed on its day's cell; a spare stamp (no width) draws and says nothing.
+            delegate: WeatherStamp {
+                id: monthStamp
+                required property string identifier
+                required property real frameX
+                required property real frameY
+                required property real frameWidth
+                required property real frameHeight
+                required property string accessibilityLabel
+                required temperatureText
+                required sky
+                objectName: monthStamp.identifier
+                visible: monthStamp.frameWidth > 0
+                x: monthStamp.frameX
+                y: monthStamp.frameY
+                width: monthStamp.frameWidth
+                height: monthStamp.frameHeight
+                accessibleName: monthStamp.accessibilityLabel
                 textColor: themeColors.primary
             }
         }
