@@ -9,24 +9,30 @@ string(APPEND out "${err}")
 string(REPLACE ";" "," out "${out}")
 string(REGEX MATCHALL "Warning: [^\n]*" warnings "${out}")
 
-# Kind name, pattern of its message; the first that matches counts.
+# Kind name, pattern of its message, ceiling; the first pattern that matches counts. Every kind
+# has a ceiling, so no kind of warning can grow unseen.
 set(kinds
-  missing-property "not found on type"
-  unqualified "Unqualified access"
-  missing-type "(not resolved|was not found|of property .* not found|No type found|Failed to import|is not a type)"
-  other ".")
-set(ceiling_missing-property 0)
-set(ceiling_unqualified 107)
-set(ceiling_missing-type 0)
-set(forbidden missing-property unqualified missing-type)
-foreach(name missing-property unqualified missing-type other)
+  missing-property "not found on type" 0
+  unqualified "Unqualified access" 106
+  missing-type "(not resolved|was not found|of property .* not found|No type found|Failed to import|is not a type)" 0
+  # A typed property takes a typed value: an untyped one at the boundary shows up here.
+  cannot-assign "Cannot assign" 0
+  # An id inside a control's replaced content item.
+  deferred "Cannot defer property assignment" 7
+  # Qt.callLater, which qmllint cannot type.
+  untyped-method "is a QJSValue property" 3
+  # Qt5Compat's own missing type file, read when a view imports its effects.
+  other "." 2)
+set(rest ${kinds})
+while(rest)
+  list(POP_FRONT rest name pattern ceiling)
   set(count_${name} 0)
-endforeach()
+endwhile()
 
 foreach(w IN LISTS warnings)
   set(rest ${kinds})
   while(rest)
-    list(POP_FRONT rest name pattern)
+    list(POP_FRONT rest name pattern ceiling)
     if(w MATCHES "${pattern}")
       math(EXPR count_${name} "${count_${name}} + 1")
       list(APPEND found_${name} "${w}")
@@ -38,17 +44,19 @@ endforeach()
 set(summary "")
 set(rest ${kinds})
 while(rest)
-  list(POP_FRONT rest name pattern)
-  string(APPEND summary "  ${name}: ${count_${name}}\n")
+  list(POP_FRONT rest name pattern ceiling)
+  string(APPEND summary "  ${name}: ${count_${name}} (at most ${ceiling})\n")
 endwhile()
 message("qmllint warnings by kind:\n${summary}")
 
-foreach(name IN LISTS forbidden)
-  if(count_${name} GREATER ceiling_${name})
+set(rest ${kinds})
+while(rest)
+  list(POP_FRONT rest name pattern ceiling)
+  if(count_${name} GREATER ceiling)
     list(JOIN found_${name} "\n" text)
-    message(FATAL_ERROR "qmllint: ${count_${name}} ${name} warnings, at most ${ceiling_${name}}:\n${text}")
+    message(FATAL_ERROR "qmllint: ${count_${name}} ${name} warnings, at most ${ceiling}:\n${text}")
   endif()
-endforeach()
+endwhile()
 if(NOT warnings AND NOT rc EQUAL 0)
   message(FATAL_ERROR "qmllint did not run:\n${out}")
 endif()

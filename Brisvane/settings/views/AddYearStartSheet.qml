@@ -9,7 +9,7 @@ import Brisvane
 Pane {
     id: sheet
     objectName: "addYearStartSheet"
-    required property QtObject yearCountModel
+    required property YearCountModel yearCountModel
     // "Cancel", or "Add" once the era is in: the settings view closes the sheet.
     signal dismiss()
 

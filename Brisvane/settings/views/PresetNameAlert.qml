@@ -8,7 +8,7 @@ import Brisvane
 Item {
     id: alert
     objectName: "presetNameAlert"
-    required property QtObject backgroundModel
+    required property BrisvaneBackgroundModel backgroundModel
     property bool isNamingPreset: false
     property string presetName: ""
 

@@ -9,7 +9,7 @@ import Brisvane
 ScrollView {
     id: tab
     objectName: "skyTab"
-    required property QtObject backgroundModel
+    required property BrisvaneBackgroundModel backgroundModel
     // The preset-name alert's state; the settings view holds it and carries the alert.
     property bool isNamingPreset: false
     property string presetName: ""

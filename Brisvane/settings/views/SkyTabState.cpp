@@ -10,14 +10,13 @@ SkyTabState::SkyTabState(QObject *parent)
 {
 }
 
-void SkyTabState::setBackgroundModel(QObject *model)
+void SkyTabState::setBackgroundModel(BrisvaneBackgroundModel *model)
 {
-    auto *sky = qobject_cast<BrisvaneBackgroundModel *>(model);
-    if (sky == m_model)
+    if (model == m_model)
         return;
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
-    m_model = sky;
+    m_model = model;
     if (m_model) {
         using M = BrisvaneBackgroundModel;
         for (auto signal : {&M::sourceChanged, &M::starfieldModeChanged, &M::showsShootingStarsChanged, &M::showsRavensChanged,

@@ -17,7 +17,7 @@ class SkyTabState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *backgroundModel READ backgroundModel WRITE setBackgroundModel NOTIFY changed)
+    Q_PROPERTY(brisvane::BrisvaneBackgroundModel *backgroundModel READ backgroundModel WRITE setBackgroundModel NOTIFY changed)
     Q_PROPERTY(QStringList sourceTitles READ sourceTitles CONSTANT)
     Q_PROPERTY(QStringList starfieldTitles READ starfieldTitles CONSTANT)
     Q_PROPERTY(int sourceIndex READ sourceIndex WRITE selectSource NOTIFY changed)
@@ -39,8 +39,8 @@ class SkyTabState : public QObject
 public:
     explicit SkyTabState(QObject *parent = nullptr);
 
-    QObject *backgroundModel() const { return m_model; }
-    void setBackgroundModel(QObject *model);
+    BrisvaneBackgroundModel *backgroundModel() const { return m_model; }
+    void setBackgroundModel(BrisvaneBackgroundModel *model);
 
     static QStringList sourceTitles();
     static QStringList starfieldTitles();

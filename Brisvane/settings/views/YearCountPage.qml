@@ -10,7 +10,7 @@ import Brisvane
 ScrollView {
     id: tab
     objectName: "yearCountPage"
-    required property QtObject yearCountModel
+    required property YearCountModel yearCountModel
     // The calendar's selected day ("yyyy-MM-dd"); every year label is reckoned on it.
     required property string selectedDayKey
     // "Add start point": the settings view presents the add sheet.

@@ -16,12 +16,11 @@ void YearStartForm::assign(T &member, const T &value)
     emit changed();
 }
 
-void YearStartForm::setYearCountModel(QObject *model)
+void YearStartForm::setYearCountModel(YearCountModel *model)
 {
-    auto *yearCount = qobject_cast<YearCountModel *>(model);
-    if (yearCount == m_model)
+    if (model == m_model)
         return;
-    m_model = yearCount;
+    m_model = model;
     emit yearCountModelChanged();
     emit changed();
 }

@@ -16,7 +16,7 @@ class YearStartForm : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *yearCountModel READ yearCountModel WRITE setYearCountModel NOTIFY yearCountModelChanged)
+    Q_PROPERTY(brisvane::YearCountModel *yearCountModel READ yearCountModel WRITE setYearCountModel NOTIFY yearCountModelChanged)
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY changed)
     Q_PROPERTY(int year READ year WRITE setYear NOTIFY changed)
     Q_PROPERTY(int month READ month WRITE setMonth NOTIFY changed)
@@ -31,8 +31,8 @@ class YearStartForm : public QObject
 public:
     explicit YearStartForm(QObject *parent = nullptr);
 
-    QObject *yearCountModel() const { return m_model; }
-    void setYearCountModel(QObject *model);
+    YearCountModel *yearCountModel() const { return m_model; }
+    void setYearCountModel(YearCountModel *model);
     const QString &label() const { return m_draft.label; }
     void setLabel(const QString &label);
     int year() const { return static_cast<int>(m_draft.year); }

@@ -9,14 +9,13 @@ YearTabState::YearTabState(QObject *parent)
 {
 }
 
-void YearTabState::setYearCountModel(QObject *model)
+void YearTabState::setYearCountModel(YearCountModel *model)
 {
-    auto *yearCount = qobject_cast<YearCountModel *>(model);
-    if (yearCount == m_model)
+    if (model == m_model)
         return;
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
-    m_model = yearCount;
+    m_model = model;
     if (m_model) {
         connect(m_model, &YearCountModel::selectedIDChanged, this, &YearTabState::changed);
         connect(m_model, &YearCountModel::customErasChanged, this, &YearTabState::changed);

@@ -15,7 +15,7 @@ class YearTabState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *yearCountModel READ yearCountModel WRITE setYearCountModel NOTIFY changed)
+    Q_PROPERTY(brisvane::YearCountModel *yearCountModel READ yearCountModel WRITE setYearCountModel NOTIFY changed)
     Q_PROPERTY(QString selectedDayKey READ selectedDayKey WRITE setSelectedDayKey NOTIFY changed)
     Q_PROPERTY(QString selectedID READ selectedID WRITE setSelectedID NOTIFY changed)
     // Picker rows: {id, label}, presets first.
@@ -30,8 +30,8 @@ class YearTabState : public QObject
 public:
     explicit YearTabState(QObject *parent = nullptr);
 
-    QObject *yearCountModel() const { return m_model; }
-    void setYearCountModel(QObject *model);
+    YearCountModel *yearCountModel() const { return m_model; }
+    void setYearCountModel(YearCountModel *model);
     const QString &selectedDayKey() const { return m_selectedDayKey; }
     void setSelectedDayKey(const QString &key);
     QString selectedID() const;
