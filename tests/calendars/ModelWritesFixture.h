@@ -10,6 +10,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 #include "support/ProjectionFixtures.h"
+#include "support/StoreValues.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,13 +117,6 @@ inline StoreEvent timedEvent(const QString &calendar, const QString &title, Inst
     e.end = start + Seconds(hours * 3600);
     e.timeZone = QString::fromLatin1(kModelZone);
     return e;
-}
-
-inline Alarm relativeAlarm(double offset)
-{
-    Alarm a;
-    a.relativeOffset = offset;
-    return a;
 }
 
 inline RecurrenceRule weeklyRule()
