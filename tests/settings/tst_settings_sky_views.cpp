@@ -54,15 +54,15 @@ private slots:
         QVERIFY(!view.shows(QStringLiteral("skyPointsSection")));
         QVERIFY(view.enabled(QStringLiteral("skyShootingStars")));
 
-        view.click(view.item(QStringLiteral("segment:Custom")));
+        view.click(view.item(QStringLiteral("skySource.1"))); // Custom
         QCOMPARE(model.source(), BrisvaneBackgroundSource::custom);
         QVERIFY(view.shows(QStringLiteral("skyPointsSection")));
         QVERIFY(!view.enabled(QStringLiteral("skyTravelersSection")));
         QVERIFY(!view.enabled(QStringLiteral("skyWeatherEffects")));
 
-        view.click(view.item(QStringLiteral("segment:Always")));
+        view.click(view.item(QStringLiteral("skyStarfield.2"))); // Always
         QCOMPARE(model.starfieldMode(), BrisvaneStarfieldMode::always);
-        view.click(view.item(QStringLiteral("segment:Dynamic")));
+        view.click(view.item(QStringLiteral("skySource.0"))); // Dynamic
         QVERIFY(!view.shows(QStringLiteral("skyPointsSection")));
         const bool ravens = model.showsRavens();
         view.click(view.item(QStringLiteral("skyRavens")));

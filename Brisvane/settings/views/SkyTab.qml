@@ -18,6 +18,14 @@ ScrollView {
         backgroundModel: tab.backgroundModel
     }
 
+    // A segmented picker's choices: each title with its index as the value.
+    function choicesOf(titles: list<string>): var {
+        const choices = []
+        for (let i = 0; i < titles.length; ++i)
+            choices.push({title: titles[i], value: i})
+        return choices
+    }
+
     contentWidth: tab.availableWidth
 
     Column {
@@ -31,13 +39,17 @@ ScrollView {
             width: parent.width
             objectName: "skyBackgroundSection"
             title: "Background"
-            SegmentedChoice {
+            RowLayout {
                 width: parent.width
-                objectName: "skySource"
-                title: "Source"
-                titles: tab.sky.sourceTitles
-                currentIndex: tab.sky.sourceIndex
-                onChosen: (index) => tab.sky.sourceIndex = index
+                Label { text: "Source" }
+                SettingsSegments {
+                    objectName: "skySource"
+                    Layout.fillWidth: true
+                    label: "Source"
+                    choices: tab.choicesOf(tab.sky.sourceTitles)
+                    selectedIndex: tab.sky.sourceIndex
+                    onPicked: value => tab.sky.sourceIndex = value
+                }
             }
         }
 
@@ -98,13 +110,17 @@ ScrollView {
             width: parent.width
             objectName: "skyStarsSection"
             title: "Stars"
-            SegmentedChoice {
+            RowLayout {
                 width: parent.width
-                objectName: "skyStarfield"
-                title: "Starfield"
-                titles: tab.sky.starfieldTitles
-                currentIndex: tab.sky.starfieldIndex
-                onChosen: (index) => tab.sky.starfieldIndex = index
+                Label { text: "Starfield" }
+                SettingsSegments {
+                    objectName: "skyStarfield"
+                    Layout.fillWidth: true
+                    label: "Starfield"
+                    choices: tab.choicesOf(tab.sky.starfieldTitles)
+                    selectedIndex: tab.sky.starfieldIndex
+                    onPicked: value => tab.sky.starfieldIndex = value
+                }
             }
         }
 
