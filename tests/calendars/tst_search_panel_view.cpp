@@ -76,6 +76,16 @@ class SearchPanelViewTest : public QObject
         m_view->type(text);
     }
 
+    // Two events found by the kept query "review", their rows shown.
+    void showTwoReviews()
+    {
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review draft"), local(2025, 6, 1, 10), local(2025, 6, 1, 11)));
+        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review notes"), local(2025, 6, 2, 10), local(2025, 6, 2, 11)));
+        show(QStringLiteral("review"));
+        QTRY_VERIFY(!m_search->isSearching());
+        QTRY_VERIFY(resultRow(0) && resultRow(1));
+    }
+
     QQuickItem *resultRow(int index) { return m_view->item(QStringLiteral("result-") + m_h->model().searchResults().at(index).id()); }
 
 private Q_SLOTS:
@@ -220,11 +230,9 @@ private Q_SLOTS:
     // Down and Up from the query field move a highlight over the results; Return opens it.
     void theKeyboardReachesTheResults()
     {
-        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review draft"), local(2025, 6, 1, 10), local(2025, 6, 1, 11)));
-        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review notes"), local(2025, 6, 2, 10), local(2025, 6, 2, 11)));
-        show(QStringLiteral("review"));
-        QTRY_VERIFY(!m_search->isSearching());
-        QTRY_VERIFY(resultRow(0) && resultRow(1));
+        showTwoReviews();
+        if (QTest::currentTestFailed())
+            return;
         auto highlighted = [this](int row) { return resultRow(row)->property("isHighlighted").toBool(); };
         QVERIFY(!highlighted(0) && !highlighted(1));
 
@@ -273,11 +281,9 @@ private Q_SLOTS:
     // shows the focus ring around it. Focus placed by the panel or a click shows none.
     void tabWalksThePanelWithARing()
     {
-        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review draft"), local(2025, 6, 1, 10), local(2025, 6, 1, 11)));
-        m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review notes"), local(2025, 6, 2, 10), local(2025, 6, 2, 11)));
-        show(QStringLiteral("review"));
-        QTRY_VERIFY(!m_search->isSearching());
-        QTRY_VERIFY(resultRow(0) && resultRow(1));
+        showTwoReviews();
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *ring = m_view->item(QStringLiteral("keyboardFocusRing"));
         QVERIFY(ring);
         m_view->settle();
