@@ -223,13 +223,22 @@ function(brisvane_add_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()
 
-# Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt. A folder
+# named in BRISVANE_LEFT_OUT adds no tests, and its libraries build only where a target
+# that is built needs them.
+set(BRISVANE_LEFT_OUT "" CACHE STRING
+  "Subsystem folders left out of this build's tests (the sanitizer build leaves some)")
 macro(brisvane_add_subfolders)
   file(GLOB _children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT _children)
   foreach(_child ${_children})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+      continue()
+    endif()
+    if(NOT _child IN_LIST BRISVANE_LEFT_OUT)
       add_subdirectory(${_child})
+    elseif(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${PROJECT_SOURCE_DIR}/tests")
+      add_subdirectory(${_child} EXCLUDE_FROM_ALL)
     endif()
   endforeach()
 endmacro()
