@@ -357,6 +357,18 @@ private Q_SLOTS:
         }
     }
 
+    // Picking the surface on show again leaves it the chosen segment, and only it.
+    void theChosenSurfaceStaysChosen()
+    {
+        QVERIFY(open());
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(m_w->click(QStringLiteral("surface-Day")));
+        QTRY_COMPARE(m_w->root().surfaceRaw(), QStringLiteral("Day"));
+        QVERIFY(m_w->item(QStringLiteral("surface-Day"))->property("checked").toBool());
+        QVERIFY(!m_w->item(QStringLiteral("surface-Month"))->property("checked").toBool());
+        QVERIFY(!m_w->item(QStringLiteral("surface-Year"))->property("checked").toBool());
+    }
+
     // The tooltip of a button whose popover opens goes: under the toolbar, between the
     // button and its popover, nothing of its colour is left.
     void noTooltipUnderTheToolbarWithAPopoverOpen_data()

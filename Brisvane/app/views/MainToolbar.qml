@@ -19,6 +19,14 @@ Item {
 
     implicitHeight: 43
 
+    // The surfaces as the picker's choices, each named by its title.
+    function choicesOf(surfaces: list<string>): var {
+        const choices = []
+        for (let i = 0; i < surfaces.length; ++i)
+            choices.push({title: surfaces[i], value: surfaces[i]})
+        return choices
+    }
+
     RowLayout {
         anchors { fill: parent; leftMargin: 12; rightMargin: 12; topMargin: 1; bottomMargin: 2 }
         spacing: 8
@@ -180,13 +188,17 @@ Item {
             }
         }
 
-        SurfacePicker {
+        SegmentedControl {
+            id: surfacePicker
             objectName: "surfacePicker"
-            surfaces: toolbar.root.surfaces
-            current: toolbar.root.surfaceName
-            primary: toolbar.primary
-            controlBackground: toolbar.theme.controlBackground
-            onChosen: surface => toolbar.root.surfaceName = surface
+            label: "Calendar view"
+            flat: true
+            tint: toolbar.primary
+            ground: toolbar.theme.controlBackground
+            segmentPrefix: "surface-"
+            choices: toolbar.choicesOf(toolbar.root.surfaces)
+            selectedIndex: surfacePicker.choices.findIndex(choice => choice.value === toolbar.root.surfaceName)
+            onPicked: value => toolbar.root.surfaceName = value
         }
 
         DateNavigationControls {

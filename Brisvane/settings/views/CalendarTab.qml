@@ -22,7 +22,7 @@ ScrollView {
         SettingsSection {
             width: parent.width
             title: "Appearance"
-            SettingsSegments {
+            SegmentedControl {
                 objectName: "appearancePicker"
                 width: parent.width
                 label: "Appearance"
@@ -49,7 +49,7 @@ ScrollView {
         SettingsSection {
             width: parent.width
             title: "Week"
-            SettingsSegments {
+            SegmentedControl {
                 objectName: "weekStartPicker"
                 width: parent.width
                 label: "Week starts"
@@ -62,7 +62,7 @@ ScrollView {
         SettingsSection {
             width: parent.width
             title: "What color is the moon?"
-            SettingsSegments {
+            SegmentedControl {
                 objectName: "moonColorPicker"
                 width: parent.width
                 label: "Moon color"
@@ -99,7 +99,7 @@ ScrollView {
                     font.pixelSize: Metrics.body
                     color: tab.palette.text
                 }
-                SettingsSegments {
+                SegmentedControl {
                     objectName: "calendarStorePicker"
                     width: parent.width
                     label: "Calendars"

@@ -31,7 +31,7 @@ Item {
         color: frame.palette.windowText
     }
 
-    SettingsSegments {
+    SegmentedControl {
         id: tabs
         objectName: "settingsTabs"
         label: "Settings section"

@@ -42,7 +42,7 @@ ScrollView {
             RowLayout {
                 width: parent.width
                 Label { text: "Source" }
-                SettingsSegments {
+                SegmentedControl {
                     objectName: "skySource"
                     Layout.fillWidth: true
                     label: "Source"
@@ -113,7 +113,7 @@ ScrollView {
             RowLayout {
                 width: parent.width
                 Label { text: "Starfield" }
-                SettingsSegments {
+                SegmentedControl {
                     objectName: "skyStarfield"
                     Layout.fillWidth: true
                     label: "Starfield"
