@@ -85,7 +85,7 @@ class BrisvaneModel : public QObject
     Q_PROPERTY(int searchedPages READ searchedPages NOTIFY searchedPagesChanged)
     Q_PROPERTY(int searchPageCount READ searchPageCount NOTIFY searchPageCountChanged)
     Q_PROPERTY(QString searchError READ searchErrorText NOTIFY searchErrorChanged)
-    Q_PROPERTY(QObject *search READ searchObject CONSTANT)
+    Q_PROPERTY(brisvane::EventSearchController *search READ searchObject CONSTANT)
     Q_PROPERTY(bool idle READ idle NOTIFY idleChanged)
     Q_PROPERTY(bool startupLoaded READ startupLoaded NOTIFY startupLoadedChanged)
 
@@ -221,7 +221,7 @@ public:
 
     // --- Event search (the controller's, forwarded for the views that bind the model) -----
     EventSearchController &search() const { return *m_search; }
-    QObject *searchObject() const { return m_search; }
+    EventSearchController *searchObject() const { return m_search; }
     QString searchQuery() const { return m_search->query(); }
     void setSearchQuery(const QString &query) { m_search->setQuery(query); }
     Instant searchStart() const { return m_search->start(); }

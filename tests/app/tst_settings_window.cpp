@@ -8,15 +8,19 @@
 #include "account/CalendarIdentityLink.h"
 #include "account/CalendarIdentityStore.h"
 #include "app/shell/CalendarStoreChoice.h"
+#include "app/shell/LocalWeather.h"
 #include "core/BrisvaneAppearance.h"
 #include "platform/keychain/SecretStore.h"
+#include "support/FakeLocationProvider.h"
 #include "support/LocalHttpServer.h"
 #include "support/TabWalk.h"
+#include "weather/FakeAmbientFetches.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brisvane;
@@ -52,6 +56,9 @@ class TstSettingsWindow : public QObject
     std::unique_ptr<CalendarStoreChoice> m_choice;
     // The account the window links to, as the application's is; outlives the window.
     std::unique_ptr<CalendarIdentityStore> m_account;
+    // The widget record of a window's own weather; outlives the window.
+    QTemporaryDir m_widgetDir;
+    std::unique_ptr<UserDefaults> m_widgetGroup;
     std::unique_ptr<WindowHarness> m_w;
 
     WindowHarness &w() { return *m_w; }
@@ -256,6 +263,34 @@ private Q_SLOTS:
 
         QTest::keyClick(panel, Qt::Key_Escape);
         QTRY_VERIFY(!panel->isVisible());
+    }
+
+    // The Weather tab over a window's own weather: the panel hands the tab that weather's
+    // model, and the tab shows the model's status.
+    void weatherTabShowsTheWindowsWeatherModel()
+    {
+        m_widgetGroup = std::make_unique<UserDefaults>(m_widgetDir.filePath(QStringLiteral("group.json")));
+        LocalWeather *weather = nullptr;
+        open([this, &weather](RootHarness &h) {
+            h.makeWeather = [this, &weather](UserDefaults &defaults) -> std::unique_ptr<AmbientWeather> {
+                LocalWeather::Parts parts;
+                parts.location = std::make_unique<FakeLocationProvider>(LocationAuthorization::notDetermined);
+                parts.fetches = std::make_unique<FakeAmbientFetches>();
+                parts.widgetStore = m_widgetGroup.get();
+                auto local = std::make_unique<LocalWeather>(defaults, std::move(parts));
+                weather = local.get();
+                return local;
+            };
+        });
+        QVERIFY(weather);
+        w().root().setSettingsTab(3);
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QObject *view = panel->property("view").value<QObject *>();
+        QVERIFY(view);
+        QCOMPARE(view->property("ambientModel").value<QObject *>(), &weather->model());
+        QVERIFY(!weather->model().statusSummary().isEmpty());
+        QTRY_COMPARE(textIn(panel, QStringLiteral("weatherStatus")), weather->model().statusSummary());
     }
 
     void tabsShowTheirPages()

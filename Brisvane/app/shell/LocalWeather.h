@@ -19,7 +19,7 @@ namespace brisvane {
 class LocalWeather final : public QObject, public AmbientWeather
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *weatherModel READ weatherModel CONSTANT)
+    Q_PROPERTY(brisvane::BrisvaneAmbientModel *weatherModel READ weatherModel CONSTANT)
 
 public:
     struct Parts
@@ -42,7 +42,7 @@ public:
     static std::unique_ptr<AmbientWeather> make(UserDefaults &defaults);
 
     BrisvaneAmbientModel &model() const { return *m_model; }
-    QObject *weatherModel() const { return m_model.get(); }
+    BrisvaneAmbientModel *weatherModel() const { return m_model.get(); }
 
     QList<BrisvaneWeatherForecastPoint> forecast() const override { return m_model->forecast(); }
     std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day, const CivilCalendar &calendar) const override

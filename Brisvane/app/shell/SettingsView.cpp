@@ -4,6 +4,7 @@
 #include "app/shell/BrisvaneRootState.h"
 #include "app/shell/CalendarAppearance.h"
 #include "app/shell/CalendarStoreChoice.h"
+#include "app/shell/LocalWeather.h"
 #include "core/ResourceBundle.h"
 #include "platform/workspace/Workspace.h"
 #include "settings/SettingsAbout.h"
@@ -96,13 +97,20 @@ void SettingsView::setShowGregorianButton(bool on) { settings().setShowGregorian
 
 BrisvaneModel *SettingsView::model() const { return &m_root->model(); }
 
-QObject *SettingsView::ambientObject() const { return dynamic_cast<QObject *>(&m_root->ambientModel()); }
+BrisvaneAmbientModel *SettingsView::ambientObject() const
+{
+    auto *local = dynamic_cast<LocalWeather *>(&m_root->ambientModel());
+    return local ? local->weatherModel() : nullptr;
+}
 
 BrisvaneBackgroundModel *SettingsView::backgroundModel() const { return &m_root->backgroundModel(); }
 
 YearCountModel *SettingsView::yearCountModel() const { return &m_root->yearCountModel(); }
 
-QObject *SettingsView::identityObject() const { return m_root->identityModel().accountStore(); }
+CalendarIdentityStore *SettingsView::identityObject() const
+{
+    return qobject_cast<CalendarIdentityStore *>(m_root->identityModel().accountStore());
+}
 
 AmbientWeather &SettingsView::ambientModel() const { return m_root->ambientModel(); }
 

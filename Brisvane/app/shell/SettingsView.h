@@ -5,7 +5,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "account/CalendarIdentityStore.h"
 #include "core/ViewTasks.h"
+#include "weather/model/BrisvaneAmbientModel.h"
 
 namespace brisvane {
 
@@ -31,12 +33,12 @@ class SettingsView : public QObject
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY colorSchemeChanged)
     Q_PROPERTY(bool showGregorianButton READ showGregorianButton WRITE setShowGregorianButton NOTIFY showGregorianButtonChanged)
     Q_PROPERTY(brisvane::BrisvaneModel *model READ model CONSTANT)
-    // The weather model as QML sees it, none while it is not a QObject; the account store the
-    // window's account leads to, none without an account.
-    Q_PROPERTY(QObject *ambientModel READ ambientObject CONSTANT)
+    // The weather model as QML sees it, none while the window's weather has none; the account
+    // store the window's account leads to, none without an account.
+    Q_PROPERTY(brisvane::BrisvaneAmbientModel *ambientModel READ ambientObject CONSTANT)
     Q_PROPERTY(brisvane::BrisvaneBackgroundModel *backgroundModel READ backgroundModel CONSTANT)
     Q_PROPERTY(brisvane::YearCountModel *yearCountModel READ yearCountModel CONSTANT)
-    Q_PROPERTY(QObject *identityModel READ identityObject CONSTANT)
+    Q_PROPERTY(brisvane::CalendarIdentityStore *identityModel READ identityObject CONSTANT)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(bool showWeather READ showWeather WRITE setShowWeather NOTIFY showWeatherChanged)
     Q_PROPERTY(QString weekStart READ weekStart WRITE setWeekStart NOTIFY weekStartChanged)
@@ -81,10 +83,10 @@ public:
     bool showGregorianButton() const;
     void setShowGregorianButton(bool on);
     BrisvaneModel *model() const;
-    QObject *ambientObject() const;
+    BrisvaneAmbientModel *ambientObject() const;
     BrisvaneBackgroundModel *backgroundModel() const;
     YearCountModel *yearCountModel() const;
-    QObject *identityObject() const;
+    CalendarIdentityStore *identityObject() const;
     AmbientWeather &ambientModel() const;
     CalendarIdentityService &identityModel() const;
     int selectedTab() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/CalendarIdentityStore.h"
 #include "app/shell/BrisvaneApplication.h"
 #include "app/shell/BrisvaneRootState.h"
 #include "app/shell/CalendarAppearance.h"
@@ -9,9 +10,13 @@
 #include "app/shell/StoryOverlay.h"
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
+#include "calendars/EventSearchController.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/workspace/Workspace.h"
 #include "preferences/BrisvaneBackgroundModel.h"
 #include "preferences/YearCountModel.h"
+#include "stories/CalendarLoreClock.h"
+#include "weather/model/BrisvaneAmbientModel.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -112,4 +117,45 @@ struct ForeignBrisvaneBackgroundModel
     QML_FOREIGN(brisvane::BrisvaneBackgroundModel)
     QML_NAMED_ELEMENT(BrisvaneBackgroundModel)
     QML_UNCREATABLE("The sky settings belong to the window's root.")
+};
+
+struct ForeignEventSearchController
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::EventSearchController)
+    QML_NAMED_ELEMENT(EventSearchController)
+    QML_UNCREATABLE("The event search belongs to the calendar model.")
+};
+
+struct ForeignBrisvaneAmbientModel
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::BrisvaneAmbientModel)
+    QML_NAMED_ELEMENT(BrisvaneAmbientModel)
+    QML_UNCREATABLE("The weather model belongs to the window's weather.")
+};
+
+struct ForeignCalendarIdentityStore
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::CalendarIdentityStore)
+    QML_NAMED_ELEMENT(CalendarIdentityStore)
+    QML_UNCREATABLE("The account store is the application's.")
+};
+
+// The stories' timing and sound: the system's unless a test hands in its own.
+struct ForeignCalendarLoreClock
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::CalendarLoreClock)
+    QML_NAMED_ELEMENT(CalendarLoreClock)
+    QML_UNCREATABLE("A clock is given by a test.")
+};
+
+struct ForeignAudioPlayer
+{
+    Q_GADGET
+    QML_FOREIGN(brisvane::AudioPlayer)
+    QML_NAMED_ELEMENT(AudioPlayer)
+    QML_UNCREATABLE("A player is given by a test.")
 };

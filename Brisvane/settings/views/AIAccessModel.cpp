@@ -1,6 +1,5 @@
 #include "settings/views/AIAccessModel.h"
 
-#include "account/CalendarIdentityStore.h"
 #include "settings/AIAccessRules.h"
 
 namespace brisvane {
@@ -12,11 +11,8 @@ AIAccessModel::AIAccessModel(QObject *parent)
 
 AIAccessModel::~AIAccessModel() = default;
 
-QObject *AIAccessModel::storeObject() const { return m_store.data(); }
-
-void AIAccessModel::setStore(QObject *store)
+void AIAccessModel::setStore(CalendarIdentityStore *identity)
 {
-    auto *identity = qobject_cast<CalendarIdentityStore *>(store);
     if (identity == m_store)
         return;
     if (m_store)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/CalendarIdentityStore.h"
 #include "core/ViewTasks.h"
 
 #include <QObject>
@@ -8,14 +9,12 @@
 
 namespace brisvane {
 
-class CalendarIdentityStore;
-
 // What the AI access section draws of the account store, and its two requests.
 class AIAccessModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *store READ storeObject WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(brisvane::CalendarIdentityStore *store READ store WRITE setStore NOTIFY storeChanged)
     // "signIn", "load" or "controls".
     Q_PROPERTY(QString shown READ shown NOTIFY changed)
     Q_PROPERTY(QString keyStatus READ keyStatus NOTIFY changed)
@@ -29,8 +28,8 @@ public:
     explicit AIAccessModel(QObject *parent = nullptr);
     ~AIAccessModel() override;
 
-    QObject *storeObject() const;
-    void setStore(QObject *store);
+    CalendarIdentityStore *store() const { return m_store; }
+    void setStore(CalendarIdentityStore *store);
 
     QString shown() const;
     QString keyStatus() const;

@@ -6,7 +6,7 @@ import Brisvane
 // window shows it yet. Everything comes from the account store.
 SettingsSection {
     id: section
-    required property QtObject store
+    required property CalendarIdentityStore store
 
     readonly property AIAccessModel accessModel: AIAccessModel {
         store: section.store

@@ -9,7 +9,7 @@ import Brisvane
 // feeds. Everything comes from the account store; only the copied row is the owner's.
 ScrollView {
     id: page
-    required property QtObject store
+    required property CalendarIdentityStore store
     // What the settings view keeps of the row copied last.
     property string copiedFeedKey
     signal linkActivated(url url)

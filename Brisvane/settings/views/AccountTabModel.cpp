@@ -1,6 +1,5 @@
 #include "settings/views/AccountTabModel.h"
 
-#include "account/CalendarIdentityStore.h"
 #include "settings/AccountTabRules.h"
 
 #include <QClipboard>
@@ -28,11 +27,8 @@ AccountTabModel::AccountTabModel(QObject *parent)
 
 AccountTabModel::~AccountTabModel() = default;
 
-QObject *AccountTabModel::storeObject() const { return m_store.data(); }
-
-void AccountTabModel::setStore(QObject *store)
+void AccountTabModel::setStore(CalendarIdentityStore *identity)
 {
-    auto *identity = qobject_cast<CalendarIdentityStore *>(store);
     if (identity == m_store)
         return;
     if (m_store)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/CalendarIdentityStore.h"
 #include "core/ViewTasks.h"
 
 #include <QObject>
@@ -10,8 +11,6 @@
 
 namespace brisvane {
 
-class CalendarIdentityStore;
-
 // What the Account tab draws of the account store, and its actions. The copied state is the
 // settings view's; the tab binds it here and writes back what copy() and a change set.
 // While the tab is on screen it synchronises the account once, and again for each new account.
@@ -19,7 +18,7 @@ class AccountTabModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *store READ storeObject WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(brisvane::CalendarIdentityStore *store READ store WRITE setStore NOTIFY storeChanged)
     // What the settings view keeps as `copiedFeedKey`; empty while nothing is copied.
     Q_PROPERTY(QString copiedFeedKey READ copiedFeedKey WRITE setCopiedFeedKey NOTIFY copiedFeedKeyChanged)
 
@@ -38,8 +37,8 @@ public:
     explicit AccountTabModel(QObject *parent = nullptr);
     ~AccountTabModel() override;
 
-    QObject *storeObject() const;
-    void setStore(QObject *store);
+    CalendarIdentityStore *store() const { return m_store; }
+    void setStore(CalendarIdentityStore *store);
     QString copiedFeedKey() const { return m_copied; }
     void setCopiedFeedKey(const QString &mark);
 

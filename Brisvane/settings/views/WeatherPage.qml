@@ -8,8 +8,7 @@ import Brisvane
 // and where the data comes from. Draws the weather model; keeps nothing of its own.
 ScrollView {
     id: page
-    // The weather model, or the window's weather that holds it.
-    required property QtObject weather
+    required property BrisvaneAmbientModel weather
     required property BrisvaneModel calendar
     signal linkActivated(url url)
 

@@ -5,7 +5,6 @@
 #include "platform/location/PositioningLocationProvider.h"
 #include "settings/WeatherTabRules.h"
 #include "weather/HourlyWeatherArt.h"
-#include "weather/model/BrisvaneAmbientModel.h"
 
 #include <QLocale>
 
@@ -18,14 +17,8 @@ WeatherTabModel::WeatherTabModel(QObject *parent)
 
 WeatherTabModel::~WeatherTabModel() = default;
 
-QObject *WeatherTabModel::weatherObject() const { return m_weather.data(); }
-
-void WeatherTabModel::setWeather(QObject *weather)
+void WeatherTabModel::setWeather(BrisvaneAmbientModel *model)
 {
-    auto *model = qobject_cast<BrisvaneAmbientModel *>(weather);
-    // A window's weather holds its model rather than being it.
-    if (!model && weather)
-        model = qobject_cast<BrisvaneAmbientModel *>(weather->property("weatherModel").value<QObject *>());
     if (model == m_weather)
         return;
     if (m_weather)

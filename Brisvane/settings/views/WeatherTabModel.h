@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weather/model/BrisvaneAmbientModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -8,7 +10,6 @@
 
 namespace brisvane {
 
-class BrisvaneAmbientModel;
 class BrisvaneModel;
 
 // What the Weather tab draws, read from the window's weather and calendar models, and its
@@ -17,8 +18,7 @@ class WeatherTabModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The weather model, or an object whose "weatherModel" property holds it.
-    Q_PROPERTY(QObject *weather READ weatherObject WRITE setWeather NOTIFY weatherChanged)
+    Q_PROPERTY(brisvane::BrisvaneAmbientModel *weather READ weather WRITE setWeather NOTIFY weatherChanged)
     Q_PROPERTY(brisvane::BrisvaneModel *calendar READ calendar WRITE setCalendar NOTIFY calendarChanged)
 
     Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY changed)
@@ -43,8 +43,8 @@ public:
     explicit WeatherTabModel(QObject *parent = nullptr);
     ~WeatherTabModel() override;
 
-    QObject *weatherObject() const;
-    void setWeather(QObject *weather);
+    BrisvaneAmbientModel *weather() const { return m_weather; }
+    void setWeather(BrisvaneAmbientModel *weather);
     BrisvaneModel *calendar() const { return m_calendar; }
     void setCalendar(BrisvaneModel *calendar);
 

@@ -16,7 +16,7 @@ Column {
     property bool reduceMotion: DesktopSettings.reduceMotion
     // The host tells whether its window's scene is active.
     property bool sceneActive: true
-    property QtObject clock: null
+    property CalendarLoreClock clock: null
     property string loreFolder: ""
     readonly property alias currentImageId: pictures.currentImageId
 

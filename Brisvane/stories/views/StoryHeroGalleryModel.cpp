@@ -11,8 +11,7 @@ StoryHeroGalleryModel::StoryHeroGalleryModel(QObject *parent)
 
 CalendarLoreClock &StoryHeroGalleryModel::activeClock() const
 {
-    auto *clock = qobject_cast<CalendarLoreClock *>(m_clock);
-    return clock ? *clock : CalendarLoreClock::system();
+    return m_clock ? *m_clock : CalendarLoreClock::system();
 }
 
 int StoryHeroGalleryModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_layers.size()); }
@@ -89,7 +88,7 @@ void StoryHeroGalleryModel::setReduceMotion(bool reduce)
     restartRotation();
 }
 
-void StoryHeroGalleryModel::setClock(QObject *clock)
+void StoryHeroGalleryModel::setClock(CalendarLoreClock *clock)
 {
     if (m_clock == clock)
         return;

@@ -25,7 +25,7 @@ class StoryHeroGalleryModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(QString preferredImageId READ preferredImageId WRITE setPreferredImageId NOTIFY settingsChanged)
     Q_PROPERTY(bool sceneActive READ sceneActive WRITE setSceneActive NOTIFY conditionsChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY conditionsChanged)
-    Q_PROPERTY(QObject *clock READ clock WRITE setClock NOTIFY settingsChanged)
+    Q_PROPERTY(brisvane::CalendarLoreClock *clock READ clock WRITE setClock NOTIFY settingsChanged)
     // Another Lore folder than the application's (tests).
     Q_PROPERTY(QString loreFolder MEMBER m_loreFolder NOTIFY settingsChanged)
     Q_PROPERTY(QStringList imageIds READ imageIds NOTIFY settingsChanged)
@@ -55,8 +55,8 @@ public:
     void setSceneActive(bool active);
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduce);
-    QObject *clock() const { return m_clock; }
-    void setClock(QObject *clock);
+    CalendarLoreClock *clock() const { return m_clock; }
+    void setClock(CalendarLoreClock *clock);
 
     QStringList imageIds() const;
     QString currentImageId() const;
@@ -96,7 +96,7 @@ private:
     QString m_preferred;
     bool m_sceneActive = true;
     bool m_reduceMotion = false;
-    QObject *m_clock = nullptr;
+    CalendarLoreClock *m_clock = nullptr;
     QString m_loreFolder;
     std::optional<CalendarLoreCatalogue> m_ownCatalogue;
 

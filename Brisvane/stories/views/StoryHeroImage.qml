@@ -7,7 +7,7 @@ Item {
     required property url source
     required property bool moving
     required property real duration
-    property QtObject clock: null
+    property CalendarLoreClock clock: null
     property real progress: 0
 
     clip: true

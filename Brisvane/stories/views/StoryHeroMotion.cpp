@@ -9,8 +9,7 @@ StoryHeroMotion::StoryHeroMotion(QObject *parent)
 
 CalendarLoreClock &StoryHeroMotion::activeClock() const
 {
-    auto *clock = qobject_cast<CalendarLoreClock *>(m_clock);
-    return clock ? *clock : CalendarLoreClock::system();
+    return m_clock ? *m_clock : CalendarLoreClock::system();
 }
 
 void StoryHeroMotion::setMoving(bool moving)
@@ -37,7 +36,7 @@ void StoryHeroMotion::setDuration(double duration)
     Q_EMIT durationChanged();
 }
 
-void StoryHeroMotion::setClock(QObject *clock)
+void StoryHeroMotion::setClock(CalendarLoreClock *clock)
 {
     if (m_clock == clock)
         return;

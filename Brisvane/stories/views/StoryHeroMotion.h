@@ -19,7 +19,7 @@ class StoryHeroMotion : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(bool moving READ moving WRITE setMoving NOTIFY movingChanged)
     Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)
-    Q_PROPERTY(QObject *clock READ clock WRITE setClock NOTIFY clockChanged)
+    Q_PROPERTY(brisvane::CalendarLoreClock *clock READ clock WRITE setClock NOTIFY clockChanged)
 
 public:
     explicit StoryHeroMotion(QObject *parent = nullptr);
@@ -28,8 +28,8 @@ public:
     void setMoving(bool moving);
     double duration() const { return m_duration; }
     void setDuration(double duration);
-    QObject *clock() const { return m_clock; }
-    void setClock(QObject *clock);
+    CalendarLoreClock *clock() const { return m_clock; }
+    void setClock(CalendarLoreClock *clock);
 
     // The picture's rectangle in its frame; empty for a picture of zero size.
     Q_INVOKABLE QRectF framing(double frameWidth, double frameHeight, double pictureWidth, double pictureHeight,
@@ -53,7 +53,7 @@ private:
 
     bool m_moving = false;
     double m_duration = 30;
-    QObject *m_clock = nullptr;
+    CalendarLoreClock *m_clock = nullptr;
     bool m_complete = false;
     std::optional<CalendarLoreHeroMotion> m_motion;
     CalendarLoreClock::Wait m_start;

@@ -28,7 +28,7 @@ void StoryNarrationModel::setUrl(const QUrl &url)
     Q_EMIT urlChanged();
 }
 
-void StoryNarrationModel::setClock(QObject *clock)
+void StoryNarrationModel::setClock(CalendarLoreClock *clock)
 {
     if (m_clock == clock)
         return;
@@ -36,7 +36,7 @@ void StoryNarrationModel::setClock(QObject *clock)
     Q_EMIT urlChanged();
 }
 
-void StoryNarrationModel::setAudioPlayer(QObject *player)
+void StoryNarrationModel::setAudioPlayer(AudioPlayer *player)
 {
     if (m_audioPlayer == player)
         return;
@@ -46,14 +46,12 @@ void StoryNarrationModel::setAudioPlayer(QObject *player)
 
 void StoryNarrationModel::componentComplete()
 {
-    auto *clock = qobject_cast<CalendarLoreClock *>(m_clock);
-    auto makePlayer = [given =
-                           QPointer<AudioPlayer>(qobject_cast<AudioPlayer *>(m_audioPlayer))]() -> std::shared_ptr<AudioPlayer> {
+    auto makePlayer = [given = QPointer<AudioPlayer>(m_audioPlayer)]() -> std::shared_ptr<AudioPlayer> {
         if (given)
             return std::shared_ptr<AudioPlayer>(given.data(), [](AudioPlayer *) {});
         return std::shared_ptr<AudioPlayer>(new MediaAudioPlayer, [](AudioPlayer *p) { p->deleteLater(); });
     };
-    m_playback = std::make_unique<CalendarLoreNarrationPlayback>(makePlayer, clock ? *clock : CalendarLoreClock::system());
+    m_playback = std::make_unique<CalendarLoreNarrationPlayback>(makePlayer, m_clock ? *m_clock : CalendarLoreClock::system());
     connect(m_playback.get(), &CalendarLoreNarrationPlayback::changed, this, &StoryNarrationModel::changed);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/AudioPlayer.h"
+#include "stories/CalendarLoreClock.h"
 #include "stories/CalendarLoreNarrationPlayback.h"
 
 #include <QObject>
@@ -18,8 +20,8 @@ class StoryNarrationModel : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
     // Tests hand in a clock and a player; the system's otherwise.
-    Q_PROPERTY(QObject *clock READ clock WRITE setClock NOTIFY urlChanged)
-    Q_PROPERTY(QObject *audioPlayer READ audioPlayer WRITE setAudioPlayer NOTIFY urlChanged)
+    Q_PROPERTY(brisvane::CalendarLoreClock *clock READ clock WRITE setClock NOTIFY urlChanged)
+    Q_PROPERTY(brisvane::AudioPlayer *audioPlayer READ audioPlayer WRITE setAudioPlayer NOTIFY urlChanged)
     Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY changed)
@@ -35,10 +37,10 @@ public:
 
     QUrl url() const { return m_url; }
     void setUrl(const QUrl &url);
-    QObject *clock() const { return m_clock; }
-    void setClock(QObject *clock);
-    QObject *audioPlayer() const { return m_audioPlayer; }
-    void setAudioPlayer(QObject *player);
+    CalendarLoreClock *clock() const { return m_clock; }
+    void setClock(CalendarLoreClock *clock);
+    AudioPlayer *audioPlayer() const { return m_audioPlayer; }
+    void setAudioPlayer(AudioPlayer *player);
 
     bool expanded() const { return m_expanded; }
     bool playing() const;
@@ -63,8 +65,8 @@ Q_SIGNALS:
 
 private:
     QUrl m_url;
-    QObject *m_clock = nullptr;
-    QObject *m_audioPlayer = nullptr;
+    CalendarLoreClock *m_clock = nullptr;
+    AudioPlayer *m_audioPlayer = nullptr;
     bool m_expanded = false;
     std::unique_ptr<CalendarLoreNarrationPlayback> m_playback;
 };

@@ -10,8 +10,8 @@ Rectangle {
     required property url url
     // The slider takes the story page's tint.
     property color accent: Qt.rgba(0.92, 0.77, 0.49, 1)
-    property QtObject clock: null
-    property QtObject audioPlayer: null
+    property CalendarLoreClock clock: null
+    property AudioPlayer audioPlayer: null
     readonly property alias narration: narration
 
     implicitWidth: column.implicitWidth + 2 * column.x
