@@ -13,12 +13,12 @@ string(REGEX MATCHALL "Warning: [^\n]*" warnings "${out}")
 # has a ceiling, so no kind of warning can grow unseen.
 set(kinds
   missing-property "not found on type" 0
-  unqualified "Unqualified access" 106
+  unqualified "Unqualified access" 103
   missing-type "(not resolved|was not found|of property .* not found|No type found|Failed to import|is not a type)" 0
   # A typed property takes a typed value: an untyped one at the boundary shows up here.
   cannot-assign "Cannot assign" 0
   # An id inside a control's replaced content item.
-  deferred "Cannot defer property assignment" 7
+  deferred "Cannot defer property assignment" 6
   # Qt.callLater, which qmllint cannot type.
   untyped-method "is a QJSValue property" 3
   # Qt5Compat's own missing type file, read when a view imports its effects.
