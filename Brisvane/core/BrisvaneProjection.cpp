@@ -1,6 +1,6 @@
 #include "core/BrisvaneProjection.h"
 
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 #include "core/ProjectionIndex.h"
 #include "core/UnicodeText.h"
 

@@ -1,6 +1,6 @@
 #include "core/BrisvaneProjectionDelivery.h"
 
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 #include "core/CacheFile.h"
 #include "core/DayKeys.h"
 #include "core/DownloadDeadline.h"

@@ -2,7 +2,7 @@
 
 namespace brisvane {
 
-double skyLuminance(const BrisvaneRgba &color)
+double skyLuminance(const Rgba &color)
 {
     return 0.2126 * color.red + 0.7152 * color.green + 0.0722 * color.blue;
 }

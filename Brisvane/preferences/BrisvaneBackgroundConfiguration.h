@@ -35,7 +35,7 @@ struct BrisvaneBackgroundConfiguration
 };
 
 // Relative luminance of the components as they are (no gamma step).
-double skyLuminance(const BrisvaneRgba &color);
+double skyLuminance(const Rgba &color);
 // The hour of `t` in the calendar's zone, 0...23.
 int hourOfDay(Instant t, const CivilCalendar &calendar);
 

@@ -38,7 +38,7 @@ QList<BrisvaneBackgroundPreset> BrisvaneBackgroundModel::presets() const
 
 QColor BrisvaneBackgroundModel::accentColor(bool isSumar) const
 {
-    return BrisvaneRgba::fromHexRGBA(isSumar ? m_state.sumarAccentHexRGBA : m_state.winterAccentHexRGBA).toQColor();
+    return Rgba::fromHexRGBA(isSumar ? m_state.sumarAccentHexRGBA : m_state.winterAccentHexRGBA).toQColor();
 }
 
 BrisvaneBackgroundConfiguration BrisvaneBackgroundModel::configuration() const
@@ -115,7 +115,7 @@ void BrisvaneBackgroundModel::addPoint(QPointF at)
     const double x = unitValue(at.x());
     const double y = unitValue(at.y());
     // Hue runs across the sky; lower points are darker.
-    const QString hex = BrisvaneRgba::fromHsb(x, 0.88, 1.0 - 0.58 * y, 1.0).hexRGBA();
+    const QString hex = Rgba::fromHsb(x, 0.88, 1.0 - 0.58 * y, 1.0).hexRGBA();
     m_state.points.append(BrisvaneBackgroundColorPoint{newIdentifier(), hex, x, y});
     emit pointsChanged();
     save();

@@ -2,7 +2,7 @@
 
 #include "core/Result.h"
 #include "core/StrictJson.h"
-#include "preferences/BrisvaneRgba.h"
+#include "preferences/Rgba.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,7 +22,7 @@ struct BrisvaneBackgroundColorPoint
     double x = 0;
     double y = 0;
 
-    BrisvaneRgba color() const { return BrisvaneRgba::fromHexRGBA(hexRGBA); }
+    Rgba color() const { return Rgba::fromHexRGBA(hexRGBA); }
 
     bool operator==(const BrisvaneBackgroundColorPoint &) const = default;
 };

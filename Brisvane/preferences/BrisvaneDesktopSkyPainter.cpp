@@ -12,10 +12,10 @@ namespace brisvane {
 
 namespace {
 
-const BrisvaneRgba kSunYellow{1.0, 0.8, 0.0, 1.0};
-const BrisvaneRgba kStreakCyan{0.196, 0.678, 0.902, 1.0};
+const Rgba kSunYellow{1.0, 0.8, 0.0, 1.0};
+const Rgba kStreakCyan{0.196, 0.678, 0.902, 1.0};
 
-QColor withOpacity(const BrisvaneRgba &color, double opacity)
+QColor withOpacity(const Rgba &color, double opacity)
 {
     QColor out = color.toQColor();
     out.setAlphaF(static_cast<float>(std::clamp(color.alpha * opacity, 0.0, 1.0)));
@@ -23,7 +23,7 @@ QColor withOpacity(const BrisvaneRgba &color, double opacity)
 }
 
 // A glow fading to the same colour at no opacity, so the edge does not darken.
-void fillGlow(QPainter &painter, QRectF area, QPointF centre, double startRadius, double endRadius, const BrisvaneRgba &color, double opacity)
+void fillGlow(QPainter &painter, QRectF area, QPointF centre, double startRadius, double endRadius, const Rgba &color, double opacity)
 {
     QRadialGradient gradient(centre, endRadius);
     const QColor inner = withOpacity(color, opacity);
@@ -58,7 +58,7 @@ void drawRavens(QPainter &painter, QSizeF size)
     constexpr double birdWidth = 34;
     constexpr double spacing = 32;
     const QPainterPath bird = birdPath();
-    const QColor ink = withOpacity(BrisvaneRgba{0, 0, 0, 1}, 0.62);
+    const QColor ink = withOpacity(Rgba{0, 0, 0, 1}, 0.62);
     const std::array<double, 2> offsets{-(birdWidth + spacing) / 2, (birdWidth + spacing) / 2};
     for (int i = 0; i < 2; ++i) {
         painter.save();
@@ -82,14 +82,14 @@ void drawShootingStar(QPainter &painter, QSizeF size)
     const QRectF capsule(-55, -1, 110, 2);
     QLinearGradient gradient(capsule.topLeft(), capsule.topRight());
     gradient.setColorAt(0, QColor(255, 255, 255, 0));
-    gradient.setColorAt(1, withOpacity(BrisvaneRgba{1, 1, 1, 1}, 0.72));
+    gradient.setColorAt(1, withOpacity(Rgba{1, 1, 1, 1}, 0.72));
     QPainterPath path;
     path.addRoundedRect(capsule, 1, 1);
     painter.fillPath(path, gradient);
     painter.restore();
 }
 
-void fillMarks(QPainter &painter, const QList<BrisvaneSkyMark> &marks, const BrisvaneRgba &color)
+void fillMarks(QPainter &painter, const QList<BrisvaneSkyMark> &marks, const Rgba &color)
 {
     painter.setPen(Qt::NoPen);
     for (const auto &mark : marks) {
@@ -151,20 +151,20 @@ QImage renderDesktopSky(const BrisvaneDesktopSkyPlan &plan, QSizeF size, qreal d
 
     // 5. to 9. Stars, ravens, shooting star, weather, grain.
     if (plan.showsStars)
-        fillMarks(painter, skyStars(size, plan.starOpacity), BrisvaneRgba{1, 1, 1, 1});
+        fillMarks(painter, skyStars(size, plan.starOpacity), Rgba{1, 1, 1, 1});
     if (plan.showsRavens)
         drawRavens(painter, size);
     if (plan.showsShootingStar)
         drawShootingStar(painter, size);
     if (plan.weatherStreaks == BrisvaneAmbientSnapshot::Condition::snow) {
-        fillMarks(painter, skySnow(size), BrisvaneRgba{1, 1, 1, 1});
+        fillMarks(painter, skySnow(size), Rgba{1, 1, 1, 1});
     } else if (plan.weatherStreaks) {
         const bool thunder = plan.weatherStreaks == BrisvaneAmbientSnapshot::Condition::thunder;
         painter.setPen(QPen(withOpacity(kStreakCyan, thunder ? 0.52 : 0.32), 1.0));
         painter.drawLines(skyStreaks(size));
     }
     if (plan.grainTexture > 0)
-        fillMarks(painter, skyGrain(size, plan.grainTexture), BrisvaneRgba{1, 1, 1, 1});
+        fillMarks(painter, skyGrain(size, plan.grainTexture), Rgba{1, 1, 1, 1});
     painter.end();
 
     applySkyContrast(image, plan.contrastAmount);

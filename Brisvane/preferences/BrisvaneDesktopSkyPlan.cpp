@@ -12,7 +12,7 @@ double skyClockDaylight(Instant now, const CivilCalendar &calendar)
     return hour >= 7 && hour < 19 ? 0.72 : 0.08;
 }
 
-QList<BrisvaneRgba> dynamicSkyPalette(double b)
+QList<Rgba> dynamicSkyPalette(double b)
 {
     return {
         {0.015 + 0.10 * b, 0.025 + 0.22 * b, 0.09 + 0.24 * b, 1},
@@ -53,7 +53,7 @@ BrisvaneDesktopSkyPlan planDesktopSky(const BrisvaneBackgroundConfiguration &con
         for (const auto &point : configuration.points)
             plan.palette.append(point.color());
         if (plan.palette.isEmpty())
-            plan.palette = {BrisvaneRgba{0, 0, 0, 1}, BrisvaneRgba{0.03, 0.13, 0.17, 1}};
+            plan.palette = {Rgba{0, 0, 0, 1}, Rgba{0.03, 0.13, 0.17, 1}};
         plan.points = configuration.points;
     } else {
         const double daylight = snapshot ? snapshot->daylightStrength(now) : clockDaylight;
@@ -62,7 +62,7 @@ BrisvaneDesktopSkyPlan planDesktopSky(const BrisvaneBackgroundConfiguration &con
 
     const int month = calendar.date(now).month;
     const bool summer = month >= 4 && month <= 10;
-    plan.seasonAccent = BrisvaneRgba::fromHexRGBA(summer ? configuration.sumarAccentHexRGBA : configuration.winterAccentHexRGBA);
+    plan.seasonAccent = Rgba::fromHexRGBA(summer ? configuration.sumarAccentHexRGBA : configuration.winterAccentHexRGBA);
     plan.seasonGlowOpacity = isDynamic ? 0.16 : 0.07;
     plan.sunGlowOpacity = isDynamic ? 0.12 : 0.05;
 

@@ -3,7 +3,7 @@
 #include "core/CivilCalendar.h"
 #include "core/Instant.h"
 #include "preferences/BrisvaneBackgroundConfiguration.h"
-#include "preferences/BrisvaneRgba.h"
+#include "preferences/Rgba.h"
 #include "weather/BrisvaneAmbientSnapshot.h"
 
 #include <QLineF>
@@ -19,8 +19,8 @@ namespace brisvane {
 struct BrisvaneDesktopSkyPlan
 {
     bool isCustom = false;
-    QList<BrisvaneRgba> palette; // top to bottom
-    BrisvaneRgba seasonAccent;
+    QList<Rgba> palette; // top to bottom
+    Rgba seasonAccent;
     double seasonGlowOpacity = 0;
     double sunGlowOpacity = 0;
     QList<BrisvaneBackgroundColorPoint> points; // glows, only under the custom sky
@@ -40,7 +40,7 @@ BrisvaneDesktopSkyPlan planDesktopSky(const BrisvaneBackgroundConfiguration &con
 // 0.72 from 7:00 up to 19:00, otherwise 0.08.
 double skyClockDaylight(Instant now, const CivilCalendar &calendar);
 // The dynamic sky's three colours for a brightness B = daylight × weather factor.
-QList<BrisvaneRgba> dynamicSkyPalette(double brightness);
+QList<Rgba> dynamicSkyPalette(double brightness);
 // 1 for a clear sky or no weather, 0.72 under clouds and fog, 0.58 under rain, snow, thunder.
 double skyWeatherFactor(const std::optional<BrisvaneAmbientSnapshot> &snapshot);
 

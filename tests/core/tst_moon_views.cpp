@@ -1,6 +1,6 @@
 #include "core/views/BrisvaneMoonDisc.h"
 #include "core/views/BrisvaneMoonGlow.h"
-#include "core/views/BrisvaneThemeColors.h"
+#include "core/views/ThemeColors.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,7 +17,7 @@ import QtQuick
 import Brisvane
 Item {
     width: 200; height: 200
-    BrisvaneThemeColors { objectName: "theme" }
+    ThemeColors { objectName: "theme" }
     BrisvaneMoonDisc { objectName: "full"; isFullMoon: true; hue: "ethereal"; width: 80; height: 80 }
     BrisvaneMoonDisc { objectName: "new"; isFullMoon: false; hue: "golden"; width: 80; height: 60; y: 90 }
     BrisvaneMoonGlow { objectName: "glow"; source: ":/Resources/MoonFull.png"; hue: "ethereal"; width: 120; height: 120; x: 80 }
@@ -72,7 +72,7 @@ private Q_SLOTS:
         const QImage frame = window.grabWindow();
         QVERIFY(frame.pixelColor(40, 40).alpha() == 255);
 
-        auto *theme = root->findChild<BrisvaneThemeColors *>(QStringLiteral("theme"));
+        auto *theme = root->findChild<ThemeColors *>(QStringLiteral("theme"));
         const QColor light = theme->background();
         theme->setDark(true);
         QVERIFY(theme->background() != light);

@@ -1,5 +1,5 @@
 #include "core/BrisvaneProjectionDelivery.h"
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 #include "core/DayKeys.h"
 
 #include "support/LocalHttpServer.h"

@@ -1,5 +1,5 @@
 #include "core/BrisvaneProjection.h"
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The advanced section drawn offscreen over its model.
 #include "core/DayKeys.h"
-#include "core/views/BrisvaneThemeColors.h"
+#include "core/views/ThemeColors.h"
 #include "editor/views/AdvancedFieldsModel.h"
 #include "support/QuickItems.h"
 
@@ -23,7 +23,7 @@ class AdvancedFieldsViewTest : public QObject
     Q_OBJECT
 
     QQmlEngine m_engine;
-    BrisvaneThemeColors m_theme;
+    ThemeColors m_theme;
     std::unique_ptr<AdvancedFieldsModel> m_fields;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -6,7 +6,7 @@
 #include "support/ViewHarness.h"
 
 #include "core/DayKeys.h"
-#include "core/views/BrisvaneThemeColors.h"
+#include "core/views/ThemeColors.h"
 #include "editor/EditorActions.h"
 #include "editor/views/EventEditorState.h"
 
@@ -111,7 +111,7 @@ class EventEditorCardTest : public QObject
     }
 
     // The card drawn over the state, with a theme that outlives the view.
-    BrisvaneThemeColors m_theme;
+    ThemeColors m_theme;
     bool show(ViewHarness &view)
     {
         return view.load(QStringLiteral("EventEditorCard.qml"),

@@ -2,7 +2,7 @@
 // link that asks first opening only after "Open".
 #include "support/QuickItems.h"
 
-#include "core/views/BrisvaneThemeColors.h"
+#include "core/views/ThemeColors.h"
 #include "editor/views/EventLinksModel.h"
 
 #include <QGuiApplication>
@@ -27,7 +27,7 @@ Column {
     id: card
     required property EventLinksModel notes
     required property EventLinksModel url
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     width: 420
     spacing: 8
 
@@ -46,7 +46,7 @@ class EventLinkViewsTest : public QObject
 
     QQmlEngine m_engine;
     QQuickWindow m_window;
-    BrisvaneThemeColors m_theme;
+    ThemeColors m_theme;
     EventLinksModel m_notes;
     EventLinksModel m_url;
     QList<QUrl> m_opened;

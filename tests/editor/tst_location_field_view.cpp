@@ -1,7 +1,7 @@
 // The location field as drawn offscreen, driven by real key presses and clicks.
 #include "FakePlaceSearch.h"
 
-#include "core/views/BrisvaneThemeColors.h"
+#include "core/views/ThemeColors.h"
 #include "editor/views/LocationFieldModel.h"
 #include "support/QuickItems.h"
 
@@ -27,7 +27,7 @@ class TestLocationFieldView : public QObject
     std::shared_ptr<FakePlaceSearch> m_search;
     std::shared_ptr<ManualTimer::Shared> m_timer;
     std::unique_ptr<LocationFieldModel> m_field;
-    BrisvaneThemeColors m_theme;
+    ThemeColors m_theme;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_root;

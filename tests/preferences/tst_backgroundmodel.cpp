@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(added.id.size(), 36);
         QCOMPARE(added.id, added.id.toUpper());
         model.addPoint(QPointF(0.5, 1));
-        QCOMPARE(model.points().last().color().brightness(), BrisvaneRgba::fromHexRGBA(BrisvaneRgba::fromHsb(0.5, 0.88, 0.42, 1).hexRGBA()).brightness());
+        QCOMPARE(model.points().last().color().brightness(), Rgba::fromHexRGBA(Rgba::fromHsb(0.5, 0.88, 0.42, 1).hexRGBA()).brightness());
         while (model.points().size() < 8)
             model.addPoint(QPointF(0.1, 0.1));
         const int before = all.total();

@@ -45,7 +45,7 @@ BrisvaneAmbientSnapshot weather(Condition condition, bool isDay)
     return snapshot;
 }
 
-bool near(const BrisvaneRgba &a, const BrisvaneRgba &b)
+bool near(const Rgba &a, const Rgba &b)
 {
     return qAbs(a.red - b.red) < 1e-12 && qAbs(a.green - b.green) < 1e-12 && qAbs(a.blue - b.blue) < 1e-12;
 }
@@ -67,12 +67,12 @@ private slots:
         auto custom = configuration(BrisvaneBackgroundSource::custom);
         custom.points.clear();
         auto plan = planDesktopSky(custom, std::nullopt, osloTime(6, 1, 12), oslo);
-        QCOMPARE(plan.palette, (QList<BrisvaneRgba>{{0, 0, 0, 1}, {0.03, 0.13, 0.17, 1}}));
+        QCOMPARE(plan.palette, (QList<Rgba>{{0, 0, 0, 1}, {0.03, 0.13, 0.17, 1}}));
         QVERIFY(plan.points.isEmpty());
 
         custom.points = {{QStringLiteral("a"), QStringLiteral("FF0000FF"), 1, 1}, {QStringLiteral("b"), QStringLiteral("0000FFFF"), 0, 0}};
         plan = planDesktopSky(custom, weather(Condition::clear, true), osloTime(6, 1, 12), oslo);
-        QCOMPARE(plan.palette, (QList<BrisvaneRgba>{{1, 0, 0, 1}, {0, 0, 1, 1}})); // list order, not position
+        QCOMPARE(plan.palette, (QList<Rgba>{{1, 0, 0, 1}, {0, 0, 1, 1}})); // list order, not position
         QCOMPARE(plan.points, custom.points);
         QCOMPARE(plan.seasonGlowOpacity, 0.07);
         QCOMPARE(plan.sunGlowOpacity, 0.05);
@@ -215,7 +215,7 @@ private slots:
         QFETCH(bool, summer);
         const auto config = configuration();
         const auto plan = planDesktopSky(config, std::nullopt, now, oslo);
-        QCOMPARE(plan.seasonAccent, BrisvaneRgba::fromHexRGBA(summer ? config.sumarAccentHexRGBA : config.winterAccentHexRGBA));
+        QCOMPARE(plan.seasonAccent, Rgba::fromHexRGBA(summer ? config.sumarAccentHexRGBA : config.winterAccentHexRGBA));
     }
 
     void ravensAndTheShootingStarAreDrawnWhereTheyBelong()

@@ -1,6 +1,6 @@
 #include "preferences/BrisvaneBackgroundChoices.h"
 #include "preferences/BrisvaneBackgroundPreset.h"
-#include "preferences/BrisvaneRgba.h"
+#include "preferences/Rgba.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,7 +11,7 @@ using namespace brisvane;
 namespace {
 
 // Whole 1/255 steps, so comparisons are exact.
-BrisvaneRgba bytes(int r, int g, int b, int a = 255)
+Rgba bytes(int r, int g, int b, int a = 255)
 {
     return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
 }
@@ -26,7 +26,7 @@ private slots:
     void readingHexText_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<BrisvaneRgba>("expected");
+        QTest::addColumn<Rgba>("expected");
         QTest::newRow("hash and six lower-case digits") << "#ff8800" << bytes(255, 136, 0);
         QTest::newRow("eight digits carry alpha") << "FF880080" << bytes(255, 136, 0, 128);
         QTest::newRow("blanks and a line break trimmed") << "  00ff00\n" << bytes(0, 255, 0);
@@ -45,24 +45,24 @@ private slots:
     void readingHexText()
     {
         QFETCH(QString, text);
-        QFETCH(BrisvaneRgba, expected);
-        QCOMPARE(BrisvaneRgba::fromHexRGBA(text), expected);
+        QFETCH(Rgba, expected);
+        QCOMPARE(Rgba::fromHexRGBA(text), expected);
     }
 
     void writingHexText_data()
     {
-        QTest::addColumn<BrisvaneRgba>("color");
+        QTest::addColumn<Rgba>("color");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("halves round away from zero") << BrisvaneRgba{0.5, 0.5, 0.5, 0.5} << "80808080";
-        QTest::newRow("all ones") << BrisvaneRgba{1, 1, 1, 1} << "FFFFFFFF";
+        QTest::newRow("halves round away from zero") << Rgba{0.5, 0.5, 0.5, 0.5} << "80808080";
+        QTest::newRow("all ones") << Rgba{1, 1, 1, 1} << "FFFFFFFF";
         QTest::newRow("upper case only") << bytes(0xab, 0xcd, 0xef, 0x12) << "ABCDEF12";
-        QTest::newRow("out of range is clamped") << BrisvaneRgba{1.5, -0.2, 0, 1} << "FF0000FF";
-        QTest::newRow("not a number") << BrisvaneRgba{std::nan(""), 0, 0, 1} << "000000FF";
+        QTest::newRow("out of range is clamped") << Rgba{1.5, -0.2, 0, 1} << "FF0000FF";
+        QTest::newRow("not a number") << Rgba{std::nan(""), 0, 0, 1} << "000000FF";
     }
 
     void writingHexText()
     {
-        QFETCH(BrisvaneRgba, color);
+        QFETCH(Rgba, color);
         QFETCH(QString, expected);
         QCOMPARE(color.hexRGBA(), expected);
     }
@@ -87,9 +87,9 @@ private slots:
     {
         QFETCH(double, requested);
         QFETCH(double, expected);
-        const BrisvaneRgba orange = bytes(204, 102, 51, 128); // hue 20°, saturation 0.75, brightness 0.8
+        const Rgba orange = bytes(204, 102, 51, 128); // hue 20°, saturation 0.75, brightness 0.8
         QCOMPARE(orange.brightness(), 0.8);
-        const BrisvaneRgba out = orange.withBrightness(requested);
+        const Rgba out = orange.withBrightness(requested);
         QVERIFY(qFuzzyCompare(1 + out.brightness(), 1 + expected));
         QCOMPARE(out.alpha, orange.alpha);
         if (expected > 0) {
@@ -101,9 +101,9 @@ private slots:
 
     void hsbCorners()
     {
-        QCOMPARE(BrisvaneRgba::fromHsb(1.0, 0.88, 1.0, 1).hexRGBA(), QStringLiteral("FF1F1FFF"));
-        QCOMPARE(BrisvaneRgba::fromHsb(0.0, 0.88, 1.0, 1).hexRGBA(), QStringLiteral("FF1F1FFF"));
-        QCOMPARE(BrisvaneRgba::fromHsb(1.0 / 3, 1, 0.42, 1).hexRGBA(), QStringLiteral("006B00FF"));
+        QCOMPARE(Rgba::fromHsb(1.0, 0.88, 1.0, 1).hexRGBA(), QStringLiteral("FF1F1FFF"));
+        QCOMPARE(Rgba::fromHsb(0.0, 0.88, 1.0, 1).hexRGBA(), QStringLiteral("FF1F1FFF"));
+        QCOMPARE(Rgba::fromHsb(1.0 / 3, 1, 0.42, 1).hexRGBA(), QStringLiteral("006B00FF"));
     }
 
     void choices()

@@ -1,6 +1,6 @@
 #include "support/ProjectionFixtures.h"
 
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 #include "core/DayKeys.h"
 
 namespace brisvane::testing {

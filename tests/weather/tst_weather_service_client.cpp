@@ -1,4 +1,4 @@
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 #include "support/FakeWeatherService.h"
 #include "support/TaskRunner.h"
 #include "weather/MetDates.h"

@@ -21,7 +21,7 @@ Window {
     visible: true
     color: theme.background
 
-    BrisvaneThemeColors { id: theme; dark: window.root.dark }
+    ThemeColors { id: theme; dark: window.root.dark }
 
     RootViewBindings { id: bindings; root: window.root }
 

@@ -9,7 +9,7 @@ Popup {
     id: popover
     required property CreationFlow creation
     required property RootViewBindings bindings
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     objectName: "creationPopover"
     anchors.centerIn: Overlay.overlay

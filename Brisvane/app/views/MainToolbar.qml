@@ -9,7 +9,7 @@ import Brisvane
 Item {
     id: toolbar
     required property BrisvaneRootState root
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     property Item coordinateSpace: null
 
     readonly property color primary: theme.primary

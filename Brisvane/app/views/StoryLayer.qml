@@ -7,7 +7,7 @@ import Brisvane
 Item {
     id: overlay
     required property StoryOverlay story
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     readonly property size pageSize: overlay.story.pageSize(Qt.size(overlay.width, overlay.height))
 

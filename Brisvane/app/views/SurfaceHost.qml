@@ -7,7 +7,7 @@ Item {
     id: host
     required property BrisvaneRootState root
     required property RootViewBindings bindings
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     Loader {
         id: surface

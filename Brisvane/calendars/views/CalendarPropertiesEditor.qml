@@ -22,7 +22,7 @@ FocusScope {
     Keys.onReturnPressed: editor.save()
     Keys.onEnterPressed: editor.save()
 
-    BrisvaneThemeColors { id: theme; dark: sheet.dark }
+    ThemeColors { id: theme; dark: sheet.dark }
 
     Rectangle {
         anchors.fill: parent

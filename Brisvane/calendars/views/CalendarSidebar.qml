@@ -14,7 +14,7 @@ Item {
 
     implicitWidth: 220
 
-    BrisvaneThemeColors { id: theme; dark: root.dark }
+    ThemeColors { id: theme; dark: root.dark }
 
     Rectangle {
         anchors.fill: parent

@@ -25,7 +25,7 @@ FocusScope {
         queryField.selectAll()
     }
 
-    BrisvaneThemeColors { id: theme; dark: panel.search.dark }
+    ThemeColors { id: theme; dark: panel.search.dark }
 
     // This desktop has no system glass: the ultra-thin material's translucent fill, with a
     // hairline edge so the panel reads against the calendar.

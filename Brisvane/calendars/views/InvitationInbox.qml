@@ -17,7 +17,7 @@ Item {
 
     Component.onCompleted: inbox.refresh()
 
-    BrisvaneThemeColors { id: theme; dark: root.dark }
+    ThemeColors { id: theme; dark: root.dark }
 
     Rectangle {
         anchors.fill: parent

@@ -11,7 +11,7 @@ import Brisvane
 Rectangle {
     id: root
     required property AdvancedFieldsModel fields
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     implicitWidth: column.implicitWidth + 28
     implicitHeight: column.implicitHeight + 28

@@ -10,7 +10,7 @@ RowLayout {
     required property string title
     required property var options
     required property int current
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     readonly property string currentText: box.currentText
     readonly property int count: box.count
     signal picked(int index)

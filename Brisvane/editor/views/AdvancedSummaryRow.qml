@@ -8,7 +8,7 @@ ColumnLayout {
     id: row
     required property string label
     required property string value
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     spacing: 3
 

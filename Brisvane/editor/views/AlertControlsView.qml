@@ -9,7 +9,7 @@ import Brisvane
 ColumnLayout {
     id: alerts
     required property AdvancedFieldsModel fields
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     spacing: 9
 

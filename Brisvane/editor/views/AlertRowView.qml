@@ -8,7 +8,7 @@ import Brisvane
 ColumnLayout {
     id: row
     required property AdvancedFieldsModel fields
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     required property string alertId
     required property int timingIndex
     required property bool editsDate

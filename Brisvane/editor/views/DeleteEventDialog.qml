@@ -8,7 +8,7 @@ import Brisvane
 Dialog {
     id: dialog
     required property EventEditorState card
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     required property color destructive
 
     objectName: "deleteEventDialog"

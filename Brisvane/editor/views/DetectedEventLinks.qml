@@ -7,7 +7,7 @@ import Brisvane
 Column {
     id: root
     required property EventLinksModel links
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     visible: root.links.links.length > 0 || root.links.errorText !== ""
     spacing: 6

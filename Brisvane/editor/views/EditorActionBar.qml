@@ -7,7 +7,7 @@ import Brisvane
 Rectangle {
     id: bar
     required property EventEditorState card
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     required property color destructive
 
     color: bar.theme.background

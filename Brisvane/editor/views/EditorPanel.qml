@@ -6,7 +6,7 @@ import Brisvane
 // card in light), so the user sees where a field is.
 Rectangle {
     id: panel
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     objectName: "fieldEdge"
     radius: 18

@@ -8,7 +8,7 @@ import Brisvane
 GridLayout {
     id: section
     required property EventEditorState card
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     columns: 2
     columnSpacing: 16

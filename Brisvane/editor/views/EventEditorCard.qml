@@ -9,7 +9,7 @@ import Brisvane
 FocusScope {
     id: root
     required property EventEditorState card
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     readonly property real maximumHeight: 700
     // Dimmed and destructive text that still reads on the card in light and dark.

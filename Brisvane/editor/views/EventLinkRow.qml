@@ -7,7 +7,7 @@ import Brisvane
 // where the link leads. The tooltip always names the destination.
 AbstractButton {
     id: row
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     required property string title
     required property string destination
     required property string shownDestination

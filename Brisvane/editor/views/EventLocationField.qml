@@ -10,7 +10,7 @@ import Brisvane
 Item {
     id: root
     required property LocationFieldModel field
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     readonly property color secondaryColor: Qt.rgba(root.theme.primary.r, root.theme.primary.g, root.theme.primary.b, 0.7)
 
     implicitWidth: 320

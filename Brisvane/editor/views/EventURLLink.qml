@@ -7,7 +7,7 @@ import Brisvane
 Column {
     id: root
     required property EventLinksModel links
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     visible: root.links.hasUrlLink
     leftPadding: 14

@@ -8,7 +8,7 @@ import Brisvane
 Dialog {
     id: dialog
     required property EventLinksModel links
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     objectName: "linkConfirmDialog"
     title: qsTr("Open this link?")

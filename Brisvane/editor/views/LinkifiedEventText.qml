@@ -7,7 +7,7 @@ import Brisvane
 Column {
     id: root
     required property EventLinksModel links
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     readonly property color linkColour: root.theme.dark ? "#5fd7e8" : "#0a7f96"
 

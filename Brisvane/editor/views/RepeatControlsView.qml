@@ -10,7 +10,7 @@ import Brisvane
 ColumnLayout {
     id: repeat
     required property AdvancedFieldsModel fields
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     spacing: 9
 

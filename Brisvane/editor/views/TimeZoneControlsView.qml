@@ -11,7 +11,7 @@ import Brisvane
 ColumnLayout {
     id: zone
     required property AdvancedFieldsModel fields
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
 
     spacing: 7
 

@@ -6,7 +6,7 @@ import Brisvane
 // accessibility.
 CornerTab {
     id: caption
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     required property color secondaryColor
     required property int row
     required property string text

@@ -9,7 +9,7 @@ import Brisvane
 Item {
     id: cell
     required property MonthGridModel grid
-    required property BrisvaneThemeColors theme
+    required property ThemeColors theme
     required property color secondaryColor
     required property string dayKey
     required property string cellName

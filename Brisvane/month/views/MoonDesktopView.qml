@@ -12,7 +12,7 @@ Item {
 
     readonly property color secondaryColor: Qt.rgba(themeColors.primary.r, themeColors.primary.g, themeColors.primary.b, 0.55)
 
-    BrisvaneThemeColors { id: themeColors; dark: root.dark }
+    ThemeColors { id: themeColors; dark: root.dark }
 
     Rectangle {
         id: headerRow

@@ -9,7 +9,7 @@ Item {
     required property ScheduleSurface surface
     property int column: 0
     property Item scroller
-    property BrisvaneThemeColors theme
+    property ThemeColors theme
     property color secondaryColor: "gray"
 
     readonly property ScheduleColumnModel values: surface.columns[column]

@@ -65,7 +65,7 @@ Item {
         onLoreHovered: (topic, topicId, active, position) => root.hoverLore(topic, topicId, active, position)
     }
 
-    BrisvaneThemeColors { id: themeColors; dark: root.dark }
+    ThemeColors { id: themeColors; dark: root.dark }
 
     Rectangle {
         anchors.fill: parent

@@ -1,6 +1,6 @@
 #include "settings/views/SkyTabState.h"
 
-#include "preferences/BrisvaneRgba.h"
+#include "preferences/Rgba.h"
 #include "settings/SkyPointPlacement.h"
 
 namespace brisvane {

@@ -1,6 +1,6 @@
 #include "weather/model/WeatherServiceClient.h"
 
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 #include "core/CivilCalendar.h"
 
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "preferences/BrisvaneRgba.h"
+#include "preferences/Rgba.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +52,7 @@ QString hexPair(double component)
 
 } // namespace
 
-BrisvaneRgba BrisvaneRgba::fromHexRGBA(QStringView text)
+Rgba Rgba::fromHexRGBA(QStringView text)
 {
     const QList<uint> codePoints = text.toUcs4();
     qsizetype begin = 0;
@@ -62,20 +62,20 @@ BrisvaneRgba BrisvaneRgba::fromHexRGBA(QStringView text)
     while (end > begin && !isAlphanumeric(codePoints.at(end - 1)))
         --end;
     if (begin == end)
-        return BrisvaneRgba{};
+        return Rgba{};
     quint64 number = 0;
     for (qsizetype i = begin; i < end; ++i) {
         const int digit = hexDigit(codePoints.at(i));
         if (digit < 0 || number > (std::numeric_limits<quint64>::max() >> 4))
-            return BrisvaneRgba{};
+            return Rgba{};
         number = (number << 4) | static_cast<quint64>(digit);
     }
     if (end - begin == 8)
-        return BrisvaneRgba{channel(number, 24), channel(number, 16), channel(number, 8), channel(number, 0)};
-    return BrisvaneRgba{channel(number, 16), channel(number, 8), channel(number, 0), 1.0};
+        return Rgba{channel(number, 24), channel(number, 16), channel(number, 8), channel(number, 0)};
+    return Rgba{channel(number, 16), channel(number, 8), channel(number, 0), 1.0};
 }
 
-BrisvaneRgba BrisvaneRgba::fromHsb(double hue, double saturation, double brightness, double alpha)
+Rgba Rgba::fromHsb(double hue, double saturation, double brightness, double alpha)
 {
     const double h = (hue - std::floor(hue)) * 6.0;
     const int sector = static_cast<int>(std::floor(h)) % 6;
@@ -100,27 +100,27 @@ BrisvaneRgba BrisvaneRgba::fromHsb(double hue, double saturation, double brightn
     }
 }
 
-std::optional<BrisvaneRgba> BrisvaneRgba::fromQColor(const QColor &color)
+std::optional<Rgba> Rgba::fromQColor(const QColor &color)
 {
     if (!color.isValid())
         return std::nullopt;
     const QColor rgb = color.toRgb();
-    return BrisvaneRgba{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+    return Rgba{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
 }
 
-QString BrisvaneRgba::hexRGBA() const
+QString Rgba::hexRGBA() const
 {
     if (std::isnan(red) || std::isnan(green) || std::isnan(blue) || std::isnan(alpha))
         return QStringLiteral("000000FF");
     return hexPair(red) + hexPair(green) + hexPair(blue) + hexPair(alpha);
 }
 
-double BrisvaneRgba::brightness() const
+double Rgba::brightness() const
 {
     return std::max({red, green, blue});
 }
 
-BrisvaneRgba BrisvaneRgba::withBrightness(double value) const
+Rgba Rgba::withBrightness(double value) const
 {
     if (std::isnan(value))
         return *this;
@@ -144,7 +144,7 @@ BrisvaneRgba BrisvaneRgba::withBrightness(double value) const
     return fromHsb(hue, saturation, target, alpha);
 }
 
-QColor BrisvaneRgba::toQColor() const
+QColor Rgba::toQColor() const
 {
     return QColor::fromRgbF(static_cast<float>(std::clamp(red, 0.0, 1.0)), static_cast<float>(std::clamp(green, 0.0, 1.0)),
                             static_cast<float>(std::clamp(blue, 0.0, 1.0)), static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
@@ -152,7 +152,7 @@ QColor BrisvaneRgba::toQColor() const
 
 QString hexRGBA(const QColor &color)
 {
-    const auto rgba = BrisvaneRgba::fromQColor(color);
+    const auto rgba = Rgba::fromQColor(color);
     return rgba ? rgba->hexRGBA() : QStringLiteral("000000FF");
 }
 

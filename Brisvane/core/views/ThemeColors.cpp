@@ -1,6 +1,6 @@
-#include "BrisvaneThemeColors.h"
+#include "ThemeColors.h"
 
-void BrisvaneThemeColors::setDark(bool dark)
+void ThemeColors::setDark(bool dark)
 {
     const auto scheme = dark ? brisvane::BrisvaneColorScheme::dark : brisvane::BrisvaneColorScheme::light;
     if (scheme == m_scheme)

@@ -9,7 +9,7 @@ namespace brisvane {
 
 // An RGB colour with opacity, each component 0...1 (sRGB; the sky treats device RGB alike),
 // with the eight-digit hex codec every stored sky colour uses.
-struct BrisvaneRgba
+struct Rgba
 {
     double red = 0;
     double green = 0;
@@ -19,10 +19,10 @@ struct BrisvaneRgba
     // Lenient reader: trims non-alphanumeric characters from both ends ("#", blanks); eight
     // hex digits read as red, green, blue, alpha; one to sixteen others as opaque red,
     // green, blue from the last six; anything unreadable as opaque black.
-    static BrisvaneRgba fromHexRGBA(QStringView text);
-    static BrisvaneRgba fromHsb(double hue, double saturation, double brightness, double alpha);
+    static Rgba fromHexRGBA(QStringView text);
+    static Rgba fromHsb(double hue, double saturation, double brightness, double alpha);
     // None for an invalid colour (one without an RGB form).
-    static std::optional<BrisvaneRgba> fromQColor(const QColor &color);
+    static std::optional<Rgba> fromQColor(const QColor &color);
 
     // "%02X%02X%02X%02X", each component times 255 rounded half away from zero; "000000FF"
     // when a component is not a number.
@@ -30,10 +30,10 @@ struct BrisvaneRgba
     // Hue-saturation-brightness brightness: the largest of red, green and blue.
     double brightness() const;
     // The same hue, saturation and opacity at another brightness (clamped to 0...1).
-    BrisvaneRgba withBrightness(double brightness) const;
+    Rgba withBrightness(double brightness) const;
     QColor toQColor() const;
 
-    bool operator==(const BrisvaneRgba &) const = default;
+    bool operator==(const Rgba &) const = default;
 };
 
 // The hex form of a platform colour; "000000FF" when it has no RGB form.

@@ -7,7 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The calendar theme's five colours for the window's effective appearance.
-class BrisvaneThemeColors : public QObject
+class ThemeColors : public QObject
 {
     Q_OBJECT
     QML_ELEMENT

@@ -1,4 +1,4 @@
-#include "core/BrisvaneServiceSettings.h"
+#include "core/ServiceSettings.h"
 
 #include <QMutex>
 #include <optional>
