@@ -24,10 +24,10 @@ using namespace brisvane;
 namespace {
 
 // Saves the window once it has drawn its content, then quits.
-void saveScreenshotWhenDrawn(BrisvaneRootState &root, QQuickWindow *window, const QString &path)
+void saveScreenshotWhenDrawn(BrisvaneRootModel &root, QQuickWindow *window, const QString &path)
 {
     QObject::connect(
-        &root, &BrisvaneRootState::contentShown, window,
+        &root, &BrisvaneRootModel::contentShown, window,
         [window, path] {
             // One more turn of the event loop so late bindings (fonts, images) settle.
             QTimer::singleShot(200, window, [window, path] {
@@ -40,10 +40,10 @@ void saveScreenshotWhenDrawn(BrisvaneRootState &root, QQuickWindow *window, cons
 }
 
 // Prints when each start-up step ended, the first frame with the content last, then quits.
-void reportFirstFrame(BrisvaneRootState &root)
+void reportFirstFrame(BrisvaneRootModel &root)
 {
     QObject::connect(
-        &root, &BrisvaneRootState::contentShown, &root,
+        &root, &BrisvaneRootModel::contentShown, &root,
         [] {
             std::fputs(StartupTrace::report().constData(), stdout);
             std::fflush(stdout);

@@ -47,9 +47,9 @@ void OpenEventCard(benchmark::State &state)
     QQmlEngine engine;
     BrisvaneApplication scene(engine);
     QQuickWindow *window = scene.openWindow();
-    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootState::contentShown).wait(10000))
+    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootModel::contentShown).wait(10000))
         qFatal("no window");
-    BrisvaneRootState &root = *scene.rootOf(window);
+    BrisvaneRootModel &root = *scene.rootOf(window);
     const QList<CalendarEvent> events = root.model().allCalendarEvents();
     if (events.isEmpty())
         qFatal("no events in the lunation");

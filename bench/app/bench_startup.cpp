@@ -122,7 +122,7 @@ void NewWindow(benchmark::State &state)
         g_scene = new BrisvaneApplication(*g_engine);
         // The first window of a process is cold: not this case's concern.
         QQuickWindow *first = g_scene->openWindow();
-        if (!first || !QSignalSpy(g_scene->rootOf(first), &BrisvaneRootState::contentShown).wait(10000))
+        if (!first || !QSignalSpy(g_scene->rootOf(first), &BrisvaneRootModel::contentShown).wait(10000))
             qFatal("no first window");
     }
     for (auto _ : state) {
@@ -131,7 +131,7 @@ void NewWindow(benchmark::State &state)
         QQuickWindow *window = g_scene->openWindow();
         if (!window)
             qFatal("no window");
-        QSignalSpy shown(g_scene->rootOf(window), &BrisvaneRootState::contentShown);
+        QSignalSpy shown(g_scene->rootOf(window), &BrisvaneRootModel::contentShown);
         if (!shown.wait(10000))
             qFatal("no frame");
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
@@ -148,7 +148,7 @@ void RootModels(benchmark::State &state)
     for (auto _ : state) {
         BrisvaneRootEnvironment environment;
         environment.model.store = opened.value().get();
-        BrisvaneRootState root(environment);
+        BrisvaneRootModel root(environment);
         benchmark::DoNotOptimize(root.headerTitle());
     }
 }

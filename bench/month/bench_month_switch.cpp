@@ -173,7 +173,7 @@ void Window(benchmark::State &state)
         state.SkipWithError("no window");
         return;
     }
-    BrisvaneRootState *root = application.rootOf(window);
+    BrisvaneRootModel *root = application.rootOf(window);
     idle(1000);
     auto *surface = itemNamed(window->contentItem(), QStringLiteral("monthView"));
     auto *grid = surface ? surface->property("grid").value<MonthGridModel *>() : nullptr;

@@ -75,7 +75,7 @@ private:
 QQuickWindow *openMainWindow(BrisvaneApplication &scene)
 {
     QQuickWindow *window = scene.openWindow();
-    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootState::contentShown).wait(10000))
+    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootModel::contentShown).wait(10000))
         qFatal("no window");
     return window;
 }

@@ -49,7 +49,7 @@ void OpenStoryPage(benchmark::State &state)
     environment.loreCatalogue = &*catalogue;
     BrisvaneApplication scene(engine, std::move(environment));
     QQuickWindow *window = scene.openWindow();
-    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootState::contentShown).wait(10000))
+    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootModel::contentShown).wait(10000))
         qFatal("no window");
     StoryOverlay &story = scene.rootOf(window)->story();
     const LunarWeekday days[] = {LunarWeekday::monday,   LunarWeekday::tuesday,  LunarWeekday::wednesday,

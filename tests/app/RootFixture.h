@@ -4,7 +4,7 @@
 // clock and a synthetic sky (the lunations of 2025 and 2026), with stand-ins for the account,
 // the weather and the settings panel that count what they are asked.
 
-#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/BrisvaneRootModel.h"
 #include "app/shell/CalendarAppearance.h"
 #include "app/shell/EffectiveAppearance.h"
 #include "calendars/ModelCoreFixture.h"
@@ -147,13 +147,13 @@ public:
         return env;
     }
 
-    BrisvaneRootState &make()
+    BrisvaneRootModel &make()
     {
-        m_root = std::make_unique<BrisvaneRootState>(environment());
+        m_root = std::make_unique<BrisvaneRootModel>(environment());
         settle();
         return *m_root;
     }
-    BrisvaneRootState &root() const { return *m_root; }
+    BrisvaneRootModel &root() const { return *m_root; }
     // The root's own deferred work (the settings check, the creation flow) has no idle state
     // to wait on yet: a few turns for it, then the calendar model's tasks to their end.
     void settle()
@@ -165,7 +165,7 @@ public:
     void destroy() { m_root.reset(); }
 
 private:
-    std::unique_ptr<BrisvaneRootState> m_root;
+    std::unique_ptr<BrisvaneRootModel> m_root;
 
 };
 

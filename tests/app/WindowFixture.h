@@ -60,7 +60,7 @@ public:
     }
 
     QQuickWindow &window() const { return *m_window; }
-    BrisvaneRootState &root() const { return *m_app->rootOf(m_window); }
+    BrisvaneRootModel &root() const { return *m_app->rootOf(m_window); }
 
     QObject *find(const QString &name) const { return firstNamed(m_window->contentItem(), name); }
     QQuickItem *item(const QString &name) const { return qobject_cast<QQuickItem *>(find(name)); }

@@ -77,7 +77,7 @@ private Q_SLOTS:
         BrisvaneApplication app(engine, h.environment());
         QQuickWindow *window = app.openWindow();
         QVERIFY(window);
-        BrisvaneRootState &root = *app.rootOf(window);
+        BrisvaneRootModel &root = *app.rootOf(window);
         QList<Frame> frames;
         // Frames come only from the event loop, which has not run since the window was made.
         connect(
@@ -96,7 +96,7 @@ private Q_SLOTS:
                 frames << frame;
             },
             Qt::DirectConnection);
-        QSignalSpy shown(&root, &BrisvaneRootState::contentShown);
+        QSignalSpy shown(&root, &BrisvaneRootModel::contentShown);
         QVERIFY(shown.wait(5000));
 
         // Anything drawn before holds the background alone.
@@ -125,9 +125,9 @@ private Q_SLOTS:
         BrisvaneApplication app(engine, environment);
         QQuickWindow *window = app.openWindow();
         QVERIFY(window);
-        BrisvaneRootState &root = *app.rootOf(window);
-        QSignalSpy shown(&root, &BrisvaneRootState::contentShown);
-        QVERIFY(shown.wait(BrisvaneRootState::kContentReadyAtLatestMs + 3000));
+        BrisvaneRootModel &root = *app.rootOf(window);
+        QSignalSpy shown(&root, &BrisvaneRootModel::contentShown);
+        QVERIFY(shown.wait(BrisvaneRootModel::kContentReadyAtLatestMs + 3000));
         QVERIFY(root.contentReady());
         QVERIFY(!root.model().startupLoaded());
     }

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QQuickWindow *window = app.openWindow();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        BrisvaneRootState &root = *app.rootOf(window);
+        BrisvaneRootModel &root = *app.rootOf(window);
         QTRY_VERIFY(root.model().idle());
         QObject *lore = firstNamed(window->contentItem(), QStringLiteral("loreHoverLayer"));
         QVERIFY(lore);

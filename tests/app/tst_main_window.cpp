@@ -33,7 +33,7 @@ class MainWindowTest : public QObject
     std::unique_ptr<BrisvaneApplication> m_app;
     QQuickWindow *m_window = nullptr;
 
-    BrisvaneRootState &root() const { return *m_app->rootOf(m_window); }
+    BrisvaneRootModel &root() const { return *m_app->rootOf(m_window); }
 
     QQuickItem *item(const QString &name, QQuickWindow *window = nullptr)
     {
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_COMPARE(m_app->windows().size(), 2);
         QQuickWindow *second = m_app->windows().at(1);
-        BrisvaneRootState *other = m_app->rootOf(second);
+        BrisvaneRootModel *other = m_app->rootOf(second);
         QVERIFY(other && other != &root());
         QVERIFY(&other->model() != &root().model());
         QCOMPARE(other->surfaceRaw(), QStringLiteral("Month"));

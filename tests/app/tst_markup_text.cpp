@@ -44,7 +44,7 @@ class MarkupTextTest : public QObject
     std::unique_ptr<BrisvaneApplication> m_app;
     QQuickWindow *m_window = nullptr;
 
-    BrisvaneRootState &root() const { return *m_app->rootOf(m_window); }
+    BrisvaneRootModel &root() const { return *m_app->rootOf(m_window); }
 
     void seed(MemoryStore &store)
     {

@@ -27,7 +27,7 @@ class SettingsSheetsTest : public QObject
     QQuickWindow *m_window = nullptr;
     QQuickWindow *m_panel = nullptr;
 
-    BrisvaneRootState &root() const { return *m_app->rootOf(m_window); }
+    BrisvaneRootModel &root() const { return *m_app->rootOf(m_window); }
 
     QQuickItem *item(const QString &name) { return qobject_cast<QQuickItem *>(firstNamed(m_panel->contentItem(), name)); }
     QString text(const QString &name)

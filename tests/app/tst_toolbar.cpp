@@ -80,7 +80,7 @@ class ToolbarTest : public QObject
     }
     bool stateShows(const QString &popover) const
     {
-        BrisvaneRootState &root = m_w->root();
+        BrisvaneRootModel &root = m_w->root();
         if (popover == QLatin1String("creationChooser"))
             return root.showingCreationChoices();
         if (popover == QLatin1String("invitationsPopover"))

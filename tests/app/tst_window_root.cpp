@@ -15,7 +15,7 @@ class WindowRootTest : public QObject
 
     std::unique_ptr<RootHarness> m_h;
 
-    BrisvaneRootState &make()
+    BrisvaneRootModel &make()
     {
         m_h = std::make_unique<RootHarness>();
         m_h->store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::fullAccess);
@@ -24,9 +24,9 @@ class WindowRootTest : public QObject
         return m_h->make();
     }
     // Shown and active, its start-up work done.
-    BrisvaneRootState &shown()
+    BrisvaneRootModel &shown()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
         m_h->settle();
@@ -38,7 +38,7 @@ private Q_SLOTS:
 
     void aNewWindowOpensOnTheMonth()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         QCOMPARE(root.surfaceRaw(), QStringLiteral("Month"));
         QVERIFY(!root.showingSearch() && !root.showingCalendars() && !root.showingInvitations() && !root.showingCreationChoices());
         QCOMPARE(root.selectedDayKey(), QStringLiteral("2025-06-10"));
@@ -58,8 +58,8 @@ private Q_SLOTS:
     // Bindings re-read only what moved: a change signals the properties it changed, no others.
     void eachChangeNotifiesOnlyWhatItMoved()
     {
-        BrisvaneRootState &root = make();
-        using R = BrisvaneRootState;
+        BrisvaneRootModel &root = make();
+        using R = BrisvaneRootModel;
         const QList<std::pair<const char *, void (R::*)()>> watched{
             {"surface", &R::surfaceChanged},
             {"showingCalendars", &R::showingCalendarsChanged},
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, surface);
         QFETCH(int, step);
         QFETCH(QString, selected);
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.setSurfaceRaw(surface);
         root.navigate(step);
         QCOMPARE(root.selectedDayKey(), selected);
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void theKeyboardPreviewEndsWhenTheCaptureIsDisabled()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.setScenePhase(ScenePhase::active);
         QVERIFY(root.canPreviewGregorianWithKeyboard());
         root.setShowingCalendars(true);
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void searchPanelCallbacks()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Ferry"), local(2025, 7, 2, 8), local(2025, 7, 2, 9))).ok());
         root.showSearch();
         root.model().beginSearching();
@@ -170,7 +170,7 @@ private Q_SLOTS:
 
     void monthGridCallbacks()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.story().previewCalendarLore(CalendarLoreTopic::month(6), {QPointF(1, 1)});
         QVERIFY(root.story().hoveredLoreTopic());
         root.openDayKey(QStringLiteral("2025-06-14"));
@@ -188,7 +188,7 @@ private Q_SLOTS:
 
     void theTitleOpensTheMonthsStory()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.openMonthStory();
         QCOMPARE(root.story().storyID(), CalendarLoreTopic::month(6).id());
         root.story().dismissCalendarLore();
@@ -201,7 +201,7 @@ private Q_SLOTS:
 
     void chooserClosesBeforeCreating()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.toggleCreationChoices();
         QVERIFY(root.showingCreationChoices());
         root.chooseNewReminder();
@@ -213,7 +213,7 @@ private Q_SLOTS:
     // One toolbar popover at a time, and search takes over from either.
     void toolbarPopoversTakeTurns()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.setShowingInvitations(true);
         root.toggleCreationChoices();
         QVERIFY(root.showingCreationChoices() && !root.showingInvitations());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(root.showingSearch() && !root.showingCreationChoices() && !root.showingInvitations());
         // Also when search was showing already.
         root.setShowingInvitations(true);
-        QSignalSpy closed(&root, &BrisvaneRootState::showingInvitationsChanged);
+        QSignalSpy closed(&root, &BrisvaneRootModel::showingInvitationsChanged);
         root.showSearch();
         QVERIFY(root.showingSearch() && !root.showingInvitations());
         QCOMPARE(closed.count(), 1);
@@ -236,8 +236,8 @@ private Q_SLOTS:
 
     void appearanceCyclesAndColoursTheWindow()
     {
-        BrisvaneRootState &root = make();
-        QSignalSpy changed(&root, &BrisvaneRootState::appearanceChanged);
+        BrisvaneRootModel &root = make();
+        QSignalSpy changed(&root, &BrisvaneRootModel::appearanceChanged);
         QCOMPARE(root.calendarAppearance(), QStringLiteral("system"));
         QVERIFY(!root.isDark());
         root.cycleAppearance();
@@ -256,7 +256,7 @@ private Q_SLOTS:
 
     void settingsPanelIsMadeOnce()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.openSettings();
         root.openSettings();
         QCOMPARE(m_h->settingsWindowsMade, 1);
@@ -266,7 +266,7 @@ private Q_SLOTS:
     void startUpWork()
     {
         m_h = std::make_unique<RootHarness>();
-        BrisvaneRootState &root = m_h->make();
+        BrisvaneRootModel &root = m_h->make();
         QVERIFY(!root.model().hasCalendarAccess());
         root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
@@ -292,7 +292,7 @@ private Q_SLOTS:
 
     void scenePhaseChanges()
     {
-        BrisvaneRootState &root = shown();
+        BrisvaneRootModel &root = shown();
         const int synchronizations = m_h->account->synchronizations;
         root.setGregorianMousePressed(true);
         root.setGregorianKeyboardPressed(true);
@@ -315,7 +315,7 @@ private Q_SLOTS:
 
     void theStoresChangeRefreshesEvents()
     {
-        BrisvaneRootState &root = shown();
+        BrisvaneRootModel &root = shown();
         QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Run"), local(2025, 6, 10, 7), local(2025, 6, 10, 8))).ok());
         QCOMPARE(root.model().calendarEvents(QStringLiteral("2025-06-10")).size(), 0);
         m_h->store.postExternalChange();
@@ -324,7 +324,7 @@ private Q_SLOTS:
 
     void weatherLoopRefreshesAfterEachDelay()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         m_h->weather->delay = 0.02;
         root.setScenePhase(ScenePhase::active);
         root.windowAppeared();
@@ -338,7 +338,7 @@ private Q_SLOTS:
 
     void turningWeatherOnStartsTheModel()
     {
-        BrisvaneRootState &root = shown();
+        BrisvaneRootModel &root = shown();
         const int starts = m_h->weather->starts;
         root.settings().setShowWeather(false);
         QCOMPARE(m_h->weather->starts, starts);
@@ -350,7 +350,7 @@ private Q_SLOTS:
     // and the appearance are not portable.
     void portableSettingsChanges()
     {
-        BrisvaneRootState &root = shown();
+        BrisvaneRootModel &root = shown();
         auto changesAfter = [&](auto change) {
             const int before = m_h->account->changes;
             change();
@@ -376,7 +376,7 @@ private Q_SLOTS:
     // first one compares with what the window then shows.
     void noReactionBeforeTheWindowIsShown()
     {
-        BrisvaneRootState &root = make();
+        BrisvaneRootModel &root = make();
         root.settings().setShowWeather(false);
         root.settings().setShowWeather(true);
         root.settings().setWeekStart(QStringLiteral("sunday"));
@@ -394,8 +394,8 @@ private Q_SLOTS:
     // A setting written in another window of the same store is seen here too.
     void twoWindowsShareTheStoredSettings()
     {
-        BrisvaneRootState &first = make();
-        BrisvaneRootState second(m_h->environment());
+        BrisvaneRootModel &first = make();
+        BrisvaneRootModel second(m_h->environment());
         QVERIFY(&second.model() != &first.model());
         second.settings().setShowWeather(false);
         QVERIFY(!first.settings().showWeather());

@@ -2,7 +2,7 @@
 #include "ModelCoreFixture.h"
 #include "support/ViewHarness.h"
 
-#include "calendars/views/CalendarEditorState.h"
+#include "calendars/views/CalendarEditorModel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -16,7 +16,7 @@ class CalendarPropertiesViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<CalendarEditorState> m_editor;
+    std::unique_ptr<CalendarEditorModel> m_editor;
     std::unique_ptr<ViewHarness> m_view;
 
     // Opens the sheet for a stored calendar, saving through the model as the sidebar does.
@@ -25,7 +25,7 @@ class CalendarPropertiesViewTest : public QObject
         m_view.reset();
         const StoreCalendar calendar = *m_h->memory.calendarWithIdentifier(identifier);
         BrisvaneModel *model = &m_h->model();
-        m_editor = std::make_unique<CalendarEditorState>(
+        m_editor = std::make_unique<CalendarEditorModel>(
             CalendarEditDraft(calendar, calendar.entityType),
             [model](const CalendarEditDraft &draft) { return model->saveCalendarProperties(draft); });
         m_view = std::make_unique<ViewHarness>();
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(m_view->text(QStringLiteral("readOnlyNote")), QStringLiteral("This calendar's properties are read-only."));
         QCOMPARE(m_view->text(QStringLiteral("dismissButton")), QStringLiteral("Close"));
         QVERIFY(!m_view->shows(QStringLiteral("saveButton")));
-        QSignalSpy dismissed(m_editor.get(), &CalendarEditorState::dismissed);
+        QSignalSpy dismissed(m_editor.get(), &CalendarEditorModel::dismissed);
         m_view->key(Qt::Key_Escape);
         QCOMPARE(dismissed.size(), 1);
     }
@@ -116,7 +116,7 @@ private Q_SLOTS:
         typeName(QString());
         QCOMPARE(m_editor->title(), QString());
         QVERIFY(m_view->enabled(QStringLiteral("saveButton")));
-        QSignalSpy dismissed(m_editor.get(), &CalendarEditorState::dismissed);
+        QSignalSpy dismissed(m_editor.get(), &CalendarEditorModel::dismissed);
         m_view->click(m_view->item(QStringLiteral("saveButton")));
         QVERIFY(m_view->shows(QStringLiteral("errorText")));
         QCOMPARE(m_view->text(QStringLiteral("errorText")), QStringLiteral("Enter a calendar name."));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(m_view->enabled(QStringLiteral("saveButton")));
         typeName(QStringLiteral("Work"));
         QVERIFY(!m_view->enabled(QStringLiteral("saveButton")));
-        QSignalSpy dismissed(m_editor.get(), &CalendarEditorState::dismissed);
+        QSignalSpy dismissed(m_editor.get(), &CalendarEditorModel::dismissed);
         m_view->key(Qt::Key_Return); // nothing while Save is disabled
         QCOMPARE(dismissed.size(), 0);
 

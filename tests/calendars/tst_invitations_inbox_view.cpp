@@ -3,7 +3,7 @@
 #include "ModelCoreFixture.h"
 #include "support/ViewHarness.h"
 
-#include "calendars/views/InvitationInboxState.h"
+#include "calendars/views/InvitationInboxModel.h"
 #include "support/ModelTesters.h"
 
 #include <QDir>
@@ -40,14 +40,14 @@ class InvitationsInboxViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<InvitationInboxState> m_inbox;
+    std::unique_ptr<InvitationInboxModel> m_inbox;
     std::unique_ptr<ViewHarness> m_view;
     QString m_calendar;
 
     void show()
     {
         m_view.reset();
-        m_inbox = std::make_unique<InvitationInboxState>();
+        m_inbox = std::make_unique<InvitationInboxModel>();
         testModelsOf(m_inbox.get());
         m_inbox->setModel(&m_h->model());
         m_inbox->setWorkspace(&m_h->workspace());
@@ -212,7 +212,7 @@ private Q_SLOTS:
         m_h->make();
         DesktopWorkspace desktop;
         m_view.reset();
-        m_inbox = std::make_unique<InvitationInboxState>();
+        m_inbox = std::make_unique<InvitationInboxModel>();
         m_inbox->setModel(&m_h->model());
         m_inbox->setWorkspace(&desktop);
         m_view = std::make_unique<ViewHarness>();

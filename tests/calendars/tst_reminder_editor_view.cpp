@@ -4,7 +4,7 @@
 #include "support/ViewHarness.h"
 
 #include "calendars/views/ReminderEditorRules.h"
-#include "calendars/views/ReminderEditorState.h"
+#include "calendars/views/ReminderEditorModel.h"
 #include "core/views/DatePickerModel.h"
 
 #include <QGuiApplication>
@@ -46,12 +46,12 @@ class ReminderEditorViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<ReminderEditorState> m_editor;
+    std::unique_ptr<ReminderEditorModel> m_editor;
     std::unique_ptr<ViewHarness> m_view;
 
     void show(std::vector<StoreCalendar> calendars, bool hasTime = false)
     {
-        m_editor = std::make_unique<ReminderEditorState>();
+        m_editor = std::make_unique<ReminderEditorModel>();
         m_editor->setCalendar(m_h->model().calendar());
         m_editor->setCalendars(std::move(calendars));
         m_editor->setDraft(m_h->model().makeReminderDraft(utc::instant(2025, 6, 12), hasTime));
@@ -76,7 +76,7 @@ class ReminderEditorViewTest : public QObject
     // The draft as the typed ISO day left it.
     ReminderDraft typed(const QString &isoDay)
     {
-        ReminderEditorState field;
+        ReminderEditorModel field;
         field.setCalendar(m_h->model().calendar());
         field.setDraft(m_editor->draft());
         field.setDueDateText(isoDay);
@@ -147,8 +147,8 @@ private Q_SLOTS:
         QCOMPARE(comboTexts(control("mac-reminder-priority")), (QStringList{"None", "High", "Medium", "Low"}));
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-error")));
 
-        QSignalSpy saves(m_editor.get(), &ReminderEditorState::saveRequested);
-        QSignalSpy cancels(m_editor.get(), &ReminderEditorState::cancelRequested);
+        QSignalSpy saves(m_editor.get(), &ReminderEditorModel::saveRequested);
+        QSignalSpy cancels(m_editor.get(), &ReminderEditorModel::cancelRequested);
         QVERIFY(!m_view->enabled(QStringLiteral("mac-reminder-save")));
         m_view->type(QStringLiteral("   "));
         QVERIFY(!m_view->enabled(QStringLiteral("mac-reminder-save")));
@@ -265,8 +265,8 @@ private Q_SLOTS:
     void thePickerByKeyboard()
     {
         show(m_h->model().writableReminderCalendars());
-        QSignalSpy saves(m_editor.get(), &ReminderEditorState::saveRequested);
-        QSignalSpy cancels(m_editor.get(), &ReminderEditorState::cancelRequested);
+        QSignalSpy saves(m_editor.get(), &ReminderEditorModel::saveRequested);
+        QSignalSpy cancels(m_editor.get(), &ReminderEditorModel::cancelRequested);
         const ReminderDraft before = m_editor->draft();
         openPicker();
         m_view->key(Qt::Key_Right);

@@ -3,7 +3,7 @@
 #include "support/ViewHarness.h"
 #include "support/TabWalk.h"
 
-#include "calendars/views/SearchPanelState.h"
+#include "calendars/views/SearchPanelModel.h"
 #include "support/ModelTesters.h"
 #include "calendars/views/SearchPanelTexts.h"
 #include "core/BrisvaneMoonMilestones.h"
@@ -49,7 +49,7 @@ class SearchPanelViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<CoreHarness> m_h;
-    std::unique_ptr<SearchPanelState> m_search;
+    std::unique_ptr<SearchPanelModel> m_search;
     std::unique_ptr<ViewHarness> m_view;
     QString m_home;
 
@@ -58,7 +58,7 @@ class SearchPanelViewTest : public QObject
         m_h->make();
         if (!keptQuery.isEmpty())
             m_h->model().setSearchQuery(keptQuery);
-        m_search = std::make_unique<SearchPanelState>();
+        m_search = std::make_unique<SearchPanelModel>();
         testModelsOf(m_search.get());
         m_search->setModel(&m_h->model());
         const Instant now = m_h->now;
@@ -203,7 +203,7 @@ private Q_SLOTS:
         // The first occurrence not yet ended comes to the top.
         QCOMPARE(m_search->scrollTarget(), 1);
 
-        QSignalSpy chosen(m_search.get(), &SearchPanelState::resultSelected);
+        QSignalSpy chosen(m_search.get(), &SearchPanelModel::resultSelected);
         m_view->click(resultRow(1));
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).value<EventSearchResult>().title, QStringLiteral("Review day"));
@@ -236,7 +236,7 @@ private Q_SLOTS:
         auto highlighted = [this](int row) { return resultRow(row)->property("isHighlighted").toBool(); };
         QVERIFY(!highlighted(0) && !highlighted(1));
 
-        QSignalSpy chosen(m_search.get(), &SearchPanelState::resultSelected);
+        QSignalSpy chosen(m_search.get(), &SearchPanelModel::resultSelected);
         m_view->key(Qt::Key_Down);
         QVERIFY(highlighted(0) && !highlighted(1));
         m_view->key(Qt::Key_Down);
@@ -368,7 +368,7 @@ private Q_SLOTS:
                      QStringLiteral("Access to calendars on this computer denied"));
         QVERIFY(m_view->shows(QStringLiteral("connectButton")));
 
-        QSignalSpy closed(m_search.get(), &SearchPanelState::closeRequested);
+        QSignalSpy closed(m_search.get(), &SearchPanelModel::closeRequested);
         m_view->key(Qt::Key_Escape);
         QCOMPARE(closed.size(), 1);
         m_view->click(m_view->item(QStringLiteral("closeButton")));

@@ -8,7 +8,7 @@
 #include "core/DayKeys.h"
 #include "core/views/ThemeColors.h"
 #include "editor/EditorActions.h"
-#include "editor/views/EventEditorState.h"
+#include "editor/views/EventEditorModel.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -19,7 +19,7 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
 using namespace brisvane;
 using namespace brisvane::testing;
-using Field = EventEditorState::Field;
+using Field = EventEditorModel::Field;
 
 namespace {
 
@@ -74,7 +74,7 @@ class EventEditorCardTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EventEditorState> m_card;
+    std::unique_ptr<EventEditorModel> m_card;
     std::shared_ptr<ManualTimer::Shared> m_timer;
     QStringList m_asked;
     int m_results = 12;
@@ -83,16 +83,16 @@ class EventEditorCardTest : public QObject
 
     void make(const EventDraft &draft, std::vector<StoreCalendar> calendars = {calendar("home", "Home")})
     {
-        m_card = std::make_unique<EventEditorState>();
+        m_card = std::make_unique<EventEditorModel>();
         m_card->setSystemZoneForTesting(kOslo);
         m_timer = std::make_shared<ManualTimer::Shared>();
         m_card->setSuggestionTimer(std::make_unique<ManualTimer>(m_timer));
         m_asked.clear();
         m_card->setSuggestionSource(
-            [this](QString query, std::stop_token) -> QCoro::Task<EventEditorState::Suggestions> {
+            [this](QString query, std::stop_token) -> QCoro::Task<EventEditorModel::Suggestions> {
                 m_asked << query;
                 if (m_findFailure)
-                    co_return EventEditorState::Suggestions::failure(*m_findFailure);
+                    co_return EventEditorModel::Suggestions::failure(*m_findFailure);
                 std::vector<EventSearchResult> found;
                 for (int i = 0; i < m_results; ++i)
                     found.push_back(result(i));
@@ -231,7 +231,7 @@ private Q_SLOTS:
         make(existingDraft(true));
         m_card->setFocusedField(Field::Notes);
         m_card->setConfirmingDelete(true);
-        QSignalSpy resets(m_card.get(), &EventEditorState::viewStateReset);
+        QSignalSpy resets(m_card.get(), &EventEditorModel::viewStateReset);
         m_card->setDraft(existingDraft(false));
         QCOMPARE(resets.size(), 1);
         QCOMPARE(m_card->focusedField(), Field::None);
@@ -338,7 +338,7 @@ private Q_SLOTS:
 
         EventDraft draft = existing ? existingDraft(false, readOnly) : newDraft();
         make(draft, hasCalendars ? std::vector{calendar("home", "Home")} : std::vector<StoreCalendar>{});
-        QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
+        QSignalSpy saves(m_card.get(), &EventEditorModel::saveRequested);
         m_card->save();
         QCOMPARE(saves.size(), bar.canSave ? 1 : 0);
     }
@@ -350,7 +350,7 @@ private Q_SLOTS:
         make(existingDraft(true));
         QCOMPARE(m_card->deleteChoices(),
                  (QStringList{QStringLiteral("Delete this event only"), QStringLiteral("Delete this and future events")}));
-        QSignalSpy deletes(m_card.get(), &EventEditorState::deleteRequested);
+        QSignalSpy deletes(m_card.get(), &EventEditorModel::deleteRequested);
         m_card->setConfirmingDelete(true);
         m_card->confirmDelete(1);
         QVERIFY(!m_card->confirmingDelete());
@@ -388,8 +388,8 @@ private Q_SLOTS:
         QCOMPARE(m_card->notes(), QStringLiteral("Bring music"));
 
         // Ctrl+Return saves; Escape cancels.
-        QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
-        QSignalSpy cancels(m_card.get(), &EventEditorState::cancelRequested);
+        QSignalSpy saves(m_card.get(), &EventEditorModel::saveRequested);
+        QSignalSpy cancels(m_card.get(), &EventEditorModel::cancelRequested);
         view.key(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(saves.size(), 1);
         view.key(Qt::Key_Escape);
@@ -413,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(!view.shows(QStringLiteral("deleteButton")));
         QVERIFY(!view.shows(QStringLiteral("notesField")));
         QVERIFY(view.shows(QStringLiteral("readOnlyNotes")));
-        QSignalSpy saves(m_card.get(), &EventEditorState::saveRequested);
+        QSignalSpy saves(m_card.get(), &EventEditorModel::saveRequested);
         view.key(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(saves.size(), 0);
     }
@@ -523,7 +523,7 @@ private Q_SLOTS:
         make(draft);
         m_card->setExpanded(true);
         const QString message = QStringLiteral("Choose whether to change this event or this and future events.");
-        connect(m_card.get(), &EventEditorState::saveRequested, m_card.get(),
+        connect(m_card.get(), &EventEditorModel::saveRequested, m_card.get(),
                 [this, message] { m_card->setErrorMessage(message); });
         ViewHarness view(QStringLiteral("editor/views/"));
         QVERIFY(show(view));

@@ -75,7 +75,7 @@ SurfaceStage::~SurfaceStage()
     m_harness.reset();
 }
 
-BrisvaneRootState &SurfaceStage::root() const { return *m_app->rootOf(m_main); }
+BrisvaneRootModel &SurfaceStage::root() const { return *m_app->rootOf(m_main); }
 
 bool SurfaceStage::open()
 {
@@ -120,7 +120,7 @@ bool SurfaceStage::show(const QString &scene)
 
 bool SurfaceStage::bringUp(const QString &scene)
 {
-    BrisvaneRootState &r = root();
+    BrisvaneRootModel &r = root();
     if (scene == QLatin1String("month"))
         return waitFor([this] { return shows(m_main, QStringLiteral("monthView")); });
     if (scene == QLatin1String("day")) {

@@ -17,7 +17,7 @@ class QQuickWindow;
 
 namespace brisvane {
 class BrisvaneApplication;
-class BrisvaneRootState;
+class BrisvaneRootModel;
 } // namespace brisvane
 
 namespace brisvane::testing {
@@ -45,7 +45,7 @@ public:
 private:
     bool open();
     bool bringUp(const QString &scene);
-    BrisvaneRootState &root() const;
+    BrisvaneRootModel &root() const;
 
     BrisvaneColorScheme m_scheme;
     std::unique_ptr<RootHarness> m_harness;

@@ -185,7 +185,7 @@ QQuickWindow *BrisvaneApplication::openWindow()
         return nullptr;
     }
     StartupTrace::mark(QStringLiteral("views-compiled"));
-    auto root = std::make_unique<BrisvaneRootState>(m_base);
+    auto root = std::make_unique<BrisvaneRootModel>(m_base);
     const QVariantMap properties{{QStringLiteral("root"), QVariant::fromValue<QObject *>(root.get())},
                                  {QStringLiteral("app"), QVariant::fromValue<QObject *>(this)}};
     std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
@@ -200,10 +200,10 @@ QQuickWindow *BrisvaneApplication::openWindow()
     // The window's start-up work begins once its content is on screen, so the first frame
     // does not wait for it.
     auto *firstFrame = new ContentFrameWatch(*window);
-    connect(root.get(), &BrisvaneRootState::contentReadyChanged, firstFrame, &ContentFrameWatch::contentReady);
+    connect(root.get(), &BrisvaneRootModel::contentReadyChanged, firstFrame, &ContentFrameWatch::contentReady);
     if (root->contentReady())
         firstFrame->contentReady();
-    connect(firstFrame, &ContentFrameWatch::drawn, root.get(), &BrisvaneRootState::windowAppeared);
+    connect(firstFrame, &ContentFrameWatch::drawn, root.get(), &BrisvaneRootModel::windowAppeared);
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
         if (!visible)
             closed(window);
@@ -233,7 +233,7 @@ QList<QQuickWindow *> BrisvaneApplication::windows() const
     return out;
 }
 
-BrisvaneRootState *BrisvaneApplication::rootOf(QQuickWindow *window) const
+BrisvaneRootModel *BrisvaneApplication::rootOf(QQuickWindow *window) const
 {
     for (const Entry &entry : m_entries)
         if (entry.window == window)

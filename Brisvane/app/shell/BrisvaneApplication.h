@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/BrisvaneRootModel.h"
 #include "app/shell/CalendarStoreChoice.h"
 
 #include <QList>
@@ -42,7 +42,7 @@ public:
     // Opens a new main window on the month surface; none when the window cannot be made.
     Q_INVOKABLE QQuickWindow *openWindow();
     QList<QQuickWindow *> windows() const;
-    BrisvaneRootState *rootOf(QQuickWindow *window) const;
+    BrisvaneRootModel *rootOf(QQuickWindow *window) const;
     QString storeError() const;
     CalendarStoreChoice *storeChoice() const { return m_storeChoice.get(); }
     CalendarStore *store() const { return m_base.model.store; }
@@ -56,7 +56,7 @@ private:
     struct Entry
     {
         QPointer<QQuickWindow> window;
-        std::unique_ptr<BrisvaneRootState> root;
+        std::unique_ptr<BrisvaneRootModel> root;
     };
     void closed(QQuickWindow *window);
     // None when the desktop's calendars cannot be opened, with the reason in m_desktopError.

@@ -1,5 +1,5 @@
 // The window's start-up, refresh and weather work, and its reactions to changes.
-#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/BrisvaneRootModel.h"
 
 #include "app/shell/CalendarAppearance.h"
 #include "app/shell/AppIconRenderer.h"
@@ -10,12 +10,12 @@
 
 namespace brisvane {
 
-void BrisvaneRootState::startDetached(std::function<QCoro::Task<>()> work)
+void BrisvaneRootModel::startDetached(std::function<QCoro::Task<>()> work)
 {
     m_tasks.start(std::move(work));
 }
 
-void BrisvaneRootState::windowAppeared()
+void BrisvaneRootModel::windowAppeared()
 {
     if (m_appeared)
         return;
@@ -28,10 +28,10 @@ void BrisvaneRootState::windowAppeared()
     m_weatherLoop->restart(m_scenePhase == ScenePhase::active);
 }
 
-QCoro::Task<> BrisvaneRootState::startUpAccount()
+QCoro::Task<> BrisvaneRootModel::startUpAccount()
 {
     m_ambient->configureWeatherAccess(*m_identity);
-    QPointer<BrisvaneRootState> self(this);
+    QPointer<BrisvaneRootModel> self(this);
     m_identity->configure(
         [self]() -> CalendarPortablePreferences { return self ? self->accountPreferences() : CalendarPortablePreferences{}; },
         [self](const CalendarPortablePreferences &preferences) -> std::optional<CalendarPreferencesError> {
@@ -42,9 +42,9 @@ QCoro::Task<> BrisvaneRootState::startUpAccount()
     co_await m_identity->synchronize();
 }
 
-QCoro::Task<> BrisvaneRootState::startUpApplication()
+QCoro::Task<> BrisvaneRootModel::startUpApplication()
 {
-    QPointer<BrisvaneRootState> self(this);
+    QPointer<BrisvaneRootModel> self(this);
     CalendarAppearance::apply(calendarAppearance(), *m_effective);
     AppIconRenderer::start();
     co_await m_model->requestCalendarAccessIfNeededOnStartup();
@@ -56,9 +56,9 @@ QCoro::Task<> BrisvaneRootState::startUpApplication()
     m_ambient->start();
 }
 
-QCoro::Task<> BrisvaneRootState::refreshAfterChange()
+QCoro::Task<> BrisvaneRootModel::refreshAfterChange()
 {
-    QPointer<BrisvaneRootState> self(this);
+    QPointer<BrisvaneRootModel> self(this);
     co_await m_model->refreshCalendarEvents();
     if (!self)
         co_return;
@@ -69,27 +69,27 @@ QCoro::Task<> BrisvaneRootState::refreshAfterChange()
         m_model->searchEvents();
 }
 
-void BrisvaneRootState::calendarStoreChanged()
+void BrisvaneRootModel::calendarStoreChanged()
 {
     // Each notice refreshes on its own; the model drops superseded answers itself.
     startDetached([this] { return refreshAfterChange(); });
 }
 
-ScenePhase BrisvaneRootState::computedPhase() const
+ScenePhase BrisvaneRootModel::computedPhase() const
 {
     const Qt::ApplicationState app = QGuiApplication::applicationState();
     return scenePhaseOf(m_windowActive, m_windowExposed, app == Qt::ApplicationActive,
                          app == Qt::ApplicationHidden || app == Qt::ApplicationSuspended);
 }
 
-void BrisvaneRootState::setWindowState(bool active, bool exposed)
+void BrisvaneRootModel::setWindowState(bool active, bool exposed)
 {
     m_windowActive = active;
     m_windowExposed = exposed;
     setScenePhase(computedPhase());
 }
 
-void BrisvaneRootState::setScenePhase(ScenePhase phase)
+void BrisvaneRootModel::setScenePhase(ScenePhase phase)
 {
     if (m_scenePhase == phase)
         return;
@@ -101,7 +101,7 @@ void BrisvaneRootState::setScenePhase(ScenePhase phase)
     changed();
 }
 
-void BrisvaneRootState::followScenePhase(ScenePhase phase)
+void BrisvaneRootModel::followScenePhase(ScenePhase phase)
 {
     if (phase != ScenePhase::active) {
         // Leaving the window drops what the pointer and the keys were holding.
@@ -111,7 +111,7 @@ void BrisvaneRootState::followScenePhase(ScenePhase phase)
         return;
     }
     CalendarIdentityService *identity = m_identity.get();
-    QPointer<BrisvaneRootState> self(this);
+    QPointer<BrisvaneRootModel> self(this);
     startDetached([identity, self]() -> QCoro::Task<> {
         if (self)
             co_await identity->synchronize();
@@ -120,13 +120,13 @@ void BrisvaneRootState::followScenePhase(ScenePhase phase)
     startDetached([this] { return refreshAfterChange(); });
 }
 
-void BrisvaneRootState::showWeatherChanged()
+void BrisvaneRootModel::showWeatherChanged()
 {
     if (m_appeared && m_settings->showWeather())
         m_ambient->start();
 }
 
-void BrisvaneRootState::portableSettingsMaybeChanged()
+void BrisvaneRootModel::portableSettingsMaybeChanged()
 {
     // Several settings written in one turn (an account's settings applied) count once.
     if (!m_appeared || m_preferencesCheckQueued)

@@ -17,7 +17,7 @@ namespace {
 class SettingsPanel final : public SettingsWindowController
 {
 public:
-    SettingsPanel(BrisvaneRootState &root, QQuickWindow *mainWindow)
+    SettingsPanel(BrisvaneRootModel &root, QQuickWindow *mainWindow)
         : m_main(mainWindow)
         , m_view(std::make_unique<SettingsView>(root))
     {
@@ -69,7 +69,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SettingsWindowController> makeSettingsPanel(BrisvaneRootState &root, QQuickWindow *mainWindow)
+std::unique_ptr<SettingsWindowController> makeSettingsPanel(BrisvaneRootModel &root, QQuickWindow *mainWindow)
 {
     return std::make_unique<SettingsPanel>(root, mainWindow);
 }

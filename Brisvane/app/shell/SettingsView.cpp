@@ -1,7 +1,7 @@
 #include "app/shell/SettingsView.h"
 
 #include "app/shell/AppIconRenderer.h"
-#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/BrisvaneRootModel.h"
 #include "app/shell/CalendarAppearance.h"
 #include "app/shell/CalendarStoreChoice.h"
 #include "app/shell/LocalWeather.h"
@@ -67,7 +67,7 @@ const StoreCalendar *findCalendar(const std::vector<StoreCalendar> &calendars, c
 
 } // namespace
 
-SettingsView::SettingsView(BrisvaneRootState &root, QObject *parent)
+SettingsView::SettingsView(BrisvaneRootModel &root, QObject *parent)
     : QObject(parent)
     , m_root(&root)
     , m_appearance(&root.appearance())
@@ -77,8 +77,8 @@ SettingsView::SettingsView(BrisvaneRootState &root, QObject *parent)
     connect(&stored, &WindowSettings::showWeatherChanged, this, &SettingsView::showWeatherChanged);
     connect(&stored, &WindowSettings::weekStartChanged, this, &SettingsView::weekStartChanged);
     connect(&stored, &WindowSettings::fullMoonHueRawChanged, this, &SettingsView::fullMoonHueRawChanged);
-    connect(&root, &BrisvaneRootState::settingsTabChanged, this, &SettingsView::selectedTabChanged);
-    connect(&root, &BrisvaneRootState::appearanceChanged, this, &SettingsView::colorSchemeChanged);
+    connect(&root, &BrisvaneRootModel::settingsTabChanged, this, &SettingsView::selectedTabChanged);
+    connect(&root, &BrisvaneRootModel::appearanceChanged, this, &SettingsView::colorSchemeChanged);
     connect(m_appearance, &CalendarAppearance::selectionChanged, this, &SettingsView::appearanceSelectionChanged);
     BrisvaneModel *calendars = &root.model();
     for (auto signal : {&BrisvaneModel::eventAuthorizationChanged, &BrisvaneModel::reminderAuthorizationChanged,

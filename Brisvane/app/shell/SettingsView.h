@@ -14,7 +14,7 @@ namespace brisvane {
 class AmbientWeather;
 class BrisvaneBackgroundModel;
 class BrisvaneModel;
-class BrisvaneRootState;
+class BrisvaneRootModel;
 class CalendarAppearance;
 class CalendarIdentityService;
 class CalendarStoreChoice;
@@ -76,7 +76,7 @@ class SettingsView : public QObject
     Q_PROPERTY(QUrl placeDataSource READ placeDataSource CONSTANT)
 
 public:
-    explicit SettingsView(BrisvaneRootState &root, QObject *parent = nullptr);
+    explicit SettingsView(BrisvaneRootModel &root, QObject *parent = nullptr);
 
     CalendarAppearance *appearance() const { return m_appearance; }
     QString colorScheme() const;
@@ -153,7 +153,7 @@ Q_SIGNALS:
 private:
     WindowSettings &settings() const;
 
-    BrisvaneRootState *m_root;
+    BrisvaneRootModel *m_root;
     CalendarAppearance *m_appearance;
     bool m_isAddingYearEra = false;
     bool m_isNamingPreset = false;

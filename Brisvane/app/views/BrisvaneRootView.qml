@@ -10,7 +10,7 @@ import Brisvane
 // shows and does is the window root's.
 Window {
     id: window
-    required property BrisvaneRootState root
+    required property BrisvaneRootModel root
     required property BrisvaneApplication app
 
     title: "Brisvane"
@@ -119,7 +119,7 @@ Window {
             height: 580
             sourceComponent: EventSearchPanel {
                 objectName: "searchPanel"
-                search: SearchPanelState {
+                search: SearchPanelModel {
                     id: searchState
                     model: window.root.model
                     showGregorianDates: window.root.isGregorianPressed

@@ -5,7 +5,7 @@ import Brisvane
 // "Calendar access": the text of a failed access request, shown until it is acknowledged.
 Dialog {
     id: alert
-    required property BrisvaneRootState root
+    required property BrisvaneRootModel root
 
     objectName: "calendarAccessAlert"
     title: "Calendar access"

@@ -87,7 +87,7 @@ Popup {
         EventEditorCard {
             theme: popover.theme
             focus: true
-            card: EventEditorState {
+            card: EventEditorModel {
                 id: eventState
                 Component.onCompleted: popover.bindings.eventEditor = eventState
             }
@@ -96,7 +96,7 @@ Popup {
     Component {
         id: reminderEditor
         ReminderEditorView {
-            editor: ReminderEditorState {
+            editor: ReminderEditorModel {
                 id: reminderState
                 Component.onCompleted: popover.bindings.reminderEditor = reminderState
             }

@@ -6,7 +6,7 @@ import Brisvane
 // the month's story (a click opens it, hovering previews it).
 Item {
     id: header
-    required property BrisvaneRootState root
+    required property BrisvaneRootModel root
     property color primary: "black"
     property bool dark: false
     // Where hover positions are reported: the window's root content.

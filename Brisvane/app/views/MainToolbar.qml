@@ -8,7 +8,7 @@ import Brisvane
 // switch and search.
 Item {
     id: toolbar
-    required property BrisvaneRootState root
+    required property BrisvaneRootModel root
     required property ThemeColors theme
     property Item coordinateSpace: null
 
@@ -87,7 +87,7 @@ Item {
                             active: invitationsPopover.visible
                             sourceComponent: InvitationInbox {
                                 dark: toolbar.theme.dark
-                                inbox: InvitationInboxState { model: toolbar.root.model }
+                                inbox: InvitationInboxModel { model: toolbar.root.model }
                             }
                         }
                         // Over the inbox, which fills the popover: the edge that sets it off
@@ -248,7 +248,7 @@ Item {
     // an open popover.
     component PopoverCommands: Item {
         id: commands
-        required property BrisvaneRootState root
+        required property BrisvaneRootModel root
         required property bool active
 
         Shortcut {

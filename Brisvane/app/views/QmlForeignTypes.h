@@ -2,7 +2,7 @@
 
 #include "account/CalendarIdentityStore.h"
 #include "app/shell/BrisvaneApplication.h"
-#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/BrisvaneRootModel.h"
 #include "app/shell/CalendarAppearance.h"
 #include "app/shell/CalendarStoreChoice.h"
 #include "app/shell/CreationFlow.h"
@@ -34,8 +34,8 @@ struct ForeignBrisvaneApplication
 struct ForeignBrisvaneRootState
 {
     Q_GADGET
-    QML_FOREIGN(brisvane::BrisvaneRootState)
-    QML_NAMED_ELEMENT(BrisvaneRootState)
+    QML_FOREIGN(brisvane::BrisvaneRootModel)
+    QML_NAMED_ELEMENT(BrisvaneRootModel)
     QML_UNCREATABLE("Each window's root is built by the application.")
 };
 

@@ -1,8 +1,8 @@
 #include "RootViewBindings.h"
 
-#include "app/shell/BrisvaneRootState.h"
-#include "calendars/views/ReminderEditorState.h"
-#include "calendars/views/SearchPanelState.h"
+#include "app/shell/BrisvaneRootModel.h"
+#include "calendars/views/ReminderEditorModel.h"
+#include "calendars/views/SearchPanelModel.h"
 #include "month/views/MonthGridModel.h"
 #include "schedule/views/ScheduleSurface.h"
 
@@ -15,14 +15,14 @@ void RootViewBindings::dropAll(QList<QMetaObject::Connection> &connections)
     connections.clear();
 }
 
-BrisvaneRootState *RootViewBindings::root() const { return m_root; }
+BrisvaneRootModel *RootViewBindings::root() const { return m_root; }
 MonthGridModel *RootViewBindings::monthGrid() const { return m_grid; }
 ScheduleSurface *RootViewBindings::scheduleSurface() const { return m_schedule; }
 YearWheelScene *RootViewBindings::yearWheel() const { return m_yearWheel; }
-SearchPanelState *RootViewBindings::searchPanel() const { return m_search; }
-ReminderEditorState *RootViewBindings::reminderEditor() const { return m_editor; }
+SearchPanelModel *RootViewBindings::searchPanel() const { return m_search; }
+ReminderEditorModel *RootViewBindings::reminderEditor() const { return m_editor; }
 
-void RootViewBindings::setRoot(BrisvaneRootState *root)
+void RootViewBindings::setRoot(BrisvaneRootModel *root)
 {
     if (m_root == root)
         return;
@@ -65,7 +65,7 @@ void RootViewBindings::setYearWheel(YearWheelScene *wheel)
     Q_EMIT yearWheelChanged();
 }
 
-void RootViewBindings::setSearchPanel(SearchPanelState *search)
+void RootViewBindings::setSearchPanel(SearchPanelModel *search)
 {
     if (m_search == search)
         return;
@@ -74,7 +74,7 @@ void RootViewBindings::setSearchPanel(SearchPanelState *search)
     Q_EMIT searchPanelChanged();
 }
 
-void RootViewBindings::setReminderEditor(ReminderEditorState *state)
+void RootViewBindings::setReminderEditor(ReminderEditorModel *state)
 {
     if (m_editor == state)
         return;
@@ -90,9 +90,9 @@ void RootViewBindings::wireMonthGrid()
         return;
     m_grid->setWeatherSource(&m_root->ambientModel());
     m_grid->setLoreOpener(&m_root->story());
-    BrisvaneRootState *root = m_root;
+    BrisvaneRootModel *root = m_root;
     MonthGridModel *grid = m_grid;
-    m_gridConnections << connect(root, &BrisvaneRootState::weatherChanged, grid,
+    m_gridConnections << connect(root, &BrisvaneRootModel::weatherChanged, grid,
                                  [root, grid] { grid->setWeatherSource(&root->ambientModel()); });
     m_gridConnections << connect(m_grid, &MonthGridModel::openDayRequested, root,
                                  [root](const QDateTime &day) { root->openDay(fromDateTime(day)); });
@@ -108,11 +108,11 @@ void RootViewBindings::wireStartup()
     const auto check = [this] { checkContentReady(); };
     m_startupConnections << connect(&m_root->model(), &BrisvaneModel::startupLoadedChanged, this, check);
     // Shown before the model had its lunation (it took too long): the grid draws what there is.
-    m_startupConnections << connect(m_root, &BrisvaneRootState::contentReadyChanged, this, [this] {
+    m_startupConnections << connect(m_root, &BrisvaneRootModel::contentReadyChanged, this, [this] {
         if (m_grid && m_grid->revision() == 0)
             m_grid->rebuildNow();
     });
-    m_startupConnections << connect(m_root, &BrisvaneRootState::surfaceChanged, this, check);
+    m_startupConnections << connect(m_root, &BrisvaneRootModel::surfaceChanged, this, check);
     if (m_grid)
         m_startupConnections << connect(m_grid, &MonthGridModel::gridSizeChanged, this, check);
     checkContentReady();
@@ -122,7 +122,7 @@ void RootViewBindings::checkContentReady()
 {
     if (!m_root || m_root->contentReady() || !m_root->model().startupLoaded())
         return;
-    if (m_root->viewSurface() == BrisvaneRootState::Surface::Month) {
+    if (m_root->viewSurface() == BrisvaneRootModel::Surface::Month) {
         if (!m_grid || m_grid->gridSize().isEmpty())
             return; // not laid out yet
         // At once, not on the grid's next turn: the frame waiting for it is the first one.
@@ -139,8 +139,8 @@ void RootViewBindings::wireScheduleSurface()
         return;
     m_schedule->setWeatherSource(&m_root->ambientModel());
     m_schedule->setLoreOpener(&m_root->story());
-    BrisvaneRootState *root = m_root;
-    m_scheduleConnections << connect(root, &BrisvaneRootState::weatherChanged, m_schedule, &ScheduleSurface::reloadWeather);
+    BrisvaneRootModel *root = m_root;
+    m_scheduleConnections << connect(root, &BrisvaneRootModel::weatherChanged, m_schedule, &ScheduleSurface::reloadWeather);
     m_scheduleConnections << connect(m_schedule, &ScheduleSurface::openEventRequested, root,
                                      [root](const QVariant &event, const QString &) {
                                          if (event.canConvert<CalendarEvent>())
@@ -163,9 +163,9 @@ void RootViewBindings::wireSearchPanel()
     dropAll(m_searchConnections);
     if (!m_search || !m_root)
         return;
-    BrisvaneRootState *root = m_root;
-    m_searchConnections << connect(m_search, &SearchPanelState::closeRequested, root, [root] { root->closeSearch(); });
-    m_searchConnections << connect(m_search, &SearchPanelState::resultSelected, root,
+    BrisvaneRootModel *root = m_root;
+    m_searchConnections << connect(m_search, &SearchPanelModel::closeRequested, root, [root] { root->closeSearch(); });
+    m_searchConnections << connect(m_search, &SearchPanelModel::resultSelected, root,
                                    [root](const EventSearchResult &result) { root->chooseSearchResult(result); });
 }
 
@@ -175,17 +175,17 @@ void RootViewBindings::wireReminderEditor()
     if (!m_editor || !m_root)
         return;
     CreationFlow *flow = &m_root->creation();
-    ReminderEditorState *editor = m_editor;
+    ReminderEditorModel *editor = m_editor;
     editor->setCalendar(m_root->model().calendar());
     editor->setCalendars(m_root->model().writableReminderCalendars());
     pushReminderDraft();
     m_editorConnections << connect(flow, &CreationFlow::reminderDraftChanged, this, &RootViewBindings::pushReminderDraft);
     m_editorConnections << connect(flow, &CreationFlow::stateChanged, editor,
                                    [flow, editor] { editor->setErrorMessage(flow->addEventError()); });
-    m_editorConnections << connect(editor, &ReminderEditorState::draftChanged, flow,
+    m_editorConnections << connect(editor, &ReminderEditorModel::draftChanged, flow,
                                    [flow, editor] { flow->updateReminderDraft(editor->draft()); });
-    m_editorConnections << connect(editor, &ReminderEditorState::saveRequested, flow, &CreationFlow::saveReminderDraft);
-    m_editorConnections << connect(editor, &ReminderEditorState::cancelRequested, flow, &CreationFlow::dismissAddEvent);
+    m_editorConnections << connect(editor, &ReminderEditorModel::saveRequested, flow, &CreationFlow::saveReminderDraft);
+    m_editorConnections << connect(editor, &ReminderEditorModel::cancelRequested, flow, &CreationFlow::dismissAddEvent);
 }
 
 void RootViewBindings::pushReminderDraft()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell/BrisvaneRootState.h"
-#include "calendars/views/ReminderEditorState.h"
-#include "calendars/views/SearchPanelState.h"
-#include "editor/views/EventEditorState.h"
+#include "app/shell/BrisvaneRootModel.h"
+#include "calendars/views/ReminderEditorModel.h"
+#include "calendars/views/SearchPanelModel.h"
+#include "editor/views/EventEditorModel.h"
 #include "month/views/MonthGridModel.h"
 #include "schedule/views/ScheduleSurface.h"
 #include "year/views/YearWheelScene.h"
@@ -21,31 +21,31 @@ class RootViewBindings : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(brisvane::BrisvaneRootState *root READ root WRITE setRoot NOTIFY rootChanged)
+    Q_PROPERTY(brisvane::BrisvaneRootModel *root READ root WRITE setRoot NOTIFY rootChanged)
     Q_PROPERTY(MonthGridModel *monthGrid READ monthGrid WRITE setMonthGrid NOTIFY monthGridChanged)
     Q_PROPERTY(ScheduleSurface *scheduleSurface READ scheduleSurface WRITE setScheduleSurface NOTIFY scheduleSurfaceChanged)
     Q_PROPERTY(brisvane::YearWheelScene *yearWheel READ yearWheel WRITE setYearWheel NOTIFY yearWheelChanged)
-    Q_PROPERTY(SearchPanelState *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
-    Q_PROPERTY(ReminderEditorState *reminderEditor READ reminderEditor WRITE setReminderEditor NOTIFY reminderEditorChanged)
-    Q_PROPERTY(EventEditorState *eventEditor READ eventEditor WRITE setEventEditor NOTIFY eventEditorChanged)
+    Q_PROPERTY(SearchPanelModel *searchPanel READ searchPanel WRITE setSearchPanel NOTIFY searchPanelChanged)
+    Q_PROPERTY(ReminderEditorModel *reminderEditor READ reminderEditor WRITE setReminderEditor NOTIFY reminderEditorChanged)
+    Q_PROPERTY(EventEditorModel *eventEditor READ eventEditor WRITE setEventEditor NOTIFY eventEditorChanged)
 
 public:
     using QObject::QObject;
 
-    brisvane::BrisvaneRootState *root() const;
-    void setRoot(brisvane::BrisvaneRootState *root);
+    brisvane::BrisvaneRootModel *root() const;
+    void setRoot(brisvane::BrisvaneRootModel *root);
     MonthGridModel *monthGrid() const;
     void setMonthGrid(MonthGridModel *grid);
     ScheduleSurface *scheduleSurface() const;
     void setScheduleSurface(ScheduleSurface *surface);
     brisvane::YearWheelScene *yearWheel() const;
     void setYearWheel(brisvane::YearWheelScene *wheel);
-    SearchPanelState *searchPanel() const;
-    void setSearchPanel(SearchPanelState *panel);
-    ReminderEditorState *reminderEditor() const;
-    void setReminderEditor(ReminderEditorState *editor);
-    EventEditorState *eventEditor() const;
-    void setEventEditor(EventEditorState *editor);
+    SearchPanelModel *searchPanel() const;
+    void setSearchPanel(SearchPanelModel *panel);
+    ReminderEditorModel *reminderEditor() const;
+    void setReminderEditor(ReminderEditorModel *editor);
+    EventEditorModel *eventEditor() const;
+    void setEventEditor(EventEditorModel *editor);
 
 Q_SIGNALS:
     void rootChanged();
@@ -71,13 +71,13 @@ private:
     void wireEventEditor();
     void pushEventDraft();
 
-    QPointer<brisvane::BrisvaneRootState> m_root;
+    QPointer<brisvane::BrisvaneRootModel> m_root;
     QPointer<MonthGridModel> m_grid;
     QPointer<ScheduleSurface> m_schedule;
     QPointer<brisvane::YearWheelScene> m_yearWheel;
-    QPointer<SearchPanelState> m_search;
-    QPointer<ReminderEditorState> m_editor;
-    QPointer<EventEditorState> m_eventEditor;
+    QPointer<SearchPanelModel> m_search;
+    QPointer<ReminderEditorModel> m_editor;
+    QPointer<EventEditorModel> m_eventEditor;
     QList<QMetaObject::Connection> m_gridConnections;
     QList<QMetaObject::Connection> m_startupConnections;
     QList<QMetaObject::Connection> m_scheduleConnections;

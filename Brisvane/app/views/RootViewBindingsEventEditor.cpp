@@ -1,14 +1,14 @@
 #include "RootViewBindings.h"
 
-#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/BrisvaneRootModel.h"
 #include "calendars/BrisvaneModel.h"
-#include "editor/views/EventEditorState.h"
+#include "editor/views/EventEditorModel.h"
 
 using namespace brisvane;
 
-EventEditorState *RootViewBindings::eventEditor() const { return m_eventEditor; }
+EventEditorModel *RootViewBindings::eventEditor() const { return m_eventEditor; }
 
-void RootViewBindings::setEventEditor(EventEditorState *editor)
+void RootViewBindings::setEventEditor(EventEditorModel *editor)
 {
     if (m_eventEditor == editor)
         return;
@@ -23,14 +23,14 @@ void RootViewBindings::wireEventEditor()
     if (!m_eventEditor || !m_root)
         return;
     CreationFlow *flow = &m_root->creation();
-    EventEditorState *card = m_eventEditor;
+    EventEditorModel *card = m_eventEditor;
     QPointer<BrisvaneModel> model = &m_root->model();
     card->setCalendars(model->eventCalendars());
     card->setPlaceSearch(m_root->makePlaceSearch());
     card->setSuggestionSource(
-        [model](QString query, std::stop_token stop) -> QCoro::Task<EventEditorState::Suggestions> {
+        [model](QString query, std::stop_token stop) -> QCoro::Task<EventEditorModel::Suggestions> {
             if (!model)
-                co_return EventEditorState::Suggestions::failure(QString());
+                co_return EventEditorModel::Suggestions::failure(QString());
             auto lookup = model->titleSuggestions(std::move(query), std::move(stop));
             co_return co_await std::move(lookup);
         },
@@ -44,13 +44,13 @@ void RootViewBindings::wireEventEditor()
         });
     pushEventDraft();
     m_eventEditorConnections << connect(flow, &CreationFlow::stateChanged, this, &RootViewBindings::pushEventDraft);
-    m_eventEditorConnections << connect(card, &EventEditorState::draftChanged, flow,
+    m_eventEditorConnections << connect(card, &EventEditorModel::draftChanged, flow,
                                         [flow, card] { flow->updateEventDraft(card->draft()); });
-    m_eventEditorConnections << connect(card, &EventEditorState::expandedChanged, flow,
+    m_eventEditorConnections << connect(card, &EventEditorModel::expandedChanged, flow,
                                         [flow, card] { flow->setAddEventExpanded(card->isExpanded()); });
-    m_eventEditorConnections << connect(card, &EventEditorState::saveRequested, flow, &CreationFlow::saveDraft);
-    m_eventEditorConnections << connect(card, &EventEditorState::cancelRequested, flow, &CreationFlow::dismissAddEvent);
-    m_eventEditorConnections << connect(card, &EventEditorState::deleteRequested, flow, &CreationFlow::deleteDraft);
+    m_eventEditorConnections << connect(card, &EventEditorModel::saveRequested, flow, &CreationFlow::saveDraft);
+    m_eventEditorConnections << connect(card, &EventEditorModel::cancelRequested, flow, &CreationFlow::dismissAddEvent);
+    m_eventEditorConnections << connect(card, &EventEditorModel::deleteRequested, flow, &CreationFlow::deleteDraft);
 }
 
 void RootViewBindings::pushEventDraft()

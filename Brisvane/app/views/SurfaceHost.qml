@@ -5,7 +5,7 @@ import Brisvane
 // wheel. The surface that is left is dropped, so it starts afresh when the user returns.
 Item {
     id: host
-    required property BrisvaneRootState root
+    required property BrisvaneRootModel root
     required property RootViewBindings bindings
     required property ThemeColors theme
 
@@ -13,8 +13,8 @@ Item {
         id: surface
         objectName: "surfaceLoader"
         anchors.fill: parent
-        sourceComponent: host.root.surface === BrisvaneRootState.Month ? month
-                       : host.root.surface === BrisvaneRootState.Day ? day : year
+        sourceComponent: host.root.surface === BrisvaneRootModel.Month ? month
+                       : host.root.surface === BrisvaneRootModel.Day ? day : year
     }
 
     Component {
@@ -45,7 +45,7 @@ Item {
             showRunes: false
             showWeather: host.root.settings.showWeather
             interactionEnabled: host.root.dayInteractionEnabled
-            sceneActive: host.root.scenePhase === BrisvaneRootState.Active
+            sceneActive: host.root.scenePhase === BrisvaneRootModel.Active
             dark: host.theme.dark
             Component.onCompleted: host.bindings.scheduleSurface = surface
         }

@@ -8,7 +8,7 @@ import Brisvane
 // Escape cancels; Return saves while Save is enabled.
 FocusScope {
     id: sheet
-    required property CalendarEditorState editor
+    required property CalendarEditorModel editor
     property bool dark: false
 
     readonly property color secondaryColor: Qt.rgba(theme.primary.r, theme.primary.g, theme.primary.b, 0.55)

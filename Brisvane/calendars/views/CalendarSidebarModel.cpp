@@ -82,7 +82,7 @@ void CalendarSidebarModel::editCalendar(const QString &identifier)
             return Result<Done, WriteError>::failure({CalendarPropertyError::missing});
         return model->saveCalendarProperties(draft);
     };
-    m_editing = new CalendarEditorState(CalendarEditDraft(*calendar, calendar->entityType), std::move(save), this);
+    m_editing = new CalendarEditorModel(CalendarEditDraft(*calendar, calendar->entityType), std::move(save), this);
     Q_EMIT editingCalendarChanged();
 }
 

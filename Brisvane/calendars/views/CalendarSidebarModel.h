@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendars/BrisvaneModel.h"
-#include "calendars/views/CalendarEditorState.h"
+#include "calendars/views/CalendarEditorModel.h"
 #include "calendars/views/CalendarRowModel.h"
 #include "core/ViewTasks.h"
 
@@ -24,7 +24,7 @@ class CalendarSidebarModel : public QObject
     Q_PROPERTY(QString authorizationLabel READ authorizationLabel NOTIFY accessChanged)
     Q_PROPERTY(CalendarRowModel *calendarRows READ calendarRows CONSTANT)
     Q_PROPERTY(CalendarRowModel *reminderRows READ reminderRows CONSTANT)
-    Q_PROPERTY(CalendarEditorState *editingCalendar READ editingCalendar NOTIFY editingCalendarChanged)
+    Q_PROPERTY(CalendarEditorModel *editingCalendar READ editingCalendar NOTIFY editingCalendarChanged)
 
 public:
     explicit CalendarSidebarModel(QObject *parent = nullptr);
@@ -36,7 +36,7 @@ public:
     QString authorizationLabel() const { return m_model ? m_model->authorizationLabel() : QString(); }
     CalendarRowModel *calendarRows() { return &m_calendarRows; }
     CalendarRowModel *reminderRows() { return &m_reminderRows; }
-    CalendarEditorState *editingCalendar() const { return m_editing; }
+    CalendarEditorModel *editingCalendar() const { return m_editing; }
 
     // The checkbox of an event calendar or a reminder list changed.
     Q_INVOKABLE void setCalendarVisible(const QString &identifier, bool isVisible);
@@ -60,7 +60,7 @@ private:
     QPointer<brisvane::BrisvaneModel> m_model;
     CalendarRowModel m_calendarRows;
     CalendarRowModel m_reminderRows;
-    QPointer<CalendarEditorState> m_editing;
+    QPointer<CalendarEditorModel> m_editing;
     // A burst of model announcements redraws once.
     QTimer m_reloadTimer;
     brisvane::ViewTasks m_tasks;

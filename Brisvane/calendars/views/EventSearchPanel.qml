@@ -7,7 +7,7 @@ import Brisvane
 // occurrences. Its state is the calendar model's; closing and choosing go to the window.
 FocusScope {
     id: panel
-    required property SearchPanelState search
+    required property SearchPanelModel search
 
     readonly property color textColor: theme.primary
     readonly property color secondaryColor: Qt.rgba(theme.primary.r, theme.primary.g, theme.primary.b, 0.55)

@@ -7,7 +7,7 @@ import Brisvane
 // program that answers them. The list is rebuilt each time the inbox is shown.
 Item {
     id: root
-    required property InvitationInboxState inbox
+    required property InvitationInboxModel inbox
     property bool dark: false
 
     readonly property color secondaryColor: Qt.rgba(theme.primary.r, theme.primary.g, theme.primary.b, 0.55)

@@ -7,7 +7,7 @@ import Brisvane
 // priority and notes. Escape cancels; Return saves while "Save Reminder" is enabled.
 FocusScope {
     id: root
-    required property ReminderEditorState editor
+    required property ReminderEditorModel editor
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 32

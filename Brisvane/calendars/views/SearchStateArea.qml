@@ -7,7 +7,7 @@ import Brisvane
 // line with the found occurrences.
 ColumnLayout {
     id: area
-    required property SearchPanelState search
+    required property SearchPanelModel search
     required property color textColor
     required property color secondaryColor
 
@@ -15,7 +15,7 @@ ColumnLayout {
     property int highlightedRow: -1
 
     function moveHighlight(step) {
-        if (area.search.area !== SearchPanelState.Results || list.count === 0)
+        if (area.search.area !== SearchPanelModel.Results || list.count === 0)
             return
         highlightedRow = Math.max(-1, Math.min(list.count - 1, highlightedRow + step))
         if (highlightedRow >= 0)
@@ -24,7 +24,7 @@ ColumnLayout {
 
     // Opens the highlighted result as a click would; false when none is highlighted.
     function openHighlighted() {
-        if (area.search.area !== SearchPanelState.Results || highlightedRow < 0 || highlightedRow >= list.count)
+        if (area.search.area !== SearchPanelModel.Results || highlightedRow < 0 || highlightedRow >= list.count)
             return false
         area.search.select(highlightedRow)
         return true
@@ -35,13 +35,13 @@ ColumnLayout {
     Text {
         textFormat: Text.PlainText
         objectName: "authorizationLabel"
-        visible: area.search.area === SearchPanelState.AccessPrompt
+        visible: area.search.area === SearchPanelModel.AccessPrompt
         text: area.search.authorizationLabel
         color: area.secondaryColor
     }
     Button {
         objectName: "connectButton"
-        visible: area.search.area === SearchPanelState.AccessPrompt
+        visible: area.search.area === SearchPanelModel.AccessPrompt
         text: "Connect calendars on this computer"
         onClicked: area.search.connectCalendars()
     }
@@ -50,7 +50,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         objectName: "errorText"
         Layout.fillWidth: true
-        visible: area.search.area === SearchPanelState.Error
+        visible: area.search.area === SearchPanelModel.Error
         text: area.search.searchError
         wrapMode: Text.WordWrap
         color: "#ff3b30"
@@ -59,7 +59,7 @@ ColumnLayout {
     Text {
         textFormat: Text.PlainText
         objectName: "hintText"
-        visible: area.search.area === SearchPanelState.Hint
+        visible: area.search.area === SearchPanelModel.Hint
         text: "Find events in your visible calendars."
         color: area.secondaryColor
     }
@@ -67,7 +67,7 @@ ColumnLayout {
     RowLayout {
         objectName: "statusLine"
         Layout.fillWidth: true
-        visible: area.search.area === SearchPanelState.Results
+        visible: area.search.area === SearchPanelModel.Results
         Text {
             textFormat: Text.PlainText
             objectName: "countText"
@@ -97,7 +97,7 @@ ColumnLayout {
     Text {
         textFormat: Text.PlainText
         objectName: "noMatchesText"
-        visible: area.search.area === SearchPanelState.Results && area.search.showsNoMatches
+        visible: area.search.area === SearchPanelModel.Results && area.search.showsNoMatches
         text: "No matching events between these dates."
         color: area.secondaryColor
     }
@@ -107,7 +107,7 @@ ColumnLayout {
         objectName: "resultList"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        visible: area.search.area === SearchPanelState.Results
+        visible: area.search.area === SearchPanelModel.Results
         clip: true
         spacing: 4
         model: area.search.results
@@ -124,7 +124,7 @@ ColumnLayout {
     // Keeps the rest at the top when there is no list.
     Item {
         Layout.fillHeight: true
-        visible: area.search.area !== SearchPanelState.Results
+        visible: area.search.area !== SearchPanelModel.Results
     }
 
     Connections {

@@ -7,7 +7,7 @@ import Brisvane
 // over the card: framed, with the window dimmed behind it.
 Dialog {
     id: dialog
-    required property EventEditorState card
+    required property EventEditorModel card
     required property ThemeColors theme
     required property color destructive
 

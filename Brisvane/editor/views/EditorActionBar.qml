@@ -6,7 +6,7 @@ import Brisvane
 // Cancel or Close, Delete and the save button, pinned under the card's scrolling sections.
 Rectangle {
     id: bar
-    required property EventEditorState card
+    required property EventEditorModel card
     required property ThemeColors theme
     required property color destructive
 

@@ -7,7 +7,7 @@ import Brisvane
 // card's state does every date rule, so nothing here turns a date into another zone.
 GridLayout {
     id: section
-    required property EventEditorState card
+    required property EventEditorModel card
     required property ThemeColors theme
 
     columns: 2

@@ -8,7 +8,7 @@ import Brisvane
 // place, the notes and the link. The bar at the bottom never scrolls away.
 FocusScope {
     id: root
-    required property EventEditorState card
+    required property EventEditorModel card
     required property ThemeColors theme
 
     readonly property real maximumHeight: 700
@@ -54,9 +54,9 @@ FocusScope {
         // The same message again, after the user scrolled it away.
         function onSaveRequested() { Qt.callLater(root.revealError) }
         function onFocusedFieldChanged() {
-            if (root.card.focusedField === EventEditorState.Time && !dateRow.activeFocus)
+            if (root.card.focusedField === EventEditorModel.Time && !dateRow.activeFocus)
                 dateRow.forceActiveFocus()
-            else if (root.card.focusedField === EventEditorState.Notes)
+            else if (root.card.focusedField === EventEditorModel.Notes)
                 Qt.callLater(root.focusNotes)
         }
     }
@@ -172,9 +172,9 @@ FocusScope {
                                 onTextEdited: root.card.title = text
                                 onActiveFocusChanged: {
                                     if (activeFocus)
-                                        root.card.focusedField = EventEditorState.Title
-                                    else if (root.card.focusedField === EventEditorState.Title)
-                                        root.card.focusedField = EventEditorState.None
+                                        root.card.focusedField = EventEditorModel.Title
+                                    else if (root.card.focusedField === EventEditorModel.Title)
+                                        root.card.focusedField = EventEditorModel.None
                                 }
                                 Keys.onPressed: event => {
                                     event.accepted = root.card.handleSuggestionKey(event.key, event.modifiers)
@@ -230,12 +230,12 @@ FocusScope {
                             activeFocusOnTab: false
                             onActiveFocusChanged: {
                                 if (activeFocus)
-                                    root.card.focusedField = EventEditorState.Time
-                                else if (root.card.focusedField === EventEditorState.Time)
-                                    root.card.focusedField = EventEditorState.None
+                                    root.card.focusedField = EventEditorModel.Time
+                                else if (root.card.focusedField === EventEditorModel.Time)
+                                    root.card.focusedField = EventEditorModel.None
                             }
                             TapHandler {
-                                onTapped: root.card.expand(EventEditorState.Time)
+                                onTapped: root.card.expand(EventEditorModel.Time)
                             }
                             RowLayout {
                                 id: dateLine
@@ -300,7 +300,7 @@ FocusScope {
                     // A click hands the keyboard to the notes, so only Tab stops here.
                     focusPolicy: Qt.TabFocus
                     padding: 14
-                    onClicked: root.card.expand(EventEditorState.Notes)
+                    onClicked: root.card.expand(EventEditorModel.Notes)
                     background: EditorPanel { theme: root.theme }
                     contentItem: Text {
                         textFormat: Text.PlainText
@@ -375,9 +375,9 @@ FocusScope {
                             Keys.onBacktabPressed: notesField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             onActiveFocusChanged: {
                                 if (activeFocus)
-                                    root.card.focusedField = EventEditorState.Notes
-                                else if (root.card.focusedField === EventEditorState.Notes)
-                                    root.card.focusedField = EventEditorState.None
+                                    root.card.focusedField = EventEditorModel.Notes
+                                else if (root.card.focusedField === EventEditorModel.Notes)
+                                    root.card.focusedField = EventEditorModel.None
                             }
                         }
                     }

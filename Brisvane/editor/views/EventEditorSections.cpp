@@ -1,4 +1,4 @@
-#include "editor/views/EventEditorState.h"
+#include "editor/views/EventEditorModel.h"
 
 #include <QScopedValueRollback>
 
@@ -23,10 +23,10 @@ public:
 
 } // namespace
 
-std::shared_ptr<PlaceSearch> EventEditorState::noPlaceSearch() { return std::make_shared<NoPlaceSearch>(); }
+std::shared_ptr<PlaceSearch> EventEditorModel::noPlaceSearch() { return std::make_shared<NoPlaceSearch>(); }
 
 // The sections see the draft as it is after every change, whoever made it.
-void EventEditorState::pushSections()
+void EventEditorModel::pushSections()
 {
     const auto calendar = selectedCalendar();
     AdvancedFieldsModel::Inputs inputs;
@@ -49,18 +49,18 @@ void EventEditorState::pushSections()
     }
 }
 
-void EventEditorState::setPlaceSearch(std::shared_ptr<PlaceSearch> search, std::unique_ptr<DebounceTimer> timer)
+void EventEditorModel::setPlaceSearch(std::shared_ptr<PlaceSearch> search, std::unique_ptr<DebounceTimer> timer)
 {
     if (m_location)
         m_location->disappear();
     m_location = std::make_unique<LocationFieldModel>(std::move(search), std::move(timer));
-    connect(m_location.get(), &LocationFieldModel::valueChanged, this, &EventEditorState::locationEdited);
+    connect(m_location.get(), &LocationFieldModel::valueChanged, this, &EventEditorModel::locationEdited);
     pushSections();
     Q_EMIT locationChanged();
 }
 
 // The field's text and chosen place, typed or resolved, go into the draft.
-void EventEditorState::locationEdited()
+void EventEditorModel::locationEdited()
 {
     if (m_pushingSections)
         return;
@@ -76,7 +76,7 @@ void EventEditorState::locationEdited()
 
 // A changed zone choice or chosen zone keeps an all-day event on its days, but only while the
 // time section is there to see it.
-void EventEditorState::advancedEdited()
+void EventEditorModel::advancedEdited()
 {
     const AdvancedEventEdit &after = m_advanced.edit();
     if (after == m_draft.advancedEdit && m_advanced.occurrenceScope() == m_draft.occurrenceScope)

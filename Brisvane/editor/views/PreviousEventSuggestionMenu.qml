@@ -7,7 +7,7 @@ import Brisvane
 // their colours from the palette, which follows the calendar theme.
 ColumnLayout {
     id: menu
-    required property EventEditorState card
+    required property EventEditorModel card
 
     objectName: "previousEventMenu"
     spacing: 0

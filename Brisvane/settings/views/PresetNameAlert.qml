@@ -12,7 +12,7 @@ Item {
     property bool isNamingPreset: false
     property string presetName: ""
 
-    readonly property SkyTabState sky: SkyTabState {
+    readonly property SkyTabModel sky: SkyTabModel {
         backgroundModel: alert.backgroundModel
     }
 

@@ -7,7 +7,7 @@ import Brisvane
 // left, and its position on the sky's unit square.
 ColumnLayout {
     id: row
-    required property SkyTabState sky
+    required property SkyTabModel sky
     required property var point
 
     objectName: "skyPointRow"

@@ -14,7 +14,7 @@ ScrollView {
     property bool isNamingPreset: false
     property string presetName: ""
 
-    readonly property SkyTabState sky: SkyTabState {
+    readonly property SkyTabModel sky: SkyTabModel {
         backgroundModel: tab.backgroundModel
     }
 

@@ -16,7 +16,7 @@ ScrollView {
     // "Add start point": the settings view presents the add sheet.
     signal addStartPoint()
 
-    readonly property YearTabState rows: YearTabState {
+    readonly property YearTabModel rows: YearTabModel {
         yearCountModel: tab.yearCountModel
         selectedDayKey: tab.selectedDayKey
     }

@@ -1,16 +1,16 @@
-#include "settings/views/SkyTabState.h"
+#include "settings/views/SkyTabModel.h"
 
 #include "preferences/Rgba.h"
 #include "settings/SkyPointPlacement.h"
 
 namespace brisvane {
 
-SkyTabState::SkyTabState(QObject *parent)
+SkyTabModel::SkyTabModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-void SkyTabState::setBackgroundModel(BrisvaneBackgroundModel *model)
+void SkyTabModel::setBackgroundModel(BrisvaneBackgroundModel *model)
 {
     if (model == m_model)
         return;
@@ -22,12 +22,12 @@ void SkyTabState::setBackgroundModel(BrisvaneBackgroundModel *model)
         for (auto signal : {&M::sourceChanged, &M::starfieldModeChanged, &M::showsShootingStarsChanged, &M::showsRavensChanged,
                             &M::showsWeatherEffectsChanged, &M::pointsChanged, &M::contrastChanged, &M::textureChanged,
                             &M::sumarAccentHexRGBAChanged, &M::winterAccentHexRGBAChanged, &M::customPresetsChanged})
-            connect(m_model, signal, this, &SkyTabState::changed);
+            connect(m_model, signal, this, &SkyTabModel::changed);
     }
     emit changed();
 }
 
-QStringList SkyTabState::sourceTitles()
+QStringList SkyTabModel::sourceTitles()
 {
     QStringList titles;
     for (const BrisvaneBackgroundSource source : allBackgroundSources)
@@ -35,7 +35,7 @@ QStringList SkyTabState::sourceTitles()
     return titles;
 }
 
-QStringList SkyTabState::starfieldTitles()
+QStringList SkyTabModel::starfieldTitles()
 {
     QStringList titles;
     for (const BrisvaneStarfieldMode mode : allStarfieldModes)
@@ -43,44 +43,44 @@ QStringList SkyTabState::starfieldTitles()
     return titles;
 }
 
-int SkyTabState::sourceIndex() const { return m_model ? static_cast<int>(m_model->source()) : 0; }
+int SkyTabModel::sourceIndex() const { return m_model ? static_cast<int>(m_model->source()) : 0; }
 
-void SkyTabState::selectSource(int index)
+void SkyTabModel::selectSource(int index)
 {
     if (m_model && index >= 0 && index < static_cast<int>(allBackgroundSources.size()))
         m_model->selectSource(allBackgroundSources[static_cast<size_t>(index)]);
 }
 
-bool SkyTabState::isCustom() const { return m_model && m_model->source() == BrisvaneBackgroundSource::custom; }
+bool SkyTabModel::isCustom() const { return m_model && m_model->source() == BrisvaneBackgroundSource::custom; }
 
-int SkyTabState::starfieldIndex() const { return m_model ? static_cast<int>(m_model->starfieldMode()) : 0; }
+int SkyTabModel::starfieldIndex() const { return m_model ? static_cast<int>(m_model->starfieldMode()) : 0; }
 
-void SkyTabState::selectStarfield(int index)
+void SkyTabModel::selectStarfield(int index)
 {
     if (m_model && index >= 0 && index < static_cast<int>(allStarfieldModes.size()))
         m_model->selectStarfieldMode(allStarfieldModes[static_cast<size_t>(index)]);
 }
 
-bool SkyTabState::showsShootingStars() const { return m_model && m_model->showsShootingStars(); }
-void SkyTabState::setShowsShootingStars(bool on)
+bool SkyTabModel::showsShootingStars() const { return m_model && m_model->showsShootingStars(); }
+void SkyTabModel::setShowsShootingStars(bool on)
 {
     if (m_model)
         m_model->setShowsShootingStars(on);
 }
-bool SkyTabState::showsRavens() const { return m_model && m_model->showsRavens(); }
-void SkyTabState::setShowsRavens(bool on)
+bool SkyTabModel::showsRavens() const { return m_model && m_model->showsRavens(); }
+void SkyTabModel::setShowsRavens(bool on)
 {
     if (m_model)
         m_model->setShowsRavens(on);
 }
-bool SkyTabState::showsWeatherEffects() const { return m_model && m_model->showsWeatherEffects(); }
-void SkyTabState::setShowsWeatherEffects(bool on)
+bool SkyTabModel::showsWeatherEffects() const { return m_model && m_model->showsWeatherEffects(); }
+void SkyTabModel::setShowsWeatherEffects(bool on)
 {
     if (m_model)
         m_model->setShowsWeatherEffects(on);
 }
 
-QVariantList SkyTabState::points() const
+QVariantList SkyTabModel::points() const
 {
     QVariantList rows;
     if (!m_model)
@@ -95,35 +95,35 @@ QVariantList SkyTabState::points() const
     return rows;
 }
 
-bool SkyTabState::canDeletePoint() const { return m_model && m_model->canDeletePoint(); }
+bool SkyTabModel::canDeletePoint() const { return m_model && m_model->canDeletePoint(); }
 
-double SkyTabState::contrast() const { return m_model ? m_model->contrast() : 0; }
-void SkyTabState::setContrast(double value)
+double SkyTabModel::contrast() const { return m_model ? m_model->contrast() : 0; }
+void SkyTabModel::setContrast(double value)
 {
     if (m_model)
         m_model->setContrast(value);
 }
-double SkyTabState::texture() const { return m_model ? m_model->texture() : 0; }
-void SkyTabState::setTexture(double value)
+double SkyTabModel::texture() const { return m_model ? m_model->texture() : 0; }
+void SkyTabModel::setTexture(double value)
 {
     if (m_model)
         m_model->setTexture(value);
 }
 
-QColor SkyTabState::sumarAccent() const { return m_model ? m_model->accentColor(true) : QColor(); }
-void SkyTabState::setSumarAccent(const QColor &color)
+QColor SkyTabModel::sumarAccent() const { return m_model ? m_model->accentColor(true) : QColor(); }
+void SkyTabModel::setSumarAccent(const QColor &color)
 {
     if (m_model)
         m_model->setSumarAccentColor(color);
 }
-QColor SkyTabState::winterAccent() const { return m_model ? m_model->accentColor(false) : QColor(); }
-void SkyTabState::setWinterAccent(const QColor &color)
+QColor SkyTabModel::winterAccent() const { return m_model ? m_model->accentColor(false) : QColor(); }
+void SkyTabModel::setWinterAccent(const QColor &color)
 {
     if (m_model)
         m_model->setWinterAccentColor(color);
 }
 
-QVariantList SkyTabState::presets() const
+QVariantList SkyTabModel::presets() const
 {
     QVariantList rows;
     if (!m_model)
@@ -137,31 +137,31 @@ QVariantList SkyTabState::presets() const
     return rows;
 }
 
-void SkyTabState::addPoint()
+void SkyTabModel::addPoint()
 {
     if (m_model)
         m_model->addPoint(newSkyPointPosition(m_model->points().size()));
 }
 
-void SkyTabState::movePoint(const QString &id, double x, double y)
+void SkyTabModel::movePoint(const QString &id, double x, double y)
 {
     if (m_model)
         m_model->movePoint(id, QPointF(x, y));
 }
 
-void SkyTabState::setPointColor(const QString &id, const QColor &color)
+void SkyTabModel::setPointColor(const QString &id, const QColor &color)
 {
     if (m_model)
         m_model->setPointColor(id, color);
 }
 
-void SkyTabState::deletePoint(const QString &id)
+void SkyTabModel::deletePoint(const QString &id)
 {
     if (m_model)
         m_model->deletePoint(id);
 }
 
-void SkyTabState::applyPreset(const QString &id)
+void SkyTabModel::applyPreset(const QString &id)
 {
     if (!m_model)
         return;
@@ -172,7 +172,7 @@ void SkyTabState::applyPreset(const QString &id)
         }
 }
 
-void SkyTabState::deletePreset(const QString &id)
+void SkyTabModel::deletePreset(const QString &id)
 {
     if (!m_model)
         return;
@@ -183,7 +183,7 @@ void SkyTabState::deletePreset(const QString &id)
         }
 }
 
-void SkyTabState::saveCurrentPreset(const QString &name)
+void SkyTabModel::saveCurrentPreset(const QString &name)
 {
     if (m_model)
         m_model->saveCurrentPreset(name);

@@ -1,15 +1,15 @@
-#include "settings/views/YearTabState.h"
+#include "settings/views/YearTabModel.h"
 
 #include "settings/SelectedDayYear.h"
 
 namespace brisvane {
 
-YearTabState::YearTabState(QObject *parent)
+YearTabModel::YearTabModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-void YearTabState::setYearCountModel(YearCountModel *model)
+void YearTabModel::setYearCountModel(YearCountModel *model)
 {
     if (model == m_model)
         return;
@@ -17,13 +17,13 @@ void YearTabState::setYearCountModel(YearCountModel *model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     if (m_model) {
-        connect(m_model, &YearCountModel::selectedIDChanged, this, &YearTabState::changed);
-        connect(m_model, &YearCountModel::customErasChanged, this, &YearTabState::changed);
+        connect(m_model, &YearCountModel::selectedIDChanged, this, &YearTabModel::changed);
+        connect(m_model, &YearCountModel::customErasChanged, this, &YearTabModel::changed);
     }
     emit changed();
 }
 
-void YearTabState::setSelectedDayKey(const QString &key)
+void YearTabModel::setSelectedDayKey(const QString &key)
 {
     if (key == m_selectedDayKey)
         return;
@@ -31,15 +31,15 @@ void YearTabState::setSelectedDayKey(const QString &key)
     emit changed();
 }
 
-QString YearTabState::selectedID() const { return m_model ? m_model->selectedID() : QString(); }
+QString YearTabModel::selectedID() const { return m_model ? m_model->selectedID() : QString(); }
 
-void YearTabState::setSelectedID(const QString &id)
+void YearTabModel::setSelectedID(const QString &id)
 {
     if (m_model)
         m_model->setSelectedID(id);
 }
 
-QVariantList YearTabState::eras() const
+QVariantList YearTabModel::eras() const
 {
     QVariantList rows;
     if (!m_model)
@@ -49,7 +49,7 @@ QVariantList YearTabState::eras() const
     return rows;
 }
 
-int YearTabState::selectedIndex() const
+int YearTabModel::selectedIndex() const
 {
     if (!m_model)
         return -1;
@@ -60,14 +60,14 @@ int YearTabState::selectedIndex() const
     return -1;
 }
 
-QString YearTabState::selectedYearLabel() const
+QString YearTabModel::selectedYearLabel() const
 {
     return m_model ? selectedDayYearLabel(m_model->selectedEra(), m_selectedDayKey) : QString();
 }
 
-QString YearTabState::selectedExplanation() const { return m_model ? m_model->selectedEra().explanation : QString(); }
+QString YearTabModel::selectedExplanation() const { return m_model ? m_model->selectedEra().explanation : QString(); }
 
-QVariantList YearTabState::customEras() const
+QVariantList YearTabModel::customEras() const
 {
     QVariantList rows;
     if (!m_model)
@@ -82,7 +82,7 @@ QVariantList YearTabState::customEras() const
     return rows;
 }
 
-void YearTabState::deleteCustomEra(const QString &id)
+void YearTabModel::deleteCustomEra(const QString &id)
 {
     if (!m_model)
         return;

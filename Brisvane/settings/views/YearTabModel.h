@@ -11,7 +11,7 @@ namespace brisvane {
 
 // What the Year tab shows of a window's year-count model, reckoned on the calendar's
 // selected day. Holds nothing of its own: every value is read from the model when asked.
-class YearTabState : public QObject
+class YearTabModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,7 +28,7 @@ class YearTabState : public QObject
     Q_PROPERTY(QVariantList customEras READ customEras NOTIFY changed)
 
 public:
-    explicit YearTabState(QObject *parent = nullptr);
+    explicit YearTabModel(QObject *parent = nullptr);
 
     YearCountModel *yearCountModel() const { return m_model; }
     void setYearCountModel(YearCountModel *model);

@@ -13,7 +13,7 @@
 // access prompt and the hand-off to the desktop's calendar program, which answers them; where
 // the desktop has none, the inbox says that Brisvane cannot answer them itself. A new one for
 // every showing, so an earlier hand-off message is not carried over.
-class InvitationInboxState : public QObject
+class InvitationInboxModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,7 +32,7 @@ class InvitationInboxState : public QObject
     Q_PROPERTY(QString handoffError READ handoffError NOTIFY handoffErrorChanged)
 
 public:
-    explicit InvitationInboxState(QObject *parent = nullptr);
+    explicit InvitationInboxModel(QObject *parent = nullptr);
 
     brisvane::BrisvaneModel *model() const { return m_model; }
     void setModel(brisvane::BrisvaneModel *model);

@@ -1,4 +1,4 @@
-#include "calendars/views/InvitationInboxState.h"
+#include "calendars/views/InvitationInboxModel.h"
 #include "calendars/ModelBinding.h"
 
 using namespace brisvane;
@@ -10,31 +10,31 @@ const QString kCalendarApplication = QStringLiteral("com.apple.iCal");
 
 } // namespace
 
-InvitationInboxState::InvitationInboxState(QObject *parent)
+InvitationInboxModel::InvitationInboxModel(QObject *parent)
     : QObject(parent)
 {
     updateCalendarProgram();
 }
 
-void InvitationInboxState::setModel(brisvane::BrisvaneModel *model)
+void InvitationInboxModel::setModel(brisvane::BrisvaneModel *model)
 {
     if (!rebindCalendarModel(m_model, model, this))
         return;
     if (m_model) {
-        connect(m_model, &BrisvaneModel::incomingInvitationsChanged, this, &InvitationInboxState::updateInvitations);
-        connect(m_model, &BrisvaneModel::eventAuthorizationChanged, this, &InvitationInboxState::accessChanged);
+        connect(m_model, &BrisvaneModel::incomingInvitationsChanged, this, &InvitationInboxModel::updateInvitations);
+        connect(m_model, &BrisvaneModel::eventAuthorizationChanged, this, &InvitationInboxModel::accessChanged);
     }
     updateInvitations();
     Q_EMIT accessChanged();
     Q_EMIT modelChanged();
 }
 
-Workspace *InvitationInboxState::workspace() const
+Workspace *InvitationInboxModel::workspace() const
 {
     return m_workspace ? m_workspace.data() : &Workspace::shared();
 }
 
-void InvitationInboxState::setWorkspace(Workspace *workspace)
+void InvitationInboxModel::setWorkspace(Workspace *workspace)
 {
     if (workspace == m_workspace)
         return;
@@ -43,7 +43,7 @@ void InvitationInboxState::setWorkspace(Workspace *workspace)
     Q_EMIT workspaceChanged();
 }
 
-void InvitationInboxState::updateCalendarProgram()
+void InvitationInboxModel::updateCalendarProgram()
 {
     const QString program = workspace()->applicationName(kCalendarApplication);
     if (program == m_calendarProgram)
@@ -52,7 +52,7 @@ void InvitationInboxState::updateCalendarProgram()
     Q_EMIT calendarProgramChanged();
 }
 
-QString InvitationInboxState::footerText() const
+QString InvitationInboxModel::footerText() const
 {
     if (m_calendarProgram.isEmpty())
         return QStringLiteral("Brisvane cannot answer invitations itself, and this computer has no calendar program set up "
@@ -60,12 +60,12 @@ QString InvitationInboxState::footerText() const
     return QStringLiteral("Respond to invitations in %1.").arg(m_calendarProgram);
 }
 
-QString InvitationInboxState::openButtonText() const
+QString InvitationInboxModel::openButtonText() const
 {
     return m_calendarProgram.isEmpty() ? QString() : QStringLiteral("Open %1 to respond").arg(m_calendarProgram);
 }
 
-void InvitationInboxState::updateInvitations()
+void InvitationInboxModel::updateInvitations()
 {
     if (m_model)
         m_invitations.setInvitations(m_model->incomingInvitations(), m_model->calendar());
@@ -73,14 +73,14 @@ void InvitationInboxState::updateInvitations()
         m_invitations.setInvitations({}, CivilCalendar::current());
 }
 
-void InvitationInboxState::refresh()
+void InvitationInboxModel::refresh()
 {
     updateCalendarProgram();
     if (m_model)
         m_model->refreshInvitations();
 }
 
-void InvitationInboxState::connectCalendars()
+void InvitationInboxModel::connectCalendars()
 {
     QPointer<BrisvaneModel> model = m_model;
     m_tasks.start([model]() -> QCoro::Task<> {
@@ -92,7 +92,7 @@ void InvitationInboxState::connectCalendars()
     });
 }
 
-void InvitationInboxState::openCalendarProgram()
+void InvitationInboxModel::openCalendarProgram()
 {
     // The workspace answers at once: false when the program is gone or would not start.
     if (!workspace()->openApplication(kCalendarApplication)) {
@@ -107,7 +107,7 @@ void InvitationInboxState::openCalendarProgram()
     setHandoffError(std::nullopt);
 }
 
-void InvitationInboxState::setHandoffError(std::optional<QString> error)
+void InvitationInboxModel::setHandoffError(std::optional<QString> error)
 {
     if (error == m_handoffError)
         return;

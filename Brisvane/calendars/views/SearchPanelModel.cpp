@@ -1,4 +1,4 @@
-#include "calendars/views/SearchPanelState.h"
+#include "calendars/views/SearchPanelModel.h"
 #include "calendars/ModelBinding.h"
 
 #include "core/views/GlassStyle.h"
@@ -7,12 +7,12 @@
 
 using namespace brisvane;
 
-SearchPanelState::SearchPanelState(QObject *parent)
+SearchPanelModel::SearchPanelModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-void SearchPanelState::setModel(brisvane::BrisvaneModel *model)
+void SearchPanelModel::setModel(brisvane::BrisvaneModel *model)
 {
     if (!rebindCalendarModel(m_model, model, this))
         return;
@@ -20,19 +20,19 @@ void SearchPanelState::setModel(brisvane::BrisvaneModel *model)
         for (auto signal : {&BrisvaneModel::searchQueryChanged, &BrisvaneModel::searchErrorChanged,
                             &BrisvaneModel::searchedPagesChanged, &BrisvaneModel::searchPageCountChanged,
                             &BrisvaneModel::eventAuthorizationChanged})
-            connect(m_model, signal, this, &SearchPanelState::searchChanged);
-        connect(m_model, &BrisvaneModel::isSearchingChanged, this, &SearchPanelState::searchingChanged);
-        connect(m_model, &BrisvaneModel::searchStartChanged, this, &SearchPanelState::rangeChanged);
-        connect(m_model, &BrisvaneModel::searchEndChanged, this, &SearchPanelState::rangeChanged);
-        connect(m_model, &BrisvaneModel::searchResultsChanged, this, &SearchPanelState::updateResults);
-        connect(m_model, &BrisvaneModel::projectionChanged, this, &SearchPanelState::updateResults);
+            connect(m_model, signal, this, &SearchPanelModel::searchChanged);
+        connect(m_model, &BrisvaneModel::isSearchingChanged, this, &SearchPanelModel::searchingChanged);
+        connect(m_model, &BrisvaneModel::searchStartChanged, this, &SearchPanelModel::rangeChanged);
+        connect(m_model, &BrisvaneModel::searchEndChanged, this, &SearchPanelModel::rangeChanged);
+        connect(m_model, &BrisvaneModel::searchResultsChanged, this, &SearchPanelModel::updateResults);
+        connect(m_model, &BrisvaneModel::projectionChanged, this, &SearchPanelModel::updateResults);
     }
     updateResults();
     Q_EMIT modelChanged();
     Q_EMIT rangeChanged();
 }
 
-void SearchPanelState::setShowGregorianDates(bool show)
+void SearchPanelModel::setShowGregorianDates(bool show)
 {
     if (show == m_showGregorianDates)
         return;
@@ -41,12 +41,12 @@ void SearchPanelState::setShowGregorianDates(bool show)
     Q_EMIT presentationChanged();
 }
 
-QString SearchPanelState::weekStart() const
+QString SearchPanelModel::weekStart() const
 {
     return lunarWeekStart::toString(m_weekStart);
 }
 
-void SearchPanelState::setWeekStart(const QString &raw)
+void SearchPanelModel::setWeekStart(const QString &raw)
 {
     const LunarWeekStart start = lunarWeekStart::fromString(raw).value_or(LunarWeekStart::monday);
     if (start == m_weekStart)
@@ -56,7 +56,7 @@ void SearchPanelState::setWeekStart(const QString &raw)
     Q_EMIT presentationChanged();
 }
 
-void SearchPanelState::setDark(bool dark)
+void SearchPanelModel::setDark(bool dark)
 {
     if (dark == m_dark)
         return;
@@ -64,19 +64,19 @@ void SearchPanelState::setDark(bool dark)
     Q_EMIT presentationChanged();
 }
 
-QColor SearchPanelState::glassFill() const
+QColor SearchPanelModel::glassFill() const
 {
     const GlassStyle style{GlassShape{24, false}, std::nullopt, true, GlassVariant::regular};
     return liquidGlass(style, m_dark ? BrisvaneColorScheme::dark : BrisvaneColorScheme::light).fill;
 }
 
-void SearchPanelState::restartSearch()
+void SearchPanelModel::restartSearch()
 {
     // Each change reaches the model's search, whose short wait gathers a burst into one.
     m_model->searchEvents();
 }
 
-void SearchPanelState::setQuery(const QString &query)
+void SearchPanelModel::setQuery(const QString &query)
 {
     if (!m_model || query == m_model->searchQuery())
         return;
@@ -84,17 +84,17 @@ void SearchPanelState::setQuery(const QString &query)
     restartSearch();
 }
 
-QString SearchPanelState::fromText() const
+QString SearchPanelModel::fromText() const
 {
     return m_model ? dayFieldText(m_model->searchStart(), m_model->calendar()) : QString();
 }
 
-QString SearchPanelState::throughText() const
+QString SearchPanelModel::throughText() const
 {
     return m_model ? dayFieldText(m_model->searchEnd(), m_model->calendar()) : QString();
 }
 
-void SearchPanelState::setFromText(const QString &text)
+void SearchPanelModel::setFromText(const QString &text)
 {
     if (!m_model)
         return;
@@ -107,7 +107,7 @@ void SearchPanelState::setFromText(const QString &text)
     restartSearch();
 }
 
-void SearchPanelState::setThroughText(const QString &text)
+void SearchPanelModel::setThroughText(const QString &text)
 {
     if (!m_model)
         return;
@@ -120,28 +120,28 @@ void SearchPanelState::setThroughText(const QString &text)
     restartSearch();
 }
 
-SearchPanelState::Area SearchPanelState::area() const
+SearchPanelModel::Area SearchPanelModel::area() const
 {
     static_assert(Results == static_cast<int>(brisvane::SearchPanelArea::results));
     return static_cast<Area>(searchPanelArea(hasCalendarAccess(), m_model ? m_model->searchError() : std::nullopt, query()));
 }
 
-QString SearchPanelState::countText() const
+QString SearchPanelModel::countText() const
 {
     return searchCountText(m_results.count());
 }
 
-QString SearchPanelState::progressText() const
+QString SearchPanelModel::progressText() const
 {
     return m_model ? searchProgressText(m_model->searchedPages(), m_model->searchPageCount()) : QString();
 }
 
-QString SearchPanelState::progressAccessibleName() const
+QString SearchPanelModel::progressAccessibleName() const
 {
     return m_model ? searchProgressAccessibleName(m_model->searchedPages(), m_model->searchPageCount()) : QString();
 }
 
-void SearchPanelState::updateResults()
+void SearchPanelModel::updateResults()
 {
     if (!m_model) {
         m_results.setResults({}, {});
@@ -156,7 +156,7 @@ void SearchPanelState::updateResults()
     Q_EMIT searchChanged();
 }
 
-void SearchPanelState::searchingChanged()
+void SearchPanelModel::searchingChanged()
 {
     Q_EMIT searchChanged();
     if (isSearching() || m_results.count() == 0)
@@ -165,19 +165,19 @@ void SearchPanelState::searchingChanged()
     Q_EMIT scrollRequested(m_scrollTarget);
 }
 
-void SearchPanelState::begin()
+void SearchPanelModel::begin()
 {
     if (m_model)
         m_model->beginSearching();
 }
 
-void SearchPanelState::searchNow()
+void SearchPanelModel::searchNow()
 {
     if (m_model)
         restartSearch();
 }
 
-void SearchPanelState::connectCalendars()
+void SearchPanelModel::connectCalendars()
 {
     QPointer<BrisvaneModel> model = m_model;
     m_tasks.start([model]() -> QCoro::Task<> {
@@ -189,7 +189,7 @@ void SearchPanelState::connectCalendars()
     });
 }
 
-void SearchPanelState::expand(int years)
+void SearchPanelModel::expand(int years)
 {
     if (!m_model || years == 0)
         return;
@@ -206,7 +206,7 @@ void SearchPanelState::expand(int years)
     }
 }
 
-void SearchPanelState::select(int row)
+void SearchPanelModel::select(int row)
 {
     if (row < 0 || row >= m_results.count())
         return;

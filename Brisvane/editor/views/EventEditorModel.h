@@ -21,7 +21,7 @@
 
 // The event editor card over its host's draft: every edit goes straight into the draft, which
 // the host reads back when it saves. The card saves and deletes nothing itself; it asks.
-class EventEditorState : public QObject
+class EventEditorModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -83,8 +83,8 @@ public:
     using UseSuggestion = std::function<brisvane::Result<brisvane::EventDraft, QString>(const brisvane::EventSearchResult &result,
                                                                                         const brisvane::EventDraft &draft)>;
 
-    explicit EventEditorState(QObject *parent = nullptr);
-    ~EventEditorState() override;
+    explicit EventEditorModel(QObject *parent = nullptr);
+    ~EventEditorModel() override;
 
     // What the host gives the card. A draft of another event starts the card's own state
     // over, as a card shown anew does.

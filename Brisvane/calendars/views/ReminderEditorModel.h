@@ -11,7 +11,7 @@
 
 // The reminder form over its host's draft: every edit goes straight into the draft, which the
 // host reads back when "Save Reminder" asks it to save. It saves nothing itself.
-class ReminderEditorState : public QObject
+class ReminderEditorModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +34,7 @@ class ReminderEditorState : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
-    explicit ReminderEditorState(QObject *parent = nullptr);
+    explicit ReminderEditorModel(QObject *parent = nullptr);
 
     // What the host gives the form.
     void setDraft(const brisvane::ReminderDraft &draft);

@@ -1,4 +1,4 @@
-#include "app/shell/BrisvaneRootState.h"
+#include "app/shell/BrisvaneRootModel.h"
 
 #include "platform/placesearch/GazetteerLocation.h"
 #include "platform/placesearch/GazetteerPlaceSearch.h"
@@ -19,7 +19,7 @@
 
 namespace brisvane {
 
-BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObject *parent)
+BrisvaneRootModel::BrisvaneRootModel(BrisvaneRootEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
     , m_defaults(m_environment.defaults ? m_environment.defaults : &UserDefaults::standard())
@@ -53,29 +53,29 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
     BrisvaneModel *model = m_model.get();
     for (auto signal : {&BrisvaneModel::selectedDateChanged, &BrisvaneModel::projectionChanged,
                         &BrisvaneModel::showingCalendarErrorChanged, &BrisvaneModel::incomingInvitationsChanged})
-        connect(model, signal, this, &BrisvaneRootState::changed);
-    connect(m_creation, &CreationFlow::stateChanged, this, &BrisvaneRootState::changed);
-    connect(m_story, &StoryOverlay::storyChanged, this, &BrisvaneRootState::changed);
-    connect(m_appearance, &CalendarAppearance::selectionChanged, this, &BrisvaneRootState::appearanceChanged);
-    connect(m_effective, &EffectiveAppearance::changed, this, &BrisvaneRootState::appearanceChanged);
-    connect(&model->eventStore(), &CalendarStore::changed, this, &BrisvaneRootState::calendarStoreChanged);
+        connect(model, signal, this, &BrisvaneRootModel::changed);
+    connect(m_creation, &CreationFlow::stateChanged, this, &BrisvaneRootModel::changed);
+    connect(m_story, &StoryOverlay::storyChanged, this, &BrisvaneRootModel::changed);
+    connect(m_appearance, &CalendarAppearance::selectionChanged, this, &BrisvaneRootModel::appearanceChanged);
+    connect(m_effective, &EffectiveAppearance::changed, this, &BrisvaneRootModel::appearanceChanged);
+    connect(&model->eventStore(), &CalendarStore::changed, this, &BrisvaneRootModel::calendarStoreChanged);
     connect(model, &BrisvaneModel::startupLoadedChanged, this, [] { StartupTrace::mark(QStringLiteral("events-loaded")); });
-    connect(m_settings, &WindowSettings::showWeatherChanged, this, &BrisvaneRootState::showWeatherChanged);
+    connect(m_settings, &WindowSettings::showWeatherChanged, this, &BrisvaneRootModel::showWeatherChanged);
 
     // Everything the portable settings are made of.
     for (auto signal : {&WindowSettings::weekStartChanged, &WindowSettings::showGregorianDatesChanged,
                         &WindowSettings::showWeatherChanged, &WindowSettings::fullMoonHueRawChanged,
                         &WindowSettings::iconAppearanceChanged})
-        connect(m_settings, signal, this, &BrisvaneRootState::portableSettingsMaybeChanged);
-    connect(m_yearCount.get(), &YearCountModel::selectedIDChanged, this, &BrisvaneRootState::portableSettingsMaybeChanged);
-    connect(m_yearCount.get(), &YearCountModel::customErasChanged, this, &BrisvaneRootState::portableSettingsMaybeChanged);
+        connect(m_settings, signal, this, &BrisvaneRootModel::portableSettingsMaybeChanged);
+    connect(m_yearCount.get(), &YearCountModel::selectedIDChanged, this, &BrisvaneRootModel::portableSettingsMaybeChanged);
+    connect(m_yearCount.get(), &YearCountModel::customErasChanged, this, &BrisvaneRootModel::portableSettingsMaybeChanged);
     for (auto signal : {&BrisvaneBackgroundModel::sourceChanged, &BrisvaneBackgroundModel::starfieldModeChanged,
                         &BrisvaneBackgroundModel::showsShootingStarsChanged, &BrisvaneBackgroundModel::showsRavensChanged,
                         &BrisvaneBackgroundModel::showsWeatherEffectsChanged, &BrisvaneBackgroundModel::pointsChanged,
                         &BrisvaneBackgroundModel::contrastChanged, &BrisvaneBackgroundModel::textureChanged,
                         &BrisvaneBackgroundModel::sumarAccentHexRGBAChanged, &BrisvaneBackgroundModel::winterAccentHexRGBAChanged,
                         &BrisvaneBackgroundModel::customPresetsChanged})
-        connect(m_background.get(), signal, this, &BrisvaneRootState::portableSettingsMaybeChanged);
+        connect(m_background.get(), signal, this, &BrisvaneRootModel::portableSettingsMaybeChanged);
 
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, [this] {
@@ -86,20 +86,20 @@ BrisvaneRootState::BrisvaneRootState(BrisvaneRootEnvironment environment, QObjec
     changed();
 }
 
-BrisvaneRootState::~BrisvaneRootState()
+BrisvaneRootModel::~BrisvaneRootModel()
 {
     // The views and tasks that still point at the models notice through their guards.
     m_weatherLoop->stop();
 }
 
-void BrisvaneRootState::setWindow(QQuickWindow *window)
+void BrisvaneRootModel::setWindow(QQuickWindow *window)
 {
     m_window = window;
     // A window whose content never completes still shows what it has.
-    QTimer::singleShot(kContentReadyAtLatestMs, this, &BrisvaneRootState::setContentReady);
+    QTimer::singleShot(kContentReadyAtLatestMs, this, &BrisvaneRootModel::setContentReady);
 }
 
-void BrisvaneRootState::setContentReady()
+void BrisvaneRootModel::setContentReady()
 {
     if (m_contentReady)
         return;
@@ -108,7 +108,7 @@ void BrisvaneRootState::setContentReady()
     Q_EMIT contentReadyChanged();
 }
 
-void BrisvaneRootState::changed()
+void BrisvaneRootModel::changed()
 {
     // Disabling the key capture drops the keyboard half of the preview at once.
     const bool canPreview = canPreviewGregorianWithKeyboard();
@@ -116,7 +116,7 @@ void BrisvaneRootState::changed()
         m_gregorianKeyboard = false;
     m_lastCanPreview = canPreview;
 
-    using R = BrisvaneRootState;
+    using R = BrisvaneRootModel;
     notify(m_shown.surface, surfaceRaw(), &R::surfaceChanged);
     notify(m_shown.showingSearch, showingSearch(), &R::showingSearchChanged);
     notify(m_shown.showingCalendars, showingCalendars(), &R::showingCalendarsChanged);
@@ -139,7 +139,7 @@ void BrisvaneRootState::changed()
 }
 
 template<typename T>
-void BrisvaneRootState::notify(T &shown, T now, void (BrisvaneRootState::*signal)())
+void BrisvaneRootModel::notify(T &shown, T now, void (BrisvaneRootModel::*signal)())
 {
     if (shown == now)
         return;
@@ -149,7 +149,7 @@ void BrisvaneRootState::notify(T &shown, T now, void (BrisvaneRootState::*signal
 
 // --- View state ----------------------------------------------------------------------------
 
-void BrisvaneRootState::setSurface(DesktopSurface surface)
+void BrisvaneRootModel::setSurface(DesktopSurface surface)
 {
     if (m_surface == surface)
         return;
@@ -158,13 +158,13 @@ void BrisvaneRootState::setSurface(DesktopSurface surface)
     changed();
 }
 
-void BrisvaneRootState::setSurfaceRaw(const QString &raw)
+void BrisvaneRootModel::setSurfaceRaw(const QString &raw)
 {
     if (const auto surface = desktopSurface::fromString(raw))
         setSurface(*surface);
 }
 
-BrisvaneRootState::Surface BrisvaneRootState::viewSurface() const
+BrisvaneRootModel::Surface BrisvaneRootModel::viewSurface() const
 {
     switch (m_surface) {
     case DesktopSurface::day:
@@ -177,7 +177,7 @@ BrisvaneRootState::Surface BrisvaneRootState::viewSurface() const
     return Surface::Year;
 }
 
-QStringList BrisvaneRootState::surfaces() const
+QStringList BrisvaneRootModel::surfaces() const
 {
     QStringList out;
     for (DesktopSurface surface : desktopSurface::allValues())
@@ -186,7 +186,7 @@ QStringList BrisvaneRootState::surfaces() const
 }
 
 #define BRISVANE_ROOT_SETTER(name, member) \
-    void BrisvaneRootState::name(bool on)  \
+    void BrisvaneRootModel::name(bool on)  \
     {                                      \
         if (member == on)                  \
             return;                        \
@@ -199,7 +199,7 @@ BRISVANE_ROOT_SETTER(setGregorianKeyboardPressed, m_gregorianKeyboard)
 #undef BRISVANE_ROOT_SETTER
 
 // One toolbar popover at a time; search, once shown, takes over from either.
-void BrisvaneRootState::setShowingSearch(bool on)
+void BrisvaneRootModel::setShowingSearch(bool on)
 {
     const bool popoverOpen = m_showingInvitations || m_showingCreationChoices;
     if (m_showingSearch == on && !(on && popoverOpen))
@@ -210,7 +210,7 @@ void BrisvaneRootState::setShowingSearch(bool on)
     changed();
 }
 
-void BrisvaneRootState::setShowingInvitations(bool on)
+void BrisvaneRootModel::setShowingInvitations(bool on)
 {
     if (m_showingInvitations == on)
         return;
@@ -220,7 +220,7 @@ void BrisvaneRootState::setShowingInvitations(bool on)
     changed();
 }
 
-void BrisvaneRootState::setShowingCreationChoices(bool on)
+void BrisvaneRootModel::setShowingCreationChoices(bool on)
 {
     if (m_showingCreationChoices == on)
         return;
@@ -230,7 +230,7 @@ void BrisvaneRootState::setShowingCreationChoices(bool on)
     changed();
 }
 
-void BrisvaneRootState::setSettingsTab(int tab)
+void BrisvaneRootModel::setSettingsTab(int tab)
 {
     if (m_settingsTab == tab)
         return;
@@ -238,7 +238,7 @@ void BrisvaneRootState::setSettingsTab(int tab)
     changed();
 }
 
-BrisvaneRootState::Phase BrisvaneRootState::viewPhase() const
+BrisvaneRootModel::Phase BrisvaneRootModel::viewPhase() const
 {
     switch (m_scenePhase) {
     case ScenePhase::active:
@@ -253,7 +253,7 @@ BrisvaneRootState::Phase BrisvaneRootState::viewPhase() const
 
 // --- Derived values ------------------------------------------------------------------------
 
-bool BrisvaneRootState::canPreviewGregorianWithKeyboard() const
+bool BrisvaneRootModel::canPreviewGregorianWithKeyboard() const
 {
     KeyboardPreviewInputs in;
     in.surface = m_surface;
@@ -268,85 +268,85 @@ bool BrisvaneRootState::canPreviewGregorianWithKeyboard() const
     return brisvane::canPreviewGregorianWithKeyboard(in);
 }
 
-QString BrisvaneRootState::headerTitle() const
+QString BrisvaneRootModel::headerTitle() const
 {
     return brisvane::headerTitle(m_surface, isGregorianPressed(), m_model->cycle(), m_model->moonTitle(showRunes()));
 }
 
-bool BrisvaneRootState::headerOpensStory() const
+bool BrisvaneRootModel::headerOpensStory() const
 {
     return brisvane::headerOpensStory(m_surface);
 }
 
-QString BrisvaneRootState::calendarAppearance() const
+QString BrisvaneRootModel::calendarAppearance() const
 {
     return m_appearance->selectionRaw();
 }
 
-QString BrisvaneRootState::appearanceSymbol() const
+QString BrisvaneRootModel::appearanceSymbol() const
 {
     return toolbarRules::appearanceSymbol(calendarAppearance());
 }
 
-QString BrisvaneRootState::appearanceTooltip() const
+QString BrisvaneRootModel::appearanceTooltip() const
 {
     return toolbarRules::appearanceTooltip(calendarAppearance());
 }
 
-bool BrisvaneRootState::isDark() const
+bool BrisvaneRootModel::isDark() const
 {
     const auto scheme = calendarAppearance::colorScheme(m_appearance->selection());
     return scheme.value_or(m_effective->effective()) == BrisvaneColorScheme::dark;
 }
 
-QString BrisvaneRootState::invitationsLabel() const
+QString BrisvaneRootModel::invitationsLabel() const
 {
     return toolbarRules::invitationsAccessibilityLabel(m_model->incomingInvitations().size());
 }
 
 // --- Account bridge ------------------------------------------------------------------------
 
-CalendarPortablePreferences BrisvaneRootState::accountPreferences() const
+CalendarPortablePreferences BrisvaneRootModel::accountPreferences() const
 {
     return portablePreferences(*m_settings, *m_yearCount, *m_background, showRunes());
 }
 
-std::optional<CalendarPreferencesError> BrisvaneRootState::applyAccountPreferences(const CalendarPortablePreferences &preferences)
+std::optional<CalendarPreferencesError> BrisvaneRootModel::applyAccountPreferences(const CalendarPortablePreferences &preferences)
 {
     return applyPortablePreferences(preferences, *m_settings, *m_yearCount, *m_background);
 }
 
 // --- Toolbar, surfaces, sidebar and search -------------------------------------------------
 
-void BrisvaneRootState::navigate(int step)
+void BrisvaneRootModel::navigate(int step)
 {
     toolbarRules::navigate(*m_model, m_surface, step);
 }
 
-void BrisvaneRootState::goToToday()
+void BrisvaneRootModel::goToToday()
 {
     m_model->goToToday();
 }
 
-void BrisvaneRootState::chooseNewEvent()
+void BrisvaneRootModel::chooseNewEvent()
 {
     setShowingCreationChoices(false);
     m_creation->beginAddingEvent(m_model->selectedDate());
 }
 
-void BrisvaneRootState::chooseNewReminder()
+void BrisvaneRootModel::chooseNewReminder()
 {
     setShowingCreationChoices(false);
     m_creation->beginAddingReminder(m_model->selectedDate());
 }
 
-void BrisvaneRootState::closeSearch()
+void BrisvaneRootModel::closeSearch()
 {
     setShowingSearch(false);
     m_model->stopSearching();
 }
 
-void BrisvaneRootState::chooseSearchResult(const EventSearchResult &result)
+void BrisvaneRootModel::chooseSearchResult(const EventSearchResult &result)
 {
     setShowingSearch(false);
     m_model->stopSearching();
@@ -355,23 +355,23 @@ void BrisvaneRootState::chooseSearchResult(const EventSearchResult &result)
     m_creation->openEvent(event);
 }
 
-void BrisvaneRootState::chooseSearchResult(const QVariant &result)
+void BrisvaneRootModel::chooseSearchResult(const QVariant &result)
 {
     if (result.canConvert<EventSearchResult>())
         chooseSearchResult(result.value<EventSearchResult>());
 }
 
-void BrisvaneRootState::cycleAppearance()
+void BrisvaneRootModel::cycleAppearance()
 {
     m_appearance->setSelection(toolbarRules::nextAppearance(calendarAppearance()));
 }
 
-void BrisvaneRootState::openSettings()
+void BrisvaneRootModel::openSettings()
 {
     m_settingsOpener.openSettings();
 }
 
-void BrisvaneRootState::openMonthStory()
+void BrisvaneRootModel::openMonthStory()
 {
     if (!headerOpensStory())
         return;
@@ -379,7 +379,7 @@ void BrisvaneRootState::openMonthStory()
         m_story->openCalendarLore(CalendarLoreTopic::month(cycle->moonNumber));
 }
 
-void BrisvaneRootState::hoverMonthStory(qreal x, qreal y)
+void BrisvaneRootModel::hoverMonthStory(qreal x, qreal y)
 {
     if (!headerOpensStory())
         return;
@@ -387,7 +387,7 @@ void BrisvaneRootState::hoverMonthStory(qreal x, qreal y)
         m_story->previewCalendarLore(CalendarLoreTopic::month(cycle->moonNumber), {QPointF(x, y)});
 }
 
-void BrisvaneRootState::endMonthStoryHover()
+void BrisvaneRootModel::endMonthStoryHover()
 {
     if (!headerOpensStory())
         return;
@@ -395,45 +395,45 @@ void BrisvaneRootState::endMonthStoryHover()
         m_story->previewCalendarLore(CalendarLoreTopic::month(cycle->moonNumber), {});
 }
 
-void BrisvaneRootState::dismissCalendarError()
+void BrisvaneRootModel::dismissCalendarError()
 {
     m_model->clearShowingCalendarError();
 }
 
-void BrisvaneRootState::openDay(Instant projectionDay)
+void BrisvaneRootModel::openDay(Instant projectionDay)
 {
     m_model->selectScheduleDay(projectionDay);
     setSurface(DesktopSurface::day);
 }
 
-void BrisvaneRootState::openDayKey(const QString &dayKey)
+void BrisvaneRootModel::openDayKey(const QString &dayKey)
 {
     if (const auto day = parseDay(dayKey))
         openDay(*day);
 }
 
-void BrisvaneRootState::addEventOnDay(Instant projectionDay)
+void BrisvaneRootModel::addEventOnDay(Instant projectionDay)
 {
     m_creation->beginAddingEvent(projectionDay, false, false);
 }
 
-void BrisvaneRootState::addEventOnDayKey(const QString &dayKey)
+void BrisvaneRootModel::addEventOnDayKey(const QString &dayKey)
 {
     if (const auto day = parseDay(dayKey))
         addEventOnDay(*day);
 }
 
-void BrisvaneRootState::addEventAt(Instant start)
+void BrisvaneRootModel::addEventAt(Instant start)
 {
     m_creation->beginAddingEvent(start, true, false);
 }
 
-bool BrisvaneRootState::isDayInteractionEnabled() const
+bool BrisvaneRootModel::isDayInteractionEnabled() const
 {
     return !m_story->isOpen() && !m_showingSearch && !m_creation->addEventDraft() && !m_creation->addReminderDraft();
 }
 
-std::shared_ptr<PlaceSearch> BrisvaneRootState::makePlaceSearch() const
+std::shared_ptr<PlaceSearch> BrisvaneRootModel::makePlaceSearch() const
 {
     if (m_environment.makePlaceSearch)
         return m_environment.makePlaceSearch();

@@ -12,7 +12,7 @@
 // The event search panel over the calendar model's search state: it owns none of it. The
 // query and the two days write through to the model and restart the search; closing and
 // choosing a result are announced to the window.
-class SearchPanelState : public QObject
+class SearchPanelModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,7 +42,7 @@ public:
     enum Area { AccessPrompt, Error, Hint, Results };
     Q_ENUM(Area)
 
-    explicit SearchPanelState(QObject *parent = nullptr);
+    explicit SearchPanelModel(QObject *parent = nullptr);
 
     brisvane::BrisvaneModel *model() const { return m_model; }
     void setModel(brisvane::BrisvaneModel *model);

@@ -1,4 +1,4 @@
-#include "calendars/views/CalendarEditorState.h"
+#include "calendars/views/CalendarEditorModel.h"
 
 using namespace brisvane;
 
@@ -21,14 +21,14 @@ QString dismissButtonTitle(bool isImmutable)
 
 } // namespace brisvane
 
-CalendarEditorState::CalendarEditorState(CalendarEditDraft draft, SaveFunction onSave, QObject *parent)
+CalendarEditorModel::CalendarEditorModel(CalendarEditDraft draft, SaveFunction onSave, QObject *parent)
     : QObject(parent)
     , m_draft(std::move(draft))
     , m_onSave(std::move(onSave))
 {
 }
 
-void CalendarEditorState::setTitle(const QString &title)
+void CalendarEditorModel::setTitle(const QString &title)
 {
     if (m_draft.isImmutable || title == m_draft.title)
         return;
@@ -36,7 +36,7 @@ void CalendarEditorState::setTitle(const QString &title)
     Q_EMIT draftChanged();
 }
 
-void CalendarEditorState::pickColor(const QColor &color)
+void CalendarEditorModel::pickColor(const QColor &color)
 {
     const CalendarDisplayColor picked = CalendarDisplayColor::fromColor(color);
     if (m_draft.isImmutable || picked == m_draft.color)
@@ -45,7 +45,7 @@ void CalendarEditorState::pickColor(const QColor &color)
     Q_EMIT draftChanged();
 }
 
-void CalendarEditorState::save()
+void CalendarEditorModel::save()
 {
     if (!canSave())
         return;
@@ -59,7 +59,7 @@ void CalendarEditorState::save()
     Q_EMIT errorChanged();
 }
 
-void CalendarEditorState::cancel()
+void CalendarEditorModel::cancel()
 {
     Q_EMIT dismissed();
 }

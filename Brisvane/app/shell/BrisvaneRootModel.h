@@ -54,7 +54,7 @@ struct BrisvaneRootEnvironment
 // view state (surface, panels, the held Gregorian preview, story and creation), derives the
 // values the views show, runs the window's start-up, refresh and weather work, and is the
 // bridge of its settings to the account. Main thread only.
-class BrisvaneRootState : public QObject
+class BrisvaneRootModel : public QObject
 {
     Q_OBJECT
     // Types in full: QML and qmllint match them by their qualified names.
@@ -99,10 +99,10 @@ public:
     enum class Phase { Active, Inactive, Background };
     Q_ENUM(Phase)
 
-    explicit BrisvaneRootState(BrisvaneRootEnvironment environment, QObject *parent = nullptr);
+    explicit BrisvaneRootModel(BrisvaneRootEnvironment environment, QObject *parent = nullptr);
     // A place search of its own for each location field the window shows.
     std::shared_ptr<PlaceSearch> makePlaceSearch() const;
-    ~BrisvaneRootState() override;
+    ~BrisvaneRootModel() override;
 
     // --- Models ------------------------------------------------------------------------
     BrisvaneModel &model() const { return *m_model; }
@@ -238,7 +238,7 @@ private:
     void changed();
     void followScenePhase(ScenePhase phase);
     template<typename T>
-    void notify(T &shown, T now, void (BrisvaneRootState::*signal)());
+    void notify(T &shown, T now, void (BrisvaneRootModel::*signal)());
     void showWeatherChanged();
     void portableSettingsMaybeChanged();
     void calendarStoreChanged();

@@ -1,4 +1,4 @@
-#include "editor/views/EventEditorState.h"
+#include "editor/views/EventEditorModel.h"
 
 #include "calendars/CalendarDisplayColor.h"
 #include "editor/EditorActions.h"
@@ -7,21 +7,21 @@
 
 using namespace brisvane;
 
-EventEditorState::EventEditorState(QObject *parent)
+EventEditorModel::EventEditorModel(QObject *parent)
     : QObject(parent)
 {
     makeLookup(std::make_unique<QtDebounceTimer>());
     setPlaceSearch(noPlaceSearch());
-    connect(&m_advanced, &AdvancedFieldsModel::edited, this, &EventEditorState::advancedEdited);
+    connect(&m_advanced, &AdvancedFieldsModel::edited, this, &EventEditorModel::advancedEdited);
     connect(&m_picker, &CalendarPickerModel::selectionChanged, this, [this] {
         if (m_picker.selection() != m_draft.calendarIdentifier)
             edit([this](EventDraft &d) { d.calendarIdentifier = m_picker.selection(); });
     });
 }
 
-EventEditorState::~EventEditorState() { m_location->disappear(); }
+EventEditorModel::~EventEditorModel() { m_location->disappear(); }
 
-void EventEditorState::makeLookup(std::unique_ptr<DebounceTimer> timer)
+void EventEditorModel::makeLookup(std::unique_ptr<DebounceTimer> timer)
 {
     auto ask = [this](QString query, std::stop_token stop) -> QCoro::Task<Suggestions> {
         if (!m_find)
@@ -40,15 +40,15 @@ void EventEditorState::makeLookup(std::unique_ptr<DebounceTimer> timer)
     queryMayHaveChanged();
 }
 
-void EventEditorState::setSuggestionTimer(std::unique_ptr<DebounceTimer> timer) { makeLookup(std::move(timer)); }
+void EventEditorModel::setSuggestionTimer(std::unique_ptr<DebounceTimer> timer) { makeLookup(std::move(timer)); }
 
-void EventEditorState::setSuggestionSource(FindSuggestions find, UseSuggestion use)
+void EventEditorModel::setSuggestionSource(FindSuggestions find, UseSuggestion use)
 {
     m_find = std::move(find);
     m_use = std::move(use);
 }
 
-void EventEditorState::edit(const std::function<void(EventDraft &)> &change)
+void EventEditorModel::edit(const std::function<void(EventDraft &)> &change)
 {
     change(m_draft);
     pushSections();
@@ -56,7 +56,7 @@ void EventEditorState::edit(const std::function<void(EventDraft &)> &change)
     queryMayHaveChanged();
 }
 
-void EventEditorState::setDraft(const EventDraft &draft)
+void EventEditorModel::setDraft(const EventDraft &draft)
 {
     if (draft == m_draft)
         return;
@@ -69,7 +69,7 @@ void EventEditorState::setDraft(const EventDraft &draft)
     queryMayHaveChanged();
 }
 
-void EventEditorState::resetViewState()
+void EventEditorModel::resetViewState()
 {
     m_focusedField = Field::None;
     m_confirmingDelete = false;
@@ -80,7 +80,7 @@ void EventEditorState::resetViewState()
     Q_EMIT viewStateReset();
 }
 
-void EventEditorState::setCalendars(std::vector<StoreCalendar> calendars)
+void EventEditorModel::setCalendars(std::vector<StoreCalendar> calendars)
 {
     m_calendars = std::move(calendars);
     std::vector<StoreCalendar> writable;
@@ -93,7 +93,7 @@ void EventEditorState::setCalendars(std::vector<StoreCalendar> calendars)
     Q_EMIT draftChanged();
 }
 
-void EventEditorState::setErrorMessage(std::optional<QString> message)
+void EventEditorModel::setErrorMessage(std::optional<QString> message)
 {
     if (message == m_errorMessage)
         return;
@@ -101,7 +101,7 @@ void EventEditorState::setErrorMessage(std::optional<QString> message)
     Q_EMIT errorMessageChanged();
 }
 
-void EventEditorState::setExpanded(bool expanded)
+void EventEditorModel::setExpanded(bool expanded)
 {
     if (expanded == m_expanded)
         return;
@@ -109,13 +109,13 @@ void EventEditorState::setExpanded(bool expanded)
     Q_EMIT expandedChanged();
 }
 
-void EventEditorState::setTitle(const QString &title)
+void EventEditorModel::setTitle(const QString &title)
 {
     if (title != m_draft.title)
         edit([&](EventDraft &d) { d.title = title; });
 }
 
-void EventEditorState::setFocusedField(Field field)
+void EventEditorModel::setFocusedField(Field field)
 {
     if (field == m_focusedField)
         return;
@@ -126,13 +126,13 @@ void EventEditorState::setFocusedField(Field field)
     queryMayHaveChanged();
 }
 
-void EventEditorState::expand(Field field)
+void EventEditorModel::expand(Field field)
 {
     setExpanded(true);
     setFocusedField(field);
 }
 
-std::optional<StoreCalendar> EventEditorState::selectedCalendar() const
+std::optional<StoreCalendar> EventEditorModel::selectedCalendar() const
 {
     for (const StoreCalendar &calendar : m_calendars)
         if (calendar.calendarIdentifier == m_draft.calendarIdentifier)
@@ -140,7 +140,7 @@ std::optional<StoreCalendar> EventEditorState::selectedCalendar() const
     return std::nullopt;
 }
 
-QColor EventEditorState::calendarSwatch() const
+QColor EventEditorModel::calendarSwatch() const
 {
     const auto calendar = selectedCalendar();
     return calendar ? CalendarDisplayColor::of(*calendar).color() : QColor();
@@ -148,17 +148,17 @@ QColor EventEditorState::calendarSwatch() const
 
 // --- Dates -------------------------------------------------------------------------------
 
-QTimeZone EventEditorState::systemZone() const { return m_systemZone.value_or(QTimeZone::systemTimeZone()); }
+QTimeZone EventEditorModel::systemZone() const { return m_systemZone.value_or(QTimeZone::systemTimeZone()); }
 
-QTimeZone EventEditorState::editorTimeZone() const
+QTimeZone EventEditorModel::editorTimeZone() const
 {
     return editortime::editorTimeZone(m_draft.advancedEdit.timeZoneChoice, m_draft.advancedMetadata.timeZoneIdentifier,
                                       m_draft.advancedEdit.timeZoneIdentifier, systemZone());
 }
 
-EditorDates EventEditorState::dates() const { return {m_draft.startDate, m_draft.endDate, m_draft.isAllDay}; }
+EditorDates EventEditorModel::dates() const { return {m_draft.startDate, m_draft.endDate, m_draft.isAllDay}; }
 
-void EventEditorState::setDates(const EditorDates &dates)
+void EventEditorModel::setDates(const EditorDates &dates)
 {
     if (dates == this->dates()) {
         // A refused pick still redraws the pickers, so they show what is held.
@@ -172,44 +172,44 @@ void EventEditorState::setDates(const EditorDates &dates)
     });
 }
 
-QString EventEditorState::dateTitle() const { return editortime::dateTitle(m_draft.startDate, editorTimeZone()); }
+QString EventEditorModel::dateTitle() const { return editortime::dateTitle(m_draft.startDate, editorTimeZone()); }
 
-QString EventEditorState::timeRange() const { return editortime::timeRange(dates(), editorTimeZone()); }
+QString EventEditorModel::timeRange() const { return editortime::timeRange(dates(), editorTimeZone()); }
 
-QString EventEditorState::detailSummary() const
+QString EventEditorModel::detailSummary() const
 {
     return m_draft.advancedMetadata.repeatSummary() + QStringLiteral(" · ") + m_draft.advancedMetadata.alertSummary();
 }
 
-void EventEditorState::setAllDay(bool on)
+void EventEditorModel::setAllDay(bool on)
 {
     if (on != m_draft.isAllDay)
         setDates(editortime::switchAllDay(dates(), on, editorTimeZone()));
 }
 
-QString EventEditorState::startDay() const
+QString EventEditorModel::startDay() const
 {
     return editortime::shownStart(dates(), editorTimeZone()).date.toString(Qt::ISODate);
 }
 
-int EventEditorState::startHour() const { return editortime::shownStart(dates(), editorTimeZone()).hour; }
+int EventEditorModel::startHour() const { return editortime::shownStart(dates(), editorTimeZone()).hour; }
 
-int EventEditorState::startMinute() const { return editortime::shownStart(dates(), editorTimeZone()).minute; }
+int EventEditorModel::startMinute() const { return editortime::shownStart(dates(), editorTimeZone()).minute; }
 
-QString EventEditorState::endDay() const { return editortime::shownEnd(dates(), editorTimeZone()).date.toString(Qt::ISODate); }
+QString EventEditorModel::endDay() const { return editortime::shownEnd(dates(), editorTimeZone()).date.toString(Qt::ISODate); }
 
-int EventEditorState::endHour() const { return editortime::shownEnd(dates(), editorTimeZone()).hour; }
+int EventEditorModel::endHour() const { return editortime::shownEnd(dates(), editorTimeZone()).hour; }
 
-int EventEditorState::endMinute() const { return editortime::shownEnd(dates(), editorTimeZone()).minute; }
+int EventEditorModel::endMinute() const { return editortime::shownEnd(dates(), editorTimeZone()).minute; }
 
-void EventEditorState::pickStartDay(const QString &day)
+void EventEditorModel::pickStartDay(const QString &day)
 {
     WallClock picked = editortime::shownStart(dates(), editorTimeZone());
     picked.date = QDate::fromString(day, Qt::ISODate);
     setDates(editortime::pickStart(dates(), picked, editorTimeZone()));
 }
 
-void EventEditorState::pickStartTime(int hour, int minute)
+void EventEditorModel::pickStartTime(int hour, int minute)
 {
     WallClock picked = editortime::shownStart(dates(), editorTimeZone());
     picked.hour = hour;
@@ -217,14 +217,14 @@ void EventEditorState::pickStartTime(int hour, int minute)
     setDates(editortime::pickStart(dates(), picked, editorTimeZone()));
 }
 
-void EventEditorState::pickEndDay(const QString &day)
+void EventEditorModel::pickEndDay(const QString &day)
 {
     WallClock picked = editortime::shownEnd(dates(), editorTimeZone());
     picked.date = QDate::fromString(day, Qt::ISODate);
     setDates(editortime::pickEnd(dates(), picked, editorTimeZone()));
 }
 
-void EventEditorState::pickEndTime(int hour, int minute)
+void EventEditorModel::pickEndTime(int hour, int minute)
 {
     WallClock picked = editortime::shownEnd(dates(), editorTimeZone());
     picked.hour = hour;
@@ -232,13 +232,13 @@ void EventEditorState::pickEndTime(int hour, int minute)
     setDates(editortime::pickEnd(dates(), picked, editorTimeZone()));
 }
 
-void EventEditorState::setNotes(const QString &notes)
+void EventEditorModel::setNotes(const QString &notes)
 {
     if (notes != m_draft.notes)
         edit([&](EventDraft &d) { d.notes = notes; });
 }
 
-void EventEditorState::setUrl(const QString &url)
+void EventEditorModel::setUrl(const QString &url)
 {
     if (url != m_draft.url)
         edit([&](EventDraft &d) { d.url = url; });
@@ -246,12 +246,12 @@ void EventEditorState::setUrl(const QString &url)
 
 // --- Previous-event suggestions ------------------------------------------------------------
 
-QString EventEditorState::suggestionQuery() const
+QString EventEditorModel::suggestionQuery() const
 {
     return previousevents::query(m_draft.title, !isExistingEvent(), m_focusedField == Field::Title, m_menu.dismissedTitle());
 }
 
-void EventEditorState::queryMayHaveChanged()
+void EventEditorModel::queryMayHaveChanged()
 {
     if (!m_lookup)
         return;
@@ -264,7 +264,7 @@ void EventEditorState::queryMayHaveChanged()
     Q_EMIT suggestionsChanged();
 }
 
-QVariantList EventEditorState::suggestionRows() const
+QVariantList EventEditorModel::suggestionRows() const
 {
     QVariantList rows;
     const auto &all = m_menu.suggestions();
@@ -281,7 +281,7 @@ QVariantList EventEditorState::suggestionRows() const
     return rows;
 }
 
-bool EventEditorState::handleSuggestionKey(int key, int modifiers)
+bool EventEditorModel::handleSuggestionKey(int key, int modifiers)
 {
     const bool titleFocused = m_focusedField == Field::Title;
     bool handled = false;
@@ -302,7 +302,7 @@ bool EventEditorState::handleSuggestionKey(int key, int modifiers)
     return handled;
 }
 
-void EventEditorState::useSuggestion(int row)
+void EventEditorModel::useSuggestion(int row)
 {
     if (row < 0 || row >= static_cast<int>(m_menu.suggestions().size()) || !m_use)
         return;
@@ -325,28 +325,28 @@ void EventEditorState::useSuggestion(int row)
 
 // --- Bottom bar ----------------------------------------------------------------------------
 
-editoractions::BarState EventEditorState::bar() const
+editoractions::BarState EventEditorModel::bar() const
 {
     return editoractions::barState(isReadOnly(), isExistingEvent(), !m_calendars.empty());
 }
 
-QString EventEditorState::dismissLabel() const { return bar().dismissLabel; }
+QString EventEditorModel::dismissLabel() const { return bar().dismissLabel; }
 
-bool EventEditorState::showsDelete() const { return bar().showsDelete; }
+bool EventEditorModel::showsDelete() const { return bar().showsDelete; }
 
-bool EventEditorState::showsSave() const { return bar().showsSave; }
+bool EventEditorModel::showsSave() const { return bar().showsSave; }
 
-QString EventEditorState::saveLabel() const { return bar().saveLabel; }
+QString EventEditorModel::saveLabel() const { return bar().saveLabel; }
 
-bool EventEditorState::canSave() const { return bar().canSave; }
+bool EventEditorModel::canSave() const { return bar().canSave; }
 
-void EventEditorState::save()
+void EventEditorModel::save()
 {
     if (canSave())
         Q_EMIT saveRequested();
 }
 
-void EventEditorState::setConfirmingDelete(bool on)
+void EventEditorModel::setConfirmingDelete(bool on)
 {
     if (on == m_confirmingDelete || (on && !showsDelete()))
         return;
@@ -354,7 +354,7 @@ void EventEditorState::setConfirmingDelete(bool on)
     Q_EMIT confirmingDeleteChanged();
 }
 
-QStringList EventEditorState::deleteChoices() const
+QStringList EventEditorModel::deleteChoices() const
 {
     QStringList labels;
     for (const auto &choice : editoractions::deleteChoices(m_draft.advancedMetadata.isRecurring))
@@ -362,12 +362,12 @@ QStringList EventEditorState::deleteChoices() const
     return labels;
 }
 
-QString EventEditorState::deleteMessage() const
+QString EventEditorModel::deleteMessage() const
 {
     return editoractions::deleteMessage(m_draft.advancedMetadata.isRecurring, m_draft.sourceName);
 }
 
-void EventEditorState::confirmDelete(int choice)
+void EventEditorModel::confirmDelete(int choice)
 {
     const auto choices = editoractions::deleteChoices(m_draft.advancedMetadata.isRecurring);
     setConfirmingDelete(false);

@@ -1,4 +1,4 @@
-#include "calendars/views/ReminderEditorState.h"
+#include "calendars/views/ReminderEditorModel.h"
 
 #include "calendars/views/DateFieldText.h"
 
@@ -6,33 +6,33 @@
 
 using namespace brisvane;
 
-ReminderEditorState::ReminderEditorState(QObject *parent)
+ReminderEditorModel::ReminderEditorModel(QObject *parent)
     : QObject(parent)
 {
 }
 
 template <typename Edit>
-void ReminderEditorState::edit(Edit &&change)
+void ReminderEditorModel::edit(Edit &&change)
 {
     change(m_draft);
     // Announced also when a typed date or time was refused, so its field shows the kept one.
     Q_EMIT draftChanged();
 }
 
-void ReminderEditorState::setDraft(const ReminderDraft &draft)
+void ReminderEditorModel::setDraft(const ReminderDraft &draft)
 {
     m_draft = draft;
     Q_EMIT draftChanged();
 }
 
-void ReminderEditorState::setCalendars(std::vector<StoreCalendar> calendars)
+void ReminderEditorModel::setCalendars(std::vector<StoreCalendar> calendars)
 {
     m_calendars = std::move(calendars);
     Q_EMIT calendarsChanged();
     Q_EMIT draftChanged();
 }
 
-void ReminderEditorState::setErrorMessage(std::optional<QString> message)
+void ReminderEditorModel::setErrorMessage(std::optional<QString> message)
 {
     if (message == m_errorMessage)
         return;
@@ -40,19 +40,19 @@ void ReminderEditorState::setErrorMessage(std::optional<QString> message)
     Q_EMIT errorMessageChanged();
 }
 
-void ReminderEditorState::setCalendar(const CivilCalendar &calendar)
+void ReminderEditorModel::setCalendar(const CivilCalendar &calendar)
 {
     m_calendar = calendar;
     Q_EMIT draftChanged();
 }
 
-void ReminderEditorState::setTitle(const QString &title)
+void ReminderEditorModel::setTitle(const QString &title)
 {
     if (title != m_draft.title)
         edit([&](ReminderDraft &d) { d.title = title; });
 }
 
-QVariantList ReminderEditorState::listRows() const
+QVariantList ReminderEditorModel::listRows() const
 {
     QVariantList rows;
     for (const ReminderListRow &row : reminderListRows(m_calendars))
@@ -60,7 +60,7 @@ QVariantList ReminderEditorState::listRows() const
     return rows;
 }
 
-int ReminderEditorState::listIndex() const
+int ReminderEditorModel::listIndex() const
 {
     const auto rows = reminderListRows(m_calendars);
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -69,49 +69,49 @@ int ReminderEditorState::listIndex() const
     return -1;
 }
 
-void ReminderEditorState::chooseList(int row)
+void ReminderEditorModel::chooseList(int row)
 {
     const auto rows = reminderListRows(m_calendars);
     if (row >= 0 && row < static_cast<int>(rows.size()))
         edit([&](ReminderDraft &d) { d.calendarIdentifier = rows[static_cast<std::size_t>(row)].identifier; });
 }
 
-void ReminderEditorState::setHasDueDate(bool on)
+void ReminderEditorModel::setHasDueDate(bool on)
 {
     // Turning it off keeps the date, time and alert for when it is turned on again.
     if (on != m_draft.hasDueDate)
         edit([&](ReminderDraft &d) { d.hasDueDate = on; });
 }
 
-void ReminderEditorState::setHasTime(bool on)
+void ReminderEditorModel::setHasTime(bool on)
 {
     if (on != m_draft.hasTime)
         edit([&](ReminderDraft &d) { d.hasTime = on; });
 }
 
-QString ReminderEditorState::dueDateText() const
+QString ReminderEditorModel::dueDateText() const
 {
     return dayFieldText(m_draft.dueDate, m_calendar);
 }
 
-void ReminderEditorState::setDueDateText(const QString &text)
+void ReminderEditorModel::setDueDateText(const QString &text)
 {
     const auto due = withDayFieldText(m_draft.dueDate, text, m_calendar);
     edit([&](ReminderDraft &d) { d.dueDate = due.value_or(d.dueDate); });
 }
 
-QString ReminderEditorState::dueTimeText() const
+QString ReminderEditorModel::dueTimeText() const
 {
     return timeFieldText(m_draft.dueDate, m_calendar);
 }
 
-void ReminderEditorState::setDueTimeText(const QString &text)
+void ReminderEditorModel::setDueTimeText(const QString &text)
 {
     const auto due = withTimeFieldText(m_draft.dueDate, text, m_calendar);
     edit([&](ReminderDraft &d) { d.dueDate = due.value_or(d.dueDate); });
 }
 
-QStringList ReminderEditorState::alertLabels() const
+QStringList ReminderEditorModel::alertLabels() const
 {
     QStringList labels;
     for (ReminderAlert alert : reminderAlert::allValues())
@@ -119,19 +119,19 @@ QStringList ReminderEditorState::alertLabels() const
     return labels;
 }
 
-int ReminderEditorState::alertIndex() const
+int ReminderEditorModel::alertIndex() const
 {
     return static_cast<int>(reminderAlert::allValues().indexOf(m_draft.alert));
 }
 
-void ReminderEditorState::setAlertIndex(int index)
+void ReminderEditorModel::setAlertIndex(int index)
 {
     const auto &cases = reminderAlert::allValues();
     if (index >= 0 && index < cases.size() && cases.at(index) != m_draft.alert)
         edit([&](ReminderDraft &d) { d.alert = cases.at(index); });
 }
 
-QStringList ReminderEditorState::priorityTitles() const
+QStringList ReminderEditorModel::priorityTitles() const
 {
     QStringList titles;
     for (ReminderPriority priority : reminderPriority::allValues())
@@ -139,25 +139,25 @@ QStringList ReminderEditorState::priorityTitles() const
     return titles;
 }
 
-int ReminderEditorState::priorityIndex() const
+int ReminderEditorModel::priorityIndex() const
 {
     return static_cast<int>(reminderPriority::allValues().indexOf(m_draft.priority));
 }
 
-void ReminderEditorState::setPriorityIndex(int index)
+void ReminderEditorModel::setPriorityIndex(int index)
 {
     const auto &cases = reminderPriority::allValues();
     if (index >= 0 && index < cases.size() && cases.at(index) != m_draft.priority)
         edit([&](ReminderDraft &d) { d.priority = cases.at(index); });
 }
 
-void ReminderEditorState::setNotes(const QString &notes)
+void ReminderEditorModel::setNotes(const QString &notes)
 {
     if (notes != m_draft.notes)
         edit([&](ReminderDraft &d) { d.notes = notes; });
 }
 
-void ReminderEditorState::save()
+void ReminderEditorModel::save()
 {
     if (canSave())
         Q_EMIT saveRequested();

@@ -13,7 +13,7 @@ namespace brisvane {
 
 // The sky page's view of a window's sky model: each value is read from the model, and each
 // change calls exactly one of its operations, which clamps, refuses and stores.
-class SkyTabState : public QObject
+class SkyTabModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +37,7 @@ class SkyTabState : public QObject
     Q_PROPERTY(QVariantList presets READ presets NOTIFY changed)
 
 public:
-    explicit SkyTabState(QObject *parent = nullptr);
+    explicit SkyTabModel(QObject *parent = nullptr);
 
     BrisvaneBackgroundModel *backgroundModel() const { return m_model; }
     void setBackgroundModel(BrisvaneBackgroundModel *model);

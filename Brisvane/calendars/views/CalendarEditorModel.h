@@ -17,7 +17,7 @@ QString dismissButtonTitle(bool isImmutable); // "Close" / "Cancel"
 
 // The calendar details sheet: its own copy of the draft, the save function it was given
 // and the message of the last failed save.
-class CalendarEditorState : public QObject
+class CalendarEditorModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,7 +38,7 @@ class CalendarEditorState : public QObject
 public:
     using SaveFunction = std::function<brisvane::Result<brisvane::Done, brisvane::WriteError>(const brisvane::CalendarEditDraft &)>;
 
-    CalendarEditorState(brisvane::CalendarEditDraft draft, SaveFunction onSave, QObject *parent = nullptr);
+    CalendarEditorModel(brisvane::CalendarEditDraft draft, SaveFunction onSave, QObject *parent = nullptr);
 
     const brisvane::CalendarEditDraft &draft() const { return m_draft; }
 
