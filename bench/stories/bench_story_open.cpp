@@ -51,7 +51,7 @@ void OpenStoryPage(benchmark::State &state)
     QQuickWindow *window = scene.openWindow();
     if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootModel::contentShown).wait(10000))
         qFatal("no window");
-    StoryOverlay &story = scene.rootOf(window)->story();
+    LoreOverlay &story = scene.rootOf(window)->story();
     const LunarWeekday days[] = {LunarWeekday::monday,   LunarWeekday::tuesday,  LunarWeekday::wednesday,
                                  LunarWeekday::thursday, LunarWeekday::saturday, LunarWeekday::sunday};
     int next = 0;

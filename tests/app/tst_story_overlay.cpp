@@ -1,5 +1,5 @@
 // The story open over a window and the preview of the story title under the pointer.
-#include "app/shell/StoryOverlay.h"
+#include "app/shell/LoreOverlay.h"
 
 #include <QTest>
 
@@ -44,18 +44,18 @@ CalendarLoreHoverPhase at(double x, double y) { return {QPointF(x, y)}; }
 
 } // namespace
 
-class StoryOverlayTest : public QObject
+class LoreOverlayTest : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<FakeArt> m_art;
-    std::unique_ptr<StoryOverlay> m_story;
+    std::unique_ptr<LoreOverlay> m_story;
 
 private Q_SLOTS:
     void init()
     {
         m_art = std::make_unique<FakeArt>();
-        m_story = std::make_unique<StoryOverlay>(*m_art);
+        m_story = std::make_unique<LoreOverlay>(*m_art);
     }
 
     void fridayHoverAndOpenShareOneArtwork()
@@ -140,5 +140,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(StoryOverlayTest)
+QTEST_GUILESS_MAIN(LoreOverlayTest)
 #include "tst_story_overlay.moc"

@@ -6,7 +6,7 @@
 #include "WindowFixture.h"
 
 #include "../stories/LoreFixture.h"
-#include "app/shell/StoryOverlay.h"
+#include "app/shell/LoreOverlay.h"
 #include "stories/CalendarLoreCatalogue.h"
 #include "stories/CalendarLoreImage.h"
 #include "stories/CalendarLoreImageCycle.h"
@@ -62,7 +62,7 @@ bool sameColour(const QColor &a, const QColor &b)
 
 } // namespace
 
-class StoryPageTest : public QObject
+class LorePageTest : public QObject
 {
     Q_OBJECT
 
@@ -72,7 +72,7 @@ class StoryPageTest : public QObject
     std::optional<CalendarLoreCatalogue> m_ownCatalogue;
     std::unique_ptr<WindowHarness> m_w;
 
-    StoryOverlay &story() const { return m_w->root().story(); }
+    LoreOverlay &story() const { return m_w->root().story(); }
     QString text(const QString &name) const
     {
         QObject *item = m_w->find(name);
@@ -574,5 +574,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StoryPageTest)
+QTEST_MAIN(LorePageTest)
 #include "tst_story_page.moc"

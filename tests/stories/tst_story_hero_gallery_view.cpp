@@ -8,7 +8,7 @@ using namespace brisvane;
 using namespace brisvane::testing;
 
 // The hero gallery over the built stories, its time on a fake clock.
-class StoryHeroGalleryViewTest : public QObject
+class LoreHeroGalleryViewTest : public QObject
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private Q_SLOTS:
         CalendarLoreGalleryCycles::resetForTesting(4);
         ViewHarness views(QStringLiteral("stories/views/"));
         QQuickItem *gallery =
-            views.load(QStringLiteral("StoryHeroGallery.qml"), properties(QStringLiteral("month-1")), {600, 340});
+            views.load(QStringLiteral("LoreHeroGallery.qml"), properties(QStringLiteral("month-1")), {600, 340});
         QVERIFY(gallery);
         const QString first = gallery->property("currentImageId").toString();
         QVERIFY(!first.isEmpty());
@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         ViewHarness views(QStringLiteral("stories/views/"));
         QQuickItem *gallery =
-            views.load(QStringLiteral("StoryHeroGallery.qml"), properties(QStringLiteral("no-such-story")), {600, 340});
+            views.load(QStringLiteral("LoreHeroGallery.qml"), properties(QStringLiteral("no-such-story")), {600, 340});
         QVERIFY(gallery);
         QCOMPARE(gallery->property("currentImageId").toString(), QString());
         QVERIFY(!views.find(QStringLiteral("calendar-story-gallery-dot-month-1-1")));
@@ -71,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StoryHeroGalleryViewTest)
+QTEST_MAIN(LoreHeroGalleryViewTest)
 #include "tst_story_hero_gallery_view.moc"

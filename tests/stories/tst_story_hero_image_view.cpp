@@ -11,7 +11,7 @@ using namespace brisvane::testing;
 
 // One hero picture in its frame, its time on a fake clock: it drifts from the start framing to
 // the end framing, freezes where it is stopped, and draws nothing where there is nothing to draw.
-class StoryHeroImageViewTest : public QObject
+class LoreHeroImageViewTest : public QObject
 {
     Q_OBJECT
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void driftsOverTheClockAndEndsFramed()
     {
         ViewHarness views(QStringLiteral("stories/views/"));
-        QQuickItem *hero = views.load(QStringLiteral("StoryHeroImage.qml"), properties(wide, 30, true), {600, 300});
+        QQuickItem *hero = views.load(QStringLiteral("LoreHeroImage.qml"), properties(wide, 30, true), {600, 300});
         QVERIFY(hero);
         QVERIFY2(near(drawn(views), start), describe(drawn(views)));
         QVERIFY(!drifting(views));
@@ -114,7 +114,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, moving);
         ViewHarness views(QStringLiteral("stories/views/"));
-        QQuickItem *hero = views.load(QStringLiteral("StoryHeroImage.qml"), properties(wide, 0, moving), {600, 300});
+        QQuickItem *hero = views.load(QStringLiteral("LoreHeroImage.qml"), properties(wide, 0, moving), {600, 300});
         QVERIFY(hero);
         QCOMPARE(hero->property("progress").toDouble(), 1.0);
         QVERIFY2(near(drawn(views), end), describe(drawn(views)));
@@ -141,7 +141,7 @@ private Q_SLOTS:
         // The image element says why it drew nothing; that is the case under test.
         if (source == QLatin1String("broken.png"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QML Image: Error decoding: .*broken\\.png")));
-        QQuickItem *hero = views.load(QStringLiteral("StoryHeroImage.qml"), properties(url, 30, true), {600, 300});
+        QQuickItem *hero = views.load(QStringLiteral("LoreHeroImage.qml"), properties(url, 30, true), {600, 300});
         QVERIFY(hero);
         hero->setSize(frame);
         clock.advance(0.02);
@@ -158,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StoryHeroImageViewTest)
+QTEST_MAIN(LoreHeroImageViewTest)
 #include "tst_story_hero_image_view.moc"

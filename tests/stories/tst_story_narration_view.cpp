@@ -26,7 +26,7 @@ private Q_SLOTS:
     void playsPausesAndSeeks()
     {
         ViewHarness views(QStringLiteral("stories/views/"));
-        QQuickItem *player = views.load(QStringLiteral("StoryNarrationPlayer.qml"),
+        QQuickItem *player = views.load(QStringLiteral("LoreNarrationPlayer.qml"),
                                         properties(QUrl::fromLocalFile(QStringLiteral("/lore/month-1.wav"))), {420, 120});
         QVERIFY(player);
         // Nothing starts until asked.
@@ -67,7 +67,7 @@ private Q_SLOTS:
     {
         audio.loadFails = true;
         ViewHarness views(QStringLiteral("stories/views/"));
-        QVERIFY(views.load(QStringLiteral("StoryNarrationPlayer.qml"),
+        QVERIFY(views.load(QStringLiteral("LoreNarrationPlayer.qml"),
                            properties(QUrl::fromLocalFile(QStringLiteral("/lore/gone.wav"))), {420, 120}));
         views.click(views.item(QStringLiteral("calendar-story-read-aloud")));
         QVERIFY(views.shows(QStringLiteral("calendar-story-read-aloud")));
@@ -95,7 +95,7 @@ private Q_SLOTS:
         audio.loadFails = loadFails;
         audio.outputStarts = loadFails;
         ViewHarness views(QStringLiteral("stories/views/"));
-        QVERIFY(views.load(QStringLiteral("StoryNarrationPlayer.qml"),
+        QVERIFY(views.load(QStringLiteral("LoreNarrationPlayer.qml"),
                            properties(QUrl::fromLocalFile(QStringLiteral("/lore/month-1.wav"))), {420, 120}));
         views.click(views.item(QStringLiteral("calendar-story-read-aloud")));
         QCOMPARE(views.text(QStringLiteral("calendar-story-narration-error")), reason);
@@ -116,7 +116,7 @@ private Q_SLOTS:
     void withoutARecordingTheButtonIsDisabled()
     {
         ViewHarness views(QStringLiteral("stories/views/"));
-        QVERIFY(views.load(QStringLiteral("StoryNarrationPlayer.qml"), properties(QUrl()), {420, 120}));
+        QVERIFY(views.load(QStringLiteral("LoreNarrationPlayer.qml"), properties(QUrl()), {420, 120}));
         QVERIFY(!views.enabled(QStringLiteral("calendar-story-read-aloud")));
     }
 };

@@ -46,7 +46,7 @@ BrisvaneRootModel::BrisvaneRootModel(BrisvaneRootEnvironment environment, QObjec
         catalogue = &*CalendarLoreCatalogue::shared();
     m_loreArt = m_environment.makeLoreArt ? m_environment.makeLoreArt() : std::make_unique<CatalogueLoreArt>(catalogue);
     m_settings = new WindowSettings(*m_defaults, this);
-    m_story = new StoryOverlay(*m_loreArt, catalogue, this);
+    m_story = new LoreOverlay(*m_loreArt, catalogue, this);
     m_creation = new CreationFlow(*m_model, this);
     m_weatherLoop = new WeatherLoop(*m_ambient, this);
 
@@ -55,7 +55,7 @@ BrisvaneRootModel::BrisvaneRootModel(BrisvaneRootEnvironment environment, QObjec
                         &BrisvaneModel::showingCalendarErrorChanged, &BrisvaneModel::incomingInvitationsChanged})
         connect(model, signal, this, &BrisvaneRootModel::changed);
     connect(m_creation, &CreationFlow::stateChanged, this, &BrisvaneRootModel::changed);
-    connect(m_story, &StoryOverlay::storyChanged, this, &BrisvaneRootModel::changed);
+    connect(m_story, &LoreOverlay::storyChanged, this, &BrisvaneRootModel::changed);
     connect(m_appearance, &CalendarAppearance::selectionChanged, this, &BrisvaneRootModel::appearanceChanged);
     connect(m_effective, &EffectiveAppearance::changed, this, &BrisvaneRootModel::appearanceChanged);
     connect(&model->eventStore(), &CalendarStore::changed, this, &BrisvaneRootModel::calendarStoreChanged);

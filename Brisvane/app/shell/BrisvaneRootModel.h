@@ -7,7 +7,7 @@
 #include "app/shell/LoreArt.h"
 #include "app/shell/ScenePhase.h"
 #include "app/shell/SettingsOpener.h"
-#include "app/shell/StoryOverlay.h"
+#include "app/shell/LoreOverlay.h"
 #include "app/shell/WeatherLoop.h"
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
@@ -60,7 +60,7 @@ class BrisvaneRootModel : public QObject
     // Types in full: QML and qmllint match them by their qualified names.
     Q_PROPERTY(brisvane::BrisvaneModel *model READ modelObject CONSTANT)
     Q_PROPERTY(brisvane::WindowSettings *settings READ settingsObject CONSTANT)
-    Q_PROPERTY(brisvane::StoryOverlay *story READ storyObject CONSTANT)
+    Q_PROPERTY(brisvane::LoreOverlay *story READ storyObject CONSTANT)
     Q_PROPERTY(brisvane::CreationFlow *creation READ creationObject CONSTANT)
     Q_PROPERTY(Surface surface READ viewSurface NOTIFY surfaceChanged)
     // The label of the surface shown, as the picker names it.
@@ -113,14 +113,14 @@ public:
     WindowSettings &settings() const { return *m_settings; }
     CalendarAppearance &appearance() const { return *m_appearance; }
     EffectiveAppearance &effectiveAppearance() const { return *m_effective; }
-    StoryOverlay &story() const { return *m_story; }
+    LoreOverlay &story() const { return *m_story; }
     CreationFlow &creation() const { return *m_creation; }
     SettingsOpener &settingsOpener() { return m_settingsOpener; }
     CalendarStoreChoice *storeChoice() const { return m_environment.storeChoice; }
     WeatherLoop &weatherLoop() const { return *m_weatherLoop; }
     BrisvaneModel *modelObject() const { return m_model.get(); }
     WindowSettings *settingsObject() const { return m_settings; }
-    StoryOverlay *storyObject() const { return m_story; }
+    LoreOverlay *storyObject() const { return m_story; }
     CreationFlow *creationObject() const { return m_creation; }
     // The window it belongs to (owner of the settings panel).
     void setWindow(QQuickWindow *window);
@@ -259,7 +259,7 @@ private:
     std::unique_ptr<CalendarIdentityService> m_identity;
     std::unique_ptr<LoreArt> m_loreArt;
     WindowSettings *m_settings;
-    StoryOverlay *m_story;
+    LoreOverlay *m_story;
     CreationFlow *m_creation;
     WeatherLoop *m_weatherLoop;
     SettingsOpener m_settingsOpener;

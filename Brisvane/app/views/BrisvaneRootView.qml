@@ -130,7 +130,7 @@ Window {
             }
         }
 
-        StoryLayer {
+        LoreLayer {
             objectName: "storyLayer"
             anchors.fill: parent
             z: 20

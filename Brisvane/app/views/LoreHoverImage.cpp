@@ -9,7 +9,7 @@ LoreHoverImage::LoreHoverImage(QQuickItem *parent)
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void LoreHoverImage::setStory(brisvane::StoryOverlay *story)
+void LoreHoverImage::setStory(brisvane::LoreOverlay *story)
 {
     if (m_story == story)
         return;
@@ -17,7 +17,7 @@ void LoreHoverImage::setStory(brisvane::StoryOverlay *story)
         disconnect(m_story, nullptr, this, nullptr);
     m_story = story;
     if (m_story)
-        connect(m_story, &brisvane::StoryOverlay::hoverChanged, this, [this] { setImage(m_story->hoverImage()); });
+        connect(m_story, &brisvane::LoreOverlay::hoverChanged, this, [this] { setImage(m_story->hoverImage()); });
     setImage(m_story ? m_story->hoverImage() : QImage());
     Q_EMIT storyChanged();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/StoryOverlay.h"
+#include "app/shell/LoreOverlay.h"
 
 #include <QImage>
 #include <QPointer>
@@ -13,13 +13,13 @@ class LoreHoverImage : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(brisvane::StoryOverlay *story READ story WRITE setStory NOTIFY storyChanged)
+    Q_PROPERTY(brisvane::LoreOverlay *story READ story WRITE setStory NOTIFY storyChanged)
 
 public:
     explicit LoreHoverImage(QQuickItem *parent = nullptr);
 
-    brisvane::StoryOverlay *story() const { return m_story; }
-    void setStory(brisvane::StoryOverlay *story);
+    brisvane::LoreOverlay *story() const { return m_story; }
+    void setStory(brisvane::LoreOverlay *story);
     QImage image() const { return m_image; }
     void paint(QPainter *painter) override;
 
@@ -29,6 +29,6 @@ Q_SIGNALS:
 private:
     void setImage(const QImage &image);
 
-    QPointer<brisvane::StoryOverlay> m_story;
+    QPointer<brisvane::LoreOverlay> m_story;
     QImage m_image;
 };

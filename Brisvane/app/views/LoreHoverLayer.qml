@@ -5,7 +5,7 @@ import Brisvane
 Item {
     id: layer
     objectName: "loreHoverLayer"
-    required property StoryOverlay story
+    required property LoreOverlay story
     property bool reduceMotion: DesktopSettings.reduceMotion
 
     enabled: false

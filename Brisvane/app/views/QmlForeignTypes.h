@@ -7,7 +7,7 @@
 #include "app/shell/CalendarStoreChoice.h"
 #include "app/shell/CreationFlow.h"
 #include "app/shell/SettingsView.h"
-#include "app/shell/StoryOverlay.h"
+#include "app/shell/LoreOverlay.h"
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
 #include "calendars/EventSearchController.h"
@@ -66,8 +66,8 @@ struct ForeignWindowSettings
 struct ForeignStoryOverlay
 {
     Q_GADGET
-    QML_FOREIGN(brisvane::StoryOverlay)
-    QML_NAMED_ELEMENT(StoryOverlay)
+    QML_FOREIGN(brisvane::LoreOverlay)
+    QML_NAMED_ELEMENT(LoreOverlay)
     QML_UNCREATABLE("The story overlay belongs to the window's root.")
 };
 

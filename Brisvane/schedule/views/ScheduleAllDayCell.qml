@@ -37,7 +37,7 @@ Item {
                 objectName: "allDayStory"
                 width: parent ? parent.width : 0
                 spacing: 1
-                ScheduleStoryTitle {
+                ScheduleLoreTitle {
                     objectName: "allDayStoryTitle"
                     width: parent.width
                     text: story.modelData.title || ""

@@ -25,7 +25,7 @@ Item {
         anchors.bottomMargin: 3
         spacing: 2
 
-        ScheduleStoryTitle {
+        ScheduleLoreTitle {
             objectName: "weekdayTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             height: 24
@@ -39,7 +39,7 @@ Item {
             onHovered: (active, position) => header.surface.hoverWeekdayLore(header.column, active, position)
         }
 
-        ScheduleStoryTitle {
+        ScheduleLoreTitle {
             objectName: "moonLine"
             width: parent.width
             height: 16

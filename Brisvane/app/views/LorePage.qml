@@ -9,7 +9,7 @@ import Brisvane
 Rectangle {
     id: page
     objectName: "calendar-story-page"
-    required property StoryOverlay story
+    required property LoreOverlay story
     property bool compact: false
 
     readonly property real heroHeight: page.compact ? 210 : 290
@@ -49,7 +49,7 @@ Rectangle {
                 // without pictures, or a missing one, keeps the band in its accent.
                 Repeater {
                     model: page.story.isOpen ? [page.story.storyID] : []
-                    delegate: StoryHeroGallery {
+                    delegate: LoreHeroGallery {
                         width: page.width
                         storyKey: page.story.storyKey
                         cycleKey: page.story.cycleKey
@@ -103,7 +103,7 @@ Rectangle {
                 // over, and closing the story ends it.
                 Repeater {
                     model: page.story.isOpen ? [page.story.storyID] : []
-                    delegate: StoryNarrationPlayer {
+                    delegate: LoreNarrationPlayer {
                         url: page.story.narration
                         accent: page.tint
                     }

@@ -6,7 +6,7 @@ import Brisvane
 // close button or Escape closes it. The window's page is at most 690 by 690 points.
 Item {
     id: overlay
-    required property StoryOverlay story
+    required property LoreOverlay story
     required property ThemeColors theme
 
     readonly property size pageSize: overlay.story.pageSize(Qt.size(overlay.width, overlay.height))
@@ -22,7 +22,7 @@ Item {
         background: Rectangle { color: Qt.rgba(0, 0, 0, 0.58) }
     }
 
-    StoryPage {
+    LorePage {
         id: page
         anchors.centerIn: parent
         width: Math.min(690, overlay.pageSize.width)

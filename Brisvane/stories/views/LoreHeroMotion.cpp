@@ -1,18 +1,18 @@
-#include "StoryHeroMotion.h"
+#include "LoreHeroMotion.h"
 
 namespace brisvane {
 
-StoryHeroMotion::StoryHeroMotion(QObject *parent)
+LoreHeroMotion::LoreHeroMotion(QObject *parent)
     : QObject(parent)
 {
 }
 
-CalendarLoreClock &StoryHeroMotion::activeClock() const
+CalendarLoreClock &LoreHeroMotion::activeClock() const
 {
     return m_clock ? *m_clock : CalendarLoreClock::system();
 }
 
-void StoryHeroMotion::setMoving(bool moving)
+void LoreHeroMotion::setMoving(bool moving)
 {
     if (m_moving == moving)
         return;
@@ -28,7 +28,7 @@ void StoryHeroMotion::setMoving(bool moving)
     started();
 }
 
-void StoryHeroMotion::setDuration(double duration)
+void LoreHeroMotion::setDuration(double duration)
 {
     if (m_duration == duration)
         return;
@@ -36,7 +36,7 @@ void StoryHeroMotion::setDuration(double duration)
     Q_EMIT durationChanged();
 }
 
-void StoryHeroMotion::setClock(CalendarLoreClock *clock)
+void LoreHeroMotion::setClock(CalendarLoreClock *clock)
 {
     if (m_clock == clock)
         return;
@@ -44,7 +44,7 @@ void StoryHeroMotion::setClock(CalendarLoreClock *clock)
     Q_EMIT clockChanged();
 }
 
-void StoryHeroMotion::componentComplete()
+void LoreHeroMotion::componentComplete()
 {
     m_complete = true;
     m_motion.emplace(m_duration);
@@ -53,7 +53,7 @@ void StoryHeroMotion::componentComplete()
     started();
 }
 
-void StoryHeroMotion::started()
+void LoreHeroMotion::started()
 {
     m_start.reset();
     if (!m_moving)
@@ -67,7 +67,7 @@ void StoryHeroMotion::started()
     });
 }
 
-QRectF StoryHeroMotion::framing(double frameWidth, double frameHeight, double pictureWidth, double pictureHeight,
+QRectF LoreHeroMotion::framing(double frameWidth, double frameHeight, double pictureWidth, double pictureHeight,
                                 double progress) const
 {
     return calendarLoreHeroFraming({frameWidth, frameHeight}, {pictureWidth, pictureHeight}, progress).value_or(QRectF());

@@ -1,7 +1,7 @@
 import QtQuick
 import Brisvane
 
-// One story picture covering its frame and drifting slowly across it (see StoryHeroMotion).
+// One story picture covering its frame and drifting slowly across it (see LoreHeroMotion).
 Item {
     id: hero
     required property url source
@@ -12,7 +12,7 @@ Item {
 
     clip: true
 
-    StoryHeroMotion {
+    LoreHeroMotion {
         id: motion
         moving: hero.moving
         duration: hero.duration

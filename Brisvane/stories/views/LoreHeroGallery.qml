@@ -27,7 +27,7 @@ Column {
     Accessible.onIncreaseAction: pictures.adjust(1)
     Accessible.onDecreaseAction: pictures.adjust(-1)
 
-    StoryHeroGalleryModel {
+    LoreHeroGalleryModel {
         id: pictures
         storyKey: gallery.storyKey
         cycleKey: gallery.cycleKey
@@ -47,7 +47,7 @@ Column {
 
         Repeater {
             model: pictures
-            delegate: StoryHeroImage {
+            delegate: LoreHeroImage {
                 id: layer
                 required property string imageId
                 required property string label

@@ -13,7 +13,7 @@ namespace brisvane {
 
 // The narration player's state for its view: collapsed to "Read story aloud" until the recording
 // has loaded, then the controls. Stops the recording when the view goes.
-class StoryNarrationModel : public QObject, public QQmlParserStatus
+class LoreNarrationModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -32,8 +32,8 @@ class StoryNarrationModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
 
 public:
-    explicit StoryNarrationModel(QObject *parent = nullptr);
-    ~StoryNarrationModel() override;
+    explicit LoreNarrationModel(QObject *parent = nullptr);
+    ~LoreNarrationModel() override;
 
     QUrl url() const { return m_url; }
     void setUrl(const QUrl &url);

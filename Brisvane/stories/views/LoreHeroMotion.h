@@ -12,7 +12,7 @@ namespace brisvane {
 
 // The timing of one hero picture's drift: the view animates `progress` along the runs this
 // asks for and sets it where this freezes it.
-class StoryHeroMotion : public QObject, public QQmlParserStatus
+class LoreHeroMotion : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -22,7 +22,7 @@ class StoryHeroMotion : public QObject, public QQmlParserStatus
     Q_PROPERTY(brisvane::CalendarLoreClock *clock READ clock WRITE setClock NOTIFY clockChanged)
 
 public:
-    explicit StoryHeroMotion(QObject *parent = nullptr);
+    explicit LoreHeroMotion(QObject *parent = nullptr);
 
     bool moving() const { return m_moving; }
     void setMoving(bool moving);

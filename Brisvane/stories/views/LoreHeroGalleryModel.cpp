@@ -1,22 +1,22 @@
-#include "StoryHeroGalleryModel.h"
+#include "LoreHeroGalleryModel.h"
 
 #include "stories/CalendarLoreImage.h"
 
 namespace brisvane {
 
-StoryHeroGalleryModel::StoryHeroGalleryModel(QObject *parent)
+LoreHeroGalleryModel::LoreHeroGalleryModel(QObject *parent)
     : QAbstractListModel(parent)
 {
 }
 
-CalendarLoreClock &StoryHeroGalleryModel::activeClock() const
+CalendarLoreClock &LoreHeroGalleryModel::activeClock() const
 {
     return m_clock ? *m_clock : CalendarLoreClock::system();
 }
 
-int StoryHeroGalleryModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_layers.size()); }
+int LoreHeroGalleryModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_layers.size()); }
 
-QVariant StoryHeroGalleryModel::data(const QModelIndex &index, int role) const
+QVariant LoreHeroGalleryModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_layers.size())
         return {};
@@ -35,7 +35,7 @@ QVariant StoryHeroGalleryModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> StoryHeroGalleryModel::roleNames() const
+QHash<int, QByteArray> LoreHeroGalleryModel::roleNames() const
 {
     return {{ImageIdRole, "imageId"},
             {SourceRole, "source"},
@@ -44,7 +44,7 @@ QHash<int, QByteArray> StoryHeroGalleryModel::roleNames() const
             {GenerationRole, "generation"}};
 }
 
-void StoryHeroGalleryModel::setStoryKey(const QString &key)
+void LoreHeroGalleryModel::setStoryKey(const QString &key)
 {
     if (m_storyKey == key)
         return;
@@ -52,7 +52,7 @@ void StoryHeroGalleryModel::setStoryKey(const QString &key)
     Q_EMIT settingsChanged();
 }
 
-void StoryHeroGalleryModel::setCycleKey(const QString &key)
+void LoreHeroGalleryModel::setCycleKey(const QString &key)
 {
     if (m_cycleKey == key)
         return;
@@ -60,7 +60,7 @@ void StoryHeroGalleryModel::setCycleKey(const QString &key)
     Q_EMIT settingsChanged();
 }
 
-void StoryHeroGalleryModel::setPreferredImageId(const QString &id)
+void LoreHeroGalleryModel::setPreferredImageId(const QString &id)
 {
     if (m_preferred == id)
         return;
@@ -68,7 +68,7 @@ void StoryHeroGalleryModel::setPreferredImageId(const QString &id)
     Q_EMIT settingsChanged();
 }
 
-void StoryHeroGalleryModel::setSceneActive(bool active)
+void LoreHeroGalleryModel::setSceneActive(bool active)
 {
     if (m_sceneActive == active)
         return;
@@ -78,7 +78,7 @@ void StoryHeroGalleryModel::setSceneActive(bool active)
     restartRotation();
 }
 
-void StoryHeroGalleryModel::setReduceMotion(bool reduce)
+void LoreHeroGalleryModel::setReduceMotion(bool reduce)
 {
     if (m_reduceMotion == reduce)
         return;
@@ -88,7 +88,7 @@ void StoryHeroGalleryModel::setReduceMotion(bool reduce)
     restartRotation();
 }
 
-void StoryHeroGalleryModel::setClock(CalendarLoreClock *clock)
+void LoreHeroGalleryModel::setClock(CalendarLoreClock *clock)
 {
     if (m_clock == clock)
         return;
@@ -96,14 +96,14 @@ void StoryHeroGalleryModel::setClock(CalendarLoreClock *clock)
     Q_EMIT settingsChanged();
 }
 
-QStringList StoryHeroGalleryModel::imageIds() const { return m_state ? m_state->imageIDs() : QStringList(); }
+QStringList LoreHeroGalleryModel::imageIds() const { return m_state ? m_state->imageIDs() : QStringList(); }
 
-QString StoryHeroGalleryModel::currentImageId() const
+QString LoreHeroGalleryModel::currentImageId() const
 {
     return m_state ? m_state->selection().imageID.value_or(QString()) : QString();
 }
 
-void StoryHeroGalleryModel::componentComplete()
+void LoreHeroGalleryModel::componentComplete()
 {
     // A gallery reads its story once; the page gives each story opening a new gallery.
     if (!m_loreFolder.isEmpty())
@@ -129,7 +129,7 @@ void StoryHeroGalleryModel::componentComplete()
     restartRotation();
 }
 
-void StoryHeroGalleryModel::syncLayers()
+void LoreHeroGalleryModel::syncLayers()
 {
     // The current picture's row and the outgoing one's; a row whose generation stays keeps its
     // delegate.
@@ -161,7 +161,7 @@ void StoryHeroGalleryModel::syncLayers()
         Q_EMIT dataChanged(index(0), index(int(m_layers.size()) - 1), {CurrentRole});
 }
 
-void StoryHeroGalleryModel::choose(const QString &id)
+void LoreHeroGalleryModel::choose(const QString &id)
 {
     if (!m_state)
         return;
@@ -174,7 +174,7 @@ void StoryHeroGalleryModel::choose(const QString &id)
     restartRotation();
 }
 
-void StoryHeroGalleryModel::adjust(int step)
+void LoreHeroGalleryModel::adjust(int step)
 {
     if (!m_state || !m_state->selection().imageID || !m_state->imageIDs().contains(*m_state->selection().imageID))
         return;
@@ -183,14 +183,14 @@ void StoryHeroGalleryModel::adjust(int step)
     choose(ids[(position + step + ids.size()) % ids.size()]);
 }
 
-QString StoryHeroGalleryModel::dotLabel(int index) const
+QString LoreHeroGalleryModel::dotLabel(int index) const
 {
     if (index < 0 || index >= m_images.size())
         return {};
     return calendarLoreGalleryDotLabel(index + 1, int(m_images.size()), m_images[index].label);
 }
 
-void StoryHeroGalleryModel::scheduleCrossfade()
+void LoreHeroGalleryModel::scheduleCrossfade()
 {
     m_fadeWait.reset();
     if (m_state->incomingOpacity() != 0)
@@ -201,7 +201,7 @@ void StoryHeroGalleryModel::scheduleCrossfade()
     });
 }
 
-void StoryHeroGalleryModel::restartRotation()
+void LoreHeroGalleryModel::restartRotation()
 {
     const bool canRotate = m_state && m_state->canRotate(m_sceneActive, m_reduceMotion);
     if (canRotate == m_canRotate && (m_rotationWait || !canRotate))

@@ -1,4 +1,4 @@
-#include "StoryNarrationModel.h"
+#include "LoreNarrationModel.h"
 
 #include "platform/audio/MediaAudioPlayer.h"
 #include "stories/CalendarLoreNarrationText.h"
@@ -8,19 +8,19 @@
 
 namespace brisvane {
 
-StoryNarrationModel::StoryNarrationModel(QObject *parent)
+LoreNarrationModel::LoreNarrationModel(QObject *parent)
     : QObject(parent)
 {
 }
 
-StoryNarrationModel::~StoryNarrationModel()
+LoreNarrationModel::~LoreNarrationModel()
 {
     // Closing the story stops the reading at once.
     if (m_playback)
         m_playback->stop();
 }
 
-void StoryNarrationModel::setUrl(const QUrl &url)
+void LoreNarrationModel::setUrl(const QUrl &url)
 {
     if (m_url == url)
         return;
@@ -28,7 +28,7 @@ void StoryNarrationModel::setUrl(const QUrl &url)
     Q_EMIT urlChanged();
 }
 
-void StoryNarrationModel::setClock(CalendarLoreClock *clock)
+void LoreNarrationModel::setClock(CalendarLoreClock *clock)
 {
     if (m_clock == clock)
         return;
@@ -36,7 +36,7 @@ void StoryNarrationModel::setClock(CalendarLoreClock *clock)
     Q_EMIT urlChanged();
 }
 
-void StoryNarrationModel::setAudioPlayer(AudioPlayer *player)
+void LoreNarrationModel::setAudioPlayer(AudioPlayer *player)
 {
     if (m_audioPlayer == player)
         return;
@@ -44,7 +44,7 @@ void StoryNarrationModel::setAudioPlayer(AudioPlayer *player)
     Q_EMIT urlChanged();
 }
 
-void StoryNarrationModel::componentComplete()
+void LoreNarrationModel::componentComplete()
 {
     auto makePlayer = [given = QPointer<AudioPlayer>(m_audioPlayer)]() -> std::shared_ptr<AudioPlayer> {
         if (given)
@@ -52,24 +52,24 @@ void StoryNarrationModel::componentComplete()
         return std::shared_ptr<AudioPlayer>(new MediaAudioPlayer, [](AudioPlayer *p) { p->deleteLater(); });
     };
     m_playback = std::make_unique<CalendarLoreNarrationPlayback>(makePlayer, m_clock ? *m_clock : CalendarLoreClock::system());
-    connect(m_playback.get(), &CalendarLoreNarrationPlayback::changed, this, &StoryNarrationModel::changed);
+    connect(m_playback.get(), &CalendarLoreNarrationPlayback::changed, this, &LoreNarrationModel::changed);
 }
 
-bool StoryNarrationModel::playing() const { return m_playback && m_playback->isPlaying(); }
+bool LoreNarrationModel::playing() const { return m_playback && m_playback->isPlaying(); }
 
-double StoryNarrationModel::elapsed() const { return m_playback ? m_playback->elapsed() : 0; }
+double LoreNarrationModel::elapsed() const { return m_playback ? m_playback->elapsed() : 0; }
 
-double StoryNarrationModel::duration() const { return m_playback ? m_playback->duration() : 0; }
+double LoreNarrationModel::duration() const { return m_playback ? m_playback->duration() : 0; }
 
-double StoryNarrationModel::sliderMaximum() const { return std::max(0.1, duration()); }
+double LoreNarrationModel::sliderMaximum() const { return std::max(0.1, duration()); }
 
-QString StoryNarrationModel::errorText() const { return m_playback ? m_playback->error().value_or(QString()) : QString(); }
+QString LoreNarrationModel::errorText() const { return m_playback ? m_playback->error().value_or(QString()) : QString(); }
 
-QString StoryNarrationModel::remainingTime() const { return calendarLoreRemainingTime(duration(), elapsed()); }
+QString LoreNarrationModel::remainingTime() const { return calendarLoreRemainingTime(duration(), elapsed()); }
 
-QString StoryNarrationModel::positionText() const { return calendarLoreNarrationPercent(duration(), elapsed()); }
+QString LoreNarrationModel::positionText() const { return calendarLoreNarrationPercent(duration(), elapsed()); }
 
-void StoryNarrationModel::readAloud()
+void LoreNarrationModel::readAloud()
 {
     if (m_url.isEmpty() || !m_playback)
         return;
@@ -79,7 +79,7 @@ void StoryNarrationModel::readAloud()
     Q_EMIT changed();
 }
 
-void StoryNarrationModel::togglePlay()
+void LoreNarrationModel::togglePlay()
 {
     if (!m_playback)
         return;
@@ -89,13 +89,13 @@ void StoryNarrationModel::togglePlay()
         m_playback->play();
 }
 
-void StoryNarrationModel::restart()
+void LoreNarrationModel::restart()
 {
     if (m_playback)
         m_playback->restart();
 }
 
-void StoryNarrationModel::seek(double seconds)
+void LoreNarrationModel::seek(double seconds)
 {
     if (m_playback)
         m_playback->seek(seconds);

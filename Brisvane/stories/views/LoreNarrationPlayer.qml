@@ -19,7 +19,7 @@ Rectangle {
     radius: 18
     color: narration.expanded ? Qt.rgba(1, 1, 1, 0.07) : "transparent"
 
-    StoryNarrationModel {
+    LoreNarrationModel {
         id: narration
         url: player.url
         clock: player.clock
@@ -50,7 +50,7 @@ Rectangle {
             }
             contentItem: Row {
                 spacing: 6
-                StoryMediaGlyph {
+                LoreMediaGlyph {
                     name: "speaker"
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -76,7 +76,7 @@ Rectangle {
                 implicitWidth: 20
                 implicitHeight: 20
                 Accessible.name: narration.playing ? "Pause story" : "Play story"
-                contentItem: StoryMediaGlyph { name: narration.playing ? "pause" : "play" }
+                contentItem: LoreMediaGlyph { name: narration.playing ? "pause" : "play" }
                 onClicked: narration.togglePlay()
             }
 
@@ -86,7 +86,7 @@ Rectangle {
                 implicitWidth: 20
                 implicitHeight: 20
                 Accessible.name: "Restart story"
-                contentItem: StoryMediaGlyph { name: "restart" }
+                contentItem: LoreMediaGlyph { name: "restart" }
                 onClicked: narration.restart()
             }
 

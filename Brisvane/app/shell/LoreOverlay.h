@@ -17,7 +17,7 @@ namespace brisvane {
 
 // The story open over a main window and the preview of the story title under the pointer.
 // Calendar views hand their topics up here.
-class StoryOverlay : public QObject, public CalendarLoreOpener
+class LoreOverlay : public QObject, public CalendarLoreOpener
 {
     Q_OBJECT
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY storyChanged)
@@ -42,7 +42,7 @@ class StoryOverlay : public QObject, public CalendarLoreOpener
 
 public:
     // Without a catalogue every story reads as unavailable.
-    explicit StoryOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue = nullptr, QObject *parent = nullptr);
+    explicit LoreOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue = nullptr, QObject *parent = nullptr);
 
     const std::optional<CalendarLoreTopic> &calendarLore() const { return m_calendarLore; }
     const std::optional<CalendarLoreTopic> &hoveredLoreTopic() const { return m_hoveredLoreTopic; }

@@ -14,7 +14,7 @@ namespace brisvane {
 // The hero gallery of one story: its picture layers as rows (at most two, the current one and
 // the one it replaced; a row keeps its delegate while it lives, so an outgoing picture's motion
 // goes on), the dots, and the timed changes. Reads the pictures once, when it is complete.
-class StoryHeroGalleryModel : public QAbstractListModel, public QQmlParserStatus
+class LoreHeroGalleryModel : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -39,7 +39,7 @@ class StoryHeroGalleryModel : public QAbstractListModel, public QQmlParserStatus
 public:
     enum Role { ImageIdRole = Qt::UserRole + 1, SourceRole, LabelRole, CurrentRole, GenerationRole };
 
-    explicit StoryHeroGalleryModel(QObject *parent = nullptr);
+    explicit LoreHeroGalleryModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -1,11 +1,11 @@
-#include "app/shell/StoryOverlay.h"
+#include "app/shell/LoreOverlay.h"
 
 #include "stories/CalendarLoreAccent.h"
 #include "stories/CalendarLoreArtwork.h"
 
 namespace brisvane {
 
-StoryOverlay::StoryOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue, QObject *parent)
+LoreOverlay::LoreOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue, QObject *parent)
     : QObject(parent)
     , m_art(&art)
     , m_catalogue(catalogue)
@@ -13,7 +13,7 @@ StoryOverlay::StoryOverlay(LoreArt &art, const CalendarLoreCatalogue *catalogue,
 {
 }
 
-void StoryOverlay::openCalendarLore(const CalendarLoreTopic &topic)
+void LoreOverlay::openCalendarLore(const CalendarLoreTopic &topic)
 {
     if (m_art->usesFreyjaArtwork(topic)) {
         // The artwork the preview showed is the one the story opens with.
@@ -29,7 +29,7 @@ void StoryOverlay::openCalendarLore(const CalendarLoreTopic &topic)
     Q_EMIT hoverChanged();
 }
 
-void StoryOverlay::dismissCalendarLore()
+void LoreOverlay::dismissCalendarLore()
 {
     if (!m_calendarLore)
         return;
@@ -39,7 +39,7 @@ void StoryOverlay::dismissCalendarLore()
     Q_EMIT hoverChanged();
 }
 
-void StoryOverlay::previewCalendarLore(const CalendarLoreTopic &topic, const CalendarLoreHoverPhase &phase)
+void LoreOverlay::previewCalendarLore(const CalendarLoreTopic &topic, const CalendarLoreHoverPhase &phase)
 {
     if (!phase.activeAt) {
         if (m_hoveredLoreTopic && m_hoveredLoreTopic->id() == topic.id()) {
@@ -64,9 +64,9 @@ void StoryOverlay::previewCalendarLore(const CalendarLoreTopic &topic, const Cal
     Q_EMIT hoverChanged();
 }
 
-QString StoryOverlay::cycleKey() const { return m_calendarLore ? calendarLoreCycleKey(m_catalogue, *m_calendarLore) : QString(); }
+QString LoreOverlay::cycleKey() const { return m_calendarLore ? calendarLoreCycleKey(m_catalogue, *m_calendarLore) : QString(); }
 
-QString StoryOverlay::preferredImageId() const
+QString LoreOverlay::preferredImageId() const
 {
     if (!m_calendarLore || !m_selectedFreyjaArtwork || *m_selectedFreyjaArtwork < 0 ||
         *m_selectedFreyjaArtwork >= int(allFreyjaArtworks.size()))
@@ -74,9 +74,9 @@ QString StoryOverlay::preferredImageId() const
     return rawValue(allFreyjaArtworks[std::size_t(*m_selectedFreyjaArtwork)]);
 }
 
-QColor StoryOverlay::accent() const { return m_calendarLore ? calendarLoreAccent(*m_calendarLore) : QColor(); }
+QColor LoreOverlay::accent() const { return m_calendarLore ? calendarLoreAccent(*m_calendarLore) : QColor(); }
 
-QVariantList StoryOverlay::paragraphs() const
+QVariantList LoreOverlay::paragraphs() const
 {
     QVariantList list;
     for (const CalendarLorePageParagraph &p : m_page.paragraphs)
@@ -87,7 +87,7 @@ QVariantList StoryOverlay::paragraphs() const
     return list;
 }
 
-QVariantList StoryOverlay::related() const
+QVariantList LoreOverlay::related() const
 {
     QVariantList list;
     for (const CalendarLorePageLink &link : m_page.related)
@@ -96,13 +96,13 @@ QVariantList StoryOverlay::related() const
     return list;
 }
 
-void StoryOverlay::openRelated(const QString &key)
+void LoreOverlay::openRelated(const QString &key)
 {
     if (m_calendarLore)
         openCalendarLore(CalendarLoreTopic::story(key));
 }
 
-void StoryOverlay::clearHover()
+void LoreOverlay::clearHover()
 {
     if (!m_hoveredLoreTopic)
         return;
