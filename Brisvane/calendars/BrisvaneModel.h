@@ -45,7 +45,7 @@ struct BrisvaneModelEnvironment
 {
     CalendarStore *store = nullptr; // required; lives longer than the model
     UserDefaults *defaults = nullptr; // the standard defaults when none
-    Workspace *workspace = nullptr;   // the desktop's when none
+    Workspace *workspace = nullptr; // the desktop's when none
     BrisvaneProjectionDelivery *projectionDelivery = nullptr; // a new one when none
     std::function<Instant()> now = currentInstant;
     // The model calendar: follows the user's zone and locale as they change.
@@ -79,7 +79,8 @@ class BrisvaneModel : public QObject
     Q_PROPERTY(bool hasCalendarAccess READ hasCalendarAccess NOTIFY eventAuthorizationChanged)
     Q_PROPERTY(bool hasReminderAccess READ hasReminderAccess NOTIFY reminderAuthorizationChanged)
     Q_PROPERTY(QString authorizationLabel READ authorizationLabel NOTIFY eventAuthorizationChanged)
-    Q_PROPERTY(QString showingCalendarError READ showingCalendarErrorText WRITE clearShowingCalendarError NOTIFY showingCalendarErrorChanged)
+    Q_PROPERTY(QString showingCalendarError READ showingCalendarErrorText WRITE clearShowingCalendarError NOTIFY
+                   showingCalendarErrorChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(int searchedPages READ searchedPages NOTIFY searchedPagesChanged)

@@ -30,16 +30,11 @@ BrisvaneModel::ReadFor BrisvaneModel::currentRemindersReadFor() const
 QString BrisvaneModel::authorizationLabel() const
 {
     switch (m_eventAuthorization) {
-    case AuthorizationStatus::notDetermined:
-        return QStringLiteral("Calendars on this computer not connected");
-    case AuthorizationStatus::restricted:
-        return QStringLiteral("Access to calendars on this computer restricted");
-    case AuthorizationStatus::denied:
-        return QStringLiteral("Access to calendars on this computer denied");
-    case AuthorizationStatus::fullAccess:
-        return QStringLiteral("Calendars on this computer connected");
-    case AuthorizationStatus::writeOnly:
-        return QStringLiteral("Calendar write-only access is not enough");
+    case AuthorizationStatus::notDetermined: return QStringLiteral("Calendars on this computer not connected");
+    case AuthorizationStatus::restricted: return QStringLiteral("Access to calendars on this computer restricted");
+    case AuthorizationStatus::denied: return QStringLiteral("Access to calendars on this computer denied");
+    case AuthorizationStatus::fullAccess: return QStringLiteral("Calendars on this computer connected");
+    case AuthorizationStatus::writeOnly: return QStringLiteral("Calendar write-only access is not enough");
     }
     return QStringLiteral("Calendar access unknown");
 }

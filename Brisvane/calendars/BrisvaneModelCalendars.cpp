@@ -36,15 +36,9 @@ std::vector<StoreCalendar> BrisvaneModel::reminderCalendars() const
     return sortedByTitle(eventStore().calendars(EntityType::reminder), calendar().locale());
 }
 
-std::vector<StoreCalendar> BrisvaneModel::writableCalendars() const
-{
-    return writableOnly(eventCalendars());
-}
+std::vector<StoreCalendar> BrisvaneModel::writableCalendars() const { return writableOnly(eventCalendars()); }
 
-std::vector<StoreCalendar> BrisvaneModel::writableReminderCalendars() const
-{
-    return writableOnly(reminderCalendars());
-}
+std::vector<StoreCalendar> BrisvaneModel::writableReminderCalendars() const { return writableOnly(reminderCalendars()); }
 
 QSet<QString> BrisvaneModel::hiddenCalendarIDs(const QString &key) const
 {

@@ -45,8 +45,8 @@ void BrisvaneModel::refreshInvitations()
         if (event.organizer)
             organizer = event.organizer->name ? *event.organizer->name : event.organizer->url.toString(QUrl::FullyEncoded);
         invitations.append(CalendarInvitation{EventSearch::occurrenceID(event.eventIdentifier, event.start),
-                                                 event.title.value_or(QStringLiteral("Untitled")), event.start, organizer,
-                                                 calendar.title, calendarDisplayColor(calendar)});
+                                              event.title.value_or(QStringLiteral("Untitled")), event.start, organizer,
+                                              calendar.title, calendarDisplayColor(calendar)});
     }
     std::stable_sort(invitations.begin(), invitations.end(),
                      [](const CalendarInvitation &a, const CalendarInvitation &b) { return a.start < b.start; });

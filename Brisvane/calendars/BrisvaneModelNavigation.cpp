@@ -12,10 +12,7 @@ std::optional<BrisvaneCycle> BrisvaneModel::cycle() const
     return BrisvaneCycle::make(*m_projection, m_selectedDate);
 }
 
-QString BrisvaneModel::selectedDayKey() const
-{
-    return dayString(m_selectedDate);
-}
+QString BrisvaneModel::selectedDayKey() const { return dayString(m_selectedDate); }
 
 QString BrisvaneModel::todayKey() const
 {
@@ -56,7 +53,8 @@ QString BrisvaneModel::weekdayTitle(LunarWeekday weekday, bool showRunes) const
 void BrisvaneModel::goToToday()
 {
     setSelectedDate(m_environment.now());
-    setProjection(m_projection ? std::optional(m_projection->recentered(m_selectedDate)) : m_environment.baseline(m_selectedDate));
+    setProjection(m_projection ? std::optional(m_projection->recentered(m_selectedDate))
+                               : m_environment.baseline(m_selectedDate));
 }
 
 void BrisvaneModel::moveCycle(int by)
@@ -73,7 +71,8 @@ void BrisvaneModel::moveYear(int by)
     if (!target)
         return;
     setSelectedDate(*target);
-    setProjection(m_projection ? std::optional(m_projection->recentered(m_selectedDate)) : m_environment.baseline(m_selectedDate));
+    setProjection(m_projection ? std::optional(m_projection->recentered(m_selectedDate))
+                               : m_environment.baseline(m_selectedDate));
 }
 
 void BrisvaneModel::moveDays(int by)
@@ -83,10 +82,7 @@ void BrisvaneModel::moveDays(int by)
         setSelectedDate(*target);
 }
 
-void BrisvaneModel::selectScheduleDay(Instant date)
-{
-    setSelectedDate(date);
-}
+void BrisvaneModel::selectScheduleDay(Instant date) { setSelectedDate(date); }
 
 void BrisvaneModel::select(const BrisvaneCycle::Day &day)
 {

@@ -44,7 +44,8 @@ void BrisvaneModel::openReminder(const CalendarReminder &reminder)
 {
     Workspace &workspace = *m_environment.workspace;
     // The identifier is data: encoded, it can only ever name one reminder.
-    const QUrl link(QStringLiteral("x-apple-reminderkit://REMCDReminder/") + QString::fromLatin1(QUrl::toPercentEncoding(reminder.id)),
+    const QUrl link(QStringLiteral("x-apple-reminderkit://REMCDReminder/") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(reminder.id)),
                     QUrl::StrictMode);
     if (link.isValid() && workspace.openUrl(link))
         return;

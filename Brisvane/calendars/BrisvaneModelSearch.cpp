@@ -32,8 +32,8 @@ CalendarEvent BrisvaneModel::selectSearchResult(const EventSearchResult &result)
     event.start = result.start;
     event.end = result.end;
     event.allDay = result.allDay;
-    event.color = QColor::fromRgbF(static_cast<float>(result.red), static_cast<float>(result.green),
-                                   static_cast<float>(result.blue));
+    event.color =
+        QColor::fromRgbF(static_cast<float>(result.red), static_cast<float>(result.green), static_cast<float>(result.blue));
     if (result.allDay)
         event.systemSymbol = QStringLiteral("circle.fill");
     event.sourceName = result.calendarName;

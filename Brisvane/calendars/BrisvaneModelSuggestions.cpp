@@ -10,8 +10,7 @@
 
 namespace brisvane {
 
-QCoro::Task<Result<std::vector<EventSearchResult>, QString>> BrisvaneModel::titleSuggestions(QString query,
-                                                                                                  std::stop_token stop)
+QCoro::Task<Result<std::vector<EventSearchResult>, QString>> BrisvaneModel::titleSuggestions(QString query, std::stop_token stop)
 {
     using Suggestions = Result<std::vector<EventSearchResult>, QString>;
     if (!hasCalendarAccess())
@@ -39,8 +38,7 @@ QCoro::Task<Result<std::vector<EventSearchResult>, QString>> BrisvaneModel::titl
     co_return EventSearch::titleSuggestions(collected, query, cal.locale());
 }
 
-Result<EventDraft, WriteError> BrisvaneModel::reuseSuggestion(const EventSearchResult &result,
-                                                                       const EventDraft &draft) const
+Result<EventDraft, WriteError> BrisvaneModel::reuseSuggestion(const EventSearchResult &result, const EventDraft &draft) const
 {
     using Reused = Result<EventDraft, WriteError>;
     if (!hasCalendarAccess())

@@ -2,9 +2,9 @@
 
 #include "calendars/BrisvaneModel.h"
 
+#include "core/CivilDays.h"
 #include "editor/KnownTimeZone.h"
 #include "editor/PreparedEventEdit.h"
-#include "core/CivilDays.h"
 
 namespace brisvane {
 namespace {
@@ -21,10 +21,7 @@ Result<T, WriteError> storeFailed(const CalendarStoreError &error)
     return Result<T, WriteError>::failure(WriteError{error});
 }
 
-QString zoneIdentifier(const CivilCalendar &calendar)
-{
-    return QString::fromUtf8(calendar.timeZone().id());
-}
+QString zoneIdentifier(const CivilCalendar &calendar) { return QString::fromUtf8(calendar.timeZone().id()); }
 
 } // namespace
 
@@ -100,8 +97,7 @@ EventDraft BrisvaneModel::makeDraft(const CalendarEvent &event) const
     return draft;
 }
 
-Result<EventDraft, WriteError> BrisvaneModel::prepareTimeChange(const CalendarEvent &event,
-                                                                         DateInterval newInterval) const
+Result<EventDraft, WriteError> BrisvaneModel::prepareTimeChange(const CalendarEvent &event, DateInterval newInterval) const
 {
     if (!hasCalendarAccess())
         return refused<EventDraft>(CalendarSaveError::notAuthorized);
@@ -159,9 +155,9 @@ Result<Done, WriteError> BrisvaneModel::save(const EventDraft &draft)
     // A link the draft carries over unchanged from the stored event is not judged again: a
     // link some other program stored must not block moving the event.
     const bool keepsStoredLink = draft.sourceEventID && draft.url == EventDraft::storedLinkText(event);
-    const auto prepared = PreparedEventEdit::prepare(draft.startDate, draft.endDate, draft.isAllDay,
-                                                        keepsStoredLink ? QString() : draft.url, draft.advancedEdit,
-                                                        event.timeZone, target->supportedEventAvailabilities);
+    const auto prepared =
+        PreparedEventEdit::prepare(draft.startDate, draft.endDate, draft.isAllDay, keepsStoredLink ? QString() : draft.url,
+                                   draft.advancedEdit, event.timeZone, target->supportedEventAvailabilities);
     if (!prepared)
         return refused<Done>(prepared.error());
 

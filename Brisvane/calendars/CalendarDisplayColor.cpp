@@ -5,10 +5,7 @@
 
 namespace brisvane {
 
-CalendarDisplayColor CalendarDisplayColor::systemBlue()
-{
-    return {0.0, 122.0 / 255.0, 1.0, 1.0};
-}
+CalendarDisplayColor CalendarDisplayColor::systemBlue() { return {0.0, 122.0 / 255.0, 1.0, 1.0}; }
 
 CalendarDisplayColor CalendarDisplayColor::fromColor(const QColor &color)
 {
@@ -28,7 +25,8 @@ CalendarDisplayColor CalendarDisplayColor::of(const StoreCalendar &calendar)
 
 QColor CalendarDisplayColor::color() const
 {
-    return QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), static_cast<float>(alpha));
+    return QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
+                            static_cast<float>(alpha));
 }
 
 QImage CalendarDisplayColor::swatch(const StoreCalendar &calendar, qreal devicePixelRatio)
@@ -45,9 +43,6 @@ QImage CalendarDisplayColor::swatch(const StoreCalendar &calendar, qreal deviceP
     return image;
 }
 
-QColor calendarDisplayColor(const StoreCalendar &calendar)
-{
-    return CalendarDisplayColor::of(calendar).color();
-}
+QColor calendarDisplayColor(const StoreCalendar &calendar) { return CalendarDisplayColor::of(calendar).color(); }
 
 } // namespace brisvane

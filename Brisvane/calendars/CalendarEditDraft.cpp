@@ -6,16 +6,11 @@ namespace {
 QString typeNameOf(CalendarType type)
 {
     switch (type) {
-    case CalendarType::local:
-        return QStringLiteral("On this computer");
-    case CalendarType::calDAV:
-        return QStringLiteral("CalDAV");
-    case CalendarType::exchange:
-        return QStringLiteral("Exchange");
-    case CalendarType::subscription:
-        return QStringLiteral("Subscription");
-    case CalendarType::birthday:
-        return QStringLiteral("Birthdays");
+    case CalendarType::local: return QStringLiteral("On this computer");
+    case CalendarType::calDAV: return QStringLiteral("CalDAV");
+    case CalendarType::exchange: return QStringLiteral("Exchange");
+    case CalendarType::subscription: return QStringLiteral("Subscription");
+    case CalendarType::birthday: return QStringLiteral("Birthdays");
     }
     return QStringLiteral("Calendar");
 }
@@ -25,12 +20,9 @@ QString typeNameOf(CalendarType type)
 QString message(CalendarPropertyError error)
 {
     switch (error) {
-    case CalendarPropertyError::missing:
-        return QStringLiteral("This calendar is no longer available.");
-    case CalendarPropertyError::immutable:
-        return QStringLiteral("This calendar's properties are read-only.");
-    case CalendarPropertyError::emptyTitle:
-        return QStringLiteral("Enter a calendar name.");
+    case CalendarPropertyError::missing: return QStringLiteral("This calendar is no longer available.");
+    case CalendarPropertyError::immutable: return QStringLiteral("This calendar's properties are read-only.");
+    case CalendarPropertyError::emptyTitle: return QStringLiteral("Enter a calendar name.");
     case CalendarPropertyError::changed:
         return QStringLiteral("This calendar changed while you were editing it. Reopen its properties to use the latest values.");
     }
@@ -52,10 +44,7 @@ CalendarEditDraft::CalendarEditDraft(const StoreCalendar &calendar, EntityType s
 {
 }
 
-bool CalendarEditDraft::hasChanges() const
-{
-    return title != originalTitle || color != originalColor;
-}
+bool CalendarEditDraft::hasChanges() const { return title != originalTitle || color != originalColor; }
 
 Result<Done, CalendarPropertyError> CalendarEditDraft::apply(StoreCalendar &calendar) const
 {

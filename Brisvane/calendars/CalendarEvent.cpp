@@ -13,10 +13,7 @@ QString shortTime(Instant t) { return timeOfDayText(toDateTime(t).toLocalTime().
 
 } // namespace
 
-QString CalendarEvent::occurrenceId() const
-{
-    return EventSearch::occurrenceID(id, start);
-}
+QString CalendarEvent::occurrenceId() const { return EventSearch::occurrenceID(id, start); }
 
 QString CalendarEvent::detailText() const
 {

@@ -105,7 +105,7 @@ ListedDays listedDays(const CalendarEvent &event, const LocalClock &clock)
 } // namespace
 
 QHash<QString, QList<CalendarEvent>> events(const QList<CalendarEvent> &events, const DateInterval &window,
-                                               const CivilCalendar &calendar)
+                                            const CivilCalendar &calendar)
 {
     const LocalClock clock(calendar, window);
     const qint64 windowFirst = clock.dayNumber(window.start);

@@ -16,7 +16,7 @@ namespace DayIndex {
 // its displayed range that lies in the window (a long event must not make the index grow
 // with its length). Each list holds all-day events first, then by start; no list is empty.
 QHash<QString, QList<CalendarEvent>> events(const QList<CalendarEvent> &events, const DateInterval &window,
-                                               const CivilCalendar &calendar);
+                                            const CivilCalendar &calendar);
 
 // Each reminder under the day it is due, by due date and then title (plain character order).
 QHash<QString, QList<CalendarReminder>> reminders(const QList<CalendarReminder> &reminders, const CivilCalendar &calendar);

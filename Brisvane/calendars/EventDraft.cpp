@@ -21,14 +21,11 @@ bool isRelative(const Alarm &alarm)
 
 } // namespace
 
-QString EventDraft::storedLinkText(const StoreEvent &event)
-{
-    return linkText(event.url);
-}
+QString EventDraft::storedLinkText(const StoreEvent &event) { return linkText(event.url); }
 
 Result<EventDraft, CalendarSaveError> EventDraft::changingTime(const StoreEvent &event,
-                                                                        const std::optional<StoreCalendar> &calendar,
-                                                                        DateInterval expected, DateInterval newInterval)
+                                                               const std::optional<StoreCalendar> &calendar,
+                                                               DateInterval expected, DateInterval newInterval)
 {
     using Failed = Result<EventDraft, CalendarSaveError>;
     if (event.isAllDay || !calendar)

@@ -46,8 +46,9 @@ struct EventDraft
     // The draft for a dragged occurrence: checks the stored event against what the view
     // showed, then takes the new interval.
     // `calendar` is the stored event's calendar, none when it has none.
-    static Result<EventDraft, CalendarSaveError> changingTime(const StoreEvent &event, const std::optional<StoreCalendar> &calendar,
-                                                                    DateInterval expected, DateInterval newInterval);
+    static Result<EventDraft, CalendarSaveError> changingTime(const StoreEvent &event,
+                                                              const std::optional<StoreCalendar> &calendar, DateInterval expected,
+                                                              DateInterval newInterval);
     // This new draft filled from an earlier stored event.
     EventDraft reusing(const StoreEvent &event, const QSet<QString> &writableCalendarIDs) const;
     // The text a draft holds for a stored event's link: its absolute text, empty when none.

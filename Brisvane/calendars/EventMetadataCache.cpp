@@ -7,7 +7,8 @@ namespace brisvane {
 
 EventMetadataCache::Inputs EventMetadataCache::inputsOf(const StoreEvent &event)
 {
-    return {event.recurrenceRules, event.alarms, event.timeZone, event.isDetached, event.organizer, event.attendees, event.availability};
+    return {event.recurrenceRules, event.alarms,    event.timeZone,    event.isDetached,
+            event.organizer,       event.attendees, event.availability};
 }
 
 void EventMetadataCache::beginRefresh()
@@ -24,9 +25,9 @@ void EventMetadataCache::beginRefresh()
 
 bool EventMetadataCache::sameInputs(const Inputs &inputs, const StoreEvent &event)
 {
-    return inputs.recurrenceRules == event.recurrenceRules && inputs.alarms == event.alarms && inputs.timeZone == event.timeZone
-           && inputs.isDetached == event.isDetached && inputs.organizer == event.organizer && inputs.attendees == event.attendees
-           && inputs.availability == event.availability;
+    return inputs.recurrenceRules == event.recurrenceRules && inputs.alarms == event.alarms &&
+        inputs.timeZone == event.timeZone && inputs.isDetached == event.isDetached && inputs.organizer == event.organizer &&
+        inputs.attendees == event.attendees && inputs.availability == event.availability;
 }
 
 EventAdvancedMetadata EventMetadataCache::read(const StoreEvent &event)

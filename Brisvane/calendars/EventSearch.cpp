@@ -1,28 +1,20 @@
 #include "calendars/EventSearch.h"
 
-
 #include "calendars/DoubleText.h"
 #include "calendars/TextFolding.h"
 #include "core/UnicodeText.h"
-
 
 #include <QSet>
 #include <algorithm>
 
 namespace brisvane {
 
-QString EventSearchResult::id() const
-{
-    return EventSearch::occurrenceID(eventID, start);
-}
+QString EventSearchResult::id() const { return EventSearch::occurrenceID(eventID, start); }
 
 namespace EventSearch {
 namespace {
 
-QString normalized(QStringView text, const QLocale &locale)
-{
-    return foldedText(text.trimmed(), locale);
-}
+QString normalized(QStringView text, const QLocale &locale) { return foldedText(text.trimmed(), locale); }
 
 int rank(const QString &title, const QString &query)
 {
@@ -96,7 +88,7 @@ QString occurrenceID(const QString &eventID, Instant start)
 }
 
 std::vector<EventSearchResult> titleSuggestions(const std::vector<EventSearchResult> &results, QStringView query,
-                                                   const QLocale &locale)
+                                                const QLocale &locale)
 {
     const QString q = normalized(query, locale);
     if (q.isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/DateInterval.h"
 #include "calendars/EventSearchResult.h"
 #include "core/CivilCalendar.h"
+#include "core/DateInterval.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -30,7 +30,7 @@ QString occurrenceID(const QString &eventID, Instant start);
 // The results whose titles hold the query, best first (exact title, title prefix, word
 // prefix, elsewhere; then newest; then by id), one per folded title and calendar.
 std::vector<EventSearchResult> titleSuggestions(const std::vector<EventSearchResult> &results, QStringView query,
-                                                   const QLocale &locale = QLocale());
+                                                const QLocale &locale = QLocale());
 
 // A query folded once for matching many fields.
 class Matcher

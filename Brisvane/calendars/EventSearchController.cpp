@@ -38,8 +38,8 @@ QList<EventSearchResult> inResultOrder(const QHash<QString, EventSearchResult> &
 
 } // namespace
 
-EventSearchController::EventSearchController(EventSearchReader &reader, EventSearchContext context, Instant start,
-                                             Instant end, QObject *parent)
+EventSearchController::EventSearchController(EventSearchReader &reader, EventSearchContext context, Instant start, Instant end,
+                                             QObject *parent)
     : QObject(parent)
     , m_reader(reader)
     , m_context(std::move(context))

@@ -16,10 +16,7 @@ using PageResult = Result<Page, EventSearchFailure>;
 // The system accent blue, for calendars without a colour.
 constexpr CalendarColor kSystemBlue{0.0, 122.0 / 255.0, 1.0, 1.0};
 
-QString linkText(const QUrl &url)
-{
-    return url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded);
-}
+QString linkText(const QUrl &url) { return url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded); }
 
 bool declinedByUser(const StoreEvent &event)
 {
@@ -34,8 +31,8 @@ bool fieldsMatch(const EventSearch::Matcher &matcher, const StoreEvent &event, b
         return true;
     if (titlesOnly)
         return false;
-    if (matcher.matches(event.location.value_or(QString())) || matcher.matches(event.notes.value_or(QString()))
-        || matcher.matches(linkText(event.url.value_or(QUrl()))))
+    if (matcher.matches(event.location.value_or(QString())) || matcher.matches(event.notes.value_or(QString())) ||
+        matcher.matches(linkText(event.url.value_or(QUrl()))))
         return true;
     return std::any_of(event.attendees.begin(), event.attendees.end(), [&](const Participant &p) {
         return matcher.matches(p.name.value_or(QString())) || matcher.matches(linkText(p.url));
@@ -120,8 +117,7 @@ PageResult readPage(const CalendarStoreConnection &connection, const QString &qu
 QString errorDescription(EventSearchError error)
 {
     switch (error) {
-    case EventSearchError::notAuthorized:
-        return QStringLiteral("Access to calendars on this computer is no longer available.");
+    case EventSearchError::notAuthorized: return QStringLiteral("Access to calendars on this computer is no longer available.");
     }
     return QString();
 }
@@ -138,9 +134,8 @@ EventSearchReader::EventSearchReader(std::unique_ptr<CalendarStoreReader> reader
 
 EventSearchReader::~EventSearchReader() = default;
 
-QCoro::Task<Result<Page, EventSearchFailure>> EventSearchReader::page(QString query, DateInterval interval,
-                                                                           QSet<QString> calendarIDs, bool titlesOnly,
-                                                                           std::stop_token stop)
+QCoro::Task<Result<Page, EventSearchFailure>>
+EventSearchReader::page(QString query, DateInterval interval, QSet<QString> calendarIDs, bool titlesOnly, std::stop_token stop)
 {
     if (stop.stop_requested())
         co_return PageResult::failure(EventSearchFailure::cancellation());

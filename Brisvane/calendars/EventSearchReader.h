@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DateInterval.h"
 #include "calendars/EventSearchResult.h"
+#include "core/DateInterval.h"
 #include "core/Result.h"
 
 #include <QCoro/QCoroTask>
@@ -53,7 +53,7 @@ public:
     // cancelled, declined and window-end occurrences are left out. A stop request before,
     // during or after the read ends the page with a cancellation and nothing else.
     QCoro::Task<Result<Page, EventSearchFailure>> page(QString query, DateInterval interval, QSet<QString> calendarIDs,
-                                                         bool titlesOnly = false, std::stop_token stop = {});
+                                                       bool titlesOnly = false, std::stop_token stop = {});
 
 private:
     std::unique_ptr<CalendarStoreReader> m_reader;

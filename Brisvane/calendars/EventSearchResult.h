@@ -10,16 +10,16 @@ namespace brisvane {
 struct EventSearchResult
 {
     QString eventID; // the store's event identifier
-    QString title;   // "Untitled" when the event has none
-    Instant start;   // of this occurrence
+    QString title; // "Untitled" when the event has none
+    Instant start; // of this occurrence
     Instant end;
     bool allDay = false;
     QString calendarID;
     QString calendarName;
     bool isEditable = false;
     QString location; // empty when none
-    QString notes;    // empty when none
-    QString url;      // the link's text, empty when none
+    QString notes; // empty when none
+    QString url; // the link's text, empty when none
     // The calendar's colour, 0 to 1, without alpha.
     double red = 0;
     double green = 0;

@@ -40,7 +40,7 @@ qsizetype copiedIndex(const CalendarEvent &event, const QList<BrisvaneEvent> &am
 } // namespace
 
 std::optional<BrisvaneEvent> canonicalStoryEvent(const CalendarEvent &event, const QList<BrisvaneEvent> &among,
-                                                    const MakerFeedCalendars &makerFeeds)
+                                                 const MakerFeedCalendars &makerFeeds)
 {
     const qsizetype i = copiedIndex(event, among, makerFeeds);
     if (i < 0)
@@ -48,8 +48,7 @@ std::optional<BrisvaneEvent> canonicalStoryEvent(const CalendarEvent &event, con
     return among[i];
 }
 
-bool isCanonicalCalendarEntry(const CalendarEvent &event, const QList<BrisvaneEvent> &among,
-                                 const MakerFeedCalendars &makerFeeds)
+bool isCanonicalCalendarEntry(const CalendarEvent &event, const QList<BrisvaneEvent> &among, const MakerFeedCalendars &makerFeeds)
 {
     return copiedIndex(event, among, makerFeeds) >= 0;
 }

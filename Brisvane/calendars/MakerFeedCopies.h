@@ -17,8 +17,8 @@ using MakerFeedCalendars = QSet<QString>;
 // The projection event that a calendar event copies: only events of a maker-feed calendar
 // can be copies, matched by title, feast title, runic title, moon emoji or a feast's tag.
 std::optional<BrisvaneEvent> canonicalStoryEvent(const CalendarEvent &event, const QList<BrisvaneEvent> &among,
-                                                    const MakerFeedCalendars &makerFeeds);
+                                                 const MakerFeedCalendars &makerFeeds);
 bool isCanonicalCalendarEntry(const CalendarEvent &event, const QList<BrisvaneEvent> &among,
-                                 const MakerFeedCalendars &makerFeeds);
+                              const MakerFeedCalendars &makerFeeds);
 
 } // namespace brisvane

@@ -15,22 +15,18 @@ std::optional<ReminderPriority> fromNumber(int raw)
 QString title(ReminderPriority p)
 {
     switch (p) {
-    case ReminderPriority::none:
-        return QStringLiteral("None");
-    case ReminderPriority::high:
-        return QStringLiteral("High");
-    case ReminderPriority::medium:
-        return QStringLiteral("Medium");
-    case ReminderPriority::low:
-        return QStringLiteral("Low");
+    case ReminderPriority::none: return QStringLiteral("None");
+    case ReminderPriority::high: return QStringLiteral("High");
+    case ReminderPriority::medium: return QStringLiteral("Medium");
+    case ReminderPriority::low: return QStringLiteral("Low");
     }
     return QString();
 }
 
 const QList<ReminderPriority> &allValues()
 {
-    static const QList<ReminderPriority> cases{ReminderPriority::none, ReminderPriority::high,
-                                                  ReminderPriority::medium, ReminderPriority::low};
+    static const QList<ReminderPriority> cases{ReminderPriority::none, ReminderPriority::high, ReminderPriority::medium,
+                                               ReminderPriority::low};
     return cases;
 }
 
@@ -41,18 +37,12 @@ namespace reminderAlert {
 QString toString(ReminderAlert a)
 {
     switch (a) {
-    case ReminderAlert::none:
-        return QStringLiteral("None");
-    case ReminderAlert::atDueTime:
-        return QStringLiteral("At due time");
-    case ReminderAlert::fiveMinutes:
-        return QStringLiteral("5 minutes before");
-    case ReminderAlert::fifteenMinutes:
-        return QStringLiteral("15 minutes before");
-    case ReminderAlert::thirtyMinutes:
-        return QStringLiteral("30 minutes before");
-    case ReminderAlert::oneHour:
-        return QStringLiteral("1 hour before");
+    case ReminderAlert::none: return QStringLiteral("None");
+    case ReminderAlert::atDueTime: return QStringLiteral("At due time");
+    case ReminderAlert::fiveMinutes: return QStringLiteral("5 minutes before");
+    case ReminderAlert::fifteenMinutes: return QStringLiteral("15 minutes before");
+    case ReminderAlert::thirtyMinutes: return QStringLiteral("30 minutes before");
+    case ReminderAlert::oneHour: return QStringLiteral("1 hour before");
     }
     return QString();
 }
@@ -68,18 +58,12 @@ std::optional<ReminderAlert> fromString(const QString &raw)
 std::optional<double> offset(ReminderAlert a)
 {
     switch (a) {
-    case ReminderAlert::none:
-        return std::nullopt;
-    case ReminderAlert::atDueTime:
-        return 0.0;
-    case ReminderAlert::fiveMinutes:
-        return -300.0;
-    case ReminderAlert::fifteenMinutes:
-        return -900.0;
-    case ReminderAlert::thirtyMinutes:
-        return -1800.0;
-    case ReminderAlert::oneHour:
-        return -3600.0;
+    case ReminderAlert::none: return std::nullopt;
+    case ReminderAlert::atDueTime: return 0.0;
+    case ReminderAlert::fiveMinutes: return -300.0;
+    case ReminderAlert::fifteenMinutes: return -900.0;
+    case ReminderAlert::thirtyMinutes: return -1800.0;
+    case ReminderAlert::oneHour: return -3600.0;
     }
     return std::nullopt;
 }
@@ -87,8 +71,8 @@ std::optional<double> offset(ReminderAlert a)
 const QList<ReminderAlert> &allValues()
 {
     static const QList<ReminderAlert> cases{ReminderAlert::none,          ReminderAlert::atDueTime,
-                                               ReminderAlert::fiveMinutes,   ReminderAlert::fifteenMinutes,
-                                               ReminderAlert::thirtyMinutes, ReminderAlert::oneHour};
+                                            ReminderAlert::fiveMinutes,   ReminderAlert::fifteenMinutes,
+                                            ReminderAlert::thirtyMinutes, ReminderAlert::oneHour};
     return cases;
 }
 
@@ -97,20 +81,15 @@ const QList<ReminderAlert> &allValues()
 QString message(ReminderSaveError error)
 {
     switch (error) {
-    case ReminderSaveError::notAuthorized:
-        return QStringLiteral("Reminder access is not authorized.");
-    case ReminderSaveError::emptyTitle:
-        return QStringLiteral("Enter a reminder title.");
-    case ReminderSaveError::noWritableList:
-        return QStringLiteral("Choose a writable reminder list.");
-    case ReminderSaveError::invalidDate:
-        return QStringLiteral("Choose a valid due date and time.");
+    case ReminderSaveError::notAuthorized: return QStringLiteral("Reminder access is not authorized.");
+    case ReminderSaveError::emptyTitle: return QStringLiteral("Enter a reminder title.");
+    case ReminderSaveError::noWritableList: return QStringLiteral("Choose a writable reminder list.");
+    case ReminderSaveError::invalidDate: return QStringLiteral("Choose a valid due date and time.");
     }
     return QString();
 }
 
-Result<PreparedReminder, ReminderSaveError> PreparedReminder::prepare(const ReminderDraft &draft,
-                                                                               const CivilCalendar &calendar)
+Result<PreparedReminder, ReminderSaveError> PreparedReminder::prepare(const ReminderDraft &draft, const CivilCalendar &calendar)
 {
     using Outcome = Result<PreparedReminder, ReminderSaveError>;
     PreparedReminder prepared;

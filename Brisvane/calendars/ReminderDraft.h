@@ -57,7 +57,7 @@ struct PreparedReminder
     std::optional<Instant> alarmDate;
 
     static Result<PreparedReminder, ReminderSaveError> prepare(const ReminderDraft &draft,
-                                                                     const CivilCalendar &calendar = CivilCalendar::current());
+                                                               const CivilCalendar &calendar = CivilCalendar::current());
     // Writes title, notes, priority, the components as start and due, and the alarm.
     void apply(StoreReminder &reminder) const;
 

@@ -45,10 +45,7 @@ bool isAsciiText(QStringView text)
     return true;
 }
 
-QString foldedText(QStringView text)
-{
-    return fold(text, U_FOLD_CASE_DEFAULT);
-}
+QString foldedText(QStringView text) { return fold(text, U_FOLD_CASE_DEFAULT); }
 
 QString foldedText(QStringView text, const QLocale &locale)
 {

@@ -118,10 +118,7 @@ QColor primary(BrisvaneColorScheme s)
 }
 QColor controlBackground(BrisvaneColorScheme s) { return withOpacity(primary(s), 0.06); }
 QColor gridLine(BrisvaneColorScheme s) { return withOpacity(primary(s), 0.16); }
-QColor accent(BrisvaneColorScheme s)
-{
-    return s == BrisvaneColorScheme::dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
-}
+QColor accent(BrisvaneColorScheme s) { return s == BrisvaneColorScheme::dark ? QColor(10, 132, 255) : QColor(0, 122, 255); }
 
 } // namespace calendarTheme
 

@@ -60,9 +60,8 @@ std::optional<qint64> targetDay(const BrisvaneProjection &projection, std::optio
 }
 
 // Steps shared by both paths once the opening and next new moons are known.
-std::optional<BrisvaneCycle> assemble(const BrisvaneProjection &projection, qint64 openingDay, qint64 nextDay,
-                                      int openingEvent, qint64 target,
-                                      const std::function<std::optional<int>(const QString &)> &moonDayFor,
+std::optional<BrisvaneCycle> assemble(const BrisvaneProjection &projection, qint64 openingDay, qint64 nextDay, int openingEvent,
+                                      qint64 target, const std::function<std::optional<int>(const QString &)> &moonDayFor,
                                       const std::function<QList<BrisvaneEvent>(const QString &)> &eventsFor)
 {
     const qint64 length = nextDay - openingDay;

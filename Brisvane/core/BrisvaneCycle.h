@@ -15,7 +15,7 @@ struct BrisvaneCycle
     struct Day
     {
         int number = 0; // 1-based; views use 0 for placeholder cells
-        QString date;   // day key, also the day's identity
+        QString date; // day key, also the day's identity
         std::optional<double> phaseFraction;
         std::optional<double> illumination;
         QList<BrisvaneEvent> events;
@@ -41,7 +41,8 @@ struct BrisvaneCycle
 
     // The same rule walked step by step over the whole document, without the projection's
     // index; kept as the reference the fast path is checked against.
-    static std::optional<BrisvaneCycle> makeByWalking(const BrisvaneProjection &projection, std::optional<Instant> on = std::nullopt);
+    static std::optional<BrisvaneCycle> makeByWalking(const BrisvaneProjection &projection,
+                                                      std::optional<Instant> on = std::nullopt);
 };
 
 // Name and number read from a new-moon event's tags (name falls back to the title).

@@ -34,10 +34,7 @@ std::optional<QString> feastSubtitle(const QString &tag)
     return std::nullopt;
 }
 
-bool isFeastTag(const QString &tag)
-{
-    return tag == QLatin1String("Ostara") || feastSubtitle(tag).has_value();
-}
+bool isFeastTag(const QString &tag) { return tag == QLatin1String("Ostara") || feastSubtitle(tag).has_value(); }
 
 bool isEmojiCharacter(QStringView character)
 {
@@ -91,27 +88,27 @@ std::optional<QString> BrisvaneEvent::presentationSubtitle() const
     return feast ? feast->subtitle : std::nullopt;
 }
 
-bool BrisvaneEvent::isFullMoon() const
-{
-    return title.contains(kFullMoon);
-}
+bool BrisvaneEvent::isFullMoon() const { return title.contains(kFullMoon); }
 
-bool BrisvaneEvent::isNewMoon() const
-{
-    return title.contains(kNewMoon);
-}
+bool BrisvaneEvent::isNewMoon() const { return title.contains(kNewMoon); }
 
 bool BrisvaneMoonDay::isValid() const
 {
-    return !date.isEmpty() && std::isfinite(phaseFraction) && phaseFraction >= 0 && phaseFraction <= 1
-        && std::isfinite(illumination) && illumination >= 0 && illumination <= 1;
+    return !date.isEmpty() && std::isfinite(phaseFraction) && phaseFraction >= 0 && phaseFraction <= 1 &&
+        std::isfinite(illumination) && illumination >= 0 && illumination <= 1;
 }
 
 QString BrisvaneMoonDay::phaseEmoji() const
 {
     static const std::array<std::pair<double, const char *>, 8> bands{{
-        {0.0625, "🌑"}, {0.1875, "🌒"}, {0.3125, "🌓"}, {0.4375, "🌔"},
-        {0.5625, "🌕"}, {0.6875, "🌖"}, {0.8125, "🌗"}, {0.9375, "🌘"},
+        {0.0625, "🌑"},
+        {0.1875, "🌒"},
+        {0.3125, "🌓"},
+        {0.4375, "🌔"},
+        {0.5625, "🌕"},
+        {0.6875, "🌖"},
+        {0.8125, "🌗"},
+        {0.9375, "🌘"},
     }};
     for (const auto &[upper, emoji] : bands)
         if (phaseFraction < upper)

@@ -59,10 +59,7 @@ qint64 weekStartOf(qint64 day, LunarWeekStart weekStart)
     return day - ((w - first + 7) % 7);
 }
 
-qint64 weekDistance(qint64 from, qint64 to)
-{
-    return std::max<qint64>(0, (to - from) / 7);
-}
+qint64 weekDistance(qint64 from, qint64 to) { return std::max<qint64>(0, (to - from) / 7); }
 
 BrisvaneMoonMilestone milestoneOf(const BrisvaneEvent &event)
 {
@@ -105,7 +102,8 @@ std::optional<BrisvaneMoonMilestoneRelationship> moonMilestoneRelationship(const
             previous = &p;
     }
     const std::optional<qint64> nd = next ? std::optional(weekDistance(week, weekStartOf(next->day, weekStart))) : std::nullopt;
-    const std::optional<qint64> pd = previous ? std::optional(weekDistance(weekStartOf(previous->day, weekStart), week)) : std::nullopt;
+    const std::optional<qint64> pd =
+        previous ? std::optional(weekDistance(weekStartOf(previous->day, weekStart), week)) : std::nullopt;
 
     if (nd == 1)
         return BrisvaneMoonMilestoneRelationship{milestoneOf(events.at(next->eventIndex)), Position::weekBefore};

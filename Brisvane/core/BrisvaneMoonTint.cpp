@@ -13,15 +13,9 @@ bool shouldAnimate(bool animated, bool isVisible, bool sceneActive, bool reduceM
     return animated && isVisible && sceneActive && !reduceMotion;
 }
 
-double etherealPhase(Instant at)
-{
-    return std::sin(2 * std::numbers::pi * referenceSeconds(at) / 9.0);
-}
+double etherealPhase(Instant at) { return std::sin(2 * std::numbers::pi * referenceSeconds(at) / 9.0); }
 
-double etherealPulse(Instant at)
-{
-    return (etherealPhase(at) + 1) / 2;
-}
+double etherealPulse(Instant at) { return (etherealPhase(at) + 1) / 2; }
 
 namespace {
 
@@ -57,14 +51,10 @@ QImage tinted(const QImage &picture, bool isFullMoon, BrisvaneFullMoonHue hue, d
     if (!isFullMoon || picture.isNull())
         return picture;
     switch (hue) {
-    case BrisvaneFullMoonHue::defaultHue:
-        return picture;
-    case BrisvaneFullMoonHue::golden:
-        return greyMultiplied(picture, 1, 0.72, 0.14, 1.04);
-    case BrisvaneFullMoonHue::silver:
-        return greyMultiplied(picture, 0.66, 0.82, 1, 1, 0.03);
-    case BrisvaneFullMoonHue::ethereal:
-        break;
+    case BrisvaneFullMoonHue::defaultHue: return picture;
+    case BrisvaneFullMoonHue::golden: return greyMultiplied(picture, 1, 0.72, 0.14, 1.04);
+    case BrisvaneFullMoonHue::silver: return greyMultiplied(picture, 0.66, 0.82, 1, 1, 0.03);
+    case BrisvaneFullMoonHue::ethereal: break;
     }
     QImage image = greyMultiplied(picture, 0.88, 0.93, 1);
     QPainter painter(&image);

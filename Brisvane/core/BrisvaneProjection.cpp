@@ -1,7 +1,7 @@
 #include "core/BrisvaneProjection.h"
 
-#include "core/ServiceSettings.h"
 #include "core/ProjectionIndex.h"
+#include "core/ServiceSettings.h"
 #include "core/UnicodeText.h"
 
 #include <QJsonArray>
@@ -49,16 +49,16 @@ Result<T, json::JsonError> failed(const json::ObjectReader &reader)
 
 bool BrisvaneRune::operator==(const BrisvaneRune &o) const
 {
-    return textEquals(symbol, o.symbol) && textEquals(name, o.name) && textEquals(pronunciation, o.pronunciation)
-        && textEquals(meaning, o.meaning) && textEquals(description, o.description);
+    return textEquals(symbol, o.symbol) && textEquals(name, o.name) && textEquals(pronunciation, o.pronunciation) &&
+        textEquals(meaning, o.meaning) && textEquals(description, o.description);
 }
 
 bool BrisvaneEvent::operator==(const BrisvaneEvent &o) const
 {
-    return textEquals(id, o.id) && textEquals(title, o.title) && textEquals(start, o.start) && optionalTextEquals(end, o.end)
-        && textEquals(type, o.type) && textEquals(description, o.description) && rune == o.rune
-        && textListEquals(tags, o.tags) && moonSize == o.moonSize && optionalTextEquals(runicTitle, o.runicTitle)
-        && optionalTextEquals(displayTitle, o.displayTitle);
+    return textEquals(id, o.id) && textEquals(title, o.title) && textEquals(start, o.start) && optionalTextEquals(end, o.end) &&
+        textEquals(type, o.type) && textEquals(description, o.description) && rune == o.rune && textListEquals(tags, o.tags) &&
+        moonSize == o.moonSize && optionalTextEquals(runicTitle, o.runicTitle) &&
+        optionalTextEquals(displayTitle, o.displayTitle);
 }
 
 bool BrisvaneMoonDay::operator==(const BrisvaneMoonDay &o) const
@@ -111,9 +111,9 @@ const ProjectionIndex &BrisvaneProjection::index() const
 
 bool BrisvaneProjection::operator==(const BrisvaneProjection &o) const
 {
-    return textEquals(m_schema, o.m_schema) && textEquals(m_generatedAt, o.m_generatedAt)
-        && textEquals(m_centerDate, o.m_centerDate) && textEquals(m_source, o.m_source) && m_window == o.m_window
-        && m_events == o.m_events && m_moonDays == o.m_moonDays && m_runicScript == o.m_runicScript;
+    return textEquals(m_schema, o.m_schema) && textEquals(m_generatedAt, o.m_generatedAt) &&
+        textEquals(m_centerDate, o.m_centerDate) && textEquals(m_source, o.m_source) && m_window == o.m_window &&
+        m_events == o.m_events && m_moonDays == o.m_moonDays && m_runicScript == o.m_runicScript;
 }
 
 // JSON reading ---------------------------------------------------------------------------
@@ -272,12 +272,9 @@ QJsonObject toJson(const BrisvaneProjection &p)
     QJsonArray moonDays;
     for (const BrisvaneMoonDay &d : p.moonDays())
         moonDays.append(toJson(d));
-    QJsonObject o{{QStringLiteral("schema"), p.schema()},
-                  {QStringLiteral("generated_at"), p.generatedAt()},
-                  {QStringLiteral("center_date"), p.centerDate()},
-                  {QStringLiteral("source"), p.source()},
-                  {QStringLiteral("window"), toJson(p.window())},
-                  {QStringLiteral("events"), events},
+    QJsonObject o{{QStringLiteral("schema"), p.schema()},          {QStringLiteral("generated_at"), p.generatedAt()},
+                  {QStringLiteral("center_date"), p.centerDate()}, {QStringLiteral("source"), p.source()},
+                  {QStringLiteral("window"), toJson(p.window())},  {QStringLiteral("events"), events},
                   {QStringLiteral("moon_days"), moonDays}};
     if (p.runicScript())
         o.insert(QStringLiteral("runic_script"), toJson(*p.runicScript()));

@@ -85,8 +85,8 @@ struct BrisvaneRunicScript
 class BrisvaneProjection
 {
 public:
-    BrisvaneProjection(QString schema, QString generatedAt, QString centerDate, QString source,
-                       BrisvaneWindow window, QList<BrisvaneEvent> events, QList<BrisvaneMoonDay> moonDays,
+    BrisvaneProjection(QString schema, QString generatedAt, QString centerDate, QString source, BrisvaneWindow window,
+                       QList<BrisvaneEvent> events, QList<BrisvaneMoonDay> moonDays,
                        std::optional<BrisvaneRunicScript> runicScript);
 
     static const QString &schemaName();

@@ -1,9 +1,9 @@
 #include "core/BrisvaneProjectionDelivery.h"
 
-#include "core/ServiceSettings.h"
 #include "core/CacheFile.h"
 #include "core/DayKeys.h"
 #include "core/DownloadDeadline.h"
+#include "core/ServiceSettings.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
@@ -123,7 +123,8 @@ QCoro::Task<BrisvaneProjectionDelivery::Download> BrisvaneProjectionDelivery::do
         if (!reply || result.oversized)
             return;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if ((length.isValid() && length.toLongLong() > kMaximumBytes) || result.body.size() + reply->bytesAvailable() > kMaximumBytes) {
+        if ((length.isValid() && length.toLongLong() > kMaximumBytes) ||
+            result.body.size() + reply->bytesAvailable() > kMaximumBytes) {
             result.oversized = true;
             reply->abort();
             return;

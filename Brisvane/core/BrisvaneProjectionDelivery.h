@@ -20,10 +20,10 @@ namespace brisvane {
 struct DeliveryFailure
 {
     enum class Kind {
-        unavailable,       // the service answered without a 200 and no usable copy was cached
+        unavailable, // the service answered without a 200 and no usable copy was cached
         invalidProjection, // too large, or not an acceptable document for the day
-        decoding,          // the body was not a readable document
-        transport,         // the request failed before an answer arrived
+        decoding, // the body was not a readable document
+        transport, // the request failed before an answer arrived
         cancelled,
     };
     Kind kind;

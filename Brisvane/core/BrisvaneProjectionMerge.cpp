@@ -15,7 +15,8 @@ namespace {
 QString identity(const BrisvaneEvent &event)
 {
     // Canonically equivalent texts name the same event.
-    return (event.type + QLatin1Char('|') + event.start + QLatin1Char('|') + event.title).normalized(QString::NormalizationForm_C);
+    return (event.type + QLatin1Char('|') + event.start + QLatin1Char('|') + event.title)
+        .normalized(QString::NormalizationForm_C);
 }
 
 // Start, then id; events that share both (their type or title differs) are ordered by type
@@ -63,8 +64,8 @@ BrisvaneProjection BrisvaneProjection::recentered(Instant on) const
     const QString key = dayString(on);
     if (key == m_centerDate)
         return *this;
-    const bool hasMoonDay = std::any_of(m_moonDays.cbegin(), m_moonDays.cend(),
-                                        [&key](const BrisvaneMoonDay &d) { return d.date == key; });
+    const bool hasMoonDay =
+        std::any_of(m_moonDays.cbegin(), m_moonDays.cend(), [&key](const BrisvaneMoonDay &d) { return d.date == key; });
     if (!hasMoonDay)
         return *this;
     BrisvaneProjection moved(m_schema, m_generatedAt, key, m_source, m_window, m_events, m_moonDays, m_runicScript);
@@ -98,9 +99,6 @@ std::optional<BrisvaneProjection> BrisvaneProjection::bundled(const ResourceBund
     return projection->recentered(centeredOn);
 }
 
-std::optional<BrisvaneProjection> BrisvaneProjection::bundled()
-{
-    return bundled(ResourceBundle::main(), currentInstant());
-}
+std::optional<BrisvaneProjection> BrisvaneProjection::bundled() { return bundled(ResourceBundle::main(), currentInstant()); }
 
 } // namespace brisvane

@@ -15,7 +15,8 @@ BrisvaneProjectionModel::BrisvaneProjectionModel(std::optional<BrisvaneProjectio
     : QObject(parent)
     , m_projection(projection)
     , m_baseline(std::move(projection))
-    , m_delivery(delivery ? delivery : new BrisvaneProjectionDelivery(nullptr, BrisvaneProjectionDelivery::defaultCacheDirectory(), this))
+    , m_delivery(delivery ? delivery
+                          : new BrisvaneProjectionDelivery(nullptr, BrisvaneProjectionDelivery::defaultCacheDirectory(), this))
 {
 }
 

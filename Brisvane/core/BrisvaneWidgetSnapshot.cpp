@@ -17,10 +17,7 @@ const QString &BrisvaneWidgetSnapshot::schemaName()
     return name;
 }
 
-QString BrisvaneWidgetDay::moonTitle() const
-{
-    return moonName + QStringLiteral(" #") + QString::number(moonNumber);
-}
+QString BrisvaneWidgetDay::moonTitle() const { return moonName + QStringLiteral(" #") + QString::number(moonNumber); }
 
 QString BrisvaneWidgetDay::feastCountdown() const
 {
@@ -36,15 +33,15 @@ QString BrisvaneWidgetDay::feastCountdown() const
 bool BrisvaneWidgetDay::isValid() const
 {
     const auto unit = [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; };
-    return !date.isEmpty() && !moonName.isEmpty() && moonNumber >= 1 && moonNumber <= 13 && lunarCycleDay >= 1
-        && lunarCycleDay <= 32 && lunarCycleLength >= 27 && lunarCycleLength <= 32 && lunarCycleLeadingWeekdays >= 0
-        && lunarCycleLeadingWeekdays <= 6 && unit(phaseProgress) && unit(illumination);
+    return !date.isEmpty() && !moonName.isEmpty() && moonNumber >= 1 && moonNumber <= 13 && lunarCycleDay >= 1 &&
+        lunarCycleDay <= 32 && lunarCycleLength >= 27 && lunarCycleLength <= 32 && lunarCycleLeadingWeekdays >= 0 &&
+        lunarCycleLeadingWeekdays <= 6 && unit(phaseProgress) && unit(illumination);
 }
 
 bool BrisvaneWidgetSnapshot::isValid() const
 {
-    return schema == schemaName() && !days.isEmpty() && days.size() <= widgetSnapshotBuilder::kMaximumDays
-        && std::all_of(days.cbegin(), days.cend(), [](const BrisvaneWidgetDay &d) { return d.isValid(); });
+    return schema == schemaName() && !days.isEmpty() && days.size() <= widgetSnapshotBuilder::kMaximumDays &&
+        std::all_of(days.cbegin(), days.cend(), [](const BrisvaneWidgetDay &d) { return d.isValid(); });
 }
 
 std::optional<BrisvaneWidgetDay> BrisvaneWidgetSnapshot::day(Instant on, const CivilCalendar &calendar) const
@@ -92,7 +89,8 @@ std::optional<BrisvaneWidgetSnapshot> make(const BrisvaneProjection &projection,
         const BrisvaneMoonDay *moonDay = moonDays.value(key);
         if (!moonDay)
             continue;
-        const auto feast = std::find_if(feasts.cbegin(), feasts.cend(), [&key](const BrisvaneEvent *e) { return !(e->start < key); });
+        const auto feast =
+            std::find_if(feasts.cbegin(), feasts.cend(), [&key](const BrisvaneEvent *e) { return !(e->start < key); });
 
         BrisvaneWidgetDay widgetDay;
         widgetDay.date = key;
@@ -148,7 +146,8 @@ QJsonObject toJson(const BrisvaneWidgetSnapshot &s)
     QJsonArray days;
     for (const BrisvaneWidgetDay &d : s.days)
         days.append(toJson(d));
-    return QJsonObject{{QStringLiteral("schema"), s.schema}, {QStringLiteral("days"), days}, {QStringLiteral("updatedAt"), s.updatedAt}};
+    return QJsonObject{
+        {QStringLiteral("schema"), s.schema}, {QStringLiteral("days"), days}, {QStringLiteral("updatedAt"), s.updatedAt}};
 }
 
 Result<BrisvaneWidgetDay, json::JsonError> readWidgetDay(const QJsonValue &value, const QString &path)

@@ -1,12 +1,12 @@
 #include "core/CivilCalendar.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
-#include <algorithm>
-#include <cmath>
-#include <memory>
 
 namespace brisvane {
 
@@ -19,25 +19,13 @@ CivilCalendar::CivilCalendar(QTimeZone zone, QLocale locale)
     m_isUtc = m_zone == QTimeZone::utc() || (m_zone.id() == "UTC");
 }
 
-CivilCalendar CivilCalendar::utc()
-{
-    return CivilCalendar(QTimeZone::utc(), QLocale());
-}
+CivilCalendar CivilCalendar::utc() { return CivilCalendar(QTimeZone::utc(), QLocale()); }
 
-CivilCalendar CivilCalendar::current()
-{
-    return CivilCalendar(QTimeZone::systemTimeZone(), QLocale::system());
-}
+CivilCalendar CivilCalendar::current() { return CivilCalendar(QTimeZone::systemTimeZone(), QLocale::system()); }
 
-QDateTime CivilCalendar::toLocal(Instant t) const
-{
-    return toDateTime(t).toTimeZone(m_zone);
-}
+QDateTime CivilCalendar::toLocal(Instant t) const { return toDateTime(t).toTimeZone(m_zone); }
 
-QString dayKey(Instant t, const CivilCalendar &calendar)
-{
-    return dayKey(calendar.date(t));
-}
+QString dayKey(Instant t, const CivilCalendar &calendar) { return dayKey(calendar.date(t)); }
 
 CivilDate CivilCalendar::date(Instant t) const
 {
@@ -81,10 +69,7 @@ qint64 resolveWall(const QTimeZone &zone, qint64 wall)
     return first;
 }
 
-bool inQtRange(qint64 year)
-{
-    return year > -100000 && year < 100000;
-}
+bool inQtRange(qint64 year) { return year > -100000 && year < 100000; }
 
 } // namespace
 
@@ -134,7 +119,7 @@ std::optional<Instant> CivilCalendar::addingDays(Instant t, qint64 days) const
     if (m_isUtc)
         return t + Seconds(static_cast<double>(days) * kSecondsPerDay);
     const double seconds = unixSeconds(t);
-    const double offset = offsetAt(m_zone, static_cast<qint64>(std::floor(seconds * 1000.0))) ;
+    const double offset = offsetAt(m_zone, static_cast<qint64>(std::floor(seconds * 1000.0)));
     const double wall = seconds + offset + static_cast<double>(days) * kSecondsPerDay;
     const qint64 day = static_cast<qint64>(std::floor(wall / kSecondsPerDay));
     const double timeOfDay = wall - static_cast<double>(day) * kSecondsPerDay;
@@ -160,10 +145,7 @@ std::optional<Instant> CivilCalendar::addingMonths(Instant t, qint64 months) con
     return instant(CivilDate{year, month, std::min(from.day, lastDay)}, 0, 0, timeOfDay);
 }
 
-std::optional<Instant> CivilCalendar::addingYears(Instant t, qint64 years) const
-{
-    return addingMonths(t, years * 12);
-}
+std::optional<Instant> CivilCalendar::addingYears(Instant t, qint64 years) const { return addingMonths(t, years * 12); }
 
 QString gregorianDateText(Instant t, const CivilCalendar &calendar)
 {

@@ -50,15 +50,9 @@ QString dayKey(const CivilDate &date)
     return QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
 }
 
-QString dayKey(qint64 dayNumber)
-{
-    return dayKey(utc::civilFromDays(dayNumber));
-}
+QString dayKey(qint64 dayNumber) { return dayKey(utc::civilFromDays(dayNumber)); }
 
-QString dayString(Instant t)
-{
-    return dayKey(utc::dayNumber(t));
-}
+QString dayString(Instant t) { return dayKey(utc::dayNumber(t)); }
 
 namespace {
 

@@ -25,10 +25,7 @@ constexpr std::array<WeekdayNames, 7> kWeekdays{{
     {u"sunnudagr", "sunday", "SUN"},
 }};
 
-const WeekdayNames &names(LunarWeekday d)
-{
-    return kWeekdays[static_cast<size_t>(d)];
-}
+const WeekdayNames &names(LunarWeekday d) { return kWeekdays[static_cast<size_t>(d)]; }
 
 } // namespace
 
@@ -43,8 +40,8 @@ std::optional<LunarWeekday> fromNumber(int raw)
 
 const QList<LunarWeekday> &allValues()
 {
-    static const QList<LunarWeekday> all{LunarWeekday::monday, LunarWeekday::tuesday, LunarWeekday::wednesday,
-                                         LunarWeekday::thursday, LunarWeekday::friday, LunarWeekday::saturday,
+    static const QList<LunarWeekday> all{LunarWeekday::monday,   LunarWeekday::tuesday, LunarWeekday::wednesday,
+                                         LunarWeekday::thursday, LunarWeekday::friday,  LunarWeekday::saturday,
                                          LunarWeekday::sunday};
     return all;
 }
@@ -67,10 +64,7 @@ LunarWeekday fromPlatformWeekday(int weekday)
     }
 }
 
-LunarWeekday forDate(Instant t, const CivilCalendar &calendar)
-{
-    return fromPlatformWeekday(calendar.weekday(t));
-}
+LunarWeekday forDate(Instant t, const CivilCalendar &calendar) { return fromPlatformWeekday(calendar.weekday(t)); }
 
 } // namespace lunarWeekday
 
@@ -98,7 +92,10 @@ QString norseTitle(LunarWeekStart s)
     return lunarWeekday::norseName(s == LunarWeekStart::monday ? LunarWeekday::monday : LunarWeekday::sunday);
 }
 
-QString englishTitle(LunarWeekStart s) { return s == LunarWeekStart::monday ? QStringLiteral("Monday") : QStringLiteral("Sunday"); }
+QString englishTitle(LunarWeekStart s)
+{
+    return s == LunarWeekStart::monday ? QStringLiteral("Monday") : QStringLiteral("Sunday");
+}
 
 QList<LunarWeekday> weekdays(LunarWeekStart s)
 {

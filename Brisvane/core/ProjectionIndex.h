@@ -17,7 +17,7 @@ struct ProjectionIndex
 
     struct DatedEvent
     {
-        qint64 day;     // UTC day number of the event's start
+        qint64 day; // UTC day number of the event's start
         int eventIndex; // position in the projection's events
     };
 

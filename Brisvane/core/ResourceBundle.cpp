@@ -4,10 +4,7 @@
 
 namespace brisvane {
 
-ResourceBundle ResourceBundle::main()
-{
-    return ResourceBundle(QStringLiteral(":/Resources"));
-}
+ResourceBundle ResourceBundle::main() { return ResourceBundle(QStringLiteral(":/Resources")); }
 
 QString ResourceBundle::pathForResource(const QString &name, const QString &extension) const
 {

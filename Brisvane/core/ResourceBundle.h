@@ -8,7 +8,10 @@ namespace brisvane {
 class ResourceBundle
 {
 public:
-    explicit ResourceBundle(QString folder) : m_folder(std::move(folder)) {}
+    explicit ResourceBundle(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
 
     // The resources compiled into the application (":/Resources").
     static ResourceBundle main();

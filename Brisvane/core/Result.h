@@ -10,7 +10,10 @@ template <typename T, typename E>
 class Result
 {
 public:
-    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    Result(T value)
+        : m_state(std::in_place_index<0>, std::move(value))
+    {
+    }
     static Result failure(E error) { return Result(std::in_place_index<1>, std::move(error)); }
 
     bool ok() const { return m_state.index() == 0; }
@@ -24,7 +27,10 @@ public:
 
 private:
     template <std::size_t I, typename V>
-    Result(std::in_place_index_t<I> tag, V &&v) : m_state(tag, std::forward<V>(v)) {}
+    Result(std::in_place_index_t<I> tag, V &&v)
+        : m_state(tag, std::forward<V>(v))
+    {
+    }
     std::variant<T, E> m_state;
 };
 

@@ -12,7 +12,8 @@ Result<QJsonValue, JsonError> parse(const QByteArray &bytes)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Result<QJsonValue, JsonError>::failure({parseError.errorString() + QStringLiteral(" at offset ") + QString::number(parseError.offset)});
+        return Result<QJsonValue, JsonError>::failure(
+            {parseError.errorString() + QStringLiteral(" at offset ") + QString::number(parseError.offset)});
     if (document.isObject())
         return QJsonValue(document.object());
     if (document.isArray())

@@ -63,8 +63,8 @@ public:
             // Elements read without a path; where a failure lies is added only on failure.
             auto element = read(items.at(i), QString());
             if (!element.ok()) {
-                m_error = JsonError{childPath(key) + QLatin1Char('[') + QString::number(i) + QStringLiteral("].")
-                                    + element.error().message};
+                m_error = JsonError{childPath(key) + QLatin1Char('[') + QString::number(i) + QStringLiteral("].") +
+                                    element.error().message};
                 return {};
             }
             out.append(std::move(element).value());

@@ -87,9 +87,6 @@ QStringView firstCharacter(QStringView text)
     return leadingCharacters(text, 1);
 }
 
-QString upperCased(QStringView text)
-{
-    return text.toString().toUpper();
-}
+QString upperCased(QStringView text) { return text.toString().toUpper(); }
 
 } // namespace brisvane

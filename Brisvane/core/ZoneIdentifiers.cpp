@@ -14,15 +14,15 @@ constexpr int kMaxLinkHops = 8;
 
 bool isNameCharacter(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'+'
-        || c == u'-';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'+' ||
+        c == u'-';
 }
 
 // zic takes any prefix of a line's keyword, in any case; tzdata.zi writes "Z" and "L".
 bool isKeyword(QByteArrayView field, QByteArrayView keyword)
 {
-    return !field.isEmpty() && field.size() <= keyword.size()
-        && QByteArrayView(keyword.first(field.size())).compare(field, Qt::CaseInsensitive) == 0;
+    return !field.isEmpty() && field.size() <= keyword.size() &&
+        QByteArrayView(keyword.first(field.size())).compare(field, Qt::CaseInsensitive) == 0;
 }
 
 // Up to three whitespace-separated fields of a line, before any comment.
@@ -43,10 +43,7 @@ QList<QByteArrayView> leadingFields(QByteArrayView line)
     return fields;
 }
 
-bool isName(QByteArrayView field)
-{
-    return hasIdentifierForm(QString::fromLatin1(field));
-}
+bool isName(QByteArrayView field) { return hasIdentifierForm(QString::fromLatin1(field)); }
 
 const ZoneNames &systemNames()
 {
@@ -141,10 +138,7 @@ std::optional<QByteArray> ZoneNames::canonical(QStringView id) const
     return *found;
 }
 
-std::optional<QByteArray> canonical(QStringView id)
-{
-    return systemNames().canonical(id);
-}
+std::optional<QByteArray> canonical(QStringView id) { return systemNames().canonical(id); }
 
 QTimeZone zone(QStringView id)
 {

@@ -12,9 +12,6 @@ AlertEdit::AlertEdit(Timing timing, double minutes, std::optional<Instant> date)
 {
 }
 
-QString currentTimeZoneIdentifier()
-{
-    return QString::fromUtf8(QTimeZone::systemTimeZoneId());
-}
+QString currentTimeZoneIdentifier() { return QString::fromUtf8(QTimeZone::systemTimeZoneId()); }
 
 } // namespace brisvane

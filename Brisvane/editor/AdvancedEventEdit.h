@@ -21,7 +21,7 @@ struct AlertEdit
     QUuid id;
     Timing timing = Timing::before;
     double minutes = 15; // from the event start, for before and after
-    Instant date;        // the firing instant, for absolute
+    Instant date; // the firing instant, for absolute
 
     bool operator==(const AlertEdit &) const = default;
 };

@@ -20,7 +20,8 @@ EventAdvancedMetadata EventAdvancedMetadata::read(const StoreEvent &event)
     metadata.isRecurring = event.hasRecurrenceRules() || event.isDetached;
     metadata.organizer = event.organizer ? participantName(*event.organizer) : QString();
     for (const Participant &attendee : event.attendees)
-        metadata.attendees.append(participantName(attendee) + QStringLiteral(" · ") + participantStatus(attendee.participantStatus));
+        metadata.attendees.append(participantName(attendee) + QStringLiteral(" · ") +
+                                  participantStatus(attendee.participantStatus));
     metadata.availability = availabilitySummary(event.availability);
     return metadata;
 }
@@ -66,8 +67,7 @@ QString EventAdvancedMetadata::availabilitySummary(EventAvailability availabilit
 
 QString EventAdvancedMetadata::weekdayName(int weekday)
 {
-    static const std::array<const char *, 7> names{"Sunday", "Monday", "Tuesday", "Wednesday",
-                                                   "Thursday", "Friday", "Saturday"};
+    static const std::array<const char *, 7> names{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     return QString::fromLatin1(names[std::clamp(weekday - 1, 0, 6)]);
 }
 

@@ -12,10 +12,10 @@ namespace brisvane {
 // minutes follow the user's locale.
 struct EventAdvancedMetadata
 {
-    QStringList repeats{};                       // one per recurrence rule, in the store's order
-    QStringList alerts{};                        // one per alarm, in the store's order
+    QStringList repeats{}; // one per recurrence rule, in the store's order
+    QStringList alerts{}; // one per alarm, in the store's order
     std::optional<QString> timeZoneIdentifier{}; // none for floating local time
-    bool isRecurring = false;                    // has rules or is a detached occurrence
+    bool isRecurring = false; // has rules or is a detached occurrence
     QString organizer{};
     QStringList attendees{}; // "name · response"
     QString availability = QStringLiteral("Not specified");

@@ -1,5 +1,5 @@
-#include "editor/EventTextFormat.h"
 #include "editor/EventAdvancedMetadata.h"
+#include "editor/EventTextFormat.h"
 
 #include <cmath>
 
@@ -39,10 +39,7 @@ QString numberList(const QString &label, const QList<int> &numbers)
     return kSeparator + label + QLatin1Char(' ') + texts.join(QStringLiteral(", "));
 }
 
-QTimeZone zoneOrSystem(const std::optional<QTimeZone> &timeZone)
-{
-    return timeZone ? *timeZone : QTimeZone::systemTimeZone();
-}
+QTimeZone zoneOrSystem(const std::optional<QTimeZone> &timeZone) { return timeZone ? *timeZone : QTimeZone::systemTimeZone(); }
 
 QString alarmSuffix(const Alarm &alarm)
 {
@@ -98,7 +95,8 @@ QString EventAdvancedMetadata::recurrenceSummary(const RecurrenceRule &rule, con
         if (!rule.recurrenceEnd->endDate)
             text += kSeparator + QString::number(rule.recurrenceEnd->occurrenceCount) + QStringLiteral(" occurrences");
         else
-            text += kSeparator + QStringLiteral("until ") + eventtext::mediumDate(*rule.recurrenceEnd->endDate, zoneOrSystem(timeZone));
+            text += kSeparator + QStringLiteral("until ") +
+                eventtext::mediumDate(*rule.recurrenceEnd->endDate, zoneOrSystem(timeZone));
     }
     return text;
 }

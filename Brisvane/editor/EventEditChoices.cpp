@@ -93,7 +93,10 @@ std::optional<RepeatEndChoice> repeatEndChoiceFromLabel(QStringView text) { retu
 std::optional<AlertChoice> alertChoiceFromLabel(QStringView text) { return fromLabel(allAlertChoices, text); }
 std::optional<AlertTiming> alertTimingFromLabel(QStringView text) { return fromLabel(allAlertTimings, text); }
 std::optional<TimeZoneChoice> timeZoneChoiceFromLabel(QStringView text) { return fromLabel(allTimeZoneChoices, text); }
-std::optional<AvailabilityChoice> availabilityChoiceFromLabel(QStringView text) { return fromLabel(allAvailabilityChoices, text); }
+std::optional<AvailabilityChoice> availabilityChoiceFromLabel(QStringView text)
+{
+    return fromLabel(allAvailabilityChoices, text);
+}
 std::optional<OccurrenceScope> occurrenceScopeFromLabel(QStringView text) { return fromLabel(allOccurrenceScopes, text); }
 
 std::optional<RecurrenceFrequency> frequency(RepeatChoice choice)
@@ -133,10 +136,7 @@ int mask(AvailabilityChoice choice)
     return availabilityMask::none;
 }
 
-Span span(OccurrenceScope scope)
-{
-    return scope == OccurrenceScope::futureEvents ? Span::futureEvents : Span::thisEvent;
-}
+Span span(OccurrenceScope scope) { return scope == OccurrenceScope::futureEvents ? Span::futureEvents : Span::thisEvent; }
 
 Result<Span, CalendarSaveError> validatedSpan(bool existingRecurring, std::optional<OccurrenceScope> selection)
 {

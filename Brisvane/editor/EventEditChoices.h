@@ -23,17 +23,14 @@ enum class AvailabilityChoice { keep, busy, free, tentative, unavailable };
 // Which occurrences of a repeating event a save or delete touches.
 enum class OccurrenceScope { thisEvent, futureEvents };
 
-inline constexpr std::array allRepeatChoices{RepeatChoice::keep, RepeatChoice::none, RepeatChoice::daily,
-                                                RepeatChoice::weekly, RepeatChoice::monthly, RepeatChoice::yearly};
-inline constexpr std::array allRepeatEndChoices{RepeatEndChoice::never, RepeatEndChoice::onDate,
-                                                   RepeatEndChoice::afterCount};
+inline constexpr std::array allRepeatChoices{RepeatChoice::keep,   RepeatChoice::none,    RepeatChoice::daily,
+                                             RepeatChoice::weekly, RepeatChoice::monthly, RepeatChoice::yearly};
+inline constexpr std::array allRepeatEndChoices{RepeatEndChoice::never, RepeatEndChoice::onDate, RepeatEndChoice::afterCount};
 inline constexpr std::array allAlertChoices{AlertChoice::keep, AlertChoice::none, AlertChoice::replace};
 inline constexpr std::array allAlertTimings{AlertTiming::before, AlertTiming::after, AlertTiming::absolute};
-inline constexpr std::array allTimeZoneChoices{TimeZoneChoice::keep, TimeZoneChoice::floating,
-                                                  TimeZoneChoice::specific};
-inline constexpr std::array allAvailabilityChoices{AvailabilityChoice::keep, AvailabilityChoice::busy,
-                                                      AvailabilityChoice::free, AvailabilityChoice::tentative,
-                                                      AvailabilityChoice::unavailable};
+inline constexpr std::array allTimeZoneChoices{TimeZoneChoice::keep, TimeZoneChoice::floating, TimeZoneChoice::specific};
+inline constexpr std::array allAvailabilityChoices{AvailabilityChoice::keep, AvailabilityChoice::busy, AvailabilityChoice::free,
+                                                   AvailabilityChoice::tentative, AvailabilityChoice::unavailable};
 inline constexpr std::array allOccurrenceScopes{OccurrenceScope::thisEvent, OccurrenceScope::futureEvents};
 
 QString label(RepeatChoice choice);

@@ -27,7 +27,8 @@ std::optional<EventPlace> EventPlace::read(const StoreEvent &event)
 void EventPlace::apply(const QString &text, const std::optional<EventPlace> &selected, StoreEvent &event)
 {
     if (selected && selected->title == text && hasValidCoordinate(*selected)) {
-        event.structuredLocation = StructuredLocation{text, GeoLocation{selected->latitude, selected->longitude}, selected->radius};
+        event.structuredLocation =
+            StructuredLocation{text, GeoLocation{selected->latitude, selected->longitude}, selected->radius};
     } else if (event.location.value_or(QString()) != text) {
         event.structuredLocation.reset();
     }

@@ -11,9 +11,9 @@ namespace brisvane {
 struct EventPlace
 {
     QString title;
-    double latitude = 0;  // degrees
+    double latitude = 0; // degrees
     double longitude = 0; // degrees
-    double radius = 0;    // metres
+    double radius = 0; // metres
 
     // The event's place when its structured location has coordinates.
     static std::optional<EventPlace> read(const StoreEvent &event);

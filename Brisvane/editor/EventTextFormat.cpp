@@ -3,19 +3,16 @@
 #include "core/TimeOfDayText.h"
 
 #include <QLocale>
+#include <memory>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/timezone.h>
-#include <memory>
 
 namespace brisvane::eventtext {
 namespace {
 
-icu::Locale currentLocale()
-{
-    return icu::Locale(QLocale().name().toUtf8().constData());
-}
+icu::Locale currentLocale() { return icu::Locale(QLocale().name().toUtf8().constData()); }
 
 QString fromIcu(const icu::UnicodeString &text)
 {
@@ -24,8 +21,7 @@ QString fromIcu(const icu::UnicodeString &text)
 
 QString format(Instant t, const QTimeZone &zone, icu::DateFormat::EStyle dateStyle, icu::DateFormat::EStyle timeStyle)
 {
-    std::unique_ptr<icu::DateFormat> formatter(
-        icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, currentLocale()));
+    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, currentLocale()));
     if (!formatter)
         return QString();
     const QByteArray id = zone.isValid() ? zone.id() : QByteArray("UTC");
@@ -37,10 +33,7 @@ QString format(Instant t, const QTimeZone &zone, icu::DateFormat::EStyle dateSty
 
 } // namespace
 
-QString mediumDate(Instant t, const QTimeZone &zone)
-{
-    return format(t, zone, icu::DateFormat::kMedium, icu::DateFormat::kNone);
-}
+QString mediumDate(Instant t, const QTimeZone &zone) { return format(t, zone, icu::DateFormat::kMedium, icu::DateFormat::kNone); }
 
 QString mediumDateShortTime(Instant t, const QTimeZone &zone)
 {

@@ -5,10 +5,7 @@
 namespace brisvane {
 
 // Known means loadable too: a name the database lists but Qt can't open is of no use here.
-bool isKnownTimeZone(const QString &identifier)
-{
-    return zoneids::zone(identifier).isValid();
-}
+bool isKnownTimeZone(const QString &identifier) { return zoneids::zone(identifier).isValid(); }
 
 std::optional<QTimeZone> knownTimeZone(const std::optional<QString> &identifier)
 {

@@ -32,8 +32,7 @@ Checked<std::optional<QString>> preparedZone(const AdvancedEventEdit &edit, cons
         if (original && isKnownTimeZone(*original))
             return original;
         return std::optional<QString>();
-    case TimeZoneChoice::floating:
-        return std::optional<QString>();
+    case TimeZoneChoice::floating: return std::optional<QString>();
     case TimeZoneChoice::specific:
         if (!isKnownTimeZone(edit.timeZoneIdentifier))
             return Checked<std::optional<QString>>::failure(Error::invalidTimeZone);
@@ -58,8 +57,7 @@ Checked<Rules> preparedRules(const AdvancedEventEdit &edit, Instant start, const
     rule.frequency = *freq;
     rule.interval = edit.repeatInterval;
     switch (edit.repeatEnd) {
-    case RepeatEndChoice::never:
-        break;
+    case RepeatEndChoice::never: break;
     case RepeatEndChoice::onDate: {
         if (!isFinite(edit.repeatEndDate))
             return Checked<Rules>::failure(Error::invalidRepeatEnd);
@@ -90,12 +88,9 @@ using Alarms = std::optional<QList<Alarm>>;
 Checked<Alarms> preparedAlarms(const AdvancedEventEdit &edit)
 {
     switch (edit.alertChoice) {
-    case AlertChoice::keep:
-        return Alarms();
-    case AlertChoice::none:
-        return Alarms(QList<Alarm>());
-    case AlertChoice::replace:
-        break;
+    case AlertChoice::keep: return Alarms();
+    case AlertChoice::none: return Alarms(QList<Alarm>());
+    case AlertChoice::replace: break;
     }
     QList<Alarm> alarms;
     for (const AlertEdit &alert : edit.alerts) {
@@ -118,9 +113,8 @@ Checked<Alarms> preparedAlarms(const AdvancedEventEdit &edit)
 
 } // namespace
 
-Prepared PreparedEventEdit::prepare(Instant start, Instant end, bool allDay, const QString &rawURL,
-                                       const AdvancedEventEdit &edit, const std::optional<QString> &originalTimeZone,
-                                       int supportedAvailability)
+Prepared PreparedEventEdit::prepare(Instant start, Instant end, bool allDay, const QString &rawURL, const AdvancedEventEdit &edit,
+                                    const std::optional<QString> &originalTimeZone, int supportedAvailability)
 {
     PreparedEventEdit prepared;
 

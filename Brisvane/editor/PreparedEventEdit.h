@@ -15,7 +15,8 @@ namespace brisvane {
 
 // Anything that takes the four advanced values of an event; StoreEvent does.
 template <typename T>
-concept AdvancedEventTarget = requires(T &target) {
+concept AdvancedEventTarget = requires(T &target)
+{
     target.recurrenceRules = QList<RecurrenceRule>();
     target.alarms = QList<Alarm>();
     target.timeZone = std::optional<QString>();
@@ -26,20 +27,21 @@ concept AdvancedEventTarget = requires(T &target) {
 struct PreparedEventEdit
 {
     Instant start;
-    Instant end;                                         // always after start
-    std::optional<QUrl> url;                             // none clears the link
+    Instant end; // always after start
+    std::optional<QUrl> url; // none clears the link
     std::optional<QList<RecurrenceRule>> recurrenceRules; // none keeps; empty removes
-    std::optional<QList<Alarm>> alarms;                  // none keeps; empty removes
+    std::optional<QList<Alarm>> alarms; // none keeps; empty removes
     bool replacesTimeZone = false;
-    std::optional<QString> timeZone;                     // zone identifier; none is floating
-    std::optional<EventAvailability> availability;       // none keeps
+    std::optional<QString> timeZone; // zone identifier; none is floating
+    std::optional<EventAvailability> availability; // none keeps
 
     // Checks link, zone, dates, repeat, alerts and availability in that order and reports the
     // first failure. `originalTimeZone` is the stored event's zone (none for floating or new);
     // `supportedAvailability` is the target calendar's availabilityMask bits.
-    static Result<PreparedEventEdit, CalendarSaveError> prepare(
-        Instant start, Instant end, bool allDay, const QString &rawURL, const AdvancedEventEdit &edit,
-        const std::optional<QString> &originalTimeZone, int supportedAvailability);
+    static Result<PreparedEventEdit, CalendarSaveError> prepare(Instant start, Instant end, bool allDay, const QString &rawURL,
+                                                                const AdvancedEventEdit &edit,
+                                                                const std::optional<QString> &originalTimeZone,
+                                                                int supportedAvailability);
 
     template <AdvancedEventTarget Target>
     void applyAdvanced(Target &target) const

@@ -17,7 +17,7 @@ public:
     using Action = std::function<void()>;
     struct Clock
     {
-        std::function<double()> now;                 // seconds, steadily increasing
+        std::function<double()> now; // seconds, steadily increasing
         std::function<double()> doubleClickInterval; // seconds, read at each release
     };
 

@@ -63,26 +63,21 @@ QColor canonicalColor(const BrisvaneEvent &event)
     return kSystemCyan;
 }
 
-QString gregorianDayText(const QString &dayKey)
-{
-    return formatted(dayKey, QStringLiteral("d MMM"));
-}
+QString gregorianDayText(const QString &dayKey) { return formatted(dayKey, QStringLiteral("d MMM")); }
 
-QString gregorianAccessibilityTitle(const QString &dayKey)
-{
-    return formatted(dayKey, QStringLiteral("dddd, d MMMM yyyy"));
-}
+QString gregorianAccessibilityTitle(const QString &dayKey) { return formatted(dayKey, QStringLiteral("dddd, d MMMM yyyy")); }
 
 QList<MonthEventMarker> monthEventMarkers(const MonthDayCellInputs &inputs)
 {
     QList<MonthEventMarker> joined;
     for (const BrisvaneEvent &e : monthCanonicalEntries(inputs.canonicalEvents))
-        joined.append({QStringLiteral("canonical-") + e.id, compactCanonicalTitle(e, inputs.showRunes), canonicalColor(e), true, true});
+        joined.append(
+            {QStringLiteral("canonical-") + e.id, compactCanonicalTitle(e, inputs.showRunes), canonicalColor(e), true, true});
     for (const CalendarReminder &r : inputs.reminders)
         joined.append({QStringLiteral("reminder-") + r.id, QStringLiteral("○ ") + r.title, r.calendarColor, true, false});
     for (const CalendarEvent &e : inputs.calendarEvents) {
-        if (inputs.visibleMultidayEventIDs.contains(e.id)
-            || isCanonicalCalendarEntry(e, inputs.canonicalEvents, inputs.makerFeeds))
+        if (inputs.visibleMultidayEventIDs.contains(e.id) ||
+            isCanonicalCalendarEntry(e, inputs.canonicalEvents, inputs.makerFeeds))
             continue;
         joined.append({QStringLiteral("event-") + e.id, e.title, e.color, e.allDay, false});
     }
@@ -99,7 +94,7 @@ QList<MonthEventMarker> monthEventMarkers(const MonthDayCellInputs &inputs)
 }
 
 QList<MonthDedicatedLane> monthDedicatedLanes(const QList<MonthEventMarker> &markers, int laneCount,
-                                                    const QSet<int> &occupiedLanes, bool isWeekStartCell)
+                                              const QSet<int> &occupiedLanes, bool isWeekStartCell)
 {
     QList<MonthDedicatedLane> result;
     qsizetype next = 0;
@@ -123,14 +118,16 @@ MonthDayCellValues monthDayCellValues(const MonthDayCellInputs &inputs)
     values.moonDisc = moonDiscPlacement(inputs.moonBand, inputs.cellSize);
     values.markers = monthEventMarkers(inputs);
 
-    const auto lanes = monthDedicatedLanes(values.markers, inputs.laneCount, inputs.occupiedMultidayLanes, inputs.isWeekStartCell);
+    const auto lanes =
+        monthDedicatedLanes(values.markers, inputs.laneCount, inputs.occupiedMultidayLanes, inputs.isWeekStartCell);
     for (const MonthDedicatedLane &lane : lanes) {
         // Lane 0 stops short of the Gregorian tab in the top-trailing corner.
         const double tabRoom = inputs.showGregorianDates && lane.lane == 0 ? gregorianDateTabWidth : 0;
         const double width = std::max(0.0, inputs.cellSize.width() - 2 * kChipInset - tabRoom);
         const QRectF frame(kChipInset, monthEventLaneTop + monthEventLaneHeight * lane.lane, width, monthEventLaneHeight);
         const double opacity = values.isMoonFeastDay && !lane.marker.isCanonical ? kDimmedChip : 1.0;
-        const QColor ground = lane.marker.isProminent ? withOpacity(lane.marker.color, kProminentGround) : QColor(Qt::transparent);
+        const QColor ground =
+            lane.marker.isProminent ? withOpacity(lane.marker.color, kProminentGround) : QColor(Qt::transparent);
         values.chips.append({lane, frame, opacity, ground, values.moonDisc.has_value()});
     }
 

@@ -23,7 +23,7 @@ struct MonthDayCellInputs
     QList<CalendarEvent> calendarEvents;
     QList<CalendarReminder> reminders;
     QSet<QString> visibleMultidayEventIDs; // drawn as bars through this day
-    QSet<int> occupiedMultidayLanes;       // the lanes those bars take here
+    QSet<int> occupiedMultidayLanes; // the lanes those bars take here
     QSizeF cellSize;
     int laneCount = 1;
     bool isToday = false;
@@ -74,7 +74,7 @@ QList<MonthEventMarker> monthEventMarkers(const MonthDayCellInputs &inputs);
 // The markers paired with the free lanes, top down; markers beyond the free lanes are left
 // out without a sign.
 QList<MonthDedicatedLane> monthDedicatedLanes(const QList<MonthEventMarker> &markers, int laneCount,
-                                                    const QSet<int> &occupiedLanes, bool isWeekStartCell);
+                                              const QSet<int> &occupiedLanes, bool isWeekStartCell);
 
 // A projection event's chip title: its story title without "Norse ".
 QString compactCanonicalTitle(const BrisvaneEvent &event, bool showRunes);

@@ -12,9 +12,6 @@ inline constexpr double gregorianDateTabWidth = 64;
 inline constexpr double monthWeekdayHeaderHeight = 28;
 
 // The red of today's mark (sRGB, opaque).
-inline QColor currentTimeRed()
-{
-    return QColor::fromRgbF(1.0f, 0.23f, 0.19f, 1.0f);
-}
+inline QColor currentTimeRed() { return QColor::fromRgbF(1.0f, 0.23f, 0.19f, 1.0f); }
 
 } // namespace brisvane

@@ -15,7 +15,7 @@ QString capitalized(const QString &text)
 } // namespace
 
 QList<MonthWeekdayHeaderValues> monthWeekdayHeaders(LunarWeekStart weekStart, bool showGregorianDates, bool showRunes,
-                                              const WeekdayTitleOf &weekdayTitle)
+                                                    const WeekdayTitleOf &weekdayTitle)
 {
     QList<MonthWeekdayHeaderValues> headers;
     for (const LunarWeekday weekday : lunarWeekStart::weekdays(weekStart)) {
@@ -36,7 +36,8 @@ MonthUnavailableState monthUnavailableState(bool hasProjection, bool isLoadingPr
                                             const std::optional<QString> &projectionError)
 {
     MonthUnavailableState state;
-    state.title = hasProjection ? QStringLiteral("Lunar dates unavailable for this date") : QStringLiteral("Lunar calendar unavailable");
+    state.title =
+        hasProjection ? QStringLiteral("Lunar dates unavailable for this date") : QStringLiteral("Lunar calendar unavailable");
     if (isLoadingProjection)
         state.description = QStringLiteral("Loading this lunar month…");
     else if (projectionError)

@@ -27,7 +27,7 @@ using WeekdayTitleOf = std::function<QString(LunarWeekday weekday, bool showRune
 // The row of headers in the week start's order: English names under the Gregorian preview,
 // the model's titles otherwise; help texts always name the Norse weekday.
 QList<MonthWeekdayHeaderValues> monthWeekdayHeaders(LunarWeekStart weekStart, bool showGregorianDates, bool showRunes,
-                                              const WeekdayTitleOf &weekdayTitle);
+                                                    const WeekdayTitleOf &weekdayTitle);
 
 // What stands in the grid's place without a lunation.
 struct MonthUnavailableState

@@ -1,7 +1,7 @@
 #include "month/MonthGridLayout.h"
 
-#include "month/MonthGridConstants.h"
 #include "core/CivilDays.h"
+#include "month/MonthGridConstants.h"
 
 #include <QHash>
 #include <algorithm>
@@ -40,10 +40,7 @@ QList<BrisvaneCycle::Day> visibleDays(const BrisvaneCycle &cycle, LunarWeekStart
     return result;
 }
 
-int rowCount(qsizetype visibleDayCount)
-{
-    return std::max<int>(1, static_cast<int>(visibleDayCount / 7));
-}
+int rowCount(qsizetype visibleDayCount) { return std::max<int>(1, static_cast<int>(visibleDayCount / 7)); }
 
 int laneCount(double rowHeight)
 {

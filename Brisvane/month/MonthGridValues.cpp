@@ -24,8 +24,8 @@ MonthGridValues buildMonthGridValues(const MonthGridInputs &inputs)
     grid.rowHeight = inputs.gridSize.height() / grid.rows;
     grid.laneCount = monthGrid::laneCount(grid.rowHeight);
     const monthGrid::CivilDays civil = monthGrid::civilDays(grid.days, calendar);
-    MonthMultidayLayout multiday = monthMultidayLayout(grid.days, civil, grid.laneCount, reads.allCalendarEvents, canonical,
-                                                          reads.makerFeeds, calendar);
+    MonthMultidayLayout multiday =
+        monthMultidayLayout(grid.days, civil, grid.laneCount, reads.allCalendarEvents, canonical, reads.makerFeeds, calendar);
     grid.assignments = std::move(multiday.assignments);
     grid.segments = std::move(multiday.segments);
     const QList<MonthMultidayCoverage> &coverage = multiday.coverage;
@@ -67,8 +67,8 @@ MonthGridValues buildMonthGridValues(const MonthGridInputs &inputs)
 
     grid.rules = monthGrid::rules(grid.days, grid.dayFrames, inputs.gridSize);
     grid.bars = monthOverlay::barPieces(grid.segments, grid.dayFrames, inputs.showGregorianDates);
-    grid.captions = monthOverlay::weekCaptions(grid.days, grid.dayFrames, inputs.weekStart, inputs.showGregorianDates,
-                                               inputs.projection);
+    grid.captions =
+        monthOverlay::weekCaptions(grid.days, grid.dayFrames, inputs.weekStart, inputs.showGregorianDates, inputs.projection);
     if (inputs.weather)
         grid.stamps = monthOverlay::weatherStamps(grid.days, civil, grid.dayFrames, inputs.showWeather, *inputs.weather,
                                                   inputs.projection, canonical, calendar);

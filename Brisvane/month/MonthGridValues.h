@@ -5,9 +5,9 @@
 #include "core/CivilCalendar.h"
 #include "core/LunarWeek.h"
 #include "month/MonthDayCell.h"
+#include "month/MonthGridLayout.h"
 #include "month/MonthMultidayLanes.h"
 #include "month/MonthOverlays.h"
-#include "month/MonthGridLayout.h"
 #include "weather/AmbientWeatherSource.h"
 
 #include <QHash>

@@ -10,15 +10,9 @@ namespace {
 
 using Range = DayEventRange::Range;
 
-bool overlaps(const Range &a, const Range &b)
-{
-    return !(a.end < b.start || b.end < a.start);
-}
+bool overlaps(const Range &a, const Range &b) { return !(a.end < b.start || b.end < a.start); }
 
-bool holds(const Range &r, Instant day)
-{
-    return r.start <= day && day <= r.end;
-}
+bool holds(const Range &r, Instant day) { return r.start <= day && day <= r.end; }
 
 QString localDayKey(Instant t, const CivilCalendar &calendar)
 {
@@ -62,10 +56,9 @@ struct Candidate
     int span;
 };
 
-QList<MonthMultidayLaneAssignment> assign(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
-                                             int laneCount, const QList<CalendarEvent> &allCalendarEvents,
-                                             const CanonicalEventsOf &canonicalEvents, const MakerFeedCalendars &makerFeeds,
-                                             const CivilCalendar &calendar)
+QList<MonthMultidayLaneAssignment> assign(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil, int laneCount,
+                                          const QList<CalendarEvent> &allCalendarEvents, const CanonicalEventsOf &canonicalEvents,
+                                          const MakerFeedCalendars &makerFeeds, const CivilCalendar &calendar)
 {
     const auto isInLunation = [](const BrisvaneCycle::Day &d) { return d.number > 0; };
     const auto first = std::find_if(days.cbegin(), days.cend(), isInLunation);
@@ -152,9 +145,11 @@ int displayedSpanDays(const CalendarEvent &event, const CivilCalendar &calendar)
     const CivilDate from = calendar.date(event.start);
     const CivilDate to = calendar.date(event.allDay && event.end > event.start ? event.end - Seconds(1) : event.end);
     if (event.allDay)
-        return static_cast<int>(std::max<qint64>(0, utc::daysFromCivil(to.year, to.month, to.day)
-                                                        - utc::daysFromCivil(from.year, from.month, from.day))) + 1;
-    qint64 days = std::max<qint64>(0, utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day));
+        return static_cast<int>(std::max<qint64>(
+                   0, utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day))) +
+            1;
+    qint64 days =
+        std::max<qint64>(0, utc::daysFromCivil(to.year, to.month, to.day) - utc::daysFromCivil(from.year, from.month, from.day));
     while (days > 0) {
         const auto reached = calendar.addingDays(event.start, days);
         if (reached && *reached <= event.end)
@@ -165,19 +160,18 @@ int displayedSpanDays(const CalendarEvent &event, const CivilCalendar &calendar)
 }
 
 QList<MonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<BrisvaneCycle::Day> &days, int laneCount,
-                                                                   const QList<CalendarEvent> &allCalendarEvents,
-                                                                   const CanonicalEventsOf &canonicalEvents,
-                                                                   const MakerFeedCalendars &makerFeeds,
-                                                                   const CivilCalendar &calendar)
+                                                                const QList<CalendarEvent> &allCalendarEvents,
+                                                                const CanonicalEventsOf &canonicalEvents,
+                                                                const MakerFeedCalendars &makerFeeds,
+                                                                const CivilCalendar &calendar)
 {
     return assign(days, monthGrid::civilDays(days, calendar), laneCount, allCalendarEvents, canonicalEvents, makerFeeds,
                   calendar);
 }
 
-MonthMultidayLayout monthMultidayLayout(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
-                                           int laneCount, const QList<CalendarEvent> &allCalendarEvents,
-                                           const CanonicalEventsOf &canonicalEvents, const MakerFeedCalendars &makerFeeds,
-                                           const CivilCalendar &calendar)
+MonthMultidayLayout monthMultidayLayout(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil, int laneCount,
+                                        const QList<CalendarEvent> &allCalendarEvents, const CanonicalEventsOf &canonicalEvents,
+                                        const MakerFeedCalendars &makerFeeds, const CivilCalendar &calendar)
 {
     MonthMultidayLayout layout;
     layout.assignments = assign(days, civil, laneCount, allCalendarEvents, canonicalEvents, makerFeeds, calendar);

@@ -5,8 +5,8 @@
 #include "core/BrisvaneCycle.h"
 #include "core/CivilCalendar.h"
 #include "month/MonthEventMarkers.h"
-#include "month/MoonBand.h"
 #include "month/MonthGridLayout.h"
+#include "month/MoonBand.h"
 
 #include <QList>
 #include <QSet>
@@ -34,8 +34,8 @@ struct MonthMultidayLaneSegment
     QString firstDayKey;
     QString lastDayKey;
     bool continuesBefore = false; // the event's days begin before the first cell's day
-    bool continuesAfter = false;  // and end after the last cell's day
-    double opacity = 1.0;         // 0.5 over moon feast days, whose lanes the feast's chips take
+    bool continuesAfter = false; // and end after the last cell's day
+    double opacity = 1.0; // 0.5 over moon feast days, whose lanes the feast's chips take
     QString id() const { return event.id + QLatin1Char('-') + firstDayKey; }
     bool operator==(const MonthMultidayLaneSegment &) const = default;
 };
@@ -56,32 +56,30 @@ int displayedSpanDays(const CalendarEvent &event, const CivilCalendar &calendar)
 // each in the lowest free lane above the reservations of the days it covers. An event that
 // finds no lane stays a chip in every cell it covers.
 QList<MonthMultidayLaneAssignment> monthMultidayLaneAssignments(const QList<BrisvaneCycle::Day> &days, int laneCount,
-                                                                   const QList<CalendarEvent> &allCalendarEvents,
-                                                                   const CanonicalEventsOf &canonicalEvents,
-                                                                   const MakerFeedCalendars &makerFeeds,
-                                                                   const CivilCalendar &calendar);
+                                                                const QList<CalendarEvent> &allCalendarEvents,
+                                                                const CanonicalEventsOf &canonicalEvents,
+                                                                const MakerFeedCalendars &makerFeeds,
+                                                                const CivilCalendar &calendar);
 
 // The bar pieces of the assignments over the lunation's cells, per assignment row by row
 // and left to right; a piece ends where the row ends or the opacity changes.
 QList<MonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCycle::Day> &days,
-                                                             const QList<MonthMultidayLaneAssignment> &assignments,
-                                                             const CanonicalEventsOf &canonicalEvents,
-                                                             const MakerFeedCalendars &makerFeeds,
-                                                             const CivilCalendar &calendar);
+                                                          const QList<MonthMultidayLaneAssignment> &assignments,
+                                                          const CanonicalEventsOf &canonicalEvents,
+                                                          const MakerFeedCalendars &makerFeeds, const CivilCalendar &calendar);
 QList<MonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCycle::Day> &days,
-                                                             const monthGrid::CivilDays &civil,
-                                                             const QList<MonthMultidayLaneAssignment> &assignments,
-                                                             const CanonicalEventsOf &canonicalEvents,
-                                                             const MakerFeedCalendars &makerFeeds,
-                                                             const CivilCalendar &calendar);
+                                                          const monthGrid::CivilDays &civil,
+                                                          const QList<MonthMultidayLaneAssignment> &assignments,
+                                                          const CanonicalEventsOf &canonicalEvents,
+                                                          const MakerFeedCalendars &makerFeeds, const CivilCalendar &calendar);
 
 // For every visible day, in order, the assignments whose displayed days hold its civil day.
 QList<MonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days,
-                                                      const QList<MonthMultidayLaneAssignment> &assignments,
-                                                      const CivilCalendar &calendar);
+                                                   const QList<MonthMultidayLaneAssignment> &assignments,
+                                                   const CivilCalendar &calendar);
 QList<MonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
-                                                      const QList<MonthMultidayLaneAssignment> &assignments,
-                                                      const CivilCalendar &calendar);
+                                                   const QList<MonthMultidayLaneAssignment> &assignments,
+                                                   const CivilCalendar &calendar);
 
 // The three of one layout, over the visible days' civil days (monthGrid::civilDays).
 struct MonthMultidayLayout
@@ -90,9 +88,8 @@ struct MonthMultidayLayout
     QList<MonthMultidayLaneSegment> segments;
     QList<MonthMultidayCoverage> coverage;
 };
-MonthMultidayLayout monthMultidayLayout(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
-                                           int laneCount, const QList<CalendarEvent> &allCalendarEvents,
-                                           const CanonicalEventsOf &canonicalEvents, const MakerFeedCalendars &makerFeeds,
-                                           const CivilCalendar &calendar);
+MonthMultidayLayout monthMultidayLayout(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil, int laneCount,
+                                        const QList<CalendarEvent> &allCalendarEvents, const CanonicalEventsOf &canonicalEvents,
+                                        const MakerFeedCalendars &makerFeeds, const CivilCalendar &calendar);
 
 } // namespace brisvane

@@ -6,10 +6,7 @@ namespace {
 
 using Range = DayEventRange::Range;
 
-bool holds(const Range &r, Instant day)
-{
-    return r.start <= day && day <= r.end;
-}
+bool holds(const Range &r, Instant day) { return r.start <= day && day <= r.end; }
 
 Range rangeOf(const MonthMultidayLaneAssignment &assignment, const CivilCalendar &calendar)
 {
@@ -19,21 +16,19 @@ Range rangeOf(const MonthMultidayLaneAssignment &assignment, const CivilCalendar
 } // namespace
 
 QList<MonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCycle::Day> &days,
-                                                             const QList<MonthMultidayLaneAssignment> &assignments,
-                                                             const CanonicalEventsOf &canonicalEvents,
-                                                             const MakerFeedCalendars &makerFeeds,
-                                                             const CivilCalendar &calendar)
+                                                          const QList<MonthMultidayLaneAssignment> &assignments,
+                                                          const CanonicalEventsOf &canonicalEvents,
+                                                          const MakerFeedCalendars &makerFeeds, const CivilCalendar &calendar)
 {
     return monthMultidayLaneSegments(days, monthGrid::civilDays(days, calendar), assignments, canonicalEvents, makerFeeds,
                                      calendar);
 }
 
 QList<MonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCycle::Day> &days,
-                                                             const monthGrid::CivilDays &civil,
-                                                             const QList<MonthMultidayLaneAssignment> &assignments,
-                                                             const CanonicalEventsOf &canonicalEvents,
-                                                             const MakerFeedCalendars &makerFeeds,
-                                                             const CivilCalendar &calendar)
+                                                          const monthGrid::CivilDays &civil,
+                                                          const QList<MonthMultidayLaneAssignment> &assignments,
+                                                          const CanonicalEventsOf &canonicalEvents,
+                                                          const MakerFeedCalendars &makerFeeds, const CivilCalendar &calendar)
 {
     QList<MonthMultidayLaneSegment> result;
     for (const MonthMultidayLaneAssignment &assignment : assignments) {
@@ -59,8 +54,8 @@ QList<MonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCy
             const bool extends = open && openRow == row && open->opacity == opacity;
             if (!extends) {
                 close();
-                open = MonthMultidayLaneSegment{assignment.event, assignment.lane, days[i].date, days[i].date,
-                                                   r.start < *civil[i], false, opacity};
+                open = MonthMultidayLaneSegment{assignment.event,    assignment.lane, days[i].date, days[i].date,
+                                                r.start < *civil[i], false,           opacity};
                 openRow = row;
             }
             open->lastDayKey = days[i].date;
@@ -72,15 +67,15 @@ QList<MonthMultidayLaneSegment> monthMultidayLaneSegments(const QList<BrisvaneCy
 }
 
 QList<MonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days,
-                                                      const QList<MonthMultidayLaneAssignment> &assignments,
-                                                      const CivilCalendar &calendar)
+                                                   const QList<MonthMultidayLaneAssignment> &assignments,
+                                                   const CivilCalendar &calendar)
 {
     return monthMultidayCoverage(days, monthGrid::civilDays(days, calendar), assignments, calendar);
 }
 
 QList<MonthMultidayCoverage> monthMultidayCoverage(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
-                                                      const QList<MonthMultidayLaneAssignment> &assignments,
-                                                      const CivilCalendar &calendar)
+                                                   const QList<MonthMultidayLaneAssignment> &assignments,
+                                                   const CivilCalendar &calendar)
 {
     std::vector<Range> ranges;
     ranges.reserve(assignments.size());

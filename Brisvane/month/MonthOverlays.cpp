@@ -97,8 +97,8 @@ QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days
 {
     if (!showWeather)
         return {};
-    return weatherStamps(days, monthGrid::civilDays(days, calendar), frames, showWeather, weather, projection,
-                         canonicalEvents, calendar);
+    return weatherStamps(days, monthGrid::civilDays(days, calendar), frames, showWeather, weather, projection, canonicalEvents,
+                         calendar);
 }
 
 QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days, const monthGrid::CivilDays &civil,
@@ -126,8 +126,8 @@ QList<WeatherStampPlacement> weatherStamps(const QList<BrisvaneCycle::Day> &days
                 break;
             }
         }
-        WeatherStampValues stamp{*hour, weather.celestialContext(*civil[i]), moonSample(projection, day.date), milestone, calendar,
-                              false};
+        WeatherStampValues stamp{
+            *hour, weather.celestialContext(*civil[i]), moonSample(projection, day.date), milestone, calendar, false};
         const QRectF placed(frame->right() - 41, frame->bottom() - 55, WeatherStampValues::width, WeatherStampValues::height);
         stamps.append({day.date, QStringLiteral("calendar-month-weather-") + day.date, placed, std::move(stamp)});
     }

@@ -4,8 +4,8 @@
 #include "core/CivilCalendar.h"
 #include "core/LunarWeek.h"
 #include "month/MonthMultidayLanes.h"
-#include "weather/WeatherStampValues.h"
 #include "weather/AmbientWeatherSource.h"
+#include "weather/WeatherStampValues.h"
 
 #include <QHash>
 #include <QList>
@@ -27,8 +27,8 @@ struct BarPiece
     QRectF frame;
     double opacity = 1.0;
     QColor capsuleColor; // the event's colour at 86 %
-    QColor shadowColor;  // the event's colour at 25 %, radius 4
-    QColor titleColor;   // white or black by the event's colour alone, the same in every layout
+    QColor shadowColor; // the event's colour at 25 %, radius 4
+    QColor titleColor; // white or black by the event's colour alone, the same in every layout
     QString title;
     bool showsTitle = false;
     double titleWidth = 0; // short of the Gregorian tab in lane 0 under the preview

@@ -7,7 +7,7 @@ namespace brisvane {
 namespace {
 
 std::optional<MoonBandKind> moonBandKind(const QString &dayKey, const BrisvaneCycle *within,
-                                            const CanonicalEventsOf &canonicalEvents)
+                                         const CanonicalEventsOf &canonicalEvents)
 {
     // Day keys order like the dates they name.
     if (within && (dayKey < within->startDate || dayKey > within->nextNewMoonDate))

@@ -27,8 +27,7 @@ QList<GradientStopValue> moonBandFill(const std::optional<MoonBand> &band, Brisv
         if (full)
             return {{0.45, clear}, {0.72, soft}, {1.0, medium}};
         return {{0.0, clear}, {0.24, soft}, {0.66, withOpacity(medium, 0.84)}, {1.0, medium}};
-    case MoonBandPosition::exact:
-        return {{0.0, medium}, {0.5, strong}, {1.0, medium}};
+    case MoonBandPosition::exact: return {{0.0, medium}, {0.5, strong}, {1.0, medium}};
     case MoonBandPosition::after:
         if (full)
             return {{0.0, medium}, {0.28, soft}, {0.55, clear}};

@@ -23,12 +23,9 @@ std::optional<BrisvaneBackgroundSource> backgroundSource::fromString(QStringView
 QString starfieldMode::toString(BrisvaneStarfieldMode mode)
 {
     switch (mode) {
-    case BrisvaneStarfieldMode::off:
-        return QStringLiteral("off");
-    case BrisvaneStarfieldMode::darkOnly:
-        return QStringLiteral("darkOnly");
-    case BrisvaneStarfieldMode::always:
-        return QStringLiteral("always");
+    case BrisvaneStarfieldMode::off: return QStringLiteral("off");
+    case BrisvaneStarfieldMode::darkOnly: return QStringLiteral("darkOnly");
+    case BrisvaneStarfieldMode::always: return QStringLiteral("always");
     }
     return QString();
 }
@@ -36,12 +33,9 @@ QString starfieldMode::toString(BrisvaneStarfieldMode mode)
 QString title(BrisvaneStarfieldMode mode)
 {
     switch (mode) {
-    case BrisvaneStarfieldMode::off:
-        return QStringLiteral("Off");
-    case BrisvaneStarfieldMode::darkOnly:
-        return QStringLiteral("Dark only");
-    case BrisvaneStarfieldMode::always:
-        return QStringLiteral("Always");
+    case BrisvaneStarfieldMode::off: return QStringLiteral("Off");
+    case BrisvaneStarfieldMode::darkOnly: return QStringLiteral("Dark only");
+    case BrisvaneStarfieldMode::always: return QStringLiteral("Always");
     }
     return QString();
 }

@@ -12,8 +12,8 @@ enum class BrisvaneBackgroundSource { dynamic, custom };
 // When the starfield is drawn.
 enum class BrisvaneStarfieldMode { off, darkOnly, always };
 
-inline constexpr std::array<BrisvaneBackgroundSource, 2> allBackgroundSources{
-    BrisvaneBackgroundSource::dynamic, BrisvaneBackgroundSource::custom};
+inline constexpr std::array<BrisvaneBackgroundSource, 2> allBackgroundSources{BrisvaneBackgroundSource::dynamic,
+                                                                              BrisvaneBackgroundSource::custom};
 inline constexpr std::array<BrisvaneStarfieldMode, 3> allStarfieldModes{
     BrisvaneStarfieldMode::off, BrisvaneStarfieldMode::darkOnly, BrisvaneStarfieldMode::always};
 

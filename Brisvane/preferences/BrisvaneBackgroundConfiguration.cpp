@@ -2,15 +2,9 @@
 
 namespace brisvane {
 
-double skyLuminance(const Rgba &color)
-{
-    return 0.2126 * color.red + 0.7152 * color.green + 0.0722 * color.blue;
-}
+double skyLuminance(const Rgba &color) { return 0.2126 * color.red + 0.7152 * color.green + 0.0722 * color.blue; }
 
-int hourOfDay(Instant t, const CivilCalendar &calendar)
-{
-    return calendar.toLocal(t).time().hour();
-}
+int hourOfDay(Instant t, const CivilCalendar &calendar) { return calendar.toLocal(t).time().hour(); }
 
 bool BrisvaneBackgroundConfiguration::prefersDarkTimelineGuides(const std::optional<BrisvaneAmbientSnapshot> &snapshot,
                                                                 Instant date, const CivilCalendar &calendar) const

@@ -27,8 +27,7 @@ struct BrisvaneBackgroundConfiguration
     QString winterAccentHexRGBA;
 
     // True when the sky behind guide lines is light enough that they should be dark.
-    bool prefersDarkTimelineGuides(const std::optional<BrisvaneAmbientSnapshot> &snapshot,
-                                   Instant date = currentInstant(),
+    bool prefersDarkTimelineGuides(const std::optional<BrisvaneAmbientSnapshot> &snapshot, Instant date = currentInstant(),
                                    const CivilCalendar &calendar = CivilCalendar::current()) const;
 
     bool operator==(const BrisvaneBackgroundConfiguration &) const = default;

@@ -6,10 +6,7 @@ namespace brisvane {
 
 namespace {
 
-QString newIdentifier()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
+QString newIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 } // namespace
 
@@ -31,20 +28,14 @@ void BrisvaneBackgroundModel::assign(T &member, const T &value, void (BrisvaneBa
     emit(this->*changed)();
 }
 
-QList<BrisvaneBackgroundPreset> BrisvaneBackgroundModel::presets() const
-{
-    return starterPresets() + m_state.customPresets;
-}
+QList<BrisvaneBackgroundPreset> BrisvaneBackgroundModel::presets() const { return starterPresets() + m_state.customPresets; }
 
 QColor BrisvaneBackgroundModel::accentColor(bool isSumar) const
 {
     return Rgba::fromHexRGBA(isSumar ? m_state.sumarAccentHexRGBA : m_state.winterAccentHexRGBA).toQColor();
 }
 
-BrisvaneBackgroundConfiguration BrisvaneBackgroundModel::configuration() const
-{
-    return m_state;
-}
+BrisvaneBackgroundConfiguration BrisvaneBackgroundModel::configuration() const { return m_state; }
 
 double BrisvaneBackgroundModel::pointLuminosity(const QString &id) const
 {
@@ -147,10 +138,7 @@ void BrisvaneBackgroundModel::setPointHex(const QString &id, const QString &hex)
     }
 }
 
-void BrisvaneBackgroundModel::setPointColor(const QString &id, const QColor &color)
-{
-    setPointHex(id, hexRGBA(color));
-}
+void BrisvaneBackgroundModel::setPointColor(const QString &id, const QColor &color) { setPointHex(id, hexRGBA(color)); }
 
 void BrisvaneBackgroundModel::setPointLuminosity(const QString &id, double value)
 {
@@ -167,10 +155,10 @@ void BrisvaneBackgroundModel::deletePoint(const QString &id)
     if (!canDeletePoint())
         return;
     // Stored data may repeat an id on every point; keep the first rather than none.
-    const auto first = std::find_if(m_state.points.cbegin(), m_state.points.cend(),
-                                    [&](const auto &point) { return point.id == id; });
-    const bool keepFirst = std::all_of(m_state.points.cbegin(), m_state.points.cend(),
-                                       [&](const auto &point) { return point.id == id; });
+    const auto first =
+        std::find_if(m_state.points.cbegin(), m_state.points.cend(), [&](const auto &point) { return point.id == id; });
+    const bool keepFirst =
+        std::all_of(m_state.points.cbegin(), m_state.points.cend(), [&](const auto &point) { return point.id == id; });
     const auto kept = keepFirst ? std::optional(*first) : std::nullopt;
     m_state.points.removeIf([&](const auto &point) { return point.id == id; });
     if (kept)

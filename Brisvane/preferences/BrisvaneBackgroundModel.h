@@ -20,7 +20,8 @@ class BrisvaneBackgroundModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(brisvane::BrisvaneBackgroundSource source READ source WRITE selectSource NOTIFY sourceChanged)
-    Q_PROPERTY(brisvane::BrisvaneStarfieldMode starfieldMode READ starfieldMode WRITE selectStarfieldMode NOTIFY starfieldModeChanged)
+    Q_PROPERTY(
+        brisvane::BrisvaneStarfieldMode starfieldMode READ starfieldMode WRITE selectStarfieldMode NOTIFY starfieldModeChanged)
     Q_PROPERTY(bool showsShootingStars READ showsShootingStars WRITE setShowsShootingStars NOTIFY showsShootingStarsChanged)
     Q_PROPERTY(bool showsRavens READ showsRavens WRITE setShowsRavens NOTIFY showsRavensChanged)
     Q_PROPERTY(bool showsWeatherEffects READ showsWeatherEffects WRITE setShowsWeatherEffects NOTIFY showsWeatherEffectsChanged)

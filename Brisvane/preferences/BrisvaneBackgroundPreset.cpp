@@ -65,12 +65,9 @@ std::optional<QJsonObject> writeBackgroundPreset(const BrisvaneBackgroundPreset 
     if (!points || !std::isfinite(preset.contrast) || !std::isfinite(preset.texture))
         return std::nullopt;
     return QJsonObject{
-        {QStringLiteral("id"), preset.id},
-        {QStringLiteral("name"), preset.name},
-        {QStringLiteral("points"), *points},
-        {QStringLiteral("contrast"), preset.contrast},
-        {QStringLiteral("texture"), preset.texture},
-        {QStringLiteral("isBuiltIn"), preset.isBuiltIn},
+        {QStringLiteral("id"), preset.id},           {QStringLiteral("name"), preset.name},
+        {QStringLiteral("points"), *points},         {QStringLiteral("contrast"), preset.contrast},
+        {QStringLiteral("texture"), preset.texture}, {QStringLiteral("isBuiltIn"), preset.isBuiltIn},
     };
 }
 

@@ -9,21 +9,30 @@ const QList<BrisvaneBackgroundPreset> &backgroundStarterPresets()
 {
     using P = BrisvaneBackgroundColorPoint;
     static const QList<BrisvaneBackgroundPreset> presets{
-        {QStringLiteral("starter-aurora"), QStringLiteral("Aurora"),
+        {QStringLiteral("starter-aurora"),
+         QStringLiteral("Aurora"),
          {P{QStringLiteral("aurora-indigo"), QStringLiteral("171342FF"), 0.18, 0.12},
           P{QStringLiteral("aurora-teal"), QStringLiteral("1E817BFF"), 0.72, 0.42},
           P{QStringLiteral("aurora-green"), QStringLiteral("8FC98EFF"), 0.48, 0.86}},
-         0.56, 0.18, true},
-        {QStringLiteral("starter-winter"), QStringLiteral("Winter sky"),
+         0.56,
+         0.18,
+         true},
+        {QStringLiteral("starter-winter"),
+         QStringLiteral("Winter sky"),
          {P{QStringLiteral("winter-night"), QStringLiteral("090827FF"), 0.2, 0.1},
           P{QStringLiteral("winter-blue"), QStringLiteral("315D91FF"), 0.76, 0.48},
           P{QStringLiteral("winter-ice"), QStringLiteral("C4DEEEFF"), 0.46, 0.86}},
-         0.64, 0.12, true},
-        {QStringLiteral("starter-ember"), QStringLiteral("Ember dusk"),
+         0.64,
+         0.12,
+         true},
+        {QStringLiteral("starter-ember"),
+         QStringLiteral("Ember dusk"),
          {P{QStringLiteral("ember-night"), QStringLiteral("160D32FF"), 0.14, 0.12},
           P{QStringLiteral("ember-plum"), QStringLiteral("823B56FF"), 0.78, 0.42},
           P{QStringLiteral("ember-gold"), QStringLiteral("E49B65FF"), 0.46, 0.84}},
-         0.68, 0.26, true},
+         0.68,
+         0.26,
+         true},
     };
     return presets;
 }

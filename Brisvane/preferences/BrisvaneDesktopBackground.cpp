@@ -41,7 +41,8 @@ void BrisvaneDesktopBackground::paint(QPainter *painter)
     const QSizeF area(width(), height());
     if (area.isEmpty())
         return;
-    const BrisvaneDesktopSkyPlan plan = planDesktopSky(m_configuration, m_snapshot, m_fixedNow.value_or(currentInstant()), CivilCalendar::current());
+    const BrisvaneDesktopSkyPlan plan =
+        planDesktopSky(m_configuration, m_snapshot, m_fixedNow.value_or(currentInstant()), CivilCalendar::current());
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->drawImage(QPointF(0, 0), renderDesktopSky(plan, area, ratio));
 }

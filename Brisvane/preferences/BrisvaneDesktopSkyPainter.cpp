@@ -23,7 +23,8 @@ QColor withOpacity(const Rgba &color, double opacity)
 }
 
 // A glow fading to the same colour at no opacity, so the edge does not darken.
-void fillGlow(QPainter &painter, QRectF area, QPointF centre, double startRadius, double endRadius, const Rgba &color, double opacity)
+void fillGlow(QPainter &painter, QRectF area, QPointF centre, double startRadius, double endRadius, const Rgba &color,
+              double opacity)
 {
     QRadialGradient gradient(centre, endRadius);
     const QColor inner = withOpacity(color, opacity);
@@ -121,7 +122,8 @@ void applySkyContrast(QImage &image, double amount)
 
 QImage renderDesktopSky(const BrisvaneDesktopSkyPlan &plan, QSizeF size, qreal devicePixelRatio)
 {
-    const QSize pixels(std::max(1, int(std::ceil(size.width() * devicePixelRatio))), std::max(1, int(std::ceil(size.height() * devicePixelRatio))));
+    const QSize pixels(std::max(1, int(std::ceil(size.width() * devicePixelRatio))),
+                       std::max(1, int(std::ceil(size.height() * devicePixelRatio))));
     QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::black);

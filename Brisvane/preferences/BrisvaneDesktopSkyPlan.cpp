@@ -26,22 +26,19 @@ double skyWeatherFactor(const std::optional<BrisvaneAmbientSnapshot> &snapshot)
     if (!snapshot)
         return 1.0;
     switch (snapshot->condition) {
-    case Condition::clear:
-        return 1.0;
+    case Condition::clear: return 1.0;
     case Condition::cloudy:
-    case Condition::fog:
-        return 0.72;
+    case Condition::fog: return 0.72;
     case Condition::rain:
     case Condition::snow:
-    case Condition::thunder:
-        return 0.58;
+    case Condition::thunder: return 0.58;
     }
     return 1.0;
 }
 
 BrisvaneDesktopSkyPlan planDesktopSky(const BrisvaneBackgroundConfiguration &configuration,
-                                      const std::optional<BrisvaneAmbientSnapshot> &snapshot,
-                                      Instant now, const CivilCalendar &calendar)
+                                      const std::optional<BrisvaneAmbientSnapshot> &snapshot, Instant now,
+                                      const CivilCalendar &calendar)
 {
     BrisvaneDesktopSkyPlan plan;
     const bool isCustom = configuration.source == BrisvaneBackgroundSource::custom;
@@ -67,15 +64,9 @@ BrisvaneDesktopSkyPlan planDesktopSky(const BrisvaneBackgroundConfiguration &con
     plan.sunGlowOpacity = isDynamic ? 0.12 : 0.05;
 
     switch (configuration.starfieldMode) {
-    case BrisvaneStarfieldMode::off:
-        plan.showsStars = false;
-        break;
-    case BrisvaneStarfieldMode::always:
-        plan.showsStars = true;
-        break;
-    case BrisvaneStarfieldMode::darkOnly:
-        plan.showsStars = snapshot ? !snapshot->isDay : !(clockDaylight > 0.5);
-        break;
+    case BrisvaneStarfieldMode::off: plan.showsStars = false; break;
+    case BrisvaneStarfieldMode::always: plan.showsStars = true; break;
+    case BrisvaneStarfieldMode::darkOnly: plan.showsStars = snapshot ? !snapshot->isDay : !(clockDaylight > 0.5); break;
     }
     const bool isDay = snapshot ? snapshot->isDay : clockDaylight > 0.5;
     plan.starOpacity = isDay && isDynamic ? 0.2 : 0.88;
@@ -146,9 +137,6 @@ QList<QLineF> skyStreaks(QSizeF size)
     return streaks;
 }
 
-double skyPointGlowRadius(QSizeF size)
-{
-    return 0.58 * std::min(size.width(), size.height());
-}
+double skyPointGlowRadius(QSizeF size) { return 0.58 * std::min(size.width(), size.height()); }
 
 } // namespace brisvane

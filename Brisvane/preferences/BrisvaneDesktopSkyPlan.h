@@ -34,8 +34,8 @@ struct BrisvaneDesktopSkyPlan
 };
 
 BrisvaneDesktopSkyPlan planDesktopSky(const BrisvaneBackgroundConfiguration &configuration,
-                                      const std::optional<BrisvaneAmbientSnapshot> &snapshot,
-                                      Instant now, const CivilCalendar &calendar);
+                                      const std::optional<BrisvaneAmbientSnapshot> &snapshot, Instant now,
+                                      const CivilCalendar &calendar);
 
 // 0.72 from 7:00 up to 19:00, otherwise 0.08.
 double skyClockDaylight(Instant now, const CivilCalendar &calendar);

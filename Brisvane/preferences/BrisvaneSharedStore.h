@@ -31,6 +31,7 @@ void storeWidgetWeather(const std::optional<BrisvaneWidgetWeather> &weather, Use
 
 // Copies the presentation settings the target lacks from the standard store, then turns
 // the runes off in the target.
-void migratePresentationPreferencesFromStandard(UserDefaults &standard = UserDefaults::standard(), UserDefaults &target = defaults());
+void migratePresentationPreferencesFromStandard(UserDefaults &standard = UserDefaults::standard(),
+                                                UserDefaults &target = defaults());
 
 } // namespace brisvane::BrisvaneSharedStore

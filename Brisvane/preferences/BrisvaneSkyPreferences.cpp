@@ -8,10 +8,7 @@
 
 namespace brisvane {
 
-bool isUnitValue(double value)
-{
-    return std::isfinite(value) && value >= 0.0 && value <= 1.0;
-}
+bool isUnitValue(double value) { return std::isfinite(value) && value >= 0.0 && value <= 1.0; }
 
 bool isHexColor(QStringView text)
 {
@@ -42,15 +39,15 @@ bool isValidPointList(const QList<BrisvaneBackgroundColorPoint> &points)
 
 bool isValidCustomPreset(const BrisvaneBackgroundPreset &preset)
 {
-    return !preset.isBuiltIn && !preset.id.isEmpty() && !preset.name.trimmed().isEmpty()
-        && !exceedsCharacters(preset.name, 100) && isValidPointList(preset.points)
-        && isUnitValue(preset.contrast) && isUnitValue(preset.texture);
+    return !preset.isBuiltIn && !preset.id.isEmpty() && !preset.name.trimmed().isEmpty() &&
+        !exceedsCharacters(preset.name, 100) && isValidPointList(preset.points) && isUnitValue(preset.contrast) &&
+        isUnitValue(preset.texture);
 }
 
 CalendarSettingsValidation BrisvaneSkyPreferences::validate() const
 {
-    const bool soundSky = isValidPointList(points) && isUnitValue(contrast) && isUnitValue(texture)
-        && isHexColor(sumarAccentHexRGBA) && isHexColor(winterAccentHexRGBA);
+    const bool soundSky = isValidPointList(points) && isUnitValue(contrast) && isUnitValue(texture) &&
+        isHexColor(sumarAccentHexRGBA) && isHexColor(winterAccentHexRGBA);
     if (!soundSky || customPresets.size() > kMaximumCustomPresets)
         return CalendarSettingsValidationError::invalid;
     QSet<QString> ids;

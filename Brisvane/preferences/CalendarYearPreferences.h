@@ -29,7 +29,8 @@ inline constexpr qsizetype kMaximumCustomEras = 100;
 // start year and a start date that year 2000 has).
 bool isValidCustomEra(const YearCountEra &era);
 
-Result<CalendarYearPreferences, json::JsonError> readCalendarYearPreferences(const QJsonValue &value, const QString &path = QString());
+Result<CalendarYearPreferences, json::JsonError> readCalendarYearPreferences(const QJsonValue &value,
+                                                                             const QString &path = QString());
 QJsonObject writeCalendarYearPreferences(const CalendarYearPreferences &preferences);
 
 } // namespace brisvane

@@ -4,9 +4,6 @@
 
 namespace brisvane {
 
-bool exceedsCharacters(QStringView text, qsizetype limit)
-{
-    return leadingCharacters(text, limit).size() < text.size();
-}
+bool exceedsCharacters(QStringView text, qsizetype limit) { return leadingCharacters(text, limit).size() < text.size(); }
 
 } // namespace brisvane

@@ -21,10 +21,8 @@ bool isAlphanumeric(char32_t c)
     case QChar::Mark_Enclosing:
     case QChar::Number_DecimalDigit:
     case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
+    case QChar::Number_Other: return true;
+    default: return false;
     }
 }
 
@@ -39,10 +37,7 @@ int hexDigit(char32_t c)
     return -1;
 }
 
-double channel(quint64 number, int shift)
-{
-    return static_cast<double>((number >> shift) & 0xFF) / 255.0;
-}
+double channel(quint64 number, int shift) { return static_cast<double>((number >> shift) & 0xFF) / 255.0; }
 
 QString hexPair(double component)
 {
@@ -85,18 +80,12 @@ Rgba Rgba::fromHsb(double hue, double saturation, double brightness, double alph
     const double q = v * (1 - saturation * f);
     const double t = v * (1 - saturation * (1 - f));
     switch (sector) {
-    case 0:
-        return {v, t, p, alpha};
-    case 1:
-        return {q, v, p, alpha};
-    case 2:
-        return {p, v, t, alpha};
-    case 3:
-        return {p, q, v, alpha};
-    case 4:
-        return {t, p, v, alpha};
-    default:
-        return {v, p, q, alpha};
+    case 0: return {v, t, p, alpha};
+    case 1: return {q, v, p, alpha};
+    case 2: return {p, v, t, alpha};
+    case 3: return {p, q, v, alpha};
+    case 4: return {t, p, v, alpha};
+    default: return {v, p, q, alpha};
     }
 }
 
@@ -115,10 +104,7 @@ QString Rgba::hexRGBA() const
     return hexPair(red) + hexPair(green) + hexPair(blue) + hexPair(alpha);
 }
 
-double Rgba::brightness() const
-{
-    return std::max({red, green, blue});
-}
+double Rgba::brightness() const { return std::max({red, green, blue}); }
 
 Rgba Rgba::withBrightness(double value) const
 {

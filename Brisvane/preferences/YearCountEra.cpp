@@ -7,12 +7,9 @@ namespace brisvane {
 QString yearCountRollover::toString(YearCountRollover rollover)
 {
     switch (rollover) {
-    case YearCountRollover::januaryFirst:
-        return QStringLiteral("januaryFirst");
-    case YearCountRollover::anniversary:
-        return QStringLiteral("anniversary");
-    case YearCountRollover::firstSummerDay:
-        return QStringLiteral("firstSummerDay");
+    case YearCountRollover::januaryFirst: return QStringLiteral("januaryFirst");
+    case YearCountRollover::anniversary: return QStringLiteral("anniversary");
+    case YearCountRollover::firstSummerDay: return QStringLiteral("firstSummerDay");
     }
     return QString();
 }
@@ -20,12 +17,9 @@ QString yearCountRollover::toString(YearCountRollover rollover)
 QString title(YearCountRollover rollover)
 {
     switch (rollover) {
-    case YearCountRollover::januaryFirst:
-        return QStringLiteral("Jan 1");
-    case YearCountRollover::anniversary:
-        return QStringLiteral("Anniversary");
-    case YearCountRollover::firstSummerDay:
-        return QStringLiteral("First Summer Day");
+    case YearCountRollover::januaryFirst: return QStringLiteral("Jan 1");
+    case YearCountRollover::anniversary: return QStringLiteral("Anniversary");
+    case YearCountRollover::firstSummerDay: return QStringLiteral("First Summer Day");
     }
     return QString();
 }
@@ -70,8 +64,7 @@ std::optional<Instant> lenientStartOfDay(qint64 year, qint64 month, qint64 day, 
 bool isBeforeRollover(const YearCountEra &era, Instant on, qint64 year, const CivilCalendar &calendar)
 {
     switch (era.rollover) {
-    case YearCountRollover::januaryFirst:
-        return false;
+    case YearCountRollover::januaryFirst: return false;
     case YearCountRollover::anniversary: {
         const auto anniversary = lenientStartOfDay(year, era.startMonth, era.startDay, calendar);
         return anniversary && on < *anniversary;
@@ -117,21 +110,33 @@ const QList<YearCountEra> &yearCountPresets()
     using R = YearCountRollover;
     static const QList<YearCountEra> presets{
         {QStringLiteral("althing"), QStringLiteral("Althing"), 930, 4, 19, R::firstSummerDay, true,
-         QStringLiteral("Summer/Althing reckoning. Best old-calendar fit: Icelandic misseri calendar anchored to the 930 Althing agreement, rolling at First Summer Day."), true},
+         QStringLiteral("Summer/Althing reckoning. Best old-calendar fit: Icelandic misseri calendar anchored to the 930 Althing "
+                        "agreement, rolling at First Summer Day."),
+         true},
         {QStringLiteral("viking"), QStringLiteral("Viking"), 793, 6, 8, R::anniversary, true,
-         QStringLiteral("Viking Age reckoning from the Lindisfarne raid in 793. Recognizable, but this is modern historian framing rather than a native year count."), true},
+         QStringLiteral("Viking Age reckoning from the Lindisfarne raid in 793. Recognizable, but this is modern historian "
+                        "framing rather than a native year count."),
+         true},
         {QStringLiteral("rune"), QStringLiteral("Rune"), 160, 1, 1, R::januaryFirst, true,
-         QStringLiteral("Rune Era from early Elder Futhark evidence around 160 CE. Symbolic deep Germanic/Norse cultural anchor, not a documented calendar era."), true},
+         QStringLiteral("Rune Era from early Elder Futhark evidence around 160 CE. Symbolic deep Germanic/Norse cultural anchor, "
+                        "not a documented calendar era."),
+         true},
         {QStringLiteral("jesus"), QStringLiteral("Jesus"), 1, 1, 1, R::januaryFirst, true,
          QStringLiteral("Common Era baseline: the familiar Jesus-birth year count used by the Gregorian calendar."), true},
         {QStringLiteral("covid"), QStringLiteral("Covid"), 2020, 3, 11, R::anniversary, true,
          QStringLiteral("COVID Era from 2020-03-11, when WHO characterized COVID-19 as a pandemic."), true},
         {QStringLiteral("ai"), QStringLiteral("AI"), 2017, 6, 12, R::anniversary, true,
-         QString::fromUtf8("AI / Transformer era from the first arXiv submission of \u2018Attention Is All You Need\u2019 on 2017-06-12."), true},
+         QString::fromUtf8(
+             "AI / Transformer era from the first arXiv submission of \u2018Attention Is All You Need\u2019 on 2017-06-12."),
+         true},
         {QStringLiteral("norway"), QStringLiteral("Norway"), 872, 1, 1, R::januaryFirst, true,
-         QStringLiteral("Norway-unification reckoning from the traditional 872 date for Hafrsfjord. Historically powerful, but the exact date is uncertain and may be later."), true},
+         QStringLiteral("Norway-unification reckoning from the traditional 872 date for Hafrsfjord. Historically powerful, but "
+                        "the exact date is uncertain and may be later."),
+         true},
         {QStringLiteral("sweden"), QStringLiteral("Sweden"), 995, 1, 1, R::januaryFirst, true,
-         QString::fromUtf8("Swedish-state reckoning from Olof Sk\u00f6tkonung's early Swedish coinage around 995\u20131000. Alternative Viking-battle anchor: F\u00fdrisvellir around 985\u2013986."), true},
+         QString::fromUtf8("Swedish-state reckoning from Olof Sk\u00f6tkonung's early Swedish coinage around 995\u20131000. "
+                           "Alternative Viking-battle anchor: F\u00fdrisvellir around 985\u2013986."),
+         true},
         {QStringLiteral("us"), QStringLiteral("US"), 1776, 7, 4, R::anniversary, true,
          QStringLiteral("United States reckoning from the Declaration of Independence on 1776-07-04."), true},
     };

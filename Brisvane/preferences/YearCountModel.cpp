@@ -39,10 +39,7 @@ void YearCountModel::setCustomEras(const QList<YearCountEra> &eras)
     emit customErasChanged();
 }
 
-QList<YearCountEra> YearCountModel::allEras() const
-{
-    return presets() + m_customEras;
-}
+QList<YearCountEra> YearCountModel::allEras() const { return presets() + m_customEras; }
 
 std::optional<YearCountEra> YearCountModel::era(const QString &id) const
 {
@@ -55,15 +52,9 @@ std::optional<YearCountEra> YearCountModel::era(const QString &id) const
     return std::nullopt;
 }
 
-YearCountEra YearCountModel::selectedEra() const
-{
-    return era(m_selectedID).value_or(presets().first());
-}
+YearCountEra YearCountModel::selectedEra() const { return era(m_selectedID).value_or(presets().first()); }
 
-CalendarYearPreferences YearCountModel::accountPreferences() const
-{
-    return CalendarYearPreferences{m_selectedID, m_customEras};
-}
+CalendarYearPreferences YearCountModel::accountPreferences() const { return CalendarYearPreferences{m_selectedID, m_customEras}; }
 
 bool YearCountModel::addCustom(const QString &label, qint64 startYear, qint64 startMonth, qint64 startDay,
                                const QString &explanation, YearCountRollover rollover, bool startsAtOne)

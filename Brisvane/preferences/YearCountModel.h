@@ -44,8 +44,8 @@ public:
     // Adds and selects a user era. The label and explanation are trimmed and the month and
     // day held within 1...12 and 1...31. Refused (false, nothing changed) for a blank
     // label or an era the account's validation would refuse.
-    bool addCustom(const QString &label, qint64 startYear, qint64 startMonth, qint64 startDay,
-                   const QString &explanation, YearCountRollover rollover, bool startsAtOne);
+    bool addCustom(const QString &label, qint64 startYear, qint64 startMonth, qint64 startDay, const QString &explanation,
+                   YearCountRollover rollover, bool startsAtOne);
     void deleteCustomEra(const YearCountEra &era);
     // Validates first; a refused value changes nothing.
     CalendarSettingsValidation applyAccountPreferences(const CalendarYearPreferences &preferences);

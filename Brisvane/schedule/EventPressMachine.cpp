@@ -12,16 +12,13 @@ EventPressMachine::EventPressMachine(std::shared_ptr<ScheduleClock> clock)
 {
 }
 
-EventPressMachine::~EventPressMachine()
-{
-    cancelHold();
-}
+EventPressMachine::~EventPressMachine() { cancelHold(); }
 
 void EventPressMachine::update(ScheduleEventInteraction configuration)
 {
-    const bool layoutChanged = !m_configuration || m_configuration->canEdit != configuration.canEdit
-        || m_configuration->canResizeStart != configuration.canResizeStart
-        || m_configuration->canResizeEnd != configuration.canResizeEnd;
+    const bool layoutChanged = !m_configuration || m_configuration->canEdit != configuration.canEdit ||
+        m_configuration->canResizeStart != configuration.canResizeStart ||
+        m_configuration->canResizeEnd != configuration.canResizeEnd;
     m_configuration = std::move(configuration);
     if (!m_configuration->canEdit)
         cancelTracking(true);
@@ -29,10 +26,7 @@ void EventPressMachine::update(ScheduleEventInteraction configuration)
         invalidateCursorRects();
 }
 
-void EventPressMachine::detach()
-{
-    cancelTracking(true);
-}
+void EventPressMachine::detach() { cancelTracking(true); }
 
 bool EventPressMachine::press(QPointF local, double windowX, const QRectF &bounds)
 {
@@ -47,8 +41,8 @@ bool EventPressMachine::press(QPointF local, double windowX, const QRectF &bound
     m_kind.reset();
     if (!m_configuration->canEdit)
         return true;
-    const EventDrag kind = ScheduleLayout::eventDrag(local, bounds, m_configuration->canResizeStart,
-                                                        m_configuration->canResizeEnd);
+    const EventDrag kind =
+        ScheduleLayout::eventDrag(local, bounds, m_configuration->canResizeStart, m_configuration->canResizeEnd);
     if (kind != EventDrag::move) {
         // An edge begins with its first movement.
         m_kind = kind;
@@ -69,10 +63,7 @@ bool EventPressMachine::press(QPointF local, double windowX, const QRectF &bound
     return true;
 }
 
-bool EventPressMachine::followsDrag() const
-{
-    return m_downPoint && m_configuration && m_configuration->canEdit;
-}
+bool EventPressMachine::followsDrag() const { return m_downPoint && m_configuration && m_configuration->canEdit; }
 
 void EventPressMachine::drag(QPointF local, double windowX)
 {
@@ -121,10 +112,7 @@ void EventPressMachine::release()
         report();
 }
 
-void EventPressMachine::escape()
-{
-    cancelTracking(false);
-}
+void EventPressMachine::escape() { cancelTracking(false); }
 
 void EventPressMachine::cancelHold()
 {
@@ -203,8 +191,7 @@ QList<ScheduleCursorRect> EventPressMachine::cursorRects(const QRectF &bounds, c
     return rects;
 }
 
-std::optional<ScheduleCursor> EventPressMachine::pointerCursor(QPointF local, const QRectF &bounds,
-                                                                     const QRectF &visible) const
+std::optional<ScheduleCursor> EventPressMachine::pointerCursor(QPointF local, const QRectF &bounds, const QRectF &visible) const
 {
     if (!m_configuration || !m_configuration->canEdit)
         return ScheduleCursor::arrow;
@@ -213,8 +200,8 @@ std::optional<ScheduleCursor> EventPressMachine::pointerCursor(QPointF local, co
     const auto shown = ScheduleLayout::cursorRect(bounds, bounds, visible);
     if (!shown || !ScheduleLayout::containsPoint(*shown, local))
         return std::nullopt;
-    const EventDrag kind = ScheduleLayout::eventDrag(local, bounds, m_configuration->canResizeStart,
-                                                        m_configuration->canResizeEnd);
+    const EventDrag kind =
+        ScheduleLayout::eventDrag(local, bounds, m_configuration->canResizeStart, m_configuration->canResizeEnd);
     return kind == EventDrag::move ? ScheduleCursor::openHand : ScheduleCursor::resizeUpDown;
 }
 

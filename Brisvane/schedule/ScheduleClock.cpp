@@ -11,10 +11,7 @@ QtScheduleClock::QtScheduleClock(QObject *parent)
 {
 }
 
-QtScheduleClock::~QtScheduleClock()
-{
-    qDeleteAll(m_timers);
-}
+QtScheduleClock::~QtScheduleClock() { qDeleteAll(m_timers); }
 
 ScheduleClock::Milliseconds QtScheduleClock::now() const
 {

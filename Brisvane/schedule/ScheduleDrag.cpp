@@ -1,7 +1,7 @@
 #include "schedule/ScheduleDrag.h"
 
-#include "schedule/BrisvaneTimelineCreation.h"
 #include "core/CivilDays.h"
+#include "schedule/BrisvaneTimelineCreation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +35,8 @@ std::optional<Passes> wallTimePasses(const CivilCalendar &calendar, const CivilD
     Passes passes{*first, *first};
     if (calendar.isUtc())
         return passes;
-    const double wall = static_cast<double>(utc::daysFromCivil(date.year, date.month, date.day)) * kSecondsPerDay
-        + hour * 3600.0 + minute * 60.0;
+    const double wall =
+        static_cast<double>(utc::daysFromCivil(date.year, date.month, date.day)) * kSecondsPerDay + hour * 3600.0 + minute * 60.0;
     const int laterOffset = offsetAt(calendar.timeZone(), wall + kSecondsPerDay);
     const double second = wall - laterOffset;
     if (offsetAt(calendar.timeZone(), second) == laterOffset && second > unixSeconds(*first))
@@ -47,12 +47,9 @@ std::optional<Passes> wallTimePasses(const CivilCalendar &calendar, const CivilD
 double rounded(double value, Rounding rule)
 {
     switch (rule) {
-    case Rounding::down:
-        return std::floor(value);
-    case Rounding::up:
-        return std::ceil(value);
-    case Rounding::nearest:
-        break;
+    case Rounding::down: return std::floor(value);
+    case Rounding::up: return std::ceil(value);
+    case Rounding::nearest: break;
     }
     return std::round(value); // halves away from zero
 }
@@ -111,8 +108,8 @@ EventDrag eventDrag(QPointF point, const QRectF &bounds, bool canResizeStart, bo
 
 bool isUsableRect(const QRectF &rect)
 {
-    return std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
-        && std::isfinite(rect.bottom()) && rect.width() > 0 && rect.height() > 0;
+    return std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right()) &&
+        std::isfinite(rect.bottom()) && rect.width() > 0 && rect.height() > 0;
 }
 
 std::optional<QRectF> cursorRect(const QRectF &rect, const QRectF &bounds, const QRectF &visible)
@@ -125,8 +122,8 @@ std::optional<QRectF> cursorRect(const QRectF &rect, const QRectF &bounds, const
     return clipped;
 }
 
-std::optional<DateInterval> draggedInterval(Instant start, Instant end, EventDrag kind, double deltaMinutes,
-                                            qint64 dayOffset, const CivilCalendar &calendar)
+std::optional<DateInterval> draggedInterval(Instant start, Instant end, EventDrag kind, double deltaMinutes, qint64 dayOffset,
+                                            const CivilCalendar &calendar)
 {
     if (!(start < end) || !std::isfinite(deltaMinutes) || !isFinite(start) || !isFinite(end))
         return std::nullopt;
@@ -145,8 +142,7 @@ std::optional<DateInterval> draggedInterval(Instant start, Instant end, EventDra
             return std::nullopt;
         return DateInterval{start, std::max(*moved, *limit)};
     }
-    case EventDrag::move:
-        break;
+    case EventDrag::move: break;
     }
     const auto moved = slot(start, deltaMinutes, dayOffset, Rounding::nearest, calendar);
     if (!moved)

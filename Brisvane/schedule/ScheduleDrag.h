@@ -36,8 +36,8 @@ bool containsPoint(const QRectF &rect, QPointF point);
 // (halves away from zero); an edge drag keeps at least fifteen minutes. A wall time the clock
 // skips moves on by the gap; of a repeated one, the pass nearer where the unsnapped drag
 // points wins. None for a start not before the end, non-finite input, or no such time.
-std::optional<DateInterval> draggedInterval(Instant start, Instant end, EventDrag kind, double deltaMinutes,
-                                            qint64 dayOffset, const CivilCalendar &calendar);
+std::optional<DateInterval> draggedInterval(Instant start, Instant end, EventDrag kind, double deltaMinutes, qint64 dayOffset,
+                                            const CivilCalendar &calendar);
 
 // The start of a new item double-clicked at `timelineY` in the column of a projection day.
 Instant instant(Instant projectionDay, double timelineY, double hourHeight, const CivilCalendar &calendar);

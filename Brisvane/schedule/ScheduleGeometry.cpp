@@ -5,10 +5,7 @@
 
 namespace brisvane::ScheduleGeometry {
 
-double roundHalfAwayFromZero(double value)
-{
-    return std::round(value);
-}
+double roundHalfAwayFromZero(double value) { return std::round(value); }
 
 double dayWidth(double surfaceWidth)
 {
@@ -16,15 +13,9 @@ double dayWidth(double surfaceWidth)
     return std::isfinite(width) ? std::max(1.0, width) : 1.0;
 }
 
-double stripX(double dayWidth, double horizontalOffset)
-{
-    return -dayWidth + horizontalOffset;
-}
+double stripX(double dayWidth, double horizontalOffset) { return -dayWidth + horizontalOffset; }
 
-double minuteY(double minute, double hourHeight)
-{
-    return minute / 60.0 * hourHeight;
-}
+double minuteY(double minute, double hourHeight) { return minute / 60.0 * hourHeight; }
 
 QRectF blockFrame(const ScheduleLayout::Placement &placement, double columnWidth, double inset, double hourHeight)
 {
@@ -49,10 +40,7 @@ QRectF reminderFrame(double minute, double columnWidth, double inset, double hou
     return QRectF(inset + 2, minuteY(minute, hourHeight), std::max(0.0, columnWidth - inset - 4), 0);
 }
 
-double deltaMinutes(double translationHeight, double hourHeight)
-{
-    return translationHeight / hourHeight * 60.0;
-}
+double deltaMinutes(double translationHeight, double hourHeight) { return translationHeight / hourHeight * 60.0; }
 
 qint64 dayOffset(double translationWidth, double columnWidth)
 {
@@ -62,10 +50,7 @@ qint64 dayOffset(double translationWidth, double columnWidth)
     return static_cast<qint64>(std::clamp(columns, -1.0e6, 1.0e6));
 }
 
-double timelinePosition(int hour, double y, double hourHeight)
-{
-    return hour * hourHeight + y;
-}
+double timelinePosition(int hour, double y, double hourHeight) { return hour * hourHeight + y; }
 
 double scrollShowingLine(double contentY, double frameHeight, std::optional<double> lineY)
 {

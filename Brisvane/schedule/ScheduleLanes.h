@@ -20,7 +20,7 @@ struct Placement
 {
     QString id;
     double startMinute = 0; // wall-clock minutes of the civil day
-    double endMinute = 0;   // at least startMinute + 1; may pass 1440 by the one-minute floor
+    double endMinute = 0; // at least startMinute + 1; may pass 1440 by the one-minute floor
     int lane = 0;
     int laneCount = 1; // shared by the whole cluster
 

@@ -8,15 +8,12 @@ ScrollWheelEvent WheelPhaseReader::read(Qt::ScrollPhase phase, QPointF pixelDelt
 {
     ScrollWheelEvent event;
     switch (phase) {
-    case Qt::NoScrollPhase:
-        break;
+    case Qt::NoScrollPhase: break;
     case Qt::ScrollBegin:
         m_inMomentum = false;
         event.phase = ScrollWheelEvent::began;
         break;
-    case Qt::ScrollUpdate:
-        event.phase = ScrollWheelEvent::changed;
-        break;
+    case Qt::ScrollUpdate: event.phase = ScrollWheelEvent::changed; break;
     case Qt::ScrollMomentum:
         event.momentumPhase = m_inMomentum ? ScrollWheelEvent::changed : ScrollWheelEvent::began;
         m_inMomentum = true;
@@ -45,10 +42,7 @@ ScheduleScrollCapture::ScheduleScrollCapture(std::shared_ptr<ScheduleClock> cloc
 {
 }
 
-ScheduleScrollCapture::~ScheduleScrollCapture()
-{
-    cancelPendingEnd();
-}
+ScheduleScrollCapture::~ScheduleScrollCapture() { cancelPendingEnd(); }
 
 void ScheduleScrollCapture::setEnabled(bool enabled)
 {

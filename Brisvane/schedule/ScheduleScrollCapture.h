@@ -15,10 +15,10 @@ struct ScrollWheelEvent
 {
     enum Phase { none = 0, began = 1, changed = 2, ended = 4, cancelled = 8 };
 
-    int phase = none;          // the gesture's phase flags; none for a wheel without phases
-    int momentumPhase = none;  // inertial scrolling after the fingers lift
+    int phase = none; // the gesture's phase flags; none for a wheel without phases
+    int momentumPhase = none; // inertial scrolling after the fingers lift
     bool hasPreciseDeltas = false; // points (trackpads) rather than lines (wheels)
-    double deltaX = 0;         // positive moves the content right
+    double deltaX = 0; // positive moves the content right
     double deltaY = 0;
     bool inKeyWindowOfView = true; // over this view's own window, and that window is key
     bool insideView = true;

@@ -1,8 +1,8 @@
 #include "schedule/ScheduleTimelineRules.h"
 
+#include "core/CivilDays.h"
 #include "core/ProjectionIndex.h"
 #include "schedule/ScheduleGeometry.h"
-#include "core/CivilDays.h"
 
 #include <cmath>
 

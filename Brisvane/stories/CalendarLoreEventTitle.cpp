@@ -6,10 +6,7 @@ namespace brisvane {
 
 namespace {
 
-bool isRunic(char32_t c)
-{
-    return c >= 0x16A0 && c <= 0x16FF;
-}
+bool isRunic(char32_t c) { return c >= 0x16A0 && c <= 0x16FF; }
 
 } // namespace
 

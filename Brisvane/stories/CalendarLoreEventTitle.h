@@ -12,9 +12,6 @@ namespace brisvane {
 QString calendarLoreEventTitle(const BrisvaneEvent &event, bool showRunes);
 
 // The same title under the name the desktop views use.
-inline QString loreEventTitle(const BrisvaneEvent &event, bool showRunes)
-{
-    return calendarLoreEventTitle(event, showRunes);
-}
+inline QString loreEventTitle(const BrisvaneEvent &event, bool showRunes) { return calendarLoreEventTitle(event, showRunes); }
 
 } // namespace brisvane

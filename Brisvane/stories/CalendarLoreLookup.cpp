@@ -4,10 +4,7 @@ namespace brisvane {
 
 CalendarLoreLookup::~CalendarLoreLookup() = default;
 
-std::optional<CalendarLoreStoryHeading> EmptyCalendarLoreLookup::story(const CalendarLoreTopic &) const
-{
-    return std::nullopt;
-}
+std::optional<CalendarLoreStoryHeading> EmptyCalendarLoreLookup::story(const CalendarLoreTopic &) const { return std::nullopt; }
 
 CalendarLoreCatalogueLookup::CalendarLoreCatalogueLookup()
     : m_catalogue(CalendarLoreCatalogue::shared())

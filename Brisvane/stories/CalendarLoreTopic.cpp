@@ -127,10 +127,7 @@ std::optional<LunarWeekday> CalendarLoreTopic::weekdayValue() const
     return std::nullopt;
 }
 
-const BrisvaneEvent *CalendarLoreTopic::eventValue() const
-{
-    return std::get_if<BrisvaneEvent>(&m_value);
-}
+const BrisvaneEvent *CalendarLoreTopic::eventValue() const { return std::get_if<BrisvaneEvent>(&m_value); }
 
 std::optional<QString> CalendarLoreTopic::articleName() const
 {
@@ -150,14 +147,11 @@ QString CalendarLoreTopic::id() const
 {
     static const QString entityPrefix = QStringLiteral("entity-");
     switch (kind()) {
-    case Kind::month:
-        return QStringLiteral("month-") + QString::number(std::get<Month>(m_value).number);
+    case Kind::month: return QStringLiteral("month-") + QString::number(std::get<Month>(m_value).number);
     case Kind::weekday:
         return QStringLiteral("weekday-") + QString::number(lunarWeekday::number(std::get<LunarWeekday>(m_value)));
-    case Kind::event:
-        return QStringLiteral("event-") + std::get<BrisvaneEvent>(m_value).id;
-    case Kind::article:
-        return QStringLiteral("article-") + std::get<Article>(m_value).name;
+    case Kind::event: return QStringLiteral("event-") + std::get<BrisvaneEvent>(m_value).id;
+    case Kind::article: return QStringLiteral("article-") + std::get<Article>(m_value).name;
     case Kind::story: {
         const QString &key = std::get<Story>(m_value).key;
         if (key.startsWith(entityPrefix))

@@ -44,12 +44,27 @@ public:
     bool operator==(const CalendarLoreTopic &) const = default;
 
 private:
-    struct Month { int number; bool operator==(const Month &) const = default; };
-    struct Article { QString name; bool operator==(const Article &) const = default; };
-    struct Story { QString key; bool operator==(const Story &) const = default; };
+    struct Month
+    {
+        int number;
+        bool operator==(const Month &) const = default;
+    };
+    struct Article
+    {
+        QString name;
+        bool operator==(const Article &) const = default;
+    };
+    struct Story
+    {
+        QString key;
+        bool operator==(const Story &) const = default;
+    };
     using Value = std::variant<Month, LunarWeekday, BrisvaneEvent, Article, Story>;
 
-    explicit CalendarLoreTopic(Value value) : m_value(std::move(value)) {}
+    explicit CalendarLoreTopic(Value value)
+        : m_value(std::move(value))
+    {
+    }
 
     Value m_value;
 };

@@ -19,7 +19,8 @@ public:
     virtual QList<BrisvaneWeatherForecastPoint> forecast() const = 0;
     // The forecast hour of the day (in `calendar`) nearest to its noon; none when the day
     // has none or local weather is off.
-    virtual std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day, const CivilCalendar &calendar) const = 0;
+    virtual std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant day,
+                                                                              const CivilCalendar &calendar) const = 0;
     virtual std::optional<BrisvaneDayCelestialContext> celestialContext(Instant day) const = 0;
     // Returns at once; the sun and moon times still missing for these civil days are
     // fetched in the background when weather is on.

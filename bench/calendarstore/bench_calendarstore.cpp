@@ -82,8 +82,8 @@ void BM_SearchPageYearTitlesOnly(benchmark::State &state)
             int visited = 0;
             c.enumerateEvents(start, end, ids, stop.get_token(), [&](const StoreEvent &e) {
                 ++visited;
-                if (e.start < end && e.status != EventStatus::canceled && e.title
-                    && e.title->contains(QLatin1String("review"), Qt::CaseInsensitive))
+                if (e.start < end && e.status != EventStatus::canceled && e.title &&
+                    e.title->contains(QLatin1String("review"), Qt::CaseInsensitive))
                     titles << *e.title;
             });
             return std::make_pair(visited, titles.size());

@@ -61,8 +61,8 @@ struct Month
         }
         for (int i = 0; i < 40; ++i) {
             const QString key = dayKey(first + random.bounded(34));
-            remindersByDay[key].append({QStringLiteral("r%1").arg(i), QStringLiteral("Reminder %1").arg(i),
-                                        *parseDay(key), false, QColor(Qt::darkGreen), QStringLiteral("Home")});
+            remindersByDay[key].append({QStringLiteral("r%1").arg(i), QStringLiteral("Reminder %1").arg(i), *parseDay(key), false,
+                                        QColor(Qt::darkGreen), QStringLiteral("Home")});
         }
     }
 

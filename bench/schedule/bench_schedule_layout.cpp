@@ -4,9 +4,9 @@
 // The model's fetch window holds more than the visible days: 60 events on the three visible
 // days, and 240 more on the other days of a lunation, all of which every column filters.
 
+#include "core/CivilDays.h"
 #include "schedule/ScheduleDrag.h"
 #include "schedule/ScheduleGeometry.h"
-#include "core/CivilDays.h"
 #include "schedule/surface/ScheduleColumn.h"
 
 #include <QRandomGenerator>
@@ -56,7 +56,7 @@ const Window &window()
 }
 
 QList<ScheduleColumn> columns(const Window &w, const QList<CalendarEvent> &events, const QList<Instant> &days,
-                                 const ScheduleTimeText *text)
+                              const ScheduleTimeText *text)
 {
     const ScheduleTimedEvents timed = ScheduleTimedEvents::from(events);
     QList<ScheduleColumn> built;
@@ -81,7 +81,7 @@ void BM_RelayoutThreeDays(benchmark::State &state)
     for (auto _ : state) {
         CalendarEvent &moved = events[25];
         const auto interval = ScheduleLayout::draggedInterval(moved.start, moved.end, ScheduleLayout::EventDrag::move,
-                                                                 (++step % 8 < 4) ? 15 : -15, 0, w.calendar);
+                                                              (++step % 8 < 4) ? 15 : -15, 0, w.calendar);
         moved.start = interval->start;
         moved.end = interval->end;
         benchmark::DoNotOptimize(columns(w, events, days, nullptr));
@@ -111,7 +111,7 @@ void BM_DragStep(benchmark::State &state)
     for (auto _ : state) {
         dy = dy > 300 ? -300 : dy + 7;
         const auto interval = ScheduleLayout::draggedInterval(event.start, event.end, ScheduleLayout::EventDrag::move,
-                                                                 ScheduleGeometry::deltaMinutes(dy), 0, w.calendar);
+                                                              ScheduleGeometry::deltaMinutes(dy), 0, w.calendar);
         for (const Instant day : days)
             benchmark::DoNotOptimize(schedulePreviewFrame(event.occurrenceId(), *interval, day, 300, 0, w.calendar));
     }

@@ -26,7 +26,8 @@ void BM_SurfaceRedrawAfterMove(benchmark::State &state)
     QList<StoreEvent> visible;
     const auto add = [&](int day) {
         const Instant start = local(2025, 6, day, 7 + random.bounded(12), 15 * random.bounded(4));
-        return h.memory.seedEvent(eventAt(calendar, QStringLiteral("Meeting"), start, start + Seconds(60.0 * (30 + 15 * random.bounded(8)))))
+        return h.memory
+            .seedEvent(eventAt(calendar, QStringLiteral("Meeting"), start, start + Seconds(60.0 * (30 + 15 * random.bounded(8)))))
             .value();
     };
     for (int day = 9; day <= 11; ++day)

@@ -23,7 +23,10 @@ public:
     double delay = kDefaultRefreshDelay;
 
     QList<BrisvaneWeatherForecastPoint> forecast() const override { return {}; }
-    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override { return std::nullopt; }
+    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override
+    {
+        return std::nullopt;
+    }
     std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return std::nullopt; }
     void ensureCelestialContexts(const QList<Instant> &) override {}
     void configureWeatherAccess(CalendarIdentityService &) override { ++configured; }
@@ -58,7 +61,10 @@ public:
 class CountingSettingsWindow final : public SettingsWindowController
 {
 public:
-    explicit CountingSettingsWindow(int *shows) : m_shows(shows) {}
+    explicit CountingSettingsWindow(int *shows)
+        : m_shows(shows)
+    {
+    }
     void show() override { ++*m_shows; }
 
 private:
@@ -166,7 +172,6 @@ public:
 
 private:
     std::unique_ptr<BrisvaneRootModel> m_root;
-
 };
 
 } // namespace brisvane::testing

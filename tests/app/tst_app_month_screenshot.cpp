@@ -31,8 +31,8 @@ int pixelsWhere(const QImage &image, const std::function<bool(QColor)> &test)
 std::function<bool(QColor)> near(QColor colour, int tolerance)
 {
     return [=](QColor c) {
-        return std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
-            && std::abs(c.blue() - colour.blue()) <= tolerance;
+        return std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+            std::abs(c.blue() - colour.blue()) <= tolerance;
     };
 }
 
@@ -115,8 +115,9 @@ private Q_SLOTS:
         // wide (a piece over a moon feast day is fainter).
         const QColor ground = calendarTheme::cellBackground(BrisvaneColorScheme::dark);
         const auto mix = [&](float c, float g) { return c * 0.86f + g * 0.14f; };
-        const QColor capsule = QColor::fromRgbF(mix(kCalendarColour.redF(), ground.redF()), mix(kCalendarColour.greenF(), ground.greenF()),
-                                                mix(kCalendarColour.blueF(), ground.blueF()));
+        const QColor capsule =
+            QColor::fromRgbF(mix(kCalendarColour.redF(), ground.redF()), mix(kCalendarColour.greenF(), ground.greenF()),
+                             mix(kCalendarColour.blueF(), ground.blueF()));
         const int bar = pixelsWhere(shot, near(capsule, 30));
         QVERIFY2(bar > 100 * 10, qPrintable(QString::number(bar)));
         // Today's red border.

@@ -1,7 +1,7 @@
 // The calendar appearance holder, the application's light or dark appearance and the
 // application icon that follows it.
-#include "app/shell/CalendarAppearance.h"
 #include "app/shell/AppIconRenderer.h"
+#include "app/shell/CalendarAppearance.h"
 #include "app/shell/EffectiveAppearance.h"
 #include "core/ResourceBundle.h"
 #include "platform/defaults/UserDefaults.h"
@@ -132,13 +132,13 @@ private Q_SLOTS:
     // With the application's own pictures: started once, and following every change.
     void rendererStartsOnceAndFollows()
     {
-        QVERIFY(!ResourceBundle::main().pathForResource(QStringLiteral("calendar-app-icon-dark"), QStringLiteral("png")).isEmpty());
+        QVERIFY(
+            !ResourceBundle::main().pathForResource(QStringLiteral("calendar-app-icon-dark"), QStringLiteral("png")).isEmpty());
         const QImage light(ResourceBundle::main().pathForResource(QStringLiteral("calendar-app-icon"), QStringLiteral("png")));
-        const QImage dark(ResourceBundle::main().pathForResource(QStringLiteral("calendar-app-icon-dark"), QStringLiteral("png")));
+        const QImage dark(
+            ResourceBundle::main().pathForResource(QStringLiteral("calendar-app-icon-dark"), QStringLiteral("png")));
         QVERIFY(light.pixelColor(256, 256) != dark.pixelColor(256, 256));
-        auto shown = [] {
-            return QGuiApplication::windowIcon().pixmap(QSize(512, 512)).toImage().pixelColor(256, 256);
-        };
+        auto shown = [] { return QGuiApplication::windowIcon().pixmap(QSize(512, 512)).toImage().pixelColor(256, 256); };
 
         EffectiveAppearance &effective = EffectiveAppearance::shared();
         effective.setSystemSchemeOverride(BrisvaneColorScheme::light);

@@ -41,10 +41,7 @@ private:
     std::vector<std::pair<EntityType, std::shared_ptr<QPromise<AccessAnswer>>>> m_prompts;
 };
 
-QString localText(Instant t)
-{
-    return CivilCalendar::current().toLocal(t).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
+QString localText(Instant t) { return CivilCalendar::current().toLocal(t).toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
 
 } // namespace
 
@@ -117,8 +114,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("minute");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("afternoon") << 14 << 30 << "2025-06-10 14:30" << "2025-06-10 15:30";
-        QTest::newRow("late evening") << 23 << 30 << "2025-06-10 23:30" << "2025-06-11 00:30";
+        QTest::newRow("afternoon") << 14 << 30 << "2025-06-10 14:30"
+                                   << "2025-06-10 15:30";
+        QTest::newRow("late evening") << 23 << 30 << "2025-06-10 23:30"
+                                      << "2025-06-11 00:30";
     }
 
     void exactTimes()
@@ -278,8 +277,8 @@ private Q_SLOTS:
     void openingAnEventEditsIt()
     {
         make();
-        const auto stored = m_store->seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Dentist"),
-                                                       local(2025, 6, 10, 11), local(2025, 6, 10, 12)));
+        const auto stored = m_store->seedEvent(
+            eventAt(QStringLiteral("home"), QStringLiteral("Dentist"), local(2025, 6, 10, 11), local(2025, 6, 10, 12)));
         QVERIFY(stored.ok());
         runTask(m_h->model().refreshCalendarEvents());
         m_flow->beginAddingReminder(june10);

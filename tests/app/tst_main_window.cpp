@@ -23,7 +23,6 @@ Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 using namespace brisvane;
 using namespace brisvane::testing;
 
-
 class MainWindowTest : public QObject
 {
     Q_OBJECT
@@ -275,7 +274,8 @@ private Q_SLOTS:
     void calendarAccessAlert()
     {
         open();
-        m_h->store.setAccessAnswer(EntityType::event, AccessAnswer{false, CalendarStoreError{CalendarStoreErrorCode::storageFailure}},
+        m_h->store.setAccessAnswer(EntityType::event,
+                                   AccessAnswer{false, CalendarStoreError{CalendarStoreErrorCode::storageFailure}},
                                    AuthorizationStatus::denied);
         runTask(root().model().requestCalendarAccess());
         QTRY_VERIFY(shows(QStringLiteral("calendarAccessOK")));

@@ -83,15 +83,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hue");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<bool>("weather");
-        QTest::newRow("sunday") << "mac.weekStart" << QVariant("sunday") << "sunday" << "default" << "northernLights" << true;
-        QTest::newRow("friday") << "mac.weekStart" << QVariant("friday") << "monday" << "default" << "northernLights" << true;
-        QTest::newRow("Monday") << "mac.weekStart" << QVariant("Monday") << "monday" << "default" << "northernLights" << true;
-        QTest::newRow("silver") << "fullMoonHue" << QVariant("silver") << "monday" << "silver" << "northernLights" << true;
-        QTest::newRow("gold") << "fullMoonHue" << QVariant("gold") << "monday" << "default" << "northernLights" << true;
-        QTest::newRow("plain icon") << "mac.iconAppearance" << QVariant("plain") << "monday" << "default" << "plain" << true;
-        QTest::newRow("odd icon") << "mac.iconAppearance" << QVariant("neon") << "monday" << "default" << "plain" << true;
-        QTest::newRow("weather off") << "mac.showWeather" << QVariant(false) << "monday" << "default" << "northernLights" << false;
-        QTest::newRow("weather mistyped") << "mac.showWeather" << QVariant("no") << "monday" << "default" << "northernLights" << true;
+        QTest::newRow("sunday") << "mac.weekStart" << QVariant("sunday") << "sunday"
+                                << "default"
+                                << "northernLights" << true;
+        QTest::newRow("friday") << "mac.weekStart" << QVariant("friday") << "monday"
+                                << "default"
+                                << "northernLights" << true;
+        QTest::newRow("Monday") << "mac.weekStart" << QVariant("Monday") << "monday"
+                                << "default"
+                                << "northernLights" << true;
+        QTest::newRow("silver") << "fullMoonHue" << QVariant("silver") << "monday"
+                                << "silver"
+                                << "northernLights" << true;
+        QTest::newRow("gold") << "fullMoonHue" << QVariant("gold") << "monday"
+                              << "default"
+                              << "northernLights" << true;
+        QTest::newRow("plain icon") << "mac.iconAppearance" << QVariant("plain") << "monday"
+                                    << "default"
+                                    << "plain" << true;
+        QTest::newRow("odd icon") << "mac.iconAppearance" << QVariant("neon") << "monday"
+                                  << "default"
+                                  << "plain" << true;
+        QTest::newRow("weather off") << "mac.showWeather" << QVariant(false) << "monday"
+                                     << "default"
+                                     << "northernLights" << false;
+        QTest::newRow("weather mistyped") << "mac.showWeather" << QVariant("no") << "monday"
+                                          << "default"
+                                          << "northernLights" << true;
     }
 
     void storedSettingsAsSent()
@@ -178,10 +196,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("accountError");
-        QTest::newRow("capitalised week start") << "weekStart" << "Monday" << true;
-        QTest::newRow("tint gold") << "fullMoonHue" << "gold" << true;
-        QTest::newRow("device icon word") << "appIconAppearance" << "aurora" << true;
-        QTest::newRow("year naming no era") << "year" << "no-such-era" << false;
+        QTest::newRow("capitalised week start") << "weekStart"
+                                                << "Monday" << true;
+        QTest::newRow("tint gold") << "fullMoonHue"
+                                   << "gold" << true;
+        QTest::newRow("device icon word") << "appIconAppearance"
+                                          << "aurora" << true;
+        QTest::newRow("year naming no era") << "year"
+                                            << "no-such-era" << false;
     }
 
     void refusedAsAWhole()

@@ -151,7 +151,8 @@ class TstSettingsWindow : public QObject
             return QLatin1Char('<') + fault + QLatin1Char('>');
         QString name = control->objectName();
         if (name == QLatin1String("calendarToggle"))
-            name = QStringLiteral("calendarToggle.") + control->parentItem()->property("calendar").toMap().value(QStringLiteral("title")).toString();
+            name = QStringLiteral("calendarToggle.") +
+                control->parentItem()->property("calendar").toMap().value(QStringLiteral("title")).toString();
         return name;
     }
     // Presses Tab (or Backtab) `count` times and names where each press lands.
@@ -369,8 +370,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(panel));
         QCOMPARE(ringed(panel), QStringLiteral("<0 rings>"));
 
-        const QStringList bar{QStringLiteral("settingsTabs.0"), QStringLiteral("settingsTabs.1"), QStringLiteral("settingsTabs.3"),
-                              QStringLiteral("settingsTabs.4"), QStringLiteral("settingsTabs.5")};
+        const QStringList bar{QStringLiteral("settingsTabs.0"), QStringLiteral("settingsTabs.1"),
+                              QStringLiteral("settingsTabs.3"), QStringLiteral("settingsTabs.4"),
+                              QStringLiteral("settingsTabs.5")};
         const QStringList round = bar + page;
         QCOMPARE(tabThrough(panel, round.size() + 1), round + QStringList{bar.first()});
         QCOMPARE(tabThrough(panel, 2, Qt::Key_Backtab), (QStringList{round.last(), round.at(round.size() - 2)}));
@@ -411,18 +413,19 @@ private Q_SLOTS:
         QVERIFY(sheet);
         const QRectF bounds = sheet->mapRectToScene(sheet->boundingRect());
         QCOMPARE(bounds.size(), QSizeF(440, 500));
-        for (const char *name : {"cancelYearStart", "yearStartName", "yearStartYear", "yearStartMonth", "yearStartDay",
-                                 "yearStartRollover", "yearStartAtOne", "yearStartExplanationField", "yearStartHint",
-                                 "addYearStart"}) {
+        for (const char *name :
+             {"cancelYearStart", "yearStartName", "yearStartYear", "yearStartMonth", "yearStartDay", "yearStartRollover",
+              "yearStartAtOne", "yearStartExplanationField", "yearStartHint", "addYearStart"}) {
             QQuickItem *control = itemIn(panel, QString::fromLatin1(name));
             QVERIFY2(control, name);
             const QRectF area = control->mapRectToScene(control->boundingRect());
-            QVERIFY2(bounds.contains(area), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
-                                                           .arg(QLatin1String(name))
-                                                           .arg(area.x())
-                                                           .arg(area.y())
-                                                           .arg(area.width())
-                                                           .arg(area.height())));
+            QVERIFY2(bounds.contains(area),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                    .arg(QLatin1String(name))
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height())));
         }
         // Behind the sheet the panel is dimmed: its corner much darker than before.
         const QImage after = panel->grabWindow();
@@ -430,9 +433,9 @@ private Q_SLOTS:
         QVERIFY2(qGray(after.pixel(corner)) <= qGray(before.pixel(corner)) * 0.7,
                  qPrintable(QStringLiteral("%1 then %2").arg(qGray(before.pixel(corner))).arg(qGray(after.pixel(corner)))));
 
-        const QStringList fields{QStringLiteral("yearStartName"),     QStringLiteral("yearStartYear"),
-                                 QStringLiteral("yearStartMonth"),    QStringLiteral("yearStartDay"),
-                                 QStringLiteral("yearStartRollover"), QStringLiteral("yearStartAtOne"),
+        const QStringList fields{QStringLiteral("yearStartName"),       QStringLiteral("yearStartYear"),
+                                 QStringLiteral("yearStartMonth"),      QStringLiteral("yearStartDay"),
+                                 QStringLiteral("yearStartRollover"),   QStringLiteral("yearStartAtOne"),
                                  QStringLiteral("yearStartExplanation")};
         // Without a name "Add" is off and Tab passes it by.
         QCOMPARE(tabThrough(panel, fields.size() + 2),
@@ -663,9 +666,10 @@ private Q_SLOTS:
         QVERIFY(
             itemIn(panel, QStringLiteral("placeDataCredit"))->property("text").toString().contains(QLatin1String("GeoNames")));
         // What it says of this desktop is true here: no other platform's calendars or programs.
-        QCOMPARE(textIn(panel, QStringLiteral("aboutDescription")),
-                 QStringLiteral("Brisvane is a native moon and sun calendar timepiece. Real lunations, a living Year, calendars on "
-                                "this computer, dated reminders, and optional local MET Norway weather."));
+        QCOMPARE(
+            textIn(panel, QStringLiteral("aboutDescription")),
+            QStringLiteral("Brisvane is a native moon and sun calendar timepiece. Real lunations, a living Year, calendars on "
+                           "this computer, dated reminders, and optional local MET Norway weather."));
         QVERIFY(showsIn(panel, QStringLiteral("reminderNote")));
         QCOMPARE(textIn(panel, QStringLiteral("reminderNote")), QStringLiteral("Use Plus to create a reminder."));
         // The About picture of the scheme in effect.

@@ -81,13 +81,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("range");
-        QTest::newRow("two months") << "2025-01-29" << "2025-02-28" << "Jan to Feb";
-        QTest::newRow("one month") << "2025-03-01" << "2025-03-30" << "Mar";
+        QTest::newRow("two months") << "2025-01-29"
+                                    << "2025-02-28"
+                                    << "Jan to Feb";
+        QTest::newRow("one month") << "2025-03-01"
+                                   << "2025-03-30"
+                                   << "Mar";
         // The last day is the day before the next new moon.
-        QTest::newRow("ends on the last of a month") << "2025-03-02" << "2025-04-01" << "Mar";
-        QTest::newRow("over the new year") << "2024-12-20" << "2025-01-19" << "Dec to Jan";
-        QTest::newRow("unreadable start") << "someday" << "2025-02-28" << "";
-        QTest::newRow("unreadable next") << "2025-01-29" << "" << "";
+        QTest::newRow("ends on the last of a month") << "2025-03-02"
+                                                     << "2025-04-01"
+                                                     << "Mar";
+        QTest::newRow("over the new year") << "2024-12-20"
+                                           << "2025-01-19"
+                                           << "Dec to Jan";
+        QTest::newRow("unreadable start") << "someday"
+                                          << "2025-02-28"
+                                          << "";
+        QTest::newRow("unreadable next") << "2025-01-29"
+                                         << ""
+                                         << "";
     }
 
     void gregorianMonthRange()
@@ -132,10 +144,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("system") << "system" << "light" << "circle.lefthalf.filled" << "Appearance: System";
-        QTest::newRow("light") << "light" << "dark" << "sun.max" << "Appearance: Light";
-        QTest::newRow("dark") << "dark" << "system" << "moon.fill" << "Appearance: Dark";
-        QTest::newRow("unknown") << "Dark" << "light" << "circle.lefthalf.filled" << "Appearance: System";
+        QTest::newRow("system") << "system"
+                                << "light"
+                                << "circle.lefthalf.filled"
+                                << "Appearance: System";
+        QTest::newRow("light") << "light"
+                               << "dark"
+                               << "sun.max"
+                               << "Appearance: Light";
+        QTest::newRow("dark") << "dark"
+                              << "system"
+                              << "moon.fill"
+                              << "Appearance: Dark";
+        QTest::newRow("unknown") << "Dark"
+                                 << "light"
+                                 << "circle.lefthalf.filled"
+                                 << "Appearance: System";
     }
 
     void appearanceButton()

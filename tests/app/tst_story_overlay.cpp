@@ -13,10 +13,7 @@ class FakeArt final : public LoreArt
 {
 public:
     int draws = 0;
-    bool usesFreyjaArtwork(const CalendarLoreTopic &topic) const override
-    {
-        return topic.weekdayValue() == LunarWeekday::friday;
-    }
+    bool usesFreyjaArtwork(const CalendarLoreTopic &topic) const override { return topic.weekdayValue() == LunarWeekday::friday; }
     std::optional<QImage> heroImage(const CalendarLoreTopic &topic) const override
     {
         if (topic.monthNumber() && *topic.monthNumber() != 13)

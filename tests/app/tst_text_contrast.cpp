@@ -134,7 +134,8 @@ public:
             poor << what + QStringLiteral(": no edge drawn");
         else if (found->ratio < kMinimumNonTextContrast)
             poor << QStringLiteral("%1: %2:1, %3 on %4")
-                        .arg(what, QString::number(found->ratio, 'f', 2), found->color.name(QColor::HexArgb), found->ground.name());
+                        .arg(what, QString::number(found->ratio, 'f', 2), found->color.name(QColor::HexArgb),
+                             found->ground.name());
     }
     QStringList poor;
 };
@@ -334,8 +335,8 @@ private Q_SLOTS:
         QFETCH(BrisvaneColorScheme, scheme);
         ViewHarness view(QStringLiteral("settings/views/"));
         setWindowPalette(view.window(), appearancePalette(scheme));
-        QVERIFY(view.load(QStringLiteral("DestructiveButton.qml"), {{QStringLiteral("text"), QStringLiteral("Turn off local weather")}},
-                          QSize(240, 40)));
+        QVERIFY(view.load(QStringLiteral("DestructiveButton.qml"),
+                          {{QStringLiteral("text"), QStringLiteral("Turn off local weather")}}, QSize(240, 40)));
         view.settle();
         const QList<TextContrast> texts = measureTexts(view.window());
         QCOMPARE(texts.size(), 1);

@@ -295,7 +295,8 @@ private Q_SLOTS:
         const BrisvaneColorScheme scheme = dark ? BrisvaneColorScheme::dark : BrisvaneColorScheme::light;
         const auto plain = [&](QColor c) {
             for (const QColor ground : {calendarTheme::cellBackground(scheme), calendarTheme::background(scheme)})
-                if (qAbs(c.red() - ground.red()) <= 3 && qAbs(c.green() - ground.green()) <= 3 && qAbs(c.blue() - ground.blue()) <= 3)
+                if (qAbs(c.red() - ground.red()) <= 3 && qAbs(c.green() - ground.green()) <= 3 &&
+                    qAbs(c.blue() - ground.blue()) <= 3)
                     return true;
             return false;
         };
@@ -313,11 +314,10 @@ private Q_SLOTS:
             std::sort(ratios.begin(), ratios.end());
             return ratios.size() < 5 ? 0.0 : ratios[ratios.size() / 10];
         };
-        const QList<std::pair<const char *, double>> sides{
-            {"top", side(r.topLeft(), {1, 0}, {0, -1}, r.width())},
-            {"left", side(r.topLeft(), {0, 1}, {-1, 0}, r.height())},
-            {"right", side(r.topRight(), {0, 1}, {1, 0}, r.height())},
-            {"bottom", side(r.bottomLeft(), {1, 0}, {0, 1}, r.width())}};
+        const QList<std::pair<const char *, double>> sides{{"top", side(r.topLeft(), {1, 0}, {0, -1}, r.width())},
+                                                           {"left", side(r.topLeft(), {0, 1}, {-1, 0}, r.height())},
+                                                           {"right", side(r.topRight(), {0, 1}, {1, 0}, r.height())},
+                                                           {"bottom", side(r.bottomLeft(), {1, 0}, {0, 1}, r.width())}};
         for (const auto &[name, ratio] : sides)
             QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 edge: %2:1").arg(QLatin1String(name)).arg(ratio, 0, 'f', 2)));
     }

@@ -40,7 +40,8 @@ private Q_SLOTS:
     {
         BrisvaneRootModel &root = make();
         QCOMPARE(root.surfaceRaw(), QStringLiteral("Month"));
-        QVERIFY(!root.showingSearch() && !root.showingCalendars() && !root.showingInvitations() && !root.showingCreationChoices());
+        QVERIFY(!root.showingSearch() && !root.showingCalendars() && !root.showingInvitations() &&
+                !root.showingCreationChoices());
         QCOMPARE(root.selectedDayKey(), QStringLiteral("2025-06-10"));
         QCOMPARE(root.headerTitle(), QStringLiteral("Moon 6"));
         QVERIFY(root.headerOpensStory());
@@ -142,7 +143,10 @@ private Q_SLOTS:
     void searchPanelCallbacks()
     {
         BrisvaneRootModel &root = make();
-        QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Ferry"), local(2025, 7, 2, 8), local(2025, 7, 2, 9))).ok());
+        QVERIFY(
+            m_h->store
+                .seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Ferry"), local(2025, 7, 2, 8), local(2025, 7, 2, 9)))
+                .ok());
         root.showSearch();
         root.model().beginSearching();
         QVERIFY(root.model().searchIsPresented());
@@ -303,7 +307,10 @@ private Q_SLOTS:
         QVERIFY(!root.story().hoveredLoreTopic());
         QVERIFY(!root.weatherLoop().isRunning());
 
-        QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Swim"), local(2025, 6, 10, 7), local(2025, 6, 10, 8))).ok());
+        QVERIFY(
+            m_h->store
+                .seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Swim"), local(2025, 6, 10, 7), local(2025, 6, 10, 8)))
+                .ok());
         const int starts = m_h->weather->starts;
         root.setScenePhase(ScenePhase::active);
         m_h->settle();
@@ -316,7 +323,10 @@ private Q_SLOTS:
     void theStoresChangeRefreshesEvents()
     {
         BrisvaneRootModel &root = shown();
-        QVERIFY(m_h->store.seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Run"), local(2025, 6, 10, 7), local(2025, 6, 10, 8))).ok());
+        QVERIFY(
+            m_h->store
+                .seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Run"), local(2025, 6, 10, 7), local(2025, 6, 10, 8)))
+                .ok());
         QCOMPARE(root.model().calendarEvents(QStringLiteral("2025-06-10")).size(), 0);
         m_h->store.postExternalChange();
         QTRY_COMPARE(root.model().calendarEvents(QStringLiteral("2025-06-10")).size(), 1);

@@ -183,8 +183,8 @@ private Q_SLOTS:
             for (const YearHitTarget &target : wheel()->hitTargets()) {
                 if (target.kind != YearHitTarget::Kind::eventMark)
                     continue;
-                const auto event = std::find_if(events.begin(), events.end(),
-                                                [&](const BrisvaneEvent &e) { return e.id == target.eventID; });
+                const auto event =
+                    std::find_if(events.begin(), events.end(), [&](const BrisvaneEvent &e) { return e.id == target.eventID; });
                 if (event != events.end() && event->title.contains(QStringLiteral("🌕")))
                     found.insert(target.eventID, target.position);
             }

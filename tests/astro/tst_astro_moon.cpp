@@ -17,8 +17,7 @@ namespace {
 double utcInstant(const QString &text)
 {
     const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-    return julianDay(t.date().year(), t.date().month(),
-                     t.date().day() + t.time().msecsSinceStartOfDay() / 86400000.0);
+    return julianDay(t.date().year(), t.date().month(), t.date().day() + t.time().msecsSinceStartOfDay() / 86400000.0);
 }
 
 // Distance of a phase fraction from a target, across the 1 -> 0 wrap.
@@ -127,8 +126,7 @@ private slots:
                 QVERIFY(phases[i - 1].phase != p.phase && phases[i - 1].jdUt < p.jdUt);
             const MoonIllumination m = moonIllumination(p.jde);
             // 0.0002 of a lunation is about nine minutes.
-            QVERIFY2(phaseMiss(m.phaseFraction, full ? 0.5 : 0.0) < 0.0002,
-                     qPrintable(QString::number(p.jdUt, 'f', 5)));
+            QVERIFY2(phaseMiss(m.phaseFraction, full ? 0.5 : 0.0) < 0.0002, qPrintable(QString::number(p.jdUt, 'f', 5)));
             QVERIFY(full ? m.illuminatedFraction > 0.995 : m.illuminatedFraction < 0.005);
             if (!full) {
                 if (previousNewMoon > 0.0) {

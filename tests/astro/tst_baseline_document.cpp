@@ -22,10 +22,7 @@ namespace {
 constexpr astro::CalendarDate kFrom{2000, 1, 1};
 constexpr astro::CalendarDate kTo{2050, 12, 31};
 
-bool isDayKey(const QJsonValue &v)
-{
-    return v.isString() && parseDayKey(v.toString()).has_value();
-}
+bool isDayKey(const QJsonValue &v) { return v.isString() && parseDayKey(v.toString()).has_value(); }
 
 bool isIntegerTag(const QString &tag)
 {
@@ -33,7 +30,8 @@ bool isIntegerTag(const QString &tag)
     return integer.match(tag).hasMatch();
 }
 
-struct NewMoon {
+struct NewMoon
+{
     QString when; // "YYYY-MM-DD HH:MM", sortable
     QString day;
     int number = 0;
@@ -113,7 +111,8 @@ private slots:
             const QString id = e.value(QStringLiteral("id")).toString();
             QVERIFY2(!id.isEmpty() && !ids.contains(id), qPrintable(id));
             ids.insert(id);
-            QVERIFY2(e.value(QStringLiteral("title")).isString() && !e.value(QStringLiteral("title")).toString().isEmpty(), qPrintable(id));
+            QVERIFY2(e.value(QStringLiteral("title")).isString() && !e.value(QStringLiteral("title")).toString().isEmpty(),
+                     qPrintable(id));
             QVERIFY2(isDayKey(e.value(QStringLiteral("start"))), qPrintable(id));
             QVERIFY2(types.contains(e.value(QStringLiteral("type")).toString()), qPrintable(id));
             QVERIFY2(!e.value(QStringLiteral("description")).toString().isEmpty(), qPrintable(id));

@@ -53,7 +53,8 @@ private slots:
     void lunationsCarryTheirNamesAndNumbers()
     {
         // The example lunation: opened by the new moon of 29 January 2025.
-        const auto cycle = BrisvaneCycle::make(*projection, fromDateTime(QDateTime(QDate(2025, 2, 10), QTime(23, 30), QTimeZone::utc())));
+        const auto cycle =
+            BrisvaneCycle::make(*projection, fromDateTime(QDateTime(QDate(2025, 2, 10), QTime(23, 30), QTimeZone::utc())));
         QVERIFY(cycle.has_value());
         QCOMPARE(cycle->startDate, QStringLiteral("2025-01-29"));
         QCOMPARE(cycle->nextNewMoonDate, QStringLiteral("2025-02-28"));

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(utcMinute(year.newMoons.first().jdUt).dayKey(), QStringLiteral("2025-11-20"));
         QCOMPARE(year.newMoons.first().number, 12);
         QCOMPARE(year.newMoons.at(1).number, 13); // 2025-12-20, a day before the solstice
-        QCOMPARE(year.newMoons.at(2).number, 1);  // 2026-01-18
+        QCOMPARE(year.newMoons.at(2).number, 1); // 2026-01-18
     }
 
     void meteorShowerPeaks_data()
@@ -116,13 +116,20 @@ private slots:
         QTest::addColumn<QString>("shower");
         QTest::addColumn<QString>("expected");
         // Maxima of the International Meteor Organization's 2025 calendar.
-        QTest::newRow("Perseids") << "Perseids" << "2025-08-12";
-        QTest::newRow("Draconids") << "Draconids" << "2025-10-08";
-        QTest::newRow("Orionids") << "Orionids" << "2025-10-21";
-        QTest::newRow("Northern Taurids") << "Northern Taurids" << "2025-11-12";
-        QTest::newRow("Leonids") << "Leonids" << "2025-11-17";
-        QTest::newRow("Geminids") << "Geminids" << "2025-12-14";
-        QTest::newRow("Ursids") << "Ursids" << "2025-12-22";
+        QTest::newRow("Perseids") << "Perseids"
+                                  << "2025-08-12";
+        QTest::newRow("Draconids") << "Draconids"
+                                   << "2025-10-08";
+        QTest::newRow("Orionids") << "Orionids"
+                                  << "2025-10-21";
+        QTest::newRow("Northern Taurids") << "Northern Taurids"
+                                          << "2025-11-12";
+        QTest::newRow("Leonids") << "Leonids"
+                                 << "2025-11-17";
+        QTest::newRow("Geminids") << "Geminids"
+                                  << "2025-12-14";
+        QTest::newRow("Ursids") << "Ursids"
+                                << "2025-12-22";
     }
 
     void meteorShowerPeaks()
@@ -138,8 +145,8 @@ private slots:
     {
         QTest::addColumn<QString>("published");
         // Perihelion dates of 2P/Encke from the Minor Planet Center's and JPL's orbits.
-        for (const char *day : {"2000-09-09", "2003-12-29", "2007-04-19", "2010-08-06", "2013-11-21", "2017-03-10",
-                                "2020-06-25", "2023-10-22", "2027-02-10"})
+        for (const char *day : {"2000-09-09", "2003-12-29", "2007-04-19", "2010-08-06", "2013-11-21", "2017-03-10", "2020-06-25",
+                                "2023-10-22", "2027-02-10"})
             QTest::newRow(day) << QString::fromLatin1(day);
     }
 
@@ -155,9 +162,17 @@ private slots:
 
     void skyEventTitlesHoldTheStoryKeys()
     {
-        const QStringList pieces = {"Alpha Capricornids", "Southern Delta Aquariids", "Perseids", "Draconids",
-                                    "Orionids", "Southern Taurids", "Northern Taurids", "Leonids", "Geminids",
-                                    "Ursids", "2P/Encke"};
+        const QStringList pieces = {"Alpha Capricornids",
+                                    "Southern Delta Aquariids",
+                                    "Perseids",
+                                    "Draconids",
+                                    "Orionids",
+                                    "Southern Taurids",
+                                    "Northern Taurids",
+                                    "Leonids",
+                                    "Geminids",
+                                    "Ursids",
+                                    "2P/Encke"};
         QSet<QString> found;
         for (const auto &e : skyEvents({2023, 1, 1}, {2023, 12, 31})) {
             QCOMPARE(e.type, QStringLiteral("celestial"));
@@ -178,10 +193,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("runes");
-        QTest::newRow("accented") << "Jól" << "ᛃᛟᛚ";
-        QTest::newRow("digraphs first") << "Thing" << "ᚦᛁᛜ";
-        QTest::newRow("eth and ash") << "Vetrnætr Miðsumar" << "ᚹᛖᛏᚱᚾᛇᛏᚱ ᛗᛁᚦᛊᚢᛗᚨᚱ";
-        QTest::newRow("punctuation left out") << "Hunter's Moon" << "ᚺᚢᚾᛏᛖᚱᛊ ᛗᛟᛟᚾ";
+        QTest::newRow("accented") << "Jól"
+                                  << "ᛃᛟᛚ";
+        QTest::newRow("digraphs first") << "Thing"
+                                        << "ᚦᛁᛜ";
+        QTest::newRow("eth and ash") << "Vetrnætr Miðsumar"
+                                     << "ᚹᛖᛏᚱᚾᛇᛏᚱ ᛗᛁᚦᛊᚢᛗᚨᚱ";
+        QTest::newRow("punctuation left out") << "Hunter's Moon"
+                                              << "ᚺᚢᚾᛏᛖᚱᛊ ᛗᛟᛟᚾ";
     }
 
     void transliteration()
@@ -213,8 +232,7 @@ private slots:
         QTemporaryDir dir;
         const QString output = dir.filePath(QStringLiteral("BrisvaneProjection.json"));
         QProcess gen;
-        gen.start(QStringLiteral(BRISVANE_PROJECTION_GEN),
-                  {"--from", "2025-01-01", "--to", "2025-03-31", "--output", output});
+        gen.start(QStringLiteral(BRISVANE_PROJECTION_GEN), {"--from", "2025-01-01", "--to", "2025-03-31", "--output", output});
         QVERIFY(gen.waitForFinished(60000));
         QCOMPARE(gen.exitCode(), 0);
         QFile file(output);

@@ -21,10 +21,7 @@
 namespace brisvane::testing {
 
 // Lunations of 30 and 29 days from 1 January 2025 through 2026; centred on the clock's day.
-inline BrisvaneProjection coreSky(Instant centre)
-{
-    return syntheticSky(QStringLiteral("2025-01-01"), 24).recentered(centre);
-}
+inline BrisvaneProjection coreSky(Instant centre) { return syntheticSky(QStringLiteral("2025-01-01"), 24).recentered(centre); }
 
 // The in-memory store, which also keeps what it was asked to save as reminders.
 class MemoryStore : public InMemoryCalendarStore

@@ -21,15 +21,9 @@ namespace brisvane::testing {
 inline const char *const kModelZone = "Europe/Oslo";
 
 // Noon on Tuesday 10 June 2025 in Oslo.
-inline Instant modelNow()
-{
-    return utc::instant(2025, 6, 10, 10);
-}
+inline Instant modelNow() { return utc::instant(2025, 6, 10, 10); }
 
-inline CivilCalendar modelCalendar(const char *zone = kModelZone)
-{
-    return CivilCalendar(QTimeZone(zone));
-}
+inline CivilCalendar modelCalendar(const char *zone = kModelZone) { return CivilCalendar(QTimeZone(zone)); }
 
 class ModelHarness
 {
@@ -45,7 +39,9 @@ public:
         environment.projectionDelivery = &m_delivery;
         environment.now = [now] { return now; };
         environment.calendar = [zone] { return modelCalendar(zone); };
-        environment.baseline = [](Instant) { return syntheticSky(QStringLiteral("2024-12-01"), 16, QStringLiteral("2025-06-10")); };
+        environment.baseline = [](Instant) {
+            return syntheticSky(QStringLiteral("2024-12-01"), 16, QStringLiteral("2025-06-10"));
+        };
         m_model = std::make_unique<BrisvaneModel>(std::move(environment));
         settle();
     }
@@ -102,10 +98,7 @@ struct MemoryCalendars
     }
 
     // Every stored occurrence of the year around the model's clock.
-    std::vector<StoreEvent> all() const
-    {
-        return store.events(utc::instant(2023, 1, 1), utc::instant(2028, 1, 1));
-    }
+    std::vector<StoreEvent> all() const { return store.events(utc::instant(2023, 1, 1), utc::instant(2028, 1, 1)); }
 };
 
 inline StoreEvent timedEvent(const QString &calendar, const QString &title, Instant start, double hours = 1)

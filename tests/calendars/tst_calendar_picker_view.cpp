@@ -3,8 +3,8 @@
 #include "support/ViewHarness.h"
 
 #include "calendars/views/CalendarPickerModel.h"
-#include "support/ModelTesters.h"
 #include "calendars/views/CalendarSwatch.h"
+#include "support/ModelTesters.h"
 
 #include <QPainter>
 #include <QtQml/qqmlextensionplugin.h>
@@ -78,8 +78,8 @@ private Q_SLOTS:
         swatch.setColor(given);
         const QImage image = painted(swatch);
         const QColor centre = image.pixelColor(6, 6);
-        QVERIFY2(qAbs(centre.red() - drawn.red()) <= 1 && qAbs(centre.green() - drawn.green()) <= 1
-                     && qAbs(centre.blue() - drawn.blue()) <= 1,
+        QVERIFY2(qAbs(centre.red() - drawn.red()) <= 1 && qAbs(centre.green() - drawn.green()) <= 1 &&
+                     qAbs(centre.blue() - drawn.blue()) <= 1,
                  qPrintable(centre.name()));
         // Inset by half a point with corners of radius 3: the very corner stays clear.
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);

@@ -152,7 +152,8 @@ private Q_SLOTS:
     void aColourPickKeepsItsComponents()
     {
         QVERIFY(open(QStringLiteral("work")));
-        QCOMPARE(m_view->item(QStringLiteral("colorWell"))->property("color").value<QColor>(), QColor::fromRgbF(0.2f, 0.6f, 0.4f));
+        QCOMPARE(m_view->item(QStringLiteral("colorWell"))->property("color").value<QColor>(),
+                 QColor::fromRgbF(0.2f, 0.6f, 0.4f));
         m_editor->pickColor(QColor(255, 0, 0));
         QVERIFY(m_view->enabled(QStringLiteral("saveButton")));
         QCOMPARE(m_view->item(QStringLiteral("colorWell"))->property("color").value<QColor>(), QColor(255, 0, 0));
@@ -171,7 +172,8 @@ private Q_SLOTS:
         m_h->memory.setCommitFailure(CalendarStoreError{CalendarStoreErrorCode::storageFailure});
         typeName(QStringLiteral("Job"));
         m_view->click(m_view->item(QStringLiteral("saveButton")));
-        QCOMPARE(m_view->text(QStringLiteral("errorText")), CalendarStoreError{CalendarStoreErrorCode::storageFailure}.localizedDescription());
+        QCOMPARE(m_view->text(QStringLiteral("errorText")),
+                 CalendarStoreError{CalendarStoreErrorCode::storageFailure}.localizedDescription());
         QCOMPARE(m_view->text(QStringLiteral("nameField")), QStringLiteral("Job"));
         QCOMPARE(storedTitle(QStringLiteral("work")), QStringLiteral("Work"));
         // Removed meanwhile: the model's own text replaces the earlier one.

@@ -4,8 +4,8 @@
 #include "support/ViewHarness.h"
 
 #include "calendars/views/CalendarSidebarModel.h"
-#include "support/ModelTesters.h"
 #include "calendars/views/SidebarRows.h"
+#include "support/ModelTesters.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -57,16 +57,20 @@ class CalendarSidebarViewTest : public QObject
                 walk(child);
         };
         walk(m_view->root());
-        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+        std::sort(rows.begin(), rows.end(),
+                  [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
         QStringList out;
         for (QQuickItem *row : rows)
             out << (row->property("isAccount").toBool() ? QStringLiteral("[%1]").arg(row->property("title").toString())
-                                                         : row->property("title").toString());
+                                                        : row->property("title").toString());
         return out;
     }
 
     QQuickItem *row(const QString &identifier) { return m_view->item(QStringLiteral("calendar-") + identifier); }
-    QStringList hiddenEvents() { return m_h->defaults().stringList(BrisvaneModel::hiddenEventCalendarsKey).value_or(QStringList()); }
+    QStringList hiddenEvents()
+    {
+        return m_h->defaults().stringList(BrisvaneModel::hiddenEventCalendarsKey).value_or(QStringList());
+    }
 
 private Q_SLOTS:
     void init()
@@ -127,8 +131,9 @@ private Q_SLOTS:
 
         QCOMPARE(m_view->text(QStringLiteral("calendarsHeading")), QStringLiteral("Calendars"));
         QVERIFY(!m_view->shows(QStringLiteral("connectButton")));
-        QCOMPARE(shownRows(), (QStringList{"[Google]", "Holidays", "Sports", "[Work]", "Alpha", "beta", "gamma", "[iCloud]",
-                                           "Family", "Errands"}));
+        QCOMPARE(
+            shownRows(),
+            (QStringList{"[Google]", "Holidays", "Sports", "[Work]", "Alpha", "beta", "gamma", "[iCloud]", "Family", "Errands"}));
         QVERIFY(m_view->shows(QStringLiteral("remindersDivider")));
         QCOMPARE(m_view->text(QStringLiteral("remindersHeading")), QStringLiteral("Reminders"));
 

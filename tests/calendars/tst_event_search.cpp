@@ -17,10 +17,7 @@ QDateTime local(const QString &text, const QTimeZone &zone)
     return dt;
 }
 
-QString localText(Instant t, const QTimeZone &zone)
-{
-    return toDateTime(t).toTimeZone(zone).toString(Qt::ISODate);
-}
+QString localText(Instant t, const QTimeZone &zone) { return toDateTime(t).toTimeZone(zone).toString(Qt::ISODate); }
 
 EventSearchResult result(const QString &title, const QString &calendar, Instant start, const QString &id = QStringLiteral("E"))
 {
@@ -47,46 +44,63 @@ private slots:
         QTest::addColumn<QString>("through");
         QTest::addColumn<QStringList>("expected"); // "start / end" in local time with offset
 
-        QTest::newRow("two years, times of day ignored")
-            << "Europe/Oslo" << "2024-03-15T14:00:00" << "2026-03-14T09:00:00"
-            << QStringList{"2024-03-15T00:00:00+01:00 / 2025-03-15T00:00:00+01:00",
-                           "2025-03-15T00:00:00+01:00 / 2026-03-15T00:00:00+01:00"};
-        QTest::newRow("same day") << "Europe/Oslo" << "2025-06-01T23:59:00" << "2025-06-01T00:01:00"
+        QTest::newRow("two years, times of day ignored") << "Europe/Oslo"
+                                                         << "2024-03-15T14:00:00"
+                                                         << "2026-03-14T09:00:00"
+                                                         << QStringList{"2024-03-15T00:00:00+01:00 / 2025-03-15T00:00:00+01:00",
+                                                                        "2025-03-15T00:00:00+01:00 / 2026-03-15T00:00:00+01:00"};
+        QTest::newRow("same day") << "Europe/Oslo"
+                                  << "2025-06-01T23:59:00"
+                                  << "2025-06-01T00:01:00"
                                   << QStringList{"2025-06-01T00:00:00+02:00 / 2025-06-02T00:00:00+02:00"};
-        QTest::newRow("through a day before from") << "Europe/Oslo" << "2025-06-02T00:00:00" << "2025-06-01T23:59:00"
-                                                   << QStringList{};
+        QTest::newRow("through a day before from") << "Europe/Oslo"
+                                                   << "2025-06-02T00:00:00"
+                                                   << "2025-06-01T23:59:00" << QStringList{};
         QTest::newRow("default search: four years and one day")
-            << "America/New_York" << "2023-06-15T12:00:00" << "2027-06-15T12:00:00"
+            << "America/New_York"
+            << "2023-06-15T12:00:00"
+            << "2027-06-15T12:00:00"
             << QStringList{"2023-06-15T00:00:00-04:00 / 2024-06-15T00:00:00-04:00",
                            "2024-06-15T00:00:00-04:00 / 2025-06-15T00:00:00-04:00",
                            "2025-06-15T00:00:00-04:00 / 2026-06-15T00:00:00-04:00",
                            "2026-06-15T00:00:00-04:00 / 2027-06-15T00:00:00-04:00",
                            "2027-06-15T00:00:00-04:00 / 2027-06-16T00:00:00-04:00"};
-        QTest::newRow("leap day steps to 28 February")
-            << "Europe/Oslo" << "2024-02-29T10:00:00" << "2026-03-01T10:00:00"
-            << QStringList{"2024-02-29T00:00:00+01:00 / 2025-02-28T00:00:00+01:00",
-                           "2025-02-28T00:00:00+01:00 / 2026-02-28T00:00:00+01:00",
-                           "2026-02-28T00:00:00+01:00 / 2026-03-02T00:00:00+01:00"};
-        QTest::newRow("23-hour day") << "America/New_York" << "2024-03-10T12:00:00" << "2024-03-10T12:00:00"
+        QTest::newRow("leap day steps to 28 February") << "Europe/Oslo"
+                                                       << "2024-02-29T10:00:00"
+                                                       << "2026-03-01T10:00:00"
+                                                       << QStringList{"2024-02-29T00:00:00+01:00 / 2025-02-28T00:00:00+01:00",
+                                                                      "2025-02-28T00:00:00+01:00 / 2026-02-28T00:00:00+01:00",
+                                                                      "2026-02-28T00:00:00+01:00 / 2026-03-02T00:00:00+01:00"};
+        QTest::newRow("23-hour day") << "America/New_York"
+                                     << "2024-03-10T12:00:00"
+                                     << "2024-03-10T12:00:00"
                                      << QStringList{"2024-03-10T00:00:00-05:00 / 2024-03-11T00:00:00-04:00"};
-        QTest::newRow("25-hour day") << "Europe/Oslo" << "2024-10-27T12:00:00" << "2024-10-27T12:00:00"
+        QTest::newRow("25-hour day") << "Europe/Oslo"
+                                     << "2024-10-27T12:00:00"
+                                     << "2024-10-27T12:00:00"
                                      << QStringList{"2024-10-27T00:00:00+02:00 / 2024-10-28T00:00:00+01:00"};
-        QTest::newRow("year across a change of offset")
-            << "Europe/Oslo" << "2024-07-01T12:00:00" << "2025-12-31T12:00:00"
-            << QStringList{"2024-07-01T00:00:00+02:00 / 2025-07-01T00:00:00+02:00",
-                           "2025-07-01T00:00:00+02:00 / 2026-01-01T00:00:00+01:00"};
+        QTest::newRow("year across a change of offset") << "Europe/Oslo"
+                                                        << "2024-07-01T12:00:00"
+                                                        << "2025-12-31T12:00:00"
+                                                        << QStringList{"2024-07-01T00:00:00+02:00 / 2025-07-01T00:00:00+02:00",
+                                                                       "2025-07-01T00:00:00+02:00 / 2026-01-01T00:00:00+01:00"};
         // Midnight skipped: the year step lands on the first wall time after the gap.
-        QTest::newRow("year step into a midnight gap")
-            << "America/Sao_Paulo" << "2017-11-04T12:00:00" << "2018-11-05T12:00:00"
-            << QStringList{"2017-11-04T00:00:00-02:00 / 2018-11-04T01:00:00-02:00",
-                           "2018-11-04T01:00:00-02:00 / 2018-11-06T00:00:00-02:00"};
+        QTest::newRow("year step into a midnight gap") << "America/Sao_Paulo"
+                                                       << "2017-11-04T12:00:00"
+                                                       << "2018-11-05T12:00:00"
+                                                       << QStringList{"2017-11-04T00:00:00-02:00 / 2018-11-04T01:00:00-02:00",
+                                                                      "2018-11-04T01:00:00-02:00 / 2018-11-06T00:00:00-02:00"};
         // Midnight repeated: the year step takes the first midnight, so no hour falls between windows.
         QTest::newRow("year step onto a repeated midnight")
-            << "America/Havana" << "2021-11-06T12:00:00" << "2022-11-07T12:00:00"
+            << "America/Havana"
+            << "2021-11-06T12:00:00"
+            << "2022-11-07T12:00:00"
             << QStringList{"2021-11-06T00:00:00-04:00 / 2022-11-06T00:00:00-04:00",
                            "2022-11-06T00:00:00-04:00 / 2022-11-08T00:00:00-05:00"};
         // 30 December 2011 did not exist there: the day after the 29th starts on the 31st.
-        QTest::newRow("skipped day") << "Pacific/Apia" << "2011-12-29T12:00:00" << "2011-12-29T12:00:00"
+        QTest::newRow("skipped day") << "Pacific/Apia"
+                                     << "2011-12-29T12:00:00"
+                                     << "2011-12-29T12:00:00"
                                      << QStringList{"2011-12-29T00:00:00-10:00 / 2011-12-31T00:00:00+14:00"};
     }
 
@@ -222,36 +236,40 @@ private slots:
         const Instant t0 = utc::instant(2024, 1, 1);
         const auto day = [&](int n) { return t0 + Seconds(n * kSecondsPerDay); };
         const std::vector<EventSearchResult> lunches{result("Team lunch", "A", day(1)), result("Lunch with Ana", "A", day(2)),
-                                                        result("Lunch", "A", day(3)), result("Brunch", "A", day(4))};
-        QTest::newRow("ranks") << lunches << "lunch" << "en_US"
-                               << QStringList{"Lunch @A", "Lunch with Ana @A", "Team lunch @A"};
-        QTest::newRow("all inside words: newest first") << lunches << "unch" << "en_US"
-                                                        << QStringList{"Brunch @A", "Lunch @A", "Lunch with Ana @A", "Team lunch @A"};
-        QTest::newRow("blank query") << lunches << " \n" << "en_US" << QStringList{};
+                                                     result("Lunch", "A", day(3)), result("Brunch", "A", day(4))};
+        QTest::newRow("ranks") << lunches << "lunch"
+                               << "en_US" << QStringList{"Lunch @A", "Lunch with Ana @A", "Team lunch @A"};
+        QTest::newRow("all inside words: newest first")
+            << lunches << "unch"
+            << "en_US" << QStringList{"Brunch @A", "Lunch @A", "Lunch with Ana @A", "Team lunch @A"};
+        QTest::newRow("blank query") << lunches << " \n"
+                                     << "en_US" << QStringList{};
         QTest::newRow("title trimmed for its rank")
-            << std::vector{result("Lunch break", "A", day(9)), result(" Lunch ", "A", day(1))} << "  LUNCH" << "en_US"
-            << QStringList{" Lunch  @A", "Lunch break @A"};
+            << std::vector{result("Lunch break", "A", day(9)), result(" Lunch ", "A", day(1))} << "  LUNCH"
+            << "en_US" << QStringList{" Lunch  @A", "Lunch break @A"};
         QTest::newRow("one per title and calendar")
             << std::vector{result("Dentist", "A", day(1)), result("Dentist", "A", day(5)), result("dentist ", "B", day(2))}
-            << "dentist" << "en_US" << QStringList{"Dentist @A", "dentist  @B"};
+            << "dentist"
+            << "en_US" << QStringList{"Dentist @A", "dentist  @B"};
         QTest::newRow("same title folded across case and accents")
-            << std::vector{result("Café", "A", day(1)), result("cafe", "A", day(2))} << "caf" << "en_US" << QStringList{"cafe @A"};
+            << std::vector{result("Café", "A", day(1)), result("cafe", "A", day(2))} << "caf"
+            << "en_US" << QStringList{"cafe @A"};
         QTest::newRow("ties by id in character-code order")
-            << std::vector{result("Standup", "A", t0, "a1"), result("Standup", "B", t0, "B7")} << "standup" << "en_US"
-            << QStringList{"Standup @B", "Standup @A"};
+            << std::vector{result("Standup", "A", t0, "a1"), result("Standup", "B", t0, "B7")} << "standup"
+            << "en_US" << QStringList{"Standup @B", "Standup @A"};
         QTest::newRow("a query with a space is no word prefix")
-            << std::vector{result("Our team lunch", "A", day(5)), result("Team lunch", "A", day(1)), result("team lunch", "B", day(3))}
-            << "team lu" << "en_US" << QStringList{"team lunch @B", "Team lunch @A", "Our team lunch @A"};
+            << std::vector{result("Our team lunch", "A", day(5)), result("Team lunch", "A", day(1)),
+                           result("team lunch", "B", day(3))}
+            << "team lu"
+            << "en_US" << QStringList{"team lunch @B", "Team lunch @A", "Our team lunch @A"};
         QTest::newRow("word prefix after other whitespace")
-            << std::vector{result("Day\tplanning", "A", day(1)), result("Replanning", "A", day(2))} << "plan" << "en_US"
-            << QStringList{"Day\tplanning @A", "Replanning @A"};
+            << std::vector{result("Day\tplanning", "A", day(1)), result("Replanning", "A", day(2))} << "plan"
+            << "en_US" << QStringList{"Day\tplanning @A", "Replanning @A"};
         // Turkish folds capital I to dotless ı, so the two titles are one.
-        QTest::newRow("Turkish case rules")
-            << std::vector{result("Irmak", "A", day(1)), result("ırmak", "A", day(2))} << "rmak" << "tr_TR"
-            << QStringList{"ırmak @A"};
-        QTest::newRow("English case rules")
-            << std::vector{result("Irmak", "A", day(1)), result("ırmak", "A", day(2))} << "rmak" << "en_US"
-            << QStringList{"ırmak @A", "Irmak @A"};
+        QTest::newRow("Turkish case rules") << std::vector{result("Irmak", "A", day(1)), result("ırmak", "A", day(2))} << "rmak"
+                                            << "tr_TR" << QStringList{"ırmak @A"};
+        QTest::newRow("English case rules") << std::vector{result("Irmak", "A", day(1)), result("ırmak", "A", day(2))} << "rmak"
+                                            << "en_US" << QStringList{"ırmak @A", "Irmak @A"};
     }
 
     void titleSuggestions()

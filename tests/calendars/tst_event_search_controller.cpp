@@ -25,7 +25,8 @@ class EventSearchControllerTest : public QObject
                                           ++calendarReads;
                                           return QSet<QString>{QStringLiteral("home")};
                                       }},
-                                     utc::instant(2024, 1, 1), utc::instant(2024, 12, 31)};
+                                     utc::instant(2024, 1, 1),
+                                     utc::instant(2024, 12, 31)};
         Harness() { store.setAuthorizationStatus(EntityType::event, AuthorizationStatus::fullAccess); }
     };
 
@@ -40,8 +41,7 @@ private Q_SLOTS:
         QTest::newRow("panel closed") << false << true << "tea" << false << "";
         QTest::newRow("no calendar access") << true << false << "tea" << false << "";
         QTest::newRow("blank query") << true << true << "  " << false << "";
-        QTest::newRow("end before start") << true << true << "tea" << true
-                                          << "Choose an end date on or after the start date.";
+        QTest::newRow("end before start") << true << true << "tea" << true << "Choose an end date on or after the start date.";
     }
 
     void declines()

@@ -141,7 +141,10 @@ struct Script
 class ScriptedConnection : public CalendarStoreConnection
 {
 public:
-    explicit ScriptedConnection(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
+    explicit ScriptedConnection(std::shared_ptr<Script> script)
+        : m_script(std::move(script))
+    {
+    }
 
     AuthorizationStatus authorizationStatus(EntityType) const override { return AuthorizationStatus::fullAccess; }
     std::vector<StoreCalendar> calendars(EntityType) const override
@@ -179,7 +182,8 @@ private:
 
 EventSearchReader scriptedReader(const std::shared_ptr<Script> &script)
 {
-    return EventSearchReader(std::make_unique<CalendarStoreReader>([script] { return std::make_unique<ScriptedConnection>(script); }));
+    return EventSearchReader(
+        std::make_unique<CalendarStoreReader>([script] { return std::make_unique<ScriptedConnection>(script); }));
 }
 
 } // namespace
@@ -204,18 +208,18 @@ private slots:
         QTest::addColumn<QString>("calendars"); // "a", "ab", "", "gone"
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList fullA{"Team lunch", "Planning", "Retro", "Budget", "Review", "Sync", "Team lunch",
-                                "Lunch cancelled", "Lunch declined", "Lunch accepted", "Untitled", "Team lunch"};
+        const QStringList fullA{"Team lunch", "Planning",        "Retro",          "Budget",         "Review",   "Sync",
+                                "Team lunch", "Lunch cancelled", "Lunch declined", "Lunch accepted", "Untitled", "Team lunch"};
         QStringList fullAB = fullA;
         fullAB.insert(11, "Lunch in second");
-        const auto rows = [&](const char *name, const QString &query, bool titlesOnly, const QString &calendars, const QStringList &expected) {
+        const auto rows = [&](const char *name, const QString &query, bool titlesOnly, const QString &calendars,
+                              const QStringList &expected) {
             for (const char *kind : {"sqlite", "memory"})
                 QTest::addRow("%s: %s", kind, name) << QString::fromLatin1(kind) << query << titlesOnly << calendars << expected;
         };
         rows("every field", "  lunch ", false, "a", fullA);
         rows("two calendars", "lunch", false, "ab", fullAB);
-        rows("titles only", "lunch", true, "a",
-             QStringList{"Team lunch", "Team lunch", "Lunch accepted", "Team lunch"});
+        rows("titles only", "lunch", true, "a", QStringList{"Team lunch", "Team lunch", "Lunch accepted", "Team lunch"});
         rows("attendee name only in a full search", "bot", false, "a", QStringList{"Review"});
         rows("attendee name, titles only", "bot", true, "a", QStringList{});
         rows("attendee address", "mailto:lunch@", false, "a", QStringList{"Sync"});
@@ -260,9 +264,10 @@ private slots:
         for (const auto &r : page.value())
             ids << r.id();
         const QString series = f->events.front().eventIdentifier;
-        QCOMPARE(ids, (QStringList{EventSearch::occurrenceID(series, utc::instant(2025, 3, 3, 10)),
-                                   EventSearch::occurrenceID(series, utc::instant(2025, 3, 10, 10)),
-                                   EventSearch::occurrenceID(series, utc::instant(2025, 3, 17, 10))}));
+        QCOMPARE(ids,
+                 (QStringList{EventSearch::occurrenceID(series, utc::instant(2025, 3, 3, 10)),
+                              EventSearch::occurrenceID(series, utc::instant(2025, 3, 10, 10)),
+                              EventSearch::occurrenceID(series, utc::instant(2025, 3, 17, 10))}));
     }
 
     // One occurrence retitled on its own: it matches by its own title, the others by the series'.
@@ -346,7 +351,8 @@ private slots:
         holidays.allowsContentModifications = false;
         holidays.color = CalendarColor{0.2, 0.4, 0.6, 0.5};
         f->memory()->putCalendar(holidays);
-        f->memory()->seedEvent(makeEvent(QStringLiteral("holidays"), QStringLiteral("Constitution Day"), utc::instant(2025, 5, 17)));
+        f->memory()->seedEvent(
+            makeEvent(QStringLiteral("holidays"), QStringLiteral("Constitution Day"), utc::instant(2025, 5, 17)));
         EventSearchReader reader(*f->store);
         const PageResult page = runTask(reader.page("constitution", kYear2025, {QStringLiteral("holidays")}));
         QVERIFY(page.ok());

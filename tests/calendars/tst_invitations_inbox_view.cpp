@@ -98,8 +98,9 @@ private Q_SLOTS:
         m_h->make();
         show();
         QCOMPARE(m_view->text(QStringLiteral("heading")), QStringLiteral("Incoming invitations"));
-        QCOMPARE(m_view->text(QStringLiteral("explanation")),
-                 QStringLiteral("Pending invitations across your connected calendars. Events over a month in the past are hidden."));
+        QCOMPARE(
+            m_view->text(QStringLiteral("explanation")),
+            QStringLiteral("Pending invitations across your connected calendars. Events over a month in the past are hidden."));
         QVERIFY(m_view->shows(QStringLiteral("emptyText")));
         QCOMPARE(m_view->text(QStringLiteral("emptyText")), QStringLiteral("No pending invitations."));
         QVERIFY(!m_view->shows(QStringLiteral("connectButton")));
@@ -114,19 +115,20 @@ private Q_SLOTS:
         const QString namedId = m_h->model().incomingInvitations().at(0).id;
         const QString plainId = m_h->model().incomingInvitations().at(1).id;
         const CivilCalendar calendar = m_h->model().calendar();
-        QCOMPARE(linesOf(namedId), (QStringList{"Board", invitationDateText(local(2025, 6, 18, 14, 30), calendar), "Ann Berg", "Calendar"}));
+        QCOMPARE(linesOf(namedId),
+                 (QStringList{"Board", invitationDateText(local(2025, 6, 18, 14, 30), calendar), "Ann Berg", "Calendar"}));
         // Without an organizer: three lines.
         QCOMPARE(linesOf(plainId), (QStringList{"Review", invitationDateText(local(2025, 6, 20, 9), calendar), "Calendar"}));
         // Earliest first.
-        QVERIFY(m_view->item(QStringLiteral("invitation-") + namedId)->mapToScene({}).y()
-                < m_view->item(QStringLiteral("invitation-") + plainId)->mapToScene({}).y());
+        QVERIFY(m_view->item(QStringLiteral("invitation-") + namedId)->mapToScene({}).y() <
+                m_view->item(QStringLiteral("invitation-") + plainId)->mapToScene({}).y());
     }
 
     void theDateLineIsAnAbbreviatedDateWithAShortTime()
     {
         const QString text = invitationDateText(local(2025, 6, 18, 14, 30), CivilCalendar::current());
-        QVERIFY2(text.contains(QLatin1String("Jun")) && text.contains(QLatin1String("18")) && text.contains(QLatin1String("2025"))
-                     && text.contains(QLatin1String("14:30")),
+        QVERIFY2(text.contains(QLatin1String("Jun")) && text.contains(QLatin1String("18")) &&
+                     text.contains(QLatin1String("2025")) && text.contains(QLatin1String("14:30")),
                  qPrintable(text));
     }
 

@@ -20,7 +20,8 @@ class ModelAccessTest : public QObject
         h.grantAll();
         const QString calendar = h.memory.defaultCalendarForNewEvents()->calendarIdentifier;
         const QString list = h.memory.defaultCalendarForNewReminders()->calendarIdentifier;
-        QVERIFY(h.memory.seedEvent(eventAt(calendar, QStringLiteral("Dentist"), local(2025, 6, 11, 9), local(2025, 6, 11, 10))).ok());
+        QVERIFY(
+            h.memory.seedEvent(eventAt(calendar, QStringLiteral("Dentist"), local(2025, 6, 11, 9), local(2025, 6, 11, 10))).ok());
         StoreReminder r;
         r.calendarIdentifier = list;
         r.title = QStringLiteral("Call Ann");
@@ -28,7 +29,8 @@ class ModelAccessTest : public QObject
         h.memory.seedReminder(r);
         h.memory.setUserAddresses({QStringLiteral("me@example.org")});
         StoreEvent invite = eventAt(calendar, QStringLiteral("Review"), local(2025, 6, 13, 9), local(2025, 6, 13, 10));
-        invite.attendees = {Participant{QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending}};
+        invite.attendees = {
+            Participant{QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending}};
         QVERIFY(h.memory.seedEvent(invite).ok());
     }
 

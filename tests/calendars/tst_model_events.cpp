@@ -119,7 +119,8 @@ private Q_SLOTS:
         QTest::newRow("overnight to 05:59") << local(2025, 6, 11, 22) << local(2025, 6, 12, 5, 59) << false << 2 << false;
         QTest::newRow("overnight to 06:00") << local(2025, 6, 11, 22) << local(2025, 6, 12, 6) << false << 2 << true;
         QTest::newRow("to the midnight ending the day") << local(2025, 6, 11, 9) << local(2025, 6, 12) << false << 1 << false;
-        QTest::newRow("through the next day to its midnight") << local(2025, 6, 11, 9) << local(2025, 6, 13) << false << 2 << true;
+        QTest::newRow("through the next day to its midnight")
+            << local(2025, 6, 11, 9) << local(2025, 6, 13) << false << 2 << true;
         QTest::newRow("to 00:01 two days later") << local(2025, 6, 11, 9) << local(2025, 6, 13, 0, 1) << false << 3 << true;
         QTest::newRow("all-day, one day") << local(2025, 6, 11) << local(2025, 6, 12) << true << 1 << false;
         QTest::newRow("all-day, two days") << local(2025, 6, 11) << local(2025, 6, 13) << true << 2 << true;
@@ -152,7 +153,8 @@ private Q_SLOTS:
             for (int startHour : {0, 1, 2, 3, 9, 22, 23})
                 for (double length : hours)
                     for (bool allDay : {false, true}) {
-                        CalendarEvent e = value(local(2025, 3, day, startHour), local(2025, 3, day, startHour) + Seconds(length * 3600), allDay);
+                        CalendarEvent e = value(local(2025, 3, day, startHour),
+                                                local(2025, 3, day, startHour) + Seconds(length * 3600), allDay);
                         e.title = QStringLiteral("%1-%2-%3-%4").arg(day).arg(startHour).arg(length).arg(allDay);
                         events << e;
                     }
@@ -194,10 +196,10 @@ private Q_SLOTS:
         QTest::addColumn<Instant>("end");
         QTest::addColumn<bool>("allDay");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("overnight, home before six") << local(2025, 6, 11, 22) << local(2025, 6, 12, 5, 30) << false
-                                                    << QStringList{"2025-06-11"};
-        QTest::newRow("overnight until six") << local(2025, 6, 11, 22) << local(2025, 6, 12, 6) << false
-                                             << QStringList{"2025-06-11", "2025-06-12"};
+        QTest::newRow("overnight, home before six")
+            << local(2025, 6, 11, 22) << local(2025, 6, 12, 5, 30) << false << QStringList{"2025-06-11"};
+        QTest::newRow("overnight until six")
+            << local(2025, 6, 11, 22) << local(2025, 6, 12, 6) << false << QStringList{"2025-06-11", "2025-06-12"};
         QTest::newRow("one all-day") << local(2025, 6, 11) << local(2025, 6, 12) << true << QStringList{"2025-06-11"};
         QTest::newRow("until midnight") << local(2025, 6, 11, 20) << local(2025, 6, 12) << false << QStringList{"2025-06-11"};
         QTest::newRow("three all-day") << local(2025, 6, 11) << local(2025, 6, 14) << true

@@ -49,7 +49,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::vector<Participant>>("attendees");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("mine pending") << std::vector{person(kAnn, ParticipantStatus::accepted), person(kMe, ParticipantStatus::pending, true)}
+        QTest::newRow("mine pending") << std::vector{person(kAnn, ParticipantStatus::accepted),
+                                                     person(kMe, ParticipantStatus::pending, true)}
                                       << true;
         QTest::newRow("mine accepted, another pending")
             << std::vector{person(kAnn, ParticipantStatus::pending), person(kMe, ParticipantStatus::accepted, true)} << false;
@@ -101,11 +102,13 @@ private Q_SLOTS:
     {
         invite(QStringLiteral("Three weeks ago"), local(2025, 5, 20, 9), local(2025, 5, 20, 10), ParticipantStatus::pending);
         invite(QStringLiteral("Ended before the month"), local(2025, 5, 9, 9), local(2025, 5, 9, 10), ParticipantStatus::pending);
-        invite(QStringLiteral("Long ago, still running"), local(2025, 5, 1, 9), local(2025, 5, 12, 10), ParticipantStatus::pending);
+        invite(QStringLiteral("Long ago, still running"), local(2025, 5, 1, 9), local(2025, 5, 12, 10),
+               ParticipantStatus::pending);
         invite(QStringLiteral("Next year"), local(2026, 6, 9, 9), local(2026, 6, 9, 10), ParticipantStatus::pending);
         invite(QStringLiteral("Too far"), local(2026, 6, 11, 9), local(2026, 6, 11, 10), ParticipantStatus::pending);
         m_h->make();
-        QCOMPARE(titlesOf(model().incomingInvitations()), (QStringList{"Long ago, still running", "Three weeks ago", "Next year"}));
+        QCOMPARE(titlesOf(model().incomingInvitations()),
+                 (QStringList{"Long ago, still running", "Three weeks ago", "Next year"}));
         // The selected day does not move the window.
         model().setSelectedDate(utc::instant(2025, 12, 1));
         m_h->settle();

@@ -347,12 +347,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const BrisvaneProjection good = syntheticSky(QStringLiteral("2025-01-01"), 6);
         const QString wrongSchema = dir.filePath(QStringLiteral("schema.json"));
-        writeFile(wrongSchema, encodeProjection(BrisvaneProjection(QStringLiteral("brisvane.native-calendar.v2"), good.generatedAt(),
-                                                                   good.centerDate(), good.source(), good.window(), good.events(),
-                                                                   good.moonDays(), std::nullopt)));
+        writeFile(wrongSchema,
+                  encodeProjection(BrisvaneProjection(QStringLiteral("brisvane.native-calendar.v2"), good.generatedAt(),
+                                                      good.centerDate(), good.source(), good.window(), good.events(),
+                                                      good.moonDays(), std::nullopt)));
         const QString noEvents = dir.filePath(QStringLiteral("empty.json"));
-        writeFile(noEvents, encodeProjection(BrisvaneProjection(good.schema(), good.generatedAt(), good.centerDate(), good.source(),
-                                                                good.window(), {}, good.moonDays(), std::nullopt)));
+        writeFile(noEvents,
+                  encodeProjection(BrisvaneProjection(good.schema(), good.generatedAt(), good.centerDate(), good.source(),
+                                                      good.window(), {}, good.moonDays(), std::nullopt)));
         const QString notJson = dir.filePath(QStringLiteral("broken.json"));
         writeFile(notJson, "{ nope");
         const QString fine = dir.filePath(QStringLiteral("fine.json"));
@@ -374,7 +376,8 @@ private Q_SLOTS:
     {
         const QStringList candidates = baselinePaths();
         QVERIFY(!candidates.isEmpty());
-        QCOMPARE(candidates.last(), QCoreApplication::applicationDirPath() + QStringLiteral("/../share/brisvane/BrisvaneProjection.json"));
+        QCOMPARE(candidates.last(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/../share/brisvane/BrisvaneProjection.json"));
         for (const QString &c : candidates)
             QVERIFY(c.startsWith(QStringLiteral(":/Resources/")) || c.startsWith(QCoreApplication::applicationDirPath()));
     }

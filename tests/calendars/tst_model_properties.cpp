@@ -133,8 +133,10 @@ private Q_SLOTS:
 
     void savedNamesReachTheEvents()
     {
-        QVERIFY(m_h->memory.seedEvent(eventAt(QStringLiteral("w"), QStringLiteral("Standup"), local(2025, 6, 11, 9), local(2025, 6, 11, 10)))
-                    .ok());
+        QVERIFY(
+            m_h->memory
+                .seedEvent(eventAt(QStringLiteral("w"), QStringLiteral("Standup"), local(2025, 6, 11, 9), local(2025, 6, 11, 10)))
+                .ok());
         runTask(model().refreshCalendarEvents());
         CalendarEditDraft draft(m_work, EntityType::event);
         draft.title = QStringLiteral("  Office  ");
@@ -153,7 +155,8 @@ private Q_SLOTS:
         CalendarEditDraft blank(m_work, EntityType::event);
         blank.title = QStringLiteral(" \n ");
         QCOMPARE(failureOf(model().saveCalendarProperties(blank)), (WriteError{CalendarPropertyError::emptyTitle}));
-        QCOMPARE(failureOf(model().saveCalendarProperties(blank)).localizedDescription(), QStringLiteral("Enter a calendar name."));
+        QCOMPARE(failureOf(model().saveCalendarProperties(blank)).localizedDescription(),
+                 QStringLiteral("Enter a calendar name."));
         QCOMPARE(storedWork(), m_work);
 
         CalendarEditDraft rename(m_work, EntityType::event);
@@ -161,8 +164,9 @@ private Q_SLOTS:
         StoreCalendar elsewhere = m_work;
         elsewhere.title = QStringLiteral("Job");
         m_h->memory.putCalendar(elsewhere);
-        QCOMPARE(failureOf(model().saveCalendarProperties(rename)).localizedDescription(),
-                 QStringLiteral("This calendar changed while you were editing it. Reopen its properties to use the latest values."));
+        QCOMPARE(
+            failureOf(model().saveCalendarProperties(rename)).localizedDescription(),
+            QStringLiteral("This calendar changed while you were editing it. Reopen its properties to use the latest values."));
         QCOMPARE(storedWork().title, QStringLiteral("Job"));
 
         // Shown as a reminder list, the calendar is not among the lists.
@@ -222,7 +226,8 @@ private Q_SLOTS:
         QCOMPARE(m_h->workspace().openedUrls.size(), 1);
         const QUrl opened = m_h->workspace().openedUrls.first();
         // Link hosts are case-insensitive and kept in lower case by the URL type.
-        QCOMPARE(opened.toString(QUrl::FullyEncoded), link.replace(QStringLiteral("REMCDReminder"), QStringLiteral("remcdreminder")));
+        QCOMPARE(opened.toString(QUrl::FullyEncoded),
+                 link.replace(QStringLiteral("REMCDReminder"), QStringLiteral("remcdreminder")));
         QCOMPARE(opened.scheme(), QStringLiteral("x-apple-reminderkit"));
         QCOMPARE(opened.host().compare(QStringLiteral("REMCDReminder"), Qt::CaseInsensitive), 0);
         QCOMPARE(opened.path(QUrl::FullyDecoded), QStringLiteral("/") + id);

@@ -79,7 +79,8 @@ private Q_SLOTS:
         m_h->memory.removeCalendar(QStringLiteral("e"));
         const ReminderDraft none = draftTitled(QStringLiteral("Buy milk"));
         QCOMPARE(none.calendarIdentifier, QString());
-        QCOMPARE(errorText(model().saveReminder(none)), std::optional<QString>(QStringLiteral("Choose a writable reminder list.")));
+        QCOMPARE(errorText(model().saveReminder(none)),
+                 std::optional<QString>(QStringLiteral("Choose a writable reminder list.")));
     }
 
     void refusalsInOrder()
@@ -92,12 +93,15 @@ private Q_SLOTS:
         badDate.dueDate = instantFromUnixSeconds(std::numeric_limits<double>::quiet_NaN());
 
         QCOMPARE(errorText(model().saveReminder(emptyNoList)), std::optional<QString>(QStringLiteral("Enter a reminder title.")));
-        QCOMPARE(errorText(model().saveReminder(noList)), std::optional<QString>(QStringLiteral("Choose a writable reminder list.")));
-        QCOMPARE(errorText(model().saveReminder(badDate)), std::optional<QString>(QStringLiteral("Choose a valid due date and time.")));
+        QCOMPARE(errorText(model().saveReminder(noList)),
+                 std::optional<QString>(QStringLiteral("Choose a writable reminder list.")));
+        QCOMPARE(errorText(model().saveReminder(badDate)),
+                 std::optional<QString>(QStringLiteral("Choose a valid due date and time.")));
 
         // Access is tested first, and read again on every save.
         m_h->memory.setAuthorizationStatus(EntityType::reminder, AuthorizationStatus::writeOnly);
-        QCOMPARE(errorText(model().saveReminder(emptyNoList)), std::optional<QString>(QStringLiteral("Reminder access is not authorized.")));
+        QCOMPARE(errorText(model().saveReminder(emptyNoList)),
+                 std::optional<QString>(QStringLiteral("Reminder access is not authorized.")));
         QCOMPARE(model().reminderAuthorization(), AuthorizationStatus::writeOnly);
         QVERIFY(m_h->memory.savedReminders.empty());
     }

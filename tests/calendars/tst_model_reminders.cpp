@@ -41,10 +41,7 @@ class ModelRemindersTest : public QObject
         return m_h->memory.seedReminder(r);
     }
 
-    void refresh()
-    {
-        runTask(model().refreshReminders());
-    }
+    void refresh() { runTask(model().refreshReminders()); }
 
 private Q_SLOTS:
     void init()

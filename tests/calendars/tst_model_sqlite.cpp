@@ -49,16 +49,20 @@ private Q_SLOTS:
         const QString home = store->defaultCalendarForNewEvents()->calendarIdentifier;
         QVERIFY(store->setUserAddresses({QStringLiteral("me@example.org")}).ok());
 
-        StoreEvent standup = eventAt(work.calendarIdentifier, QStringLiteral("Standup"), local(2025, 6, 9, 9), local(2025, 6, 9, 9, 15));
+        StoreEvent standup =
+            eventAt(work.calendarIdentifier, QStringLiteral("Standup"), local(2025, 6, 9, 9), local(2025, 6, 9, 9, 15));
         RecurrenceRule weekly;
         weekly.frequency = RecurrenceFrequency::weekly;
         standup.recurrenceRules = {weekly};
         standup.timeZone = QStringLiteral("Europe/Oslo");
         QVERIFY(store->saveEvent(standup, Span::thisEvent).ok());
-        QVERIFY(store->saveEvent(eventAt(home, QStringLiteral("Midsummer"), local(2025, 6, 20), local(2025, 6, 23), true), Span::thisEvent)
+        QVERIFY(store
+                    ->saveEvent(eventAt(home, QStringLiteral("Midsummer"), local(2025, 6, 20), local(2025, 6, 23), true),
+                                Span::thisEvent)
                     .ok());
         StoreEvent review = eventAt(home, QStringLiteral("Review"), local(2025, 6, 12, 22), local(2025, 6, 13, 6, 30));
-        review.attendees = {Participant{QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending}};
+        review.attendees = {
+            Participant{QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending}};
         QVERIFY(store->saveEvent(review, Span::thisEvent).ok());
 
         runTask(model.refreshCalendarEvents());

@@ -52,7 +52,8 @@ private slots:
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Yoga later"), kLaterToday));
         calendars.seed(timedEvent(calendars.work, QStringLiteral("Yoga class"), utc::instant(2024, 2, 1, 17)));
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Yoga"), utc::instant(2023, 3, 1, 17)));
-        const StoreEvent newest = calendars.seed(timedEvent(calendars.home, QStringLiteral("yoga"), utc::instant(2024, 9, 1, 17)));
+        const StoreEvent newest =
+            calendars.seed(timedEvent(calendars.home, QStringLiteral("yoga"), utc::instant(2024, 9, 1, 17)));
         // On the first day of the range, and the day before it.
         calendars.seed(timedEvent(calendars.holidays, QStringLiteral("Yoga retreat"), utc::instant(2021, 6, 9, 22, 30)));
         calendars.seed(timedEvent(calendars.home, QStringLiteral("Yoga too old"), utc::instant(2021, 6, 8, 10)));
@@ -64,8 +65,9 @@ private slots:
 
         const Suggestions found = runTask(harness.model().titleSuggestions(QStringLiteral(" YOGA ")));
         QVERIFY(found.ok());
-        QCOMPARE(titles(found.value()), (QStringList{QStringLiteral("yoga"), QStringLiteral("Yoga class"),
-                                                      QStringLiteral("Yoga retreat"), QStringLiteral("Morning yoga")}));
+        QCOMPARE(titles(found.value()),
+                 (QStringList{QStringLiteral("yoga"), QStringLiteral("Yoga class"), QStringLiteral("Yoga retreat"),
+                              QStringLiteral("Morning yoga")}));
         QCOMPARE(found->front().eventID, newest.eventIdentifier);
     }
 

@@ -22,15 +22,23 @@ Instant oslo(int year, int month, int day, int hour = 0, int minute = 0, int sec
 
 CalendarEvent dinner(Instant start, Instant end, bool allDay)
 {
-    return CalendarEvent{QStringLiteral("E1"), QStringLiteral("Dinner"), start, end, allDay, QColor(Qt::red), std::nullopt,
-                            QStringLiteral("Home"), QStringLiteral("cal"), true, {}, {}, {}};
+    return CalendarEvent{QStringLiteral("E1"),
+                         QStringLiteral("Dinner"),
+                         start,
+                         end,
+                         allDay,
+                         QColor(Qt::red),
+                         std::nullopt,
+                         QStringLiteral("Home"),
+                         QStringLiteral("cal"),
+                         true,
+                         {},
+                         {},
+                         {}};
 }
 
 // A wall-clock time in the current locale's short style.
-QString clock(int hour, int minute)
-{
-    return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat);
-}
+QString clock(int hour, int minute) { return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat); }
 
 ReminderDraft timedDraft(ReminderAlert alert)
 {
@@ -63,7 +71,8 @@ private Q_SLOTS:
 
     void reminderDetailText()
     {
-        CalendarReminder r{QStringLiteral("R1"), QStringLiteral("Call"), oslo(2025, 6, 20, 9, 5), true, QColor(Qt::blue), QStringLiteral("Errands")};
+        CalendarReminder r{QStringLiteral("R1"), QStringLiteral("Call"),   oslo(2025, 6, 20, 9, 5), true,
+                           QColor(Qt::blue),     QStringLiteral("Errands")};
         QCOMPARE(r.detailText(), clock(9, 5) + QStringLiteral(" \u00B7 Errands \u00B7 opens Reminders"));
         r.hasTime = false;
         QCOMPARE(r.detailText(), QStringLiteral("All day \u00B7 Errands \u00B7 opens Reminders"));
@@ -107,7 +116,9 @@ private Q_SLOTS:
             labels << reminderAlert::toString(a);
             offsets << reminderAlert::offset(a);
         }
-        QCOMPARE(labels, (QStringList{"None", "At due time", "5 minutes before", "15 minutes before", "30 minutes before", "1 hour before"}));
+        QCOMPARE(
+            labels,
+            (QStringList{"None", "At due time", "5 minutes before", "15 minutes before", "30 minutes before", "1 hour before"}));
         QCOMPARE(offsets, (QList<std::optional<double>>{std::nullopt, 0.0, -300.0, -900.0, -1800.0, -3600.0}));
         QCOMPARE(reminderAlert::fromString(QStringLiteral("At due time")), std::optional(ReminderAlert::atDueTime));
         QVERIFY(!reminderAlert::fromString(QStringLiteral("at due time")));
@@ -189,7 +200,8 @@ private Q_SLOTS:
         QFETCH(ReminderAlert, alert);
         QFETCH(std::optional<Instant>, alarm);
         const auto prepared = PreparedReminder::prepare(timedDraft(alert), CivilCalendar(QTimeZone("Europe/Oslo")));
-        QCOMPARE(prepared->dueDateComponents, std::optional(DateComponents{2025, 6, 20, 14, 37, 0, QStringLiteral("Europe/Oslo")}));
+        QCOMPARE(prepared->dueDateComponents,
+                 std::optional(DateComponents{2025, 6, 20, 14, 37, 0, QStringLiteral("Europe/Oslo")}));
         QCOMPARE(prepared->alarmDate, alarm);
 
         StoreReminder reminder;

@@ -92,8 +92,9 @@ private Q_SLOTS:
 
     void switchesRefreshAfterTheirTurn()
     {
-        QVERIFY(m_h->memory.seedEvent(eventAt(m_work.calendarIdentifier, QStringLiteral("Standup"), local(2025, 6, 11, 9),
-                                              local(2025, 6, 11, 10)))
+        QVERIFY(m_h->memory
+                    .seedEvent(eventAt(m_work.calendarIdentifier, QStringLiteral("Standup"), local(2025, 6, 11, 9),
+                                       local(2025, 6, 11, 10)))
                     .ok());
         runTask(model().refreshCalendarEvents());
         QCOMPARE(model().allCalendarEvents().size(), 1);

@@ -125,8 +125,8 @@ class TestModelWrites : public QObject
             // The calendar is checked before the stored event, which is gone here too.
             c.store.removeEvent(stored, Span::thisEvent);
             d.calendarIdentifier = name.startsWith(u"empty") ? QString()
-                : name.startsWith(u"read-only")               ? c.holidays
-                                                              : QStringLiteral("nowhere");
+                : name.startsWith(u"read-only")              ? c.holidays
+                                                             : QStringLiteral("nowhere");
         } else if (name == u"event gone") {
             c.store.removeEvent(stored, Span::thisEvent);
         } else if (name == u"moved a second elsewhere") {
@@ -195,8 +195,8 @@ private slots:
 
         QTest::newRow("blank title") << QStringLiteral(" \t ") << QStringLiteral("Bring cake") << QStringLiteral("Untitled")
                                      << std::optional<QString>(QStringLiteral("Bring cake"));
-        QTest::newRow("surrounding blanks kept") << QStringLiteral("  Lunch ") << QStringLiteral(" \n\t\n ") << QStringLiteral("  Lunch ")
-                                                 << std::optional<QString>();
+        QTest::newRow("surrounding blanks kept")
+            << QStringLiteral("  Lunch ") << QStringLiteral(" \n\t\n ") << QStringLiteral("  Lunch ") << std::optional<QString>();
         QTest::newRow("notes as typed") << QStringLiteral("Lunch") << QStringLiteral("\n  first line") << QStringLiteral("Lunch")
                                         << std::optional<QString>(QStringLiteral("\n  first line"));
     }
@@ -334,12 +334,12 @@ private slots:
 
         QTest::newRow("unchanged") << QStringLiteral("www.example.org/agenda") << std::optional<CalendarSaveError>()
                                    << QStringLiteral("www.example.org/agenda");
-        QTest::newRow("changed, still without scheme") << QStringLiteral("www.example.org/agenda2")
-                                                       << std::optional(CalendarSaveError::invalidURL)
-                                                       << QStringLiteral("www.example.org/agenda");
-        QTest::newRow("changed to a complete link") << QStringLiteral("https://www.example.org/agenda")
-                                                    << std::optional<CalendarSaveError>()
-                                                    << QStringLiteral("https://www.example.org/agenda");
+        QTest::newRow("changed, still without scheme")
+            << QStringLiteral("www.example.org/agenda2") << std::optional(CalendarSaveError::invalidURL)
+            << QStringLiteral("www.example.org/agenda");
+        QTest::newRow("changed to a complete link")
+            << QStringLiteral("https://www.example.org/agenda") << std::optional<CalendarSaveError>()
+            << QStringLiteral("https://www.example.org/agenda");
         QTest::newRow("cleared") << QString() << std::optional<CalendarSaveError>() << QString();
     }
 
@@ -389,8 +389,8 @@ private slots:
         QFETCH(CalendarSaveError, expected);
 
         MemoryCalendars calendars;
-        StoreEvent seeded = timedEvent(name == u"read-only calendar" ? calendars.holidays : calendars.home,
-                                       QStringLiteral("Workshop"), kMorning);
+        StoreEvent seeded =
+            timedEvent(name == u"read-only calendar" ? calendars.holidays : calendars.home, QStringLiteral("Workshop"), kMorning);
         if (name == u"all day") {
             seeded.isAllDay = true;
             seeded.start = utc::instant(2025, 6, 10, 22);

@@ -3,8 +3,8 @@
 #include "support/TabWalk.h"
 #include "support/ViewHarness.h"
 
-#include "calendars/views/ReminderEditorRules.h"
 #include "calendars/views/ReminderEditorModel.h"
+#include "calendars/views/ReminderEditorRules.h"
 #include "core/views/DatePickerModel.h"
 
 #include <QGuiApplication>
@@ -119,7 +119,8 @@ private Q_SLOTS:
         draft.title = title;
         draft.calendarIdentifier = list;
         draft.hasDueDate = false; // the due date plays no part
-        QCOMPARE(reminderCanSave(draft, {::list(QStringLiteral("home"), true), ::list(QStringLiteral("shared"), false)}), expected);
+        QCOMPARE(reminderCanSave(draft, {::list(QStringLiteral("home"), true), ::list(QStringLiteral("shared"), false)}),
+                 expected);
     }
 
     void listRows()
@@ -173,8 +174,9 @@ private Q_SLOTS:
         show(m_h->model().writableReminderCalendars(), true);
         QVERIFY(m_view->shows(QStringLiteral("mac-reminder-time")));
         QVERIFY(m_view->shows(QStringLiteral("mac-reminder-alert")));
-        QCOMPARE(comboTexts(control("mac-reminder-alert")),
-                 (QStringList{"None", "At due time", "5 minutes before", "15 minutes before", "30 minutes before", "1 hour before"}));
+        QCOMPARE(
+            comboTexts(control("mac-reminder-alert")),
+            (QStringList{"None", "At due time", "5 minutes before", "15 minutes before", "30 minutes before", "1 hour before"}));
         QCOMPARE(control("mac-reminder-alert")->property("currentIndex").toInt(), 1);
 
         // The date and the time edit the one due date.

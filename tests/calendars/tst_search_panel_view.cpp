@@ -1,12 +1,12 @@
 // The event search panel over a model on an in-memory store (New York time), and its date line.
 #include "ModelCoreFixture.h"
-#include "support/ViewHarness.h"
 #include "support/TabWalk.h"
+#include "support/ViewHarness.h"
 
 #include "calendars/views/SearchPanelModel.h"
-#include "support/ModelTesters.h"
 #include "calendars/views/SearchPanelTexts.h"
 #include "core/BrisvaneMoonMilestones.h"
+#include "support/ModelTesters.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -86,7 +86,10 @@ class SearchPanelViewTest : public QObject
         QTRY_VERIFY(resultRow(0) && resultRow(1));
     }
 
-    QQuickItem *resultRow(int index) { return m_view->item(QStringLiteral("result-") + m_h->model().searchResults().at(index).id()); }
+    QQuickItem *resultRow(int index)
+    {
+        return m_view->item(QStringLiteral("result-") + m_h->model().searchResults().at(index).id());
+    }
 
 private Q_SLOTS:
     void init()
@@ -116,7 +119,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("civilDay"); // of June 2025
         QTest::addColumn<QString>("time");
         const QTimeZone ny("America/New_York");
-        auto at = [&](int day, int hour, int minute) { return *CivilCalendar(ny).instant(CivilDate{2025, 6, day}, hour, minute); };
+        auto at = [&](int day, int hour, int minute) {
+            return *CivilCalendar(ny).instant(CivilDate{2025, 6, day}, hour, minute);
+        };
         // 23:30 on Tuesday 10 June is already Wednesday 11 June, the full moon, in UTC.
         // clang-format off
         QTest::newRow("evening before the full moon") << at(10, 23, 30) << false << false << QStringLiteral("Same week as Full Moon") << 10 << "11:30 PM";
@@ -137,13 +142,15 @@ private Q_SLOTS:
         const QLocale locale(QLocale::English, QLocale::UnitedStates);
         const CivilCalendar calendar(QTimeZone("America/New_York"), locale);
         const Instant day = utc::instant(2025, 6, civilDay);
-        QStringList parts{BrisvaneDayIdentity{lunarWeekday::forDate(day), std::nullopt, std::nullopt}.accessibilityTitle(), relation};
+        QStringList parts{BrisvaneDayIdentity{lunarWeekday::forDate(day), std::nullopt, std::nullopt}.accessibilityTitle(),
+                          relation};
         if (gregorian)
             parts << gregorianDateText(day, CivilCalendar(QTimeZone::utc(), locale));
         QString expected = parts.join(QStringLiteral(", "));
         if (!allDay)
             expected += QStringLiteral(" \u00B7 ") + time;
-        QCOMPARE(brisvane::resultDateTitle(resultAt(start, allDay), juneSky(), LunarWeekStart::monday, calendar, gregorian), expected);
+        QCOMPARE(brisvane::resultDateTitle(resultAt(start, allDay), juneSky(), LunarWeekStart::monday, calendar, gregorian),
+                 expected);
     }
 
     void withoutAProjectionOnlyTheWeekday()
@@ -156,7 +163,8 @@ private Q_SLOTS:
 
     void statusTexts()
     {
-        QCOMPARE((QStringList{searchCountText(0), searchCountText(1), searchCountText(12)}), (QStringList{"0 events", "1 event", "12 events"}));
+        QCOMPARE((QStringList{searchCountText(0), searchCountText(1), searchCountText(12)}),
+                 (QStringList{"0 events", "1 event", "12 events"}));
         QCOMPARE(searchProgressText(2, 5), QStringLiteral("2/5"));
         QCOMPARE(searchProgressAccessibleName(2, 5), QStringLiteral("Searched 2 of 5 date ranges"));
     }
@@ -164,7 +172,8 @@ private Q_SLOTS:
     void findsEventsAndShowsTheirRows()
     {
         m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Review draft"), local(2025, 6, 1, 10), local(2025, 6, 1, 11)));
-        StoreEvent holiday = eventAt(QStringLiteral("holidays"), QStringLiteral("Review day"), local(2025, 6, 20), local(2025, 6, 21), true);
+        StoreEvent holiday =
+            eventAt(QStringLiteral("holidays"), QStringLiteral("Review day"), local(2025, 6, 20), local(2025, 6, 21), true);
         holiday.location = QStringLiteral("Town hall");
         m_h->memory.seedEvent(holiday);
         m_h->memory.seedEvent(eventAt(m_home, QStringLiteral("Dentist"), local(2025, 6, 3, 8), local(2025, 6, 3, 9)));
@@ -175,7 +184,8 @@ private Q_SLOTS:
         QVERIFY(m_view->shows(QStringLiteral("hintText")));
         QCOMPARE(m_view->text(QStringLiteral("hintText")), QStringLiteral("Find events in your visible calendars."));
         QVERIFY(m_view->item(QStringLiteral("queryField"))->hasActiveFocus());
-        QCOMPARE(m_view->item(QStringLiteral("queryField"))->property("placeholderText").toString(), QStringLiteral("Search calendar events"));
+        QCOMPARE(m_view->item(QStringLiteral("queryField"))->property("placeholderText").toString(),
+                 QStringLiteral("Search calendar events"));
         QVERIFY(m_h->model().searchIsPresented());
 
         m_view->type(QStringLiteral("review"));
@@ -298,10 +308,9 @@ private Q_SLOTS:
                 return QLatin1Char('<') + fault + QLatin1Char('>');
             return control->objectName();
         };
-        const QStringList expected{QStringLiteral("fromField"),     QStringLiteral("throughField"),
-                                   QStringLiteral("earlierButton"), QStringLiteral("laterButton"),
-                                   resultRow(0)->objectName(),      resultRow(1)->objectName(),
-                                   QStringLiteral("closeButton"),   QStringLiteral("queryField")};
+        const QStringList expected{QStringLiteral("fromField"),   QStringLiteral("throughField"), QStringLiteral("earlierButton"),
+                                   QStringLiteral("laterButton"), resultRow(0)->objectName(),     resultRow(1)->objectName(),
+                                   QStringLiteral("closeButton"), QStringLiteral("queryField")};
         QStringList visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             m_view->key(Qt::Key_Tab);

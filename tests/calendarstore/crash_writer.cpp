@@ -71,7 +71,8 @@ int main(int argc, char **argv)
             StoreReminder r;
             r.calendarIdentifier = list;
             r.title = QStringLiteral("reminder %1").arg(n);
-            r.dueDateComponents = DateComponents{2025, 1 + static_cast<int>(n % 12), 1 + static_cast<int>(n % 28), {}, {}, {}, {}};
+            r.dueDateComponents =
+                DateComponents{2025, 1 + static_cast<int>(n % 12), 1 + static_cast<int>(n % 28), {}, {}, {}, {}};
             auto saved = store.saveReminder(r);
             if (!saved.ok())
                 return fail(saved.error());

@@ -79,12 +79,14 @@ class CrashSafetyTest : public QObject
     {
         for (auto it = expected.titles.cbegin(); it != expected.titles.cend(); ++it) {
             const auto event = store.eventWithIdentifier(it.key());
-            const QString held = !event ? QStringLiteral("-") : it.value() == QLatin1String("*") ? QStringLiteral("*") : event->title.value_or(QString());
+            const QString held = !event            ? QStringLiteral("-")
+                : it.value() == QLatin1String("*") ? QStringLiteral("*")
+                                                   : event->title.value_or(QString());
             const QString other = expected.maybe.value(it.key());
             const bool removedMaybe = other == QLatin1String("-") && !event;
             QVERIFY2(held == it.value() || (!other.isEmpty() && (held == other || removedMaybe)),
-                     qPrintable(it.key() + QStringLiteral(": holds \"") + held + QStringLiteral("\", acknowledged \"") + it.value()
-                                + QLatin1Char('"')));
+                     qPrintable(it.key() + QStringLiteral(": holds \"") + held + QStringLiteral("\", acknowledged \"") +
+                                it.value() + QLatin1Char('"')));
         }
         QHash<QString, QString> reminders;
         for (const auto &r : store.incompleteReminders(std::nullopt, std::nullopt).result())

@@ -29,7 +29,8 @@ QString describe(double wall)
 {
     const double days = std::floor(wall / kSecondsPerDay);
     const CivilDate d = utc::civilFromDays(static_cast<qint64>(days) + kDay2001);
-    return QString::asprintf("%04lld-%02d-%02d+%.1fs", static_cast<long long>(d.year), d.month, d.day, wall - days * kSecondsPerDay);
+    return QString::asprintf("%04lld-%02d-%02d+%.1fs", static_cast<long long>(d.year), d.month, d.day,
+                             wall - days * kSecondsPerDay);
 }
 
 QString describe(const QList<RecurrenceRule> &rules, double start)
@@ -64,12 +65,18 @@ QString difference(const std::vector<double> &got, const std::vector<double> &wa
 class RuleMaker
 {
 public:
-    explicit RuleMaker(quint32 seed) : m_random(seed) {}
+    explicit RuleMaker(quint32 seed)
+        : m_random(seed)
+    {
+    }
 
     int below(int n) { return static_cast<int>(m_random.bounded(n)); }
     bool chance(int percent) { return below(100) < percent; }
     template <typename T>
-    T pick(std::initializer_list<T> values) { return *(values.begin() + below(static_cast<int>(values.size()))); }
+    T pick(std::initializer_list<T> values)
+    {
+        return *(values.begin() + below(static_cast<int>(values.size())));
+    }
 
     double start()
     {
@@ -155,8 +162,10 @@ private:
         }
         // Weekdays and days of the month together rarely meet: fewer of those, as libical
         // searches far for them.
-        if (r.frequency != F::weekly && (!yearly || !r.monthsOfTheYear.empty())
-            && chance(r.frequency == F::daily ? 10 : r.daysOfTheWeek.empty() ? 35 : 10))
+        if (r.frequency != F::weekly && (!yearly || !r.monthsOfTheYear.empty()) &&
+            chance(r.frequency == F::daily       ? 10
+                       : r.daysOfTheWeek.empty() ? 35
+                                                 : 10))
             r.daysOfTheMonth = r.frequency == F::daily ? some({1, 13, 15, 28, 29, 30, 31}, 3)
                                                        : some({1, 2, 13, 15, 28, 29, 30, 31, -1, -2, -7, -31}, 3);
         if (chance(30))
@@ -171,7 +180,8 @@ private:
         if (end < 3) {
             // libical's calendar ends in 2582: counts that stay within about 300 years of periods.
             const int periods = r.frequency == F::daily ? 109500 : r.frequency == F::weekly ? 15600 : monthly ? 3600 : 300;
-            r.recurrenceEnd = RecurrenceEnd{std::nullopt, 1 + below(std::min(chance(20) ? 3000 : 300, std::max(1, periods / r.interval / 2)))};
+            r.recurrenceEnd =
+                RecurrenceEnd{std::nullopt, 1 + below(std::min(chance(20) ? 3000 : 300, std::max(1, periods / r.interval / 2)))};
         } else if (end < 6) {
             // UNTIL as an instant, read back on the zone's clock: sometimes before the start.
             const double wall = startWall + (below(30 * 366) - 200) * kSecondsPerDay + below(86400);
@@ -207,8 +217,8 @@ class RecurrenceArithmeticTest : public QObject
         for (const auto &[from, to] : windows) {
             const QString diff = difference(fast.instances(from, to), reference.instances(from, to));
             if (!diff.isEmpty())
-                return describe(rules, start) + QStringLiteral(" window ") + describe(from) + QStringLiteral(" .. ")
-                       + describe(to) + QStringLiteral(": ") + diff;
+                return describe(rules, start) + QStringLiteral(" window ") + describe(from) + QStringLiteral(" .. ") +
+                    describe(to) + QStringLiteral(": ") + diff;
         }
         return QString();
     }
@@ -219,26 +229,46 @@ private slots:
     {
         QTest::addColumn<QString>("rrule");
         QTest::addColumn<QString>("start"); // yyyy-MM-dd hh:mm on the wall clock
-        QTest::newRow("31st of each month") << "FREQ=MONTHLY;BYMONTHDAY=31" << "2001-01-31 09:00";
-        QTest::newRow("monthly from the 31st") << "FREQ=MONTHLY;INTERVAL=5" << "2003-08-31 09:00";
-        QTest::newRow("29 February yearly") << "FREQ=YEARLY" << "2004-02-29 00:00";
-        QTest::newRow("29 February every 3 years") << "FREQ=YEARLY;INTERVAL=3;BYMONTH=2;BYMONTHDAY=29" << "2000-02-29 12:00";
-        QTest::newRow("last day, counted") << "FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=250" << "1990-01-31 23:30";
-        QTest::newRow("5th friday") << "FREQ=MONTHLY;BYDAY=5FR" << "1999-01-01 18:00";
-        QTest::newRow("first and last sunday") << "FREQ=MONTHLY;INTERVAL=2;BYDAY=1SU,-1SU" << "1997-09-07 09:00";
-        QTest::newRow("every sunday of some months") << "FREQ=MONTHLY;BYMONTH=3,10;BYDAY=SU" << "2010-03-07 02:30";
-        QTest::newRow("friday 13th") << "FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13" << "1997-09-02 09:00";
-        QTest::newRow("20th monday of the year") << "FREQ=YEARLY;BYDAY=20MO" << "1997-05-19 09:00";
-        QTest::newRow("last weekday of the year") << "FREQ=YEARLY;BYDAY=-1MO,-1FR" << "1997-05-19 09:00";
-        QTest::newRow("election day") << "FREQ=YEARLY;INTERVAL=4;BYMONTH=11;BYDAY=TU;BYMONTHDAY=2,3,4,5,6,7,8" << "1996-11-05 09:00";
-        QTest::newRow("every other sunday") << "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU" << "2020-03-08 09:00";
-        QTest::newRow("week from sunday") << "FREQ=WEEKLY;INTERVAL=2;COUNT=40;BYDAY=TU,SU;WKST=SU" << "1997-08-05 09:00";
-        QTest::newRow("week from wednesday") << "FREQ=WEEKLY;INTERVAL=3;BYDAY=MO,TU;WKST=WE" << "2015-06-22 07:00";
-        QTest::newRow("weekly in winter") << "FREQ=WEEKLY;BYDAY=MO,FR;BYMONTH=12,1,2" << "1990-01-01 08:00";
-        QTest::newRow("daily on the 7th and 30th") << "FREQ=DAILY;BYMONTHDAY=7,30" << "2001-01-07 08:00";
-        QTest::newRow("every 3 days in june") << "FREQ=DAILY;INTERVAL=3;BYMONTH=6;BYDAY=MO,TU,WE" << "1995-05-30 08:00";
-        QTest::newRow("until on the wall clock") << "FREQ=DAILY;UNTIL=20200301T000000Z" << "2019-11-01 00:00";
-        QTest::newRow("last weekday of the month") << "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1" << "2000-01-31 09:00";
+        QTest::newRow("31st of each month") << "FREQ=MONTHLY;BYMONTHDAY=31"
+                                            << "2001-01-31 09:00";
+        QTest::newRow("monthly from the 31st") << "FREQ=MONTHLY;INTERVAL=5"
+                                               << "2003-08-31 09:00";
+        QTest::newRow("29 February yearly") << "FREQ=YEARLY"
+                                            << "2004-02-29 00:00";
+        QTest::newRow("29 February every 3 years") << "FREQ=YEARLY;INTERVAL=3;BYMONTH=2;BYMONTHDAY=29"
+                                                   << "2000-02-29 12:00";
+        QTest::newRow("last day, counted") << "FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=250"
+                                           << "1990-01-31 23:30";
+        QTest::newRow("5th friday") << "FREQ=MONTHLY;BYDAY=5FR"
+                                    << "1999-01-01 18:00";
+        QTest::newRow("first and last sunday") << "FREQ=MONTHLY;INTERVAL=2;BYDAY=1SU,-1SU"
+                                               << "1997-09-07 09:00";
+        QTest::newRow("every sunday of some months") << "FREQ=MONTHLY;BYMONTH=3,10;BYDAY=SU"
+                                                     << "2010-03-07 02:30";
+        QTest::newRow("friday 13th") << "FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13"
+                                     << "1997-09-02 09:00";
+        QTest::newRow("20th monday of the year") << "FREQ=YEARLY;BYDAY=20MO"
+                                                 << "1997-05-19 09:00";
+        QTest::newRow("last weekday of the year") << "FREQ=YEARLY;BYDAY=-1MO,-1FR"
+                                                  << "1997-05-19 09:00";
+        QTest::newRow("election day") << "FREQ=YEARLY;INTERVAL=4;BYMONTH=11;BYDAY=TU;BYMONTHDAY=2,3,4,5,6,7,8"
+                                      << "1996-11-05 09:00";
+        QTest::newRow("every other sunday") << "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU"
+                                            << "2020-03-08 09:00";
+        QTest::newRow("week from sunday") << "FREQ=WEEKLY;INTERVAL=2;COUNT=40;BYDAY=TU,SU;WKST=SU"
+                                          << "1997-08-05 09:00";
+        QTest::newRow("week from wednesday") << "FREQ=WEEKLY;INTERVAL=3;BYDAY=MO,TU;WKST=WE"
+                                             << "2015-06-22 07:00";
+        QTest::newRow("weekly in winter") << "FREQ=WEEKLY;BYDAY=MO,FR;BYMONTH=12,1,2"
+                                          << "1990-01-01 08:00";
+        QTest::newRow("daily on the 7th and 30th") << "FREQ=DAILY;BYMONTHDAY=7,30"
+                                                   << "2001-01-07 08:00";
+        QTest::newRow("every 3 days in june") << "FREQ=DAILY;INTERVAL=3;BYMONTH=6;BYDAY=MO,TU,WE"
+                                              << "1995-05-30 08:00";
+        QTest::newRow("until on the wall clock") << "FREQ=DAILY;UNTIL=20200301T000000Z"
+                                                 << "2019-11-01 00:00";
+        QTest::newRow("last weekday of the month") << "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"
+                                                   << "2000-01-31 09:00";
     }
     void namedRules()
     {
@@ -247,7 +277,8 @@ private slots:
         const auto rule = recurrence::ruleFromRRule(rrule);
         QVERIFY(rule);
         const QDateTime read = QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd hh:mm"));
-        const double wall = wallOf(read.date().year(), read.date().month(), read.date().day(), read.time().msecsSinceStartOfDay() / 1000.0);
+        const double wall =
+            wallOf(read.date().year(), read.date().month(), read.date().day(), read.time().msecsSinceStartOfDay() / 1000.0);
         std::vector<std::pair<double, double>> windows{{wall, wall + 40 * 366 * kSecondsPerDay}};
         for (int page = 0; page < 40; ++page) {
             const double from = wall + 12 * 366 * kSecondsPerDay + page * 29.53 * kSecondsPerDay;
@@ -284,9 +315,9 @@ private slots:
             const double year = 365.2425 * kSecondsPerDay;
             std::vector<std::pair<double, double>> windows{
                 {start - 10 * kSecondsPerDay, start + 60 * kSecondsPerDay}, // the start
-                {start + make.below(35 * 366) * kSecondsPerDay, 0},          // six weeks anywhere
+                {start + make.below(35 * 366) * kSecondsPerDay, 0}, // six weeks anywhere
                 {start + make.below(35 * 366) * kSecondsPerDay, 0},
-                {start + make.below(30) * year + make.below(86400), 0},      // three years
+                {start + make.below(30) * year + make.below(86400), 0}, // three years
             };
             windows[1].second = windows[1].first + 42 * kSecondsPerDay;
             windows[2].second = windows[2].first + 42 * kSecondsPerDay + 0.5;
@@ -329,7 +360,8 @@ private slots:
                 const Instant from = saved->start + Seconds((make.below(20 * 366) - 30) * kSecondsPerDay + make.below(86400));
                 const Instant to = from + Seconds(42 * kSecondsPerDay);
                 QList<Instant> wanted;
-                for (double i : reference.instances(clock.fromInstant(from) - 2 * kSecondsPerDay, clock.fromInstant(to) + kSecondsPerDay)) {
+                for (double i :
+                     reference.instances(clock.fromInstant(from) - 2 * kSecondsPerDay, clock.fromInstant(to) + kSecondsPerDay)) {
                     const Instant s = clock.toInstant(i);
                     if (s < to && s + Seconds(3600) > from)
                         wanted << s;
@@ -358,11 +390,14 @@ private slots:
             QVERIFY(s->saveEvent(e, Span::thisEvent).ok());
         }
         for (int i = 0; i < 40; ++i)
-            QVERIFY(s->saveEvent(timedEvent(*s, QStringLiteral("single %1").arg(i), at(2025, 3, 1 + i % 20, i % 2 ? 9 : 15)), Span::thisEvent).ok());
+            QVERIFY(s->saveEvent(timedEvent(*s, QStringLiteral("single %1").arg(i), at(2025, 3, 1 + i % 20, i % 2 ? 9 : 15)),
+                                 Span::thisEvent)
+                        .ok());
         QVERIFY(s->saveEvent(timedEvent(*s, QStringLiteral("from last year"), at(2024, 12, 31, 23), 3), Span::thisEvent).ok());
         // One occurrence moved onto another time that others share.
         const auto day = s->events(at(2025, 3, 5), at(2025, 3, 6));
-        auto moved = std::find_if(day.begin(), day.end(), [](const StoreEvent &e) { return e.title == QStringLiteral("series 1"); });
+        auto moved =
+            std::find_if(day.begin(), day.end(), [](const StoreEvent &e) { return e.title == QStringLiteral("series 1"); });
         QVERIFY(moved != day.end());
         StoreEvent change = *moved;
         change.start = at(2025, 3, 5, 15);
@@ -421,22 +456,26 @@ private slots:
             db.close();
             return answers;
         };
-        QVERIFY(sql({QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
-                     QStringLiteral("CREATE INDEX events_range ON events (range_start, range_end)"),
-                     QStringLiteral("DROP INDEX events_window"), QStringLiteral("ALTER TABLE calendars DROP COLUMN subscription_url"),
-                     QStringLiteral("UPDATE schema_version SET version = 1")})
-                    .filter(QStringLiteral("failed")).isEmpty());
+        QVERIFY(
+            sql({QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
+                 QStringLiteral("CREATE INDEX events_range ON events (range_start, range_end)"),
+                 QStringLiteral("DROP INDEX events_window"), QStringLiteral("ALTER TABLE calendars DROP COLUMN subscription_url"),
+                 QStringLiteral("UPDATE schema_version SET version = 1")})
+                .filter(QStringLiteral("failed"))
+                .isEmpty());
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
         {
             auto reopened = SqliteCalendarStore::open(path);
             QVERIFY(reopened.ok());
             QCOMPARE(reopened.value()->events(at(2025, 1, 1), at(2025, 3, 1)), wanted);
         }
-        const QStringList schema = sql({QStringLiteral("SELECT version FROM schema_version"),
-                                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'events_%' ORDER BY name")});
+        const QStringList schema =
+            sql({QStringLiteral("SELECT version FROM schema_version"),
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'events_%' ORDER BY name")});
         QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-        QCOMPARE(schema, (QStringList{QString::number(sqliteschema::kCurrentVersion), QStringLiteral("events_series"),
-                                      QStringLiteral("events_window")}));
+        QCOMPARE(schema,
+                 (QStringList{QString::number(sqliteschema::kCurrentVersion), QStringLiteral("events_series"),
+                              QStringLiteral("events_window")}));
     }
 };
 

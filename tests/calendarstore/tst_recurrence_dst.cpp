@@ -13,23 +13,31 @@ class RecurrenceDstTest : public QObject
 private slots:
     void overClockChanges_data()
     {
-        QTest::addColumn<QString>("zone");     // the TZ this row belongs to
+        QTest::addColumn<QString>("zone"); // the TZ this row belongs to
         QTest::addColumn<QString>("eventZone"); // empty: floating
-        QTest::addColumn<QString>("start");     // local, in the event's zone
+        QTest::addColumn<QString>("start"); // local, in the event's zone
         QTest::addColumn<int>("frequency");
         QTest::addColumn<bool>("allDay");
-        QTest::addColumn<QString>("utc");       // the first occurrences
+        QTest::addColumn<QString>("utc"); // the first occurrences
         const int daily = int(RecurrenceFrequency::daily), weekly = int(RecurrenceFrequency::weekly);
         const QString ny = QStringLiteral("America/New_York"), oslo = QStringLiteral("Europe/Oslo");
-        QTest::newRow("ny 09:00 spring") << ny << "" << "2024-03-08 09:00" << daily << false
+        QTest::newRow("ny 09:00 spring") << ny << ""
+                                         << "2024-03-08 09:00" << daily << false
                                          << "03-08 14:00, 03-09 14:00, 03-10 13:00, 03-11 13:00";
-        QTest::newRow("ny 02:30 skipped") << ny << "" << "2024-03-09 02:30" << daily << false << "03-09 07:30, 03-10 07:30, 03-11 06:30";
-        QTest::newRow("ny 01:30 repeated") << ny << "" << "2024-11-02 01:30" << daily << false << "11-02 05:30, 11-03 05:30, 11-04 06:30";
-        QTest::newRow("ny all-day weekly") << ny << "" << "2024-03-04 00:00" << weekly << true << "03-04 05:00, 03-11 04:00";
-        QTest::newRow("oslo 09:00 spring") << oslo << "" << "2024-03-30 09:00" << daily << false << "03-30 08:00, 03-31 07:00";
-        QTest::newRow("oslo 02:30 skipped") << oslo << "" << "2024-03-30 02:30" << daily << false << "03-30 01:30, 03-31 01:30, 04-01 00:30";
-        QTest::newRow("oslo 02:30 repeated") << oslo << "" << "2024-10-26 02:30" << daily << false << "10-26 00:30, 10-27 00:30, 10-28 01:30";
-        QTest::newRow("oslo all-day weekly") << oslo << "" << "2024-10-21 00:00" << weekly << true << "10-20 22:00, 10-27 23:00";
+        QTest::newRow("ny 02:30 skipped") << ny << ""
+                                          << "2024-03-09 02:30" << daily << false << "03-09 07:30, 03-10 07:30, 03-11 06:30";
+        QTest::newRow("ny 01:30 repeated") << ny << ""
+                                           << "2024-11-02 01:30" << daily << false << "11-02 05:30, 11-03 05:30, 11-04 06:30";
+        QTest::newRow("ny all-day weekly") << ny << ""
+                                           << "2024-03-04 00:00" << weekly << true << "03-04 05:00, 03-11 04:00";
+        QTest::newRow("oslo 09:00 spring") << oslo << ""
+                                           << "2024-03-30 09:00" << daily << false << "03-30 08:00, 03-31 07:00";
+        QTest::newRow("oslo 02:30 skipped") << oslo << ""
+                                            << "2024-03-30 02:30" << daily << false << "03-30 01:30, 03-31 01:30, 04-01 00:30";
+        QTest::newRow("oslo 02:30 repeated") << oslo << ""
+                                             << "2024-10-26 02:30" << daily << false << "10-26 00:30, 10-27 00:30, 10-28 01:30";
+        QTest::newRow("oslo all-day weekly") << oslo << ""
+                                             << "2024-10-21 00:00" << weekly << true << "10-20 22:00, 10-27 23:00";
         for (const QString &here : {ny, oslo}) {
             QTest::addRow("%s: zoned in New York", qPrintable(here))
                 << here << ny << "2024-03-09 09:00" << daily << false << "03-09 14:00, 03-10 13:00";

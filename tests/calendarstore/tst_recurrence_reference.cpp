@@ -187,7 +187,8 @@ QString recurrenceIdsDifference(const QStringList &table, const QStringList &sto
         return {};
     if (absent == table.size())
         return QStringLiteral("no recurrence id on any of %1 occurrences").arg(absent);
-    return QStringLiteral("recurrence ids differ on %1 of %2: ").arg(differing).arg(table.size()) + shown.join(QStringLiteral("; "));
+    return QStringLiteral("recurrence ids differ on %1 of %2: ").arg(differing).arg(table.size()) +
+        shown.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -273,8 +274,8 @@ class RecurrenceReferenceTest : public QObject
             id = localText(toDateTime(instantFromReferenceSeconds(*o.recurrenceWall)), r.allDay);
         if (!r.allDay)
             return id + QLatin1Char(' ') + utcText(o.start) + QLatin1Char(' ') + utcText(o.end);
-        return id + QLatin1Char(' ') + localText(toDateTime(o.start).toTimeZone(zone), true) + QLatin1Char(' ')
-               + localText(toDateTime(o.end).toTimeZone(zone), true);
+        return id + QLatin1Char(' ') + localText(toDateTime(o.start).toTimeZone(zone), true) + QLatin1Char(' ') +
+            localText(toDateTime(o.end).toTimeZone(zone), true);
     }
 
 private slots:
@@ -357,8 +358,8 @@ private slots:
 
         // Paged reads hold the same occurrences as the wide read, in the same order.
         const auto full = [&](const StoreEvent &o) {
-            return lineOf(o, r, zone) + QStringLiteral(" occurrence ")
-                   + (o.occurrenceDate ? utcText(*o.occurrenceDate) : QStringLiteral("-"));
+            return lineOf(o, r, zone) + QStringLiteral(" occurrence ") +
+                (o.occurrenceDate ? utcText(*o.occurrenceDate) : QStringLiteral("-"));
         };
         QStringList pagedLines, wideLines;
         for (const StoreEvent &o : run.paged[index])
@@ -368,7 +369,8 @@ private slots:
             wideLines << full(o);
         if (pagedLines != wideLines) {
             const auto at = std::mismatch(pagedLines.begin(), pagedLines.end(), wideLines.begin(), wideLines.end());
-            problems << QStringLiteral("paged reads: %1 occurrences, the wide read %2; first difference at #%3: paged %4, wide %5")
+            problems << QStringLiteral(
+                            "paged reads: %1 occurrences, the wide read %2; first difference at #%3: paged %4, wide %5")
                             .arg(pagedLines.size())
                             .arg(wideLines.size())
                             .arg(at.first - pagedLines.begin())

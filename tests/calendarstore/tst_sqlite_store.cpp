@@ -165,9 +165,11 @@ private slots:
         {
             auto store = makeStore(QStringLiteral("sqlite"), m_dir);
             calendarID = store->defaultCalendarForNewEvents()->calendarIdentifier;
-            eventID = store->saveEvent(timedEvent(*store, QStringLiteral("kept"), at(2025, 5, 5, 5)), Span::thisEvent)->eventIdentifier;
+            eventID =
+                store->saveEvent(timedEvent(*store, QStringLiteral("kept"), at(2025, 5, 5, 5)), Span::thisEvent)->eventIdentifier;
         }
-        raw({QStringLiteral("ALTER TABLE calendars DROP COLUMN subscription_url"), QStringLiteral("UPDATE schema_version SET version = 2")});
+        raw({QStringLiteral("ALTER TABLE calendars DROP COLUMN subscription_url"),
+             QStringLiteral("UPDATE schema_version SET version = 2")});
 
         StoreCalendar feed;
         feed.title = QStringLiteral("Lunar feed");
@@ -209,7 +211,8 @@ private slots:
             auto store = makeStore(QStringLiteral("sqlite"), m_dir);
             StoreEvent weekly = timedEvent(*store, QStringLiteral("Wednesdays"), at(2024, 1, 3, 15));
             weekly.timeZone = QStringLiteral("America/New_York");
-            weekly.recurrenceRules = {*recurrence::ruleFromRRule(QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE,FR;BYSETPOS=2;COUNT=8"))};
+            weekly.recurrenceRules = {
+                *recurrence::ruleFromRRule(QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE,FR;BYSETPOS=2;COUNT=8"))};
             QVERIFY(store->saveEvent(weekly, Span::thisEvent).ok());
             StoreEvent weeks = timedEvent(*store, QStringLiteral("week 52"), at(2021, 12, 31, 9));
             weeks.recurrenceRules = {*recurrence::ruleFromRRule(QStringLiteral("FREQ=YEARLY;BYWEEKNO=52;BYDAY=FR;COUNT=3"))};
@@ -565,7 +568,9 @@ private slots:
         QSignalSpy spy(watcher.get(), &CalendarStore::changed);
         QTest::qWait(50); // polling starts once someone listens
         for (int i = 0; i < 3; ++i)
-            QVERIFY(writer.value()->saveEvent(timedEvent(*writer.value(), QStringLiteral("elsewhere"), at(2025, 9, 9, 9)), Span::thisEvent).ok());
+            QVERIFY(writer.value()
+                        ->saveEvent(timedEvent(*writer.value(), QStringLiteral("elsewhere"), at(2025, 9, 9, 9)), Span::thisEvent)
+                        .ok());
         QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 3000);
         QTest::qWait(SqliteCalendarStore::kPollIntervalMs + 200);
         QCOMPARE(spy.count(), 1);

@@ -36,9 +36,11 @@ private slots:
         e.url = QUrl(QStringLiteral("https://example.org/a b?q=1"));
         e.availability = EventAvailability::tentative;
         e.status = EventStatus::confirmed;
-        e.organizer = Participant{QStringLiteral("Organiser"), QUrl(QStringLiteral("mailto:boss@example.org")), ParticipantStatus::accepted, false};
-        e.attendees = {{std::nullopt, QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending, false},
-                       {QStringLiteral("Other"), QUrl(QStringLiteral("mailto:other@example.org")), ParticipantStatus::declined, false}};
+        e.organizer = Participant{QStringLiteral("Organiser"), QUrl(QStringLiteral("mailto:boss@example.org")),
+                                  ParticipantStatus::accepted, false};
+        e.attendees = {
+            {std::nullopt, QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending, false},
+            {QStringLiteral("Other"), QUrl(QStringLiteral("mailto:other@example.org")), ParticipantStatus::declined, false}};
         Alarm located;
         located.structuredLocation = StructuredLocation{std::nullopt, GeoLocation{1, 2}, 50};
         located.proximity = AlarmProximity::leave;
@@ -47,7 +49,8 @@ private slots:
         mail.type = AlarmType::email;
         mail.emailAddress = QStringLiteral("me@example.org");
         e.alarms = {Alarm{-300, {}, {}, AlarmProximity::none, AlarmType::display, {}, {}},
-                    Alarm{0, at(2025, 3, 5, 12, 0), {}, AlarmProximity::none, AlarmType::audio, QStringLiteral("Bell"), {}}, located, mail};
+                    Alarm{0, at(2025, 3, 5, 12, 0), {}, AlarmProximity::none, AlarmType::audio, QStringLiteral("Bell"), {}},
+                    located, mail};
         RecurrenceRule full = rule(RecurrenceFrequency::yearly, 2, RecurrenceEnd{std::nullopt, 4});
         full.firstDayOfTheWeek = 2;
         full.daysOfTheWeek = {{4, 1}, {6, -1}};
@@ -196,9 +199,10 @@ private slots:
         save(QStringLiteral("covers window"), at(2025, 6, 1), 24 * 20);
         const QStringList found = texts(m_store->events(ws, we));
         QCOMPARE(found.size(), 5);
-        QCOMPARE(found.mid(0, 3), (QStringList{QStringLiteral("2025-06-01T00:00:00Z covers window"),
-                                               QStringLiteral("2025-06-09T23:30:00Z runs into window"),
-                                               QStringLiteral("2025-06-10T00:00:00Z zero length at start")}));
+        QCOMPARE(found.mid(0, 3),
+                 (QStringList{QStringLiteral("2025-06-01T00:00:00Z covers window"),
+                              QStringLiteral("2025-06-09T23:30:00Z runs into window"),
+                              QStringLiteral("2025-06-10T00:00:00Z zero length at start")}));
         QVERIFY(found[3].startsWith(QLatin1String("2025-06-10T12:00:00Z")));
         QVERIFY(found[4].startsWith(QLatin1String("2025-06-10T12:00:00Z")));
     }
@@ -248,7 +252,10 @@ private slots:
         case 3: e.timeZone = QStringLiteral("Mars/Olympus"); break;
         case 4: e.recurrenceRules = {rule(RecurrenceFrequency::daily, 0)}; break;
         case 5: e.recurrenceRules = {rule(RecurrenceFrequency::daily, 1, RecurrenceEnd{std::nullopt, 0})}; break;
-        case 6: e.recurrenceRules = {rule(RecurrenceFrequency::weekly)}; e.recurrenceRules[0].daysOfTheWeek = {{8, 0}}; break;
+        case 6:
+            e.recurrenceRules = {rule(RecurrenceFrequency::weekly)};
+            e.recurrenceRules[0].daysOfTheWeek = {{8, 0}};
+            break;
         case 7: e.end = instantFromUnixSeconds(std::numeric_limits<double>::infinity()); break;
         case 8: e.eventIdentifier = QStringLiteral("missing"); break;
         }

@@ -32,8 +32,9 @@ private slots:
     void oneOccurrencePerInstance()
     {
         const auto found = january();
-        QCOMPARE(texts(found), (QStringList{QStringLiteral("2025-01-06T09:00:00Z standup"), QStringLiteral("2025-01-13T09:00:00Z standup"),
-                                            QStringLiteral("2025-01-20T09:00:00Z standup"), QStringLiteral("2025-01-27T09:00:00Z standup")}));
+        QCOMPARE(texts(found),
+                 (QStringList{QStringLiteral("2025-01-06T09:00:00Z standup"), QStringLiteral("2025-01-13T09:00:00Z standup"),
+                              QStringLiteral("2025-01-20T09:00:00Z standup"), QStringLiteral("2025-01-27T09:00:00Z standup")}));
         for (const auto &e : found) {
             QCOMPARE(e.eventIdentifier, m_series.eventIdentifier);
             QCOMPARE(e.occurrenceDate, std::optional<Instant>(e.start));
@@ -53,8 +54,9 @@ private slots:
         QVERIFY(saved.ok());
         QVERIFY(saved->isDetached && !saved->hasRecurrenceRules());
         QCOMPARE(saved->eventIdentifier, m_series.eventIdentifier);
-        QCOMPARE(texts(january()), (QStringList{QStringLiteral("2025-01-06T09:00:00Z standup"), QStringLiteral("2025-01-13T09:00:00Z standup"),
-                                               QStringLiteral("2025-01-21T15:00:00Z moved"), QStringLiteral("2025-01-27T09:00:00Z standup")}));
+        QCOMPARE(texts(january()),
+                 (QStringList{QStringLiteral("2025-01-06T09:00:00Z standup"), QStringLiteral("2025-01-13T09:00:00Z standup"),
+                              QStringLiteral("2025-01-21T15:00:00Z moved"), QStringLiteral("2025-01-27T09:00:00Z standup")}));
         // Saving the detached occurrence again updates it in place.
         StoreEvent again = *saved;
         again.title = QStringLiteral("moved twice");
@@ -63,7 +65,8 @@ private slots:
         QCOMPARE(january().size(), std::size_t(4));
         // And the lookup by original start finds it.
         QCOMPARE(m_store->refreshed(*saved)->title, std::optional<QString>(QStringLiteral("moved twice")));
-        QCOMPARE(m_store->eventWithIdentifier(m_series.eventIdentifier)->title, std::optional<QString>(QStringLiteral("standup")));
+        QCOMPARE(m_store->eventWithIdentifier(m_series.eventIdentifier)->title,
+                 std::optional<QString>(QStringLiteral("standup")));
     }
 
     void futureEventsSplitsTheSeries()
@@ -74,8 +77,9 @@ private slots:
         QVERIFY(saved.ok());
         QVERIFY(saved->eventIdentifier != m_series.eventIdentifier);
         const auto found = january();
-        QCOMPARE(texts(found), (QStringList{QStringLiteral("2025-01-06T09:00:00Z standup"), QStringLiteral("2025-01-13T09:00:00Z standup"),
-                                            QStringLiteral("2025-01-20T09:00:00Z retro"), QStringLiteral("2025-01-27T09:00:00Z retro")}));
+        QCOMPARE(texts(found),
+                 (QStringList{QStringLiteral("2025-01-06T09:00:00Z standup"), QStringLiteral("2025-01-13T09:00:00Z standup"),
+                              QStringLiteral("2025-01-20T09:00:00Z retro"), QStringLiteral("2025-01-27T09:00:00Z retro")}));
         QCOMPARE(found[1].eventIdentifier, m_series.eventIdentifier);
         QCOMPARE(found[3].eventIdentifier, saved->eventIdentifier);
         QVERIFY(m_store->events(at(2026, 1, 1), at(2026, 2, 1)).size() == 4);
@@ -104,7 +108,8 @@ private slots:
         later.start = later.start + Seconds(3600);
         later.end = later.end + Seconds(3600);
         QVERIFY(m_store->saveEvent(later, Span::futureEvents).ok());
-        QCOMPARE(texts(january()).mid(2), (QStringList{QStringLiteral("2025-01-20T10:00:00Z renamed"), QStringLiteral("2025-01-27T10:00:00Z renamed")}));
+        QCOMPARE(texts(january()).mid(2),
+                 (QStringList{QStringLiteral("2025-01-20T10:00:00Z renamed"), QStringLiteral("2025-01-27T10:00:00Z renamed")}));
     }
 
     void removeWithSpans_data()

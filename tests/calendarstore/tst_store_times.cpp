@@ -11,16 +11,10 @@ using namespace brisvane::test;
 
 namespace {
 
-Instant utcAt(const QString &text)
-{
-    return fromDateTime(QDateTime::fromString(text, Qt::ISODate));
-}
+Instant utcAt(const QString &text) { return fromDateTime(QDateTime::fromString(text, Qt::ISODate)); }
 
 // Local wall-clock text of an instant in a zone, with its offset.
-QString local(Instant t, const QString &zone)
-{
-    return toDateTime(t).toTimeZone(QTimeZone(zone.toUtf8())).toString(Qt::ISODate);
-}
+QString local(Instant t, const QString &zone) { return toDateTime(t).toTimeZone(QTimeZone(zone.toUtf8())).toString(Qt::ISODate); }
 
 } // namespace
 
@@ -74,13 +68,27 @@ private slots:
         QTest::addColumn<QString>("zone"); // empty: floating (New York)
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("later"); // a week in summer of a year far on
-        QTest::newRow("New York") << "America/New_York" << "2025-01-06T14:00:00Z" << "2038-03-15";
-        QTest::newRow("Oslo") << "Europe/Oslo" << "2025-01-06T08:00:00Z" << "2041-06-10";
-        QTest::newRow("London") << "Europe/London" << "2025-01-06T09:00:00Z" << "2060-08-09";
-        QTest::newRow("Sydney") << "Australia/Sydney" << "2025-06-01T23:00:00Z" << "2039-01-10";
-        QTest::newRow("Lord Howe") << "Australia/Lord_Howe" << "2025-06-01T22:30:00Z" << "2045-12-04";
-        QTest::newRow("St John's") << "America/St_Johns" << "2025-01-06T12:30:00Z" << "2050-07-04";
-        QTest::newRow("floating") << "" << "2025-01-06T14:00:00Z" << "2040-07-02";
+        QTest::newRow("New York") << "America/New_York"
+                                  << "2025-01-06T14:00:00Z"
+                                  << "2038-03-15";
+        QTest::newRow("Oslo") << "Europe/Oslo"
+                              << "2025-01-06T08:00:00Z"
+                              << "2041-06-10";
+        QTest::newRow("London") << "Europe/London"
+                                << "2025-01-06T09:00:00Z"
+                                << "2060-08-09";
+        QTest::newRow("Sydney") << "Australia/Sydney"
+                                << "2025-06-01T23:00:00Z"
+                                << "2039-01-10";
+        QTest::newRow("Lord Howe") << "Australia/Lord_Howe"
+                                   << "2025-06-01T22:30:00Z"
+                                   << "2045-12-04";
+        QTest::newRow("St John's") << "America/St_Johns"
+                                   << "2025-01-06T12:30:00Z"
+                                   << "2050-07-04";
+        QTest::newRow("floating") << ""
+                                  << "2025-01-06T14:00:00Z"
+                                  << "2040-07-02";
     }
     void seriesAfter2037()
     {
@@ -106,11 +114,21 @@ private slots:
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("01:30 EDT, 1 h") << "America/New_York" << "2024-11-03T05:30:00Z" << "2024-11-03T06:30:00Z";
-        QTest::newRow("01:30 EST, 1 h") << "America/New_York" << "2024-11-03T06:30:00Z" << "2024-11-03T07:30:00Z";
-        QTest::newRow("00:30 EDT to 01:30 EST") << "America/New_York" << "2024-11-03T04:30:00Z" << "2024-11-03T06:30:00Z";
-        QTest::newRow("floating, 01:30 EST") << "" << "2024-11-03T06:30:00Z" << "2024-11-03T07:30:00Z";
-        QTest::newRow("Sydney, second 02:30") << "Australia/Sydney" << "2024-04-06T16:30:00Z" << "2024-04-06T17:00:00Z";
+        QTest::newRow("01:30 EDT, 1 h") << "America/New_York"
+                                        << "2024-11-03T05:30:00Z"
+                                        << "2024-11-03T06:30:00Z";
+        QTest::newRow("01:30 EST, 1 h") << "America/New_York"
+                                        << "2024-11-03T06:30:00Z"
+                                        << "2024-11-03T07:30:00Z";
+        QTest::newRow("00:30 EDT to 01:30 EST") << "America/New_York"
+                                                << "2024-11-03T04:30:00Z"
+                                                << "2024-11-03T06:30:00Z";
+        QTest::newRow("floating, 01:30 EST") << ""
+                                             << "2024-11-03T06:30:00Z"
+                                             << "2024-11-03T07:30:00Z";
+        QTest::newRow("Sydney, second 02:30") << "Australia/Sydney"
+                                              << "2024-04-06T16:30:00Z"
+                                              << "2024-04-06T17:00:00Z";
     }
     void repeatedHour()
     {
@@ -132,7 +150,8 @@ private slots:
         daily.eventIdentifier.clear();
         daily.recurrenceRules = {rule(RecurrenceFrequency::daily, 1, RecurrenceEnd{std::nullopt, 4})};
         const StoreEvent s = saved(daily);
-        const auto found = occurrences(s.eventIdentifier, utcAt(start) - Seconds(3600), utcAt(start) + Seconds(5 * kSecondsPerDay));
+        const auto found =
+            occurrences(s.eventIdentifier, utcAt(start) - Seconds(3600), utcAt(start) + Seconds(5 * kSecondsPerDay));
         QCOMPARE(found.size(), std::size_t(4));
         QCOMPARE(text(found[0].start), text(utcAt(start)));
         for (const auto &o : found)
@@ -148,8 +167,11 @@ private slots:
         QTest::addColumn<QString>("gapDay");
         QTest::addColumn<int>("span");
         QTest::addColumn<bool>("byStart"); // without the recurrence id
-        const struct { const char *zone, *first, *day; } zones[] = {{"America/New_York", "2024-03-08T07:30:00Z", "2024-03-10"},
-                                                                     {"Europe/Oslo", "2024-03-29T01:30:00Z", "2024-03-31"}};
+        const struct
+        {
+            const char *zone, *first, *day;
+        } zones[] = {{"America/New_York", "2024-03-08T07:30:00Z", "2024-03-10"},
+                     {"Europe/Oslo", "2024-03-29T01:30:00Z", "2024-03-31"}};
         for (const auto &z : zones)
             for (int span : {0, 1})
                 for (bool byStart : {false, true})
@@ -166,7 +188,8 @@ private slots:
         const StoreEvent s = series(QStringLiteral("FREQ=DAILY;COUNT=6"), utcAt(first), 1, zone);
         const auto all = occurrences(s.eventIdentifier, s.start, s.start + Seconds(7 * kSecondsPerDay));
         QCOMPARE(all.size(), std::size_t(6));
-        const auto gap = std::find_if(all.begin(), all.end(), [&](const StoreEvent &e) { return local(e.start, zone).startsWith(gapDay); });
+        const auto gap =
+            std::find_if(all.begin(), all.end(), [&](const StoreEvent &e) { return local(e.start, zone).startsWith(gapDay); });
         QVERIFY(gap != all.end());
         QCOMPARE(local(gap->start, zone).mid(11, 5), QStringLiteral("03:30")); // 02:30 read with the offset before the gap
         StoreEvent occurrence = *gap;
@@ -193,16 +216,19 @@ private slots:
     // A date UNTIL keeps its day in the event's zone: the 10 March instance is the last.
     void dateUntilIsTheLastDay()
     {
-        StoreEvent e = timedEvent(*m_store, QStringLiteral("all day"), fromDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0))), 24);
+        StoreEvent e =
+            timedEvent(*m_store, QStringLiteral("all day"), fromDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0))), 24);
         e.isAllDay = true;
         e.timeZone.reset();
-        e.recurrenceRules = {*recurrence::ruleFromRRule(QStringLiteral("FREQ=DAILY;UNTIL=20240310"), QTimeZone::systemTimeZone())};
+        e.recurrenceRules = {
+            *recurrence::ruleFromRRule(QStringLiteral("FREQ=DAILY;UNTIL=20240310"), QTimeZone::systemTimeZone())};
         const StoreEvent s = saved(e);
         const auto found = occurrences(s.eventIdentifier, s.start, s.start + Seconds(20 * kSecondsPerDay));
         QCOMPARE(found.size(), std::size_t(10));
         QCOMPARE(toDateTime(found.back().start).toLocalTime().date(), QDate(2024, 3, 10));
         // A floating date-time UNTIL is the zone's wall clock too.
-        const auto floating = recurrence::ruleFromRRule(QStringLiteral("FREQ=DAILY;UNTIL=20240310T090000"), QTimeZone("Europe/Oslo"));
+        const auto floating =
+            recurrence::ruleFromRRule(QStringLiteral("FREQ=DAILY;UNTIL=20240310T090000"), QTimeZone("Europe/Oslo"));
         QCOMPARE(text(*floating->recurrenceEnd->endDate), QStringLiteral("2024-03-10T08:00:00Z"));
     }
 
@@ -275,17 +301,28 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("kept"); // empty: refused
-        QTest::newRow("Europe/Kiev") << "Europe/Kiev" << "Europe/Kyiv";
-        QTest::newRow("US/Central") << "US/Central" << "America/Chicago";
-        QTest::newRow("Asia/Calcutta") << "Asia/Calcutta" << "Asia/Kolkata";
-        QTest::newRow("GMT") << "GMT" << "Etc/GMT";
-        QTest::newRow("Etc/UTC") << "Etc/UTC" << "Etc/UTC";
-        QTest::newRow("Etc/GMT+5") << "Etc/GMT+5" << "Etc/GMT+5";
-        QTest::newRow("CET") << "CET" << "CET";
-        QTest::newRow("EST5EDT") << "EST5EDT" << "EST5EDT";
-        QTest::newRow("POSIX rule") << "ABC5" << "";
-        QTest::newRow("path") << "../../etc/localtime" << "";
-        QTest::newRow("unknown") << "Mars/Olympus" << "";
+        QTest::newRow("Europe/Kiev") << "Europe/Kiev"
+                                     << "Europe/Kyiv";
+        QTest::newRow("US/Central") << "US/Central"
+                                    << "America/Chicago";
+        QTest::newRow("Asia/Calcutta") << "Asia/Calcutta"
+                                       << "Asia/Kolkata";
+        QTest::newRow("GMT") << "GMT"
+                             << "Etc/GMT";
+        QTest::newRow("Etc/UTC") << "Etc/UTC"
+                                 << "Etc/UTC";
+        QTest::newRow("Etc/GMT+5") << "Etc/GMT+5"
+                                   << "Etc/GMT+5";
+        QTest::newRow("CET") << "CET"
+                             << "CET";
+        QTest::newRow("EST5EDT") << "EST5EDT"
+                                 << "EST5EDT";
+        QTest::newRow("POSIX rule") << "ABC5"
+                                    << "";
+        QTest::newRow("path") << "../../etc/localtime"
+                              << "";
+        QTest::newRow("unknown") << "Mars/Olympus"
+                                 << "";
     }
     void zoneNames()
     {

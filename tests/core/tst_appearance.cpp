@@ -42,7 +42,8 @@ private Q_SLOTS:
         QVERIFY(near(calendarTheme::background(BrisvaneColorScheme::light).redF(), 0.98f));
         QVERIFY(near(calendarTheme::cellBackground(BrisvaneColorScheme::dark).redF(), 0.135f));
         QCOMPARE(calendarTheme::cellBackground(BrisvaneColorScheme::light), QColor(Qt::white));
-        QVERIFY(calendarTheme::gridLine(BrisvaneColorScheme::light).alphaF() > calendarTheme::controlBackground(BrisvaneColorScheme::light).alphaF());
+        QVERIFY(calendarTheme::gridLine(BrisvaneColorScheme::light).alphaF() >
+                calendarTheme::controlBackground(BrisvaneColorScheme::light).alphaF());
         QCOMPARE(calendarTheme::gridLine(BrisvaneColorScheme::dark).red(), 255);
     }
 };

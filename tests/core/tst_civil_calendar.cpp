@@ -27,8 +27,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("minute");
         QTest::addColumn<Instant>("expected");
         QTest::newRow("ordinary") << "America/New_York" << CivilDate{2025, 3, 8} << 9 << 0 << at(2025, 3, 8, 9, 0, -5);
-        QTest::newRow("skipped moves forward") << "America/New_York" << CivilDate{2025, 3, 9} << 2 << 30 << at(2025, 3, 9, 3, 30, -4);
-        QTest::newRow("repeated takes the first pass") << "America/New_York" << CivilDate{2025, 11, 2} << 1 << 30 << at(2025, 11, 2, 1, 30, -4);
+        QTest::newRow("skipped moves forward")
+            << "America/New_York" << CivilDate{2025, 3, 9} << 2 << 30 << at(2025, 3, 9, 3, 30, -4);
+        QTest::newRow("repeated takes the first pass")
+            << "America/New_York" << CivilDate{2025, 11, 2} << 1 << 30 << at(2025, 11, 2, 1, 30, -4);
         QTest::newRow("month 13 carries") << "Europe/Oslo" << CivilDate{2024, 13, 1} << 12 << 0 << at(2025, 1, 1, 12, 0, 1);
     }
 
@@ -47,11 +49,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zone");
         QTest::addColumn<CivilDate>("date");
         QTest::addColumn<std::optional<Instant>>("expected");
-        QTest::newRow("midnight twice: the first") << "America/Havana" << CivilDate{2022, 11, 6} << std::optional(at(2022, 11, 6, 0, 0, -4));
-        QTest::newRow("midnight skipped: one o'clock") << "America/Sao_Paulo" << CivilDate{2018, 11, 4} << std::optional(at(2018, 11, 4, 1, 0, -2));
+        QTest::newRow("midnight twice: the first")
+            << "America/Havana" << CivilDate{2022, 11, 6} << std::optional(at(2022, 11, 6, 0, 0, -4));
+        QTest::newRow("midnight skipped: one o'clock")
+            << "America/Sao_Paulo" << CivilDate{2018, 11, 4} << std::optional(at(2018, 11, 4, 1, 0, -2));
         QTest::newRow("whole day skipped") << "Pacific/Apia" << CivilDate{2011, 12, 30} << std::optional<Instant>();
-        QTest::newRow("the day after the skip") << "Pacific/Apia" << CivilDate{2011, 12, 31} << std::optional(at(2011, 12, 31, 0, 0, 14));
-        QTest::newRow("quarter-hour zone") << "Asia/Kathmandu" << CivilDate{2024, 3, 10} << std::optional(utc::instant(2024, 3, 9, 18, 15));
+        QTest::newRow("the day after the skip")
+            << "Pacific/Apia" << CivilDate{2011, 12, 31} << std::optional(at(2011, 12, 31, 0, 0, 14));
+        QTest::newRow("quarter-hour zone") << "Asia/Kathmandu" << CivilDate{2024, 3, 10}
+                                           << std::optional(utc::instant(2024, 3, 9, 18, 15));
     }
 
     void startOfDay()

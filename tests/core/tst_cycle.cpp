@@ -36,12 +36,13 @@ class CycleTest : public QObject
 private Q_SLOTS:
     void lunationAroundADay()
     {
-        const auto projection = february2025()
-                                    .event(makeEvent(QStringLiteral("f"), QStringLiteral("holy_day"), QStringLiteral("2025-02-10"),
-                                                     QStringLiteral("🌲 Jól"), {QStringLiteral("Jól")}))
-                                    .event(makeEvent(QStringLiteral("g"), QStringLiteral("holy_day"), QStringLiteral("2025-02-10T08:00"),
-                                                     QStringLiteral("Timed")))
-                                    .build();
+        const auto projection =
+            february2025()
+                .event(makeEvent(QStringLiteral("f"), QStringLiteral("holy_day"), QStringLiteral("2025-02-10"),
+                                 QStringLiteral("🌲 Jól"), {QStringLiteral("Jól")}))
+                .event(makeEvent(QStringLiteral("g"), QStringLiteral("holy_day"), QStringLiteral("2025-02-10T08:00"),
+                                 QStringLiteral("Timed")))
+                .build();
         const auto cycle = BrisvaneCycle::make(projection, utc::instant(2025, 2, 10, 23, 30));
         QVERIFY(cycle);
         QCOMPARE(cycle->startDate, QStringLiteral("2025-01-29"));
@@ -64,7 +65,8 @@ private Q_SLOTS:
     {
         const Instant newMoonDay = utc::instant(2025, 2, 28);
         QVERIFY(!BrisvaneCycle::make(february2025().build(), newMoonDay));
-        const auto cycle = BrisvaneCycle::make(february2025().newMoon(QStringLiteral("2025-03-29"), 4, QStringLiteral("Seed")).build(), newMoonDay);
+        const auto cycle = BrisvaneCycle::make(
+            february2025().newMoon(QStringLiteral("2025-03-29"), 4, QStringLiteral("Seed")).build(), newMoonDay);
         QVERIFY(cycle);
         QCOMPARE(cycle->startDate, QStringLiteral("2025-02-28"));
         QCOMPARE(cycle->currentDay, 1);
@@ -99,13 +101,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name"); // empty: no lunation
         QTest::addColumn<int>("number");
-        QTest::newRow("first integer out of range") << QStringList{"lunar", "14", "3"} << "🌑" << "" << 0;
-        QTest::newRow("time and name") << QStringList{"lunar", "exact_time:05:12", "Snow Moon", "2"} << "🌑" << "Snow Moon" << 2;
-        QTest::newRow("name from the title") << QStringList{"lunar", "2"} << "🌑 New Moon " << "New Moon" << 2;
-        QTest::newRow("signed number") << QStringList{"+3", "Seed"} << "🌑" << "Seed" << 3;
-        QTest::newRow("no number") << QStringList{"lunar", "Seed"} << "🌑" << "" << 0;
-        QTest::newRow("zero") << QStringList{"0", "Seed"} << "🌑" << "" << 0;
-        QTest::newRow("huge digits are a name") << QStringList{"99999999999999999999", "7"} << "🌑" << "99999999999999999999" << 7;
+        QTest::newRow("first integer out of range") << QStringList{"lunar", "14", "3"} << "🌑"
+                                                    << "" << 0;
+        QTest::newRow("time and name") << QStringList{"lunar", "exact_time:05:12", "Snow Moon", "2"} << "🌑"
+                                       << "Snow Moon" << 2;
+        QTest::newRow("name from the title") << QStringList{"lunar", "2"} << "🌑 New Moon "
+                                             << "New Moon" << 2;
+        QTest::newRow("signed number") << QStringList{"+3", "Seed"} << "🌑"
+                                       << "Seed" << 3;
+        QTest::newRow("no number") << QStringList{"lunar", "Seed"} << "🌑"
+                                   << "" << 0;
+        QTest::newRow("zero") << QStringList{"0", "Seed"} << "🌑"
+                              << "" << 0;
+        QTest::newRow("huge digits are a name") << QStringList{"99999999999999999999", "7"} << "🌑"
+                                                << "99999999999999999999" << 7;
     }
 
     void namesAndNumbers()
@@ -147,8 +156,8 @@ private Q_SLOTS:
         const auto sparse = ProjectionBuilder()
                                 .newMoon(QStringLiteral("2025-01-29"), 2, QStringLiteral("Snow"))
                                 .newMoon(QStringLiteral("2025-02-28"), 3, QStringLiteral("Crow"))
-                                .moonDay(QStringLiteral("2025-02-10"), 1.2, 0.5)  // invalid first
-                                .moonDay(QStringLiteral("2025-02-10"), 0.4, 0.9)  // first valid wins
+                                .moonDay(QStringLiteral("2025-02-10"), 1.2, 0.5) // invalid first
+                                .moonDay(QStringLiteral("2025-02-10"), 0.4, 0.9) // first valid wins
                                 .moonDay(QStringLiteral("2025-02-10"), 0.41, 0.91)
                                 .moonDay(QStringLiteral("2025-02-11"), 0.45, 1.2) // counts as missing
                                 .build();

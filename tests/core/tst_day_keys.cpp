@@ -24,25 +24,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // empty: none
-        QTest::newRow("plain") << "2025-02-10" << "2025-02-10";
-        QTest::newRow("timestamp after the key") << "2025-02-10T23:30:00Z" << "2025-02-10";
-        QTest::newRow("no leading zeros") << "2025-3-5" << "2025-03-05";
-        QTest::newRow("month 13 carries") << "2025-13-01" << "2026-01-01";
-        QTest::newRow("month 0 goes back") << "2025-00-10" << "2024-12-10";
-        QTest::newRow("31 April") << "2025-04-31" << "2025-05-01";
-        QTest::newRow("day 0") << "2025-03-00" << "2025-02-28";
-        QTest::newRow("plus sign") << "+2025-+2-9" << "2025-02-09";
-        QTest::newRow("only ten characters count") << "+2025-+2-10" << "2025-02-01";
-        QTest::newRow("doubled hyphens") << "2025--2--9" << "2025-02-09";
-        QTest::newRow("a letter piece is dropped") << "2025-a-2-3" << "2025-02-03";
-        QTest::newRow("two letters leave two numbers") << "2025-ab-10" << "";
-        QTest::newRow("slashes") << "2025/02/10" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("digits only") << "20250210" << "";
-        QTest::newRow("spaces") << "2025- 2-10" << "";
-        QTest::newRow("four numbers") << "1-2-3-4" << "";
-        QTest::newRow("combining mark joins the tenth character") << "2025-02-10\u0301" << "";
-        QTest::newRow("huge year") << "999999999-1-1" << "";
+        QTest::newRow("plain") << "2025-02-10"
+                               << "2025-02-10";
+        QTest::newRow("timestamp after the key") << "2025-02-10T23:30:00Z"
+                                                 << "2025-02-10";
+        QTest::newRow("no leading zeros") << "2025-3-5"
+                                          << "2025-03-05";
+        QTest::newRow("month 13 carries") << "2025-13-01"
+                                          << "2026-01-01";
+        QTest::newRow("month 0 goes back") << "2025-00-10"
+                                           << "2024-12-10";
+        QTest::newRow("31 April") << "2025-04-31"
+                                  << "2025-05-01";
+        QTest::newRow("day 0") << "2025-03-00"
+                               << "2025-02-28";
+        QTest::newRow("plus sign") << "+2025-+2-9"
+                                   << "2025-02-09";
+        QTest::newRow("only ten characters count") << "+2025-+2-10"
+                                                   << "2025-02-01";
+        QTest::newRow("doubled hyphens") << "2025--2--9"
+                                         << "2025-02-09";
+        QTest::newRow("a letter piece is dropped") << "2025-a-2-3"
+                                                   << "2025-02-03";
+        QTest::newRow("two letters leave two numbers") << "2025-ab-10"
+                                                       << "";
+        QTest::newRow("slashes") << "2025/02/10"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("digits only") << "20250210"
+                                     << "";
+        QTest::newRow("spaces") << "2025- 2-10"
+                                << "";
+        QTest::newRow("four numbers") << "1-2-3-4"
+                                      << "";
+        QTest::newRow("combining mark joins the tenth character") << "2025-02-10\u0301"
+                                                                  << "";
+        QTest::newRow("huge year") << "999999999-1-1"
+                                   << "";
     }
 
     void parseDay()
@@ -73,13 +92,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("norse");
         QTest::addColumn<QString>("shortName");
         QTest::addColumn<QString>("english");
-        QTest::newRow("mon") << 0 << "mánadagr" << "MÁN" << "MON";
-        QTest::newRow("tue") << 1 << "týsdagr" << "TÝS" << "TUE";
-        QTest::newRow("wed") << 2 << "óðinsdagr" << "ÓÐI" << "WED";
-        QTest::newRow("thu") << 3 << "þórsdagr" << "ÞÓR" << "THU";
-        QTest::newRow("fri") << 4 << "frjádagr" << "FRJ" << "FRI";
-        QTest::newRow("sat") << 5 << "laugardagr" << "LAU" << "SAT";
-        QTest::newRow("sun") << 6 << "sunnudagr" << "SUN" << "SUN";
+        QTest::newRow("mon") << 0 << "mánadagr"
+                             << "MÁN"
+                             << "MON";
+        QTest::newRow("tue") << 1 << "týsdagr"
+                             << "TÝS"
+                             << "TUE";
+        QTest::newRow("wed") << 2 << "óðinsdagr"
+                             << "ÓÐI"
+                             << "WED";
+        QTest::newRow("thu") << 3 << "þórsdagr"
+                             << "ÞÓR"
+                             << "THU";
+        QTest::newRow("fri") << 4 << "frjádagr"
+                             << "FRJ"
+                             << "FRI";
+        QTest::newRow("sat") << 5 << "laugardagr"
+                             << "LAU"
+                             << "SAT";
+        QTest::newRow("sun") << 6 << "sunnudagr"
+                             << "SUN"
+                             << "SUN";
     }
 
     void weekdays()

@@ -24,26 +24,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle"); // "-" for none
         QTest::addColumn<bool>("isFeast");
 
-        QTest::newRow("Jól after another tag, with rune") << "holy_day" << QStringList{"winter", "Jól"} << "🌲 Jól" << "ᛃ" << "-"
-                                                          << "🌲 Jól ᛃ" << "Yule" << true;
-        QTest::newRow("Jól without rune") << "holy_day" << QStringList{"Jól"} << "🌲 Jól" << "-" << "Display" << "🌲 Jól" << "Yule" << true;
-        QTest::newRow("first qualifying tag wins") << "holy_day" << QStringList{"Ostara", "Miðsumar"} << "🐣 Ostara" << "-" << "-"
-                                                   << "🐣 Ostara" << "-" << true;
-        QTest::newRow("unknown tags use the display title") << "holy_day" << QStringList{"feast"} << "🍂 Something" << "-"
-                                                            << "Shown" << "Shown" << "-" << false;
-        QTest::newRow("unknown tags without display title") << "holy_day" << QStringList{} << "Plain" << "-" << "-" << "Plain" << "-"
-                                                            << false;
-        QTest::newRow("lunar with a feast tag") << "lunar" << QStringList{"Jól"} << "🌕 Full" << "-" << "-" << "🌕 Full" << "-" << false;
-        QTest::newRow("letter first: no emoji") << "holy_day" << QStringList{"Haustblót"} << "Haustblót" << "-" << "-" << "Haustblót"
+        QTest::newRow("Jól after another tag, with rune") << "holy_day" << QStringList{"winter", "Jól"} << "🌲 Jól"
+                                                          << "ᛃ"
+                                                          << "-"
+                                                          << "🌲 Jól ᛃ"
+                                                          << "Yule" << true;
+        QTest::newRow("Jól without rune") << "holy_day" << QStringList{"Jól"} << "🌲 Jól"
+                                          << "-"
+                                          << "Display"
+                                          << "🌲 Jól"
+                                          << "Yule" << true;
+        QTest::newRow("first qualifying tag wins") << "holy_day" << QStringList{"Ostara", "Miðsumar"} << "🐣 Ostara"
+                                                   << "-"
+                                                   << "-"
+                                                   << "🐣 Ostara"
+                                                   << "-" << true;
+        QTest::newRow("unknown tags use the display title") << "holy_day" << QStringList{"feast"} << "🍂 Something"
+                                                            << "-"
+                                                            << "Shown"
+                                                            << "Shown"
+                                                            << "-" << false;
+        QTest::newRow("unknown tags without display title") << "holy_day" << QStringList{} << "Plain"
+                                                            << "-"
+                                                            << "-"
+                                                            << "Plain"
+                                                            << "-" << false;
+        QTest::newRow("lunar with a feast tag") << "lunar" << QStringList{"Jól"} << "🌕 Full"
+                                                << "-"
+                                                << "-"
+                                                << "🌕 Full"
+                                                << "-" << false;
+        QTest::newRow("letter first: no emoji") << "holy_day" << QStringList{"Haustblót"} << "Haustblót"
+                                                << "-"
+                                                << "-"
+                                                << "Haustblót"
                                                 << "Harvest Moon" << true;
-        QTest::newRow("digit first: no emoji") << "holy_day" << QStringList{"Vetrnætr"} << "1 Vetrnætr" << "-" << "-" << "Vetrnætr"
+        QTest::newRow("digit first: no emoji") << "holy_day" << QStringList{"Vetrnætr"} << "1 Vetrnætr"
+                                               << "-"
+                                               << "-"
+                                               << "Vetrnætr"
                                                << "Winter Nights" << true;
-        QTest::newRow("symbol with VS16 is an emoji") << "holy_day" << QStringList{"Álfablót"} << "\u2744\ufe0f Álfablót" << "-" << "-"
-                                                      << "\u2744\ufe0f Álfablót" << "Ancestors Night" << true;
-        QTest::newRow("empty rune symbol") << "holy_day" << QStringList{"Sigrblót"} << "⚔️ Sigrblót" << "" << "-" << "⚔️ Sigrblót"
+        QTest::newRow("symbol with VS16 is an emoji") << "holy_day" << QStringList{"Álfablót"} << "\u2744\ufe0f Álfablót"
+                                                      << "-"
+                                                      << "-"
+                                                      << "\u2744\ufe0f Álfablót"
+                                                      << "Ancestors Night" << true;
+        QTest::newRow("empty rune symbol") << "holy_day" << QStringList{"Sigrblót"} << "⚔️ Sigrblót"
+                                           << ""
+                                           << "-"
+                                           << "⚔️ Sigrblót"
                                            << "Victory Feast" << true;
-        QTest::newRow("empty display title is shown") << "solar" << QStringList{} << "Solstice" << "-" << "" << "" << "-" << false;
-        QTest::newRow("empty title") << "holy_day" << QStringList{"Jól"} << "" << "-" << "-" << "Jól" << "Yule" << true;
+        QTest::newRow("empty display title is shown") << "solar" << QStringList{} << "Solstice"
+                                                      << "-"
+                                                      << ""
+                                                      << ""
+                                                      << "-" << false;
+        QTest::newRow("empty title") << "holy_day" << QStringList{"Jól"} << ""
+                                     << "-"
+                                     << "-"
+                                     << "Jól"
+                                     << "Yule" << true;
     }
 
     void feasts()
@@ -74,7 +114,8 @@ private Q_SLOTS:
         BrisvaneEvent event = makeEvent(QStringLiteral("id"), QStringLiteral("holy_day"), QStringLiteral("2025-12-21"),
                                         QStringLiteral("🌲 Jól"), {QStringLiteral("x"), QStringLiteral("Jól")});
         event.rune = BrisvaneRune{QStringLiteral("ᛃ"), {}, {}, {}, {}};
-        const BrisvaneFeastPresentation expected{QStringLiteral("Jól"), QStringLiteral("Yule"), QStringLiteral("🌲"), QStringLiteral("ᛃ")};
+        const BrisvaneFeastPresentation expected{QStringLiteral("Jól"), QStringLiteral("Yule"), QStringLiteral("🌲"),
+                                                 QStringLiteral("ᛃ")};
         QCOMPARE(event.feastPresentation(), expected);
         QCOMPARE(expected.primaryTitle(false), QStringLiteral("🌲 Jól"));
     }

@@ -17,7 +17,8 @@ BrisvaneProjection milestones()
         .newMoon(QStringLiteral("2025-01-29"), 2, QStringLiteral("Snow"))
         .fullMoon(QStringLiteral("2025-02-12"))
         .newMoon(QStringLiteral("2025-02-28"), 3, QStringLiteral("Crow"))
-        .event(makeEvent(QStringLiteral("h"), QStringLiteral("holy_day"), QStringLiteral("2025-02-05"), QStringLiteral("🌕 Feast")))
+        .event(
+            makeEvent(QStringLiteral("h"), QStringLiteral("holy_day"), QStringLiteral("2025-02-05"), QStringLiteral("🌕 Feast")))
         .build();
 }
 
@@ -52,7 +53,8 @@ private Q_SLOTS:
         QFETCH(Instant, when);
         QFETCH(bool, sundayStart);
         QFETCH(QString, title);
-        const auto relationship = moonMilestoneRelationship(milestones(), when, sundayStart ? LunarWeekStart::sunday : LunarWeekStart::monday);
+        const auto relationship =
+            moonMilestoneRelationship(milestones(), when, sundayStart ? LunarWeekStart::sunday : LunarWeekStart::monday);
         QCOMPARE(relationship ? relationship->title() : QString(), title);
     }
 
@@ -64,8 +66,9 @@ private Q_SLOTS:
 
     void noMilestones()
     {
-        const auto p = ProjectionBuilder().event(makeEvent(QStringLiteral("x"), QStringLiteral("solar"), QStringLiteral("2025-02-10"),
-                                                           QStringLiteral("Solstice")))
+        const auto p = ProjectionBuilder()
+                           .event(makeEvent(QStringLiteral("x"), QStringLiteral("solar"), QStringLiteral("2025-02-10"),
+                                            QStringLiteral("Solstice")))
                            .build();
         QVERIFY(!moonMilestoneRelationship(p, day(2025, 2, 10)));
         QVERIFY(!moonWeekTitle(p, day(2025, 2, 10)));

@@ -109,9 +109,9 @@ private Q_SLOTS:
         const auto layers = moonTint::glowLayers(1, BrisvaneFullMoonHue::golden, 0.5);
         const QImage glowing = moonTint::withGlow(disc(), layers, 30);
         QCOMPARE(glowing.size(), QSize(100, 100));
-        QVERIFY(glowing.pixelColor(50, 50).alpha() == 255);       // the picture itself
-        QVERIFY(glowing.pixelColor(50, 30 + 5 - 6).alpha() > 0);  // halo just outside the disc
-        QCOMPARE(glowing.pixelColor(0, 0).alpha(), 0);            // nothing far away
+        QVERIFY(glowing.pixelColor(50, 50).alpha() == 255); // the picture itself
+        QVERIFY(glowing.pixelColor(50, 30 + 5 - 6).alpha() > 0); // halo just outside the disc
+        QCOMPARE(glowing.pixelColor(0, 0).alpha(), 0); // nothing far away
     }
 };
 

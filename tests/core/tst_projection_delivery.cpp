@@ -1,6 +1,6 @@
 #include "core/BrisvaneProjectionDelivery.h"
-#include "core/ServiceSettings.h"
 #include "core/DayKeys.h"
+#include "core/ServiceSettings.h"
 
 #include "support/LocalHttpServer.h"
 #include "support/ProjectionFixtures.h"
@@ -49,7 +49,8 @@ void writeCache(const QString &folder, const QString &name, const QByteArray &by
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.flush();
-    file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(static_cast<qint64>(-ageSeconds * 1000)), QFileDevice::FileModificationTime);
+    file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(static_cast<qint64>(-ageSeconds * 1000)),
+                     QFileDevice::FileModificationTime);
 }
 
 // Every file under a folder with its contents, to show nothing there was touched.
@@ -175,8 +176,8 @@ private Q_SLOTS:
         // Without a cache each failure surfaces as its own error.
         const auto bare = deliver();
         QVERIFY(!bare.ok());
-        const Kind expected[] = {Kind::unavailable, Kind::transport, Kind::transport, Kind::unavailable, Kind::unavailable,
-                                 Kind::decoding, Kind::invalidProjection};
+        const Kind expected[] = {Kind::unavailable, Kind::transport, Kind::transport,        Kind::unavailable,
+                                 Kind::unavailable, Kind::decoding,  Kind::invalidProjection};
         QCOMPARE(bare.error().kind, expected[failure]);
         QVERIFY(!QFile::exists(cacheFile(2025)));
 
@@ -243,9 +244,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<Instant>("day");
-        QTest::newRow("schema") << documentWith(QStringLiteral("brisvane.native-calendar.v2"), QStringLiteral("brisvane.fenwarden.com"), true) << kDay;
+        QTest::newRow("schema") << documentWith(QStringLiteral("brisvane.native-calendar.v2"),
+                                                QStringLiteral("brisvane.fenwarden.com"), true)
+                                << kDay;
         QTest::newRow("source") << documentWith(BrisvaneProjection::schemaName(), QStringLiteral("other.example"), true) << kDay;
-        QTest::newRow("no events") << documentWith(BrisvaneProjection::schemaName(), QStringLiteral("brisvane.fenwarden.com"), false) << kDay;
+        QTest::newRow("no events") << documentWith(BrisvaneProjection::schemaName(), QStringLiteral("brisvane.fenwarden.com"),
+                                                   false)
+                                   << kDay;
         QTest::newRow("no lunation for the day") << goodDocument() << utc::instant(2025, 9, 1);
     }
 

@@ -9,15 +9,17 @@ using namespace brisvane;
 namespace {
 
 // A minimal readable document; each case swaps one piece of it.
-QByteArray document(const QByteArray &event, const QByteArray &moonDay = R"({"date":"2025-02-10","phase_fraction":0.4,"illumination":0.9})",
+QByteArray document(const QByteArray &event,
+                    const QByteArray &moonDay = R"({"date":"2025-02-10","phase_fraction":0.4,"illumination":0.9})",
                     const QByteArray &extra = "", const QByteArray &window = R"({"days_back":35,"days_ahead":400})")
 {
     return R"({"schema":"brisvane.native-calendar.v1","generated_at":"2025-01-01T00:00:00Z","center_date":"2025-02-10",)"
-           R"("source":"brisvane.fenwarden.com","window":)" + window + R"(,"events":[)" + event + R"(],"moon_days":[)" + moonDay + "]"
-        + extra + "}";
+           R"("source":"brisvane.fenwarden.com","window":)" +
+        window + R"(,"events":[)" + event + R"(],"moon_days":[)" + moonDay + "]" + extra + "}";
 }
 
-const QByteArray kEvent = R"({"id":"a","title":"🌕 Full","start":"2025-02-12","type":"lunar","description":"d","tags":["lunar","2"]})";
+const QByteArray kEvent =
+    R"({"id":"a","title":"🌕 Full","start":"2025-02-12","type":"lunar","description":"d","tags":["lunar","2"]})";
 
 } // namespace
 
@@ -31,18 +33,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("readable");
         QTest::newRow("minimal") << document(kEvent) << true;
-        QTest::newRow("runic script null") << document(kEvent, R"({"date":"x","phase_fraction":0,"illumination":0})", R"(,"runic_script":null)") << true;
+        QTest::newRow("runic script null") << document(kEvent, R"({"date":"x","phase_fraction":0,"illumination":0})",
+                                                       R"(,"runic_script":null)")
+                                           << true;
         QTest::newRow("extra keys everywhere")
             << document(R"({"id":"a","title":"t","start":"2025-02-12","type":"x","description":"d","tags":[],"zzz":1,)"
                         R"("rune":{"symbol":"ᛃ","name":"n","pronunciation":"p","meaning":"m","description":"d","extra":true}})",
                         R"({"date":"x","phase_fraction":0,"illumination":0,"k":[]})", R"(,"unknown":{"a":1})")
             << true;
         QTest::newRow("tags missing") << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d"})") << false;
-        QTest::newRow("tags null") << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":null})") << false;
-        QTest::newRow("tags of numbers") << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":[1]})") << false;
+        QTest::newRow("tags null") << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":null})")
+                                   << false;
+        QTest::newRow("tags of numbers") << document(
+                                                R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":[1]})")
+                                         << false;
         QTest::newRow("moon day without illumination") << document(kEvent, R"({"date":"x","phase_fraction":0})") << false;
         QTest::newRow("moon_size text")
-            << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":[],"moon_size":"big"})") << false;
+            << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":[],"moon_size":"big"})")
+            << false;
         QTest::newRow("moon_size null")
             << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":[],"moon_size":null})") << true;
         QTest::newRow("fractional days_back") << document(kEvent, R"({"date":"x","phase_fraction":0,"illumination":0})", "",
@@ -53,7 +61,8 @@ private Q_SLOTS:
                                            << false;
         QTest::newRow("phase as text") << document(kEvent, R"({"date":"x","phase_fraction":"0.5","illumination":0})") << false;
         QTest::newRow("rune missing a field")
-            << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":[],"rune":{"symbol":"s"}})") << false;
+            << document(R"({"id":"a","title":"t","start":"s","type":"x","description":"d","tags":[],"rune":{"symbol":"s"}})")
+            << false;
         QTest::newRow("runic script with a number")
             << document(kEvent, R"({"date":"x","phase_fraction":0,"illumination":0})",
                         R"(,"runic_script":{"characters":{"a":1},"digraphs":{},"weekdays":{}})")
@@ -71,8 +80,8 @@ private Q_SLOTS:
 
     void optionalFieldsReadAsAbsentAndWriteBackWithoutKeys()
     {
-        const auto projection = decodeProjection(document(kEvent, R"({"date":"2025-02-10","phase_fraction":0.4,"illumination":0.9})",
-                                                          R"(,"runic_script":null)"));
+        const auto projection = decodeProjection(
+            document(kEvent, R"({"date":"2025-02-10","phase_fraction":0.4,"illumination":0.9})", R"(,"runic_script":null)"));
         QVERIFY(projection.ok());
         QVERIFY(!projection->runicScript());
         const BrisvaneEvent &event = projection->events().first();
@@ -95,12 +104,14 @@ private Q_SLOTS:
         event.end = QStringLiteral("2025-12-22");
         event.type = QStringLiteral("holy_day");
         event.description = QStringLiteral("Midwinter.");
-        event.rune = BrisvaneRune{QStringLiteral("ᛃ"), QStringLiteral("Jera"), QStringLiteral("yer-a"), QStringLiteral("year"), QStringLiteral("harvest")};
+        event.rune = BrisvaneRune{QStringLiteral("ᛃ"), QStringLiteral("Jera"), QStringLiteral("yer-a"), QStringLiteral("year"),
+                                  QStringLiteral("harvest")};
         event.tags = {QStringLiteral("Jól")};
         event.moonSize = 1.0123;
         event.runicTitle = QStringLiteral("ᛃᚢᛚ");
         event.displayTitle = QStringLiteral("Yule");
-        BrisvaneRunicScript script{{{QStringLiteral("a"), QStringLiteral("ᚨ")}}, {{QStringLiteral("th"), QStringLiteral("ᚦ")}},
+        BrisvaneRunicScript script{{{QStringLiteral("a"), QStringLiteral("ᚨ")}},
+                                   {{QStringLiteral("th"), QStringLiteral("ᚦ")}},
                                    {{QStringLiteral("monday"), QStringLiteral("ᛗᚨᚾ")}}};
         const BrisvaneProjection original(BrisvaneProjection::schemaName(), QStringLiteral("now"), QStringLiteral("2025-12-21"),
                                           QStringLiteral("brisvane.fenwarden.com"), {35, 400}, {event},

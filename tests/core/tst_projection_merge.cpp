@@ -16,8 +16,8 @@ namespace {
 BrisvaneProjection make(QList<BrisvaneEvent> events, QList<BrisvaneMoonDay> days, std::optional<BrisvaneRunicScript> script = {},
                         QString center = QStringLiteral("2025-01-01"), QString generated = QStringLiteral("base"))
 {
-    return BrisvaneProjection(BrisvaneProjection::schemaName(), generated, center, QStringLiteral("brisvane.fenwarden.com"), {1, 2},
-                              events, days, script);
+    return BrisvaneProjection(BrisvaneProjection::schemaName(), generated, center, QStringLiteral("brisvane.fenwarden.com"),
+                              {1, 2}, events, days, script);
 }
 
 QStringList ids(const BrisvaneProjection &p)
@@ -37,11 +37,13 @@ class ProjectionMergeTest : public QObject
 private Q_SLOTS:
     void newerEventReplacesTheSameIdentity()
     {
-        BrisvaneEvent base = makeEvent(QStringLiteral("old"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("Equinox"));
+        BrisvaneEvent base =
+            makeEvent(QStringLiteral("old"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("Equinox"));
         BrisvaneEvent newer = base;
         newer.id = QStringLiteral("new");
         newer.description = QStringLiteral("Updated.");
-        const auto merged = make({base}, {}).including(make({newer}, {}, {}, QStringLiteral("2030-01-01"), QStringLiteral("newer")));
+        const auto merged =
+            make({base}, {}).including(make({newer}, {}, {}, QStringLiteral("2030-01-01"), QStringLiteral("newer")));
         QCOMPARE(ids(merged), QStringList{QStringLiteral("new")});
         QCOMPARE(merged.events().first().description, QStringLiteral("Updated."));
         QCOMPARE(merged.centerDate(), QStringLiteral("2025-01-01"));
@@ -51,14 +53,17 @@ private Q_SLOTS:
 
     void changedTitleKeepsBothOrderedById()
     {
-        const auto a = makeEvent(QStringLiteral("b"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("Equinox"));
-        const auto b = makeEvent(QStringLiteral("a"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("Spring Equinox"));
+        const auto a =
+            makeEvent(QStringLiteral("b"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("Equinox"));
+        const auto b = makeEvent(QStringLiteral("a"), QStringLiteral("solar"), QStringLiteral("2025-03-20"),
+                                 QStringLiteral("Spring Equinox"));
         QCOMPARE(ids(make({a}, {}).including(make({b}, {}))), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     }
 
     void laterDuplicateInTheBaseWins()
     {
-        auto first = makeEvent(QStringLiteral("first"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("Equinox"));
+        auto first =
+            makeEvent(QStringLiteral("first"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("Equinox"));
         auto second = first;
         second.id = QStringLiteral("second");
         QCOMPARE(ids(make({first, second}, {}).including(make({}, {}))), QStringList{QStringLiteral("second")});
@@ -68,12 +73,17 @@ private Q_SLOTS:
     {
         // Equal start and id but other types or titles: ordered by type, then title, whatever
         // the input order.
-        const auto x = makeEvent(QStringLiteral("same"), QStringLiteral("solar"), QStringLiteral("2025-01-02"), QStringLiteral("B"));
-        const auto y = makeEvent(QStringLiteral("same"), QStringLiteral("lunar"), QStringLiteral("2025-01-02"), QStringLiteral("Z"));
-        const auto z = makeEvent(QStringLiteral("same"), QStringLiteral("solar"), QStringLiteral("2025-01-02"), QStringLiteral("A"));
-        const auto early = makeEvent(QStringLiteral("zz"), QStringLiteral("solar"), QStringLiteral("2025-01-01"), QStringLiteral("E"));
-        const auto m1 = make({x, early}, {{QStringLiteral("2025-01-03"), 0, 0}, {QStringLiteral("2025-01-01"), 0, 0}})
-                            .including(make({z, y}, {{QStringLiteral("2025-01-02"), 0.5, 1}, {QStringLiteral("2025-01-01"), 0.1, 0.1}}));
+        const auto x =
+            makeEvent(QStringLiteral("same"), QStringLiteral("solar"), QStringLiteral("2025-01-02"), QStringLiteral("B"));
+        const auto y =
+            makeEvent(QStringLiteral("same"), QStringLiteral("lunar"), QStringLiteral("2025-01-02"), QStringLiteral("Z"));
+        const auto z =
+            makeEvent(QStringLiteral("same"), QStringLiteral("solar"), QStringLiteral("2025-01-02"), QStringLiteral("A"));
+        const auto early =
+            makeEvent(QStringLiteral("zz"), QStringLiteral("solar"), QStringLiteral("2025-01-01"), QStringLiteral("E"));
+        const auto m1 =
+            make({x, early}, {{QStringLiteral("2025-01-03"), 0, 0}, {QStringLiteral("2025-01-01"), 0, 0}})
+                .including(make({z, y}, {{QStringLiteral("2025-01-02"), 0.5, 1}, {QStringLiteral("2025-01-01"), 0.1, 0.1}}));
         const auto m2 = make({z, early}, {}).including(make({y, x}, {}));
         QStringList order;
         for (const auto &e : m1.events())
@@ -95,11 +105,12 @@ private Q_SLOTS:
 
     void recentering()
     {
-        const auto p = ProjectionBuilder()
-                           .centerDate(QStringLiteral("2025-02-10"))
-                           .moonDays(QStringLiteral("2025-02-01"), QStringLiteral("2025-02-20"))
-                           .event(makeEvent(QStringLiteral("e"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("E")))
-                           .build();
+        const auto p =
+            ProjectionBuilder()
+                .centerDate(QStringLiteral("2025-02-10"))
+                .moonDays(QStringLiteral("2025-02-01"), QStringLiteral("2025-02-20"))
+                .event(makeEvent(QStringLiteral("e"), QStringLiteral("solar"), QStringLiteral("2025-03-20"), QStringLiteral("E")))
+                .build();
         QVERIFY(p.recentered(utc::instant(2025, 2, 10, 23, 59)) == p);
         QVERIFY(p.recentered(utc::instant(2025, 3, 20)) == p);
         const auto moved = p.recentered(utc::instant(2025, 2, 15, 8));

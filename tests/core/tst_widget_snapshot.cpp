@@ -86,11 +86,14 @@ private Q_SLOTS:
                                              .newMoon(QStringLiteral("2025-01-01"), 1, QStringLiteral("A"))
                                              .newMoon(QStringLiteral("2025-01-31"), 2, QStringLiteral("B"))
                                              .moonDays(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-30"))
-                                             .moonDay(QStringLiteral("2025-01-02"), 0.3, 0.3)  // later valid wins
-                                             .moonDay(QStringLiteral("2025-01-03"), 7, 0.3)    // invalid leaves the earlier
-                                             .event(makeEvent(QStringLiteral("b"), QStringLiteral("holy_day"), QStringLiteral("2025-01-05"), QStringLiteral("Zeta")))
-                                             .event(makeEvent(QStringLiteral("a"), QStringLiteral("holy_day"), QStringLiteral("2025-01-05"), QStringLiteral("Alpha")))
-                                             .event(makeEvent(QStringLiteral("c"), QStringLiteral("holy_day"), QStringLiteral("2025-01-1x"), QStringLiteral("Odd"))))
+                                             .moonDay(QStringLiteral("2025-01-02"), 0.3, 0.3) // later valid wins
+                                             .moonDay(QStringLiteral("2025-01-03"), 7, 0.3) // invalid leaves the earlier
+                                             .event(makeEvent(QStringLiteral("b"), QStringLiteral("holy_day"),
+                                                              QStringLiteral("2025-01-05"), QStringLiteral("Zeta")))
+                                             .event(makeEvent(QStringLiteral("a"), QStringLiteral("holy_day"),
+                                                              QStringLiteral("2025-01-05"), QStringLiteral("Alpha")))
+                                             .event(makeEvent(QStringLiteral("c"), QStringLiteral("holy_day"),
+                                                              QStringLiteral("2025-01-1x"), QStringLiteral("Odd"))))
                            .centerDate(QStringLiteral("2025-01-01"))
                            .build();
         const auto snapshot = widgetSnapshotBuilder::make(p, utc::instant(2025, 1, 1), 10);

@@ -22,8 +22,8 @@ struct Database
 
     bool names(const QByteArray &name) const
     {
-        return zones.contains(name)
-            || std::any_of(links.cbegin(), links.cend(), [&](const auto &link) { return link.second == name; });
+        return zones.contains(name) ||
+            std::any_of(links.cbegin(), links.cend(), [&](const auto &link) { return link.second == name; });
     }
 };
 
@@ -70,10 +70,7 @@ class ZoneIdentifiersTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(!systemDatabase().zones.isEmpty(), "the tzdata package's tzdata.zi is needed");
-    }
+    void initTestCase() { QVERIFY2(!systemDatabase().zones.isEmpty(), "the tzdata package's tzdata.zi is needed"); }
 
     void acceptsZonesAndAliases_data()
     {
@@ -87,8 +84,8 @@ private Q_SLOTS:
         QTest::newRow("Asia/Saigon") << "Asia/Saigon" << QByteArray("Asia/Ho_Chi_Minh") << 25200 << 25200;
         QTest::newRow("America/Buenos_Aires")
             << "America/Buenos_Aires" << QByteArray("America/Argentina/Buenos_Aires") << -10800 << -10800;
-        QTest::newRow("longest name") << "America/Argentina/ComodRivadavia" << QByteArray("America/Argentina/Catamarca")
-                                      << -10800 << -10800;
+        QTest::newRow("longest name") << "America/Argentina/ComodRivadavia" << QByteArray("America/Argentina/Catamarca") << -10800
+                                      << -10800;
         QTest::newRow("GMT") << "GMT" << QByteArray("Etc/GMT") << 0 << 0;
         QTest::newRow("UTC") << "UTC" << QByteArray("Etc/UTC") << 0 << 0;
         QTest::newRow("Etc/UTC") << "Etc/UTC" << QByteArray("Etc/UTC") << 0 << 0;
@@ -99,8 +96,7 @@ private Q_SLOTS:
         QTest::newRow("EST5EDT") << "EST5EDT" << QByteArray("EST5EDT") << -18000 << -14400;
         QTest::newRow("Europe/Kyiv") << "Europe/Kyiv" << QByteArray("Europe/Kyiv") << 7200 << 10800;
         QTest::newRow("Europe/Oslo") << "Europe/Oslo" << QByteArray("Europe/Oslo") << 3600 << 7200;
-        QTest::newRow("half-hour shift")
-            << "Australia/Lord_Howe" << QByteArray("Australia/Lord_Howe") << 39600 << 37800;
+        QTest::newRow("half-hour shift") << "Australia/Lord_Howe" << QByteArray("Australia/Lord_Howe") << 39600 << 37800;
     }
 
     void acceptsZonesAndAliases()
@@ -187,16 +183,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("canonical"); // empty: none
-        QTest::newRow("zone") << "Test/Zone" << "Test/Zone";
-        QTest::newRow("keyword in full") << "Test/Spelled" << "Test/Spelled";
-        QTest::newRow("link") << "Test/Alias" << "Test/Zone";
-        QTest::newRow("link before a comment") << "Test/Commented" << "Test/Zone";
-        QTest::newRow("link to a link to a link") << "Test/Chain2" << "Test/Zone";
-        QTest::newRow("link loop") << "Test/LoopA" << "";
-        QTest::newRow("link to nothing") << "Test/Dangling" << "";
-        QTest::newRow("link to a path") << "Test/Sneaky" << "";
-        QTest::newRow("rule name") << "U" << "";
-        QTest::newRow("a zone only the system has") << "Europe/Oslo" << "";
+        QTest::newRow("zone") << "Test/Zone"
+                              << "Test/Zone";
+        QTest::newRow("keyword in full") << "Test/Spelled"
+                                         << "Test/Spelled";
+        QTest::newRow("link") << "Test/Alias"
+                              << "Test/Zone";
+        QTest::newRow("link before a comment") << "Test/Commented"
+                                               << "Test/Zone";
+        QTest::newRow("link to a link to a link") << "Test/Chain2"
+                                                  << "Test/Zone";
+        QTest::newRow("link loop") << "Test/LoopA"
+                                   << "";
+        QTest::newRow("link to nothing") << "Test/Dangling"
+                                         << "";
+        QTest::newRow("link to a path") << "Test/Sneaky"
+                                        << "";
+        QTest::newRow("rule name") << "U"
+                                   << "";
+        QTest::newRow("a zone only the system has") << "Europe/Oslo"
+                                                    << "";
     }
 
     void readsTheDatabaseInTzdir()

@@ -115,7 +115,9 @@ private slots:
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 return QVariant();
-            return defaults::decodeDefaults(file.readAll()).value_or(QMap<QString, QVariant>()).value(QStringLiteral("brisvane.widget-weather.v1"));
+            return defaults::decodeDefaults(file.readAll())
+                .value_or(QMap<QString, QVariant>())
+                .value(QStringLiteral("brisvane.widget-weather.v1"));
         };
         QTRY_COMPARE(fileValue(), QVariant(QByteArray("{}")));
     }
@@ -348,7 +350,8 @@ private slots:
         QSignalSpy spy(&UserDefaults::standard(), &UserDefaults::valueChanged);
         same.setString(QStringLiteral("fullMoonHue"), QStringLiteral("golden"));
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(UserDefaults::standard().string(QStringLiteral("fullMoonHue")), std::optional<QString>(QStringLiteral("golden")));
+        QCOMPARE(UserDefaults::standard().string(QStringLiteral("fullMoonHue")),
+                 std::optional<QString>(QStringLiteral("golden")));
     }
 };
 

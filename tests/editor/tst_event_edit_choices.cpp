@@ -27,13 +27,11 @@ class EventEditChoicesTest : public QObject
 private Q_SLOTS:
     void labelsInCaseOrder()
     {
-        QCOMPARE(labels(allRepeatChoices),
-                 QStringList({"Keep current repeat", "Never", "Daily", "Weekly", "Monthly", "Yearly"}));
+        QCOMPARE(labels(allRepeatChoices), QStringList({"Keep current repeat", "Never", "Daily", "Weekly", "Monthly", "Yearly"}));
         QCOMPARE(labels(allRepeatEndChoices), QStringList({"Never", "On date", "After occurrences"}));
         QCOMPARE(labels(allAlertChoices), QStringList({"Keep current alerts", "None", "Set alerts"}));
         QCOMPARE(labels(allAlertTimings), QStringList({"Before", "After", "At date and time"}));
-        QCOMPARE(labels(allTimeZoneChoices),
-                 QStringList({"Keep current time zone", "Floating local time", "Choose time zone"}));
+        QCOMPARE(labels(allTimeZoneChoices), QStringList({"Keep current time zone", "Floating local time", "Choose time zone"}));
         QCOMPARE(labels(allAvailabilityChoices),
                  QStringList({"Keep current availability", "Busy", "Free", "Tentative", "Unavailable"}));
         QCOMPARE(labels(allOccurrenceScopes), QStringList({"This event only", "This and future events"}));
@@ -87,7 +85,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("existingRecurring");
         QTest::addColumn<QString>("selection"); // label, or empty for none
-        QTest::addColumn<int>("expected");      // span, or -1 for occurrenceScopeRequired
+        QTest::addColumn<int>("expected"); // span, or -1 for occurrenceScopeRequired
         QTest::newRow("repeating, not chosen") << true << "" << -1;
         QTest::newRow("repeating, this event") << true << "This event only" << 0;
         QTest::newRow("repeating, future") << true << "This and future events" << 1;
@@ -115,21 +113,22 @@ private Q_SLOTS:
         QStringList messages;
         for (CalendarSaveError error : allCalendarSaveErrors)
             messages.append(message(error));
-        QCOMPARE(messages, QStringList({
-            "Calendar access is not authorized.",
-            "This calendar event is read-only.",
-            "The calendar event could not be found.",
-            "Enter a complete valid URL or leave the URL empty.",
-            "No writable calendar is available.",
-            "The end must be after the start.",
-            "Choose a positive repeat interval and at least one day for a weekly repeat.",
-            "Choose a repeat end on or after the first event, or a positive occurrence count.",
-            "Enter a valid alert date or a nonnegative number of minutes.",
-            "Choose a valid time zone.",
-            "The selected calendar does not support this availability.",
-            "Choose whether to change this event or this and future events.",
-            "This event changed while you were dragging it. Try again using its updated time.",
-        }));
+        QCOMPARE(messages,
+                 QStringList({
+                     "Calendar access is not authorized.",
+                     "This calendar event is read-only.",
+                     "The calendar event could not be found.",
+                     "Enter a complete valid URL or leave the URL empty.",
+                     "No writable calendar is available.",
+                     "The end must be after the start.",
+                     "Choose a positive repeat interval and at least one day for a weekly repeat.",
+                     "Choose a repeat end on or after the first event, or a positive occurrence count.",
+                     "Enter a valid alert date or a nonnegative number of minutes.",
+                     "Choose a valid time zone.",
+                     "The selected calendar does not support this availability.",
+                     "Choose whether to change this event or this and future events.",
+                     "This event changed while you were dragging it. Try again using its updated time.",
+                 }));
         QCOMPARE(int(CalendarSaveError::eventChanged), 12);
     }
 

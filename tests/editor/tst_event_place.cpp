@@ -68,26 +68,26 @@ private Q_SLOTS:
         QTest::newRow("radius is carried") << stored << "Pier 4" << std::optional(EventPlace{"Pier 4", 40.7, -74.0, 250})
                                            << std::optional<QString>("Pier 4")
                                            << std::optional(StructuredLocation{"Pier 4", GeoLocation{40.7, -74.0}, 250});
-        QTest::newRow("text edited after choosing") << stored << "Pier 4, north" << std::optional(pier)
-                                                    << std::optional<QString>("Pier 4, north") << std::optional<StructuredLocation>();
+        QTest::newRow("text edited after choosing")
+            << stored << "Pier 4, north" << std::optional(pier) << std::optional<QString>("Pier 4, north")
+            << std::optional<StructuredLocation>();
         QTest::newRow("edited text equal to the stored text keeps the point")
             << stored << "Stored" << std::optional(pier) << std::optional<QString>("Stored") << std::optional(kStoredPoint);
         QTest::newRow("unchanged text keeps the point")
             << stored << "Stored" << noPlace << std::optional<QString>("Stored") << std::optional(kStoredPoint);
-        QTest::newRow("text is not trimmed") << stored << "Stored " << noPlace << std::optional<QString>("Stored ")
-                                             << std::optional<StructuredLocation>();
-        QTest::newRow("cleared text") << stored << "" << noPlace << std::optional<QString>() << std::optional<StructuredLocation>();
-        QTest::newRow("empty text, stored empty") << eventWith(std::nullopt, kStoredPoint) << "" << noPlace
-                                                  << std::optional<QString>() << std::optional(kStoredPoint);
-        QTest::newRow("latitude 91 is no selection")
-            << stored << "Pier 4" << std::optional(EventPlace{"Pier 4", 91, 0, 0}) << std::optional<QString>("Pier 4")
-            << std::optional<StructuredLocation>();
-        QTest::newRow("longitude -181 is no selection")
-            << stored << "Stored" << std::optional(EventPlace{"Stored", 0, -181, 0}) << std::optional<QString>("Stored")
-            << std::optional(kStoredPoint);
-        QTest::newRow("edges are valid")
-            << stored << "Pole" << std::optional(EventPlace{"Pole", -90, 180, 0}) << std::optional<QString>("Pole")
-            << std::optional(StructuredLocation{"Pole", GeoLocation{-90, 180}, 0});
+        QTest::newRow("text is not trimmed")
+            << stored << "Stored " << noPlace << std::optional<QString>("Stored ") << std::optional<StructuredLocation>();
+        QTest::newRow("cleared text") << stored << "" << noPlace << std::optional<QString>()
+                                      << std::optional<StructuredLocation>();
+        QTest::newRow("empty text, stored empty")
+            << eventWith(std::nullopt, kStoredPoint) << "" << noPlace << std::optional<QString>() << std::optional(kStoredPoint);
+        QTest::newRow("latitude 91 is no selection") << stored << "Pier 4" << std::optional(EventPlace{"Pier 4", 91, 0, 0})
+                                                     << std::optional<QString>("Pier 4") << std::optional<StructuredLocation>();
+        QTest::newRow("longitude -181 is no selection") << stored << "Stored" << std::optional(EventPlace{"Stored", 0, -181, 0})
+                                                        << std::optional<QString>("Stored") << std::optional(kStoredPoint);
+        QTest::newRow("edges are valid") << stored << "Pole" << std::optional(EventPlace{"Pole", -90, 180, 0})
+                                         << std::optional<QString>("Pole")
+                                         << std::optional(StructuredLocation{"Pole", GeoLocation{-90, 180}, 0});
         QTest::newRow("not a number is no selection")
             << stored << "Pier 4" << std::optional(EventPlace{"Pier 4", std::nan(""), 0, 0}) << std::optional<QString>("Pier 4")
             << std::optional<StructuredLocation>();

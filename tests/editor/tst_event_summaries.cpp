@@ -60,20 +60,24 @@ private Q_SLOTS:
         RecurrenceRule weekly = rule(RecurrenceFrequency::weekly);
         weekly.daysOfTheWeek = {{2, 0}, {4, 0}};
         weekly.recurrenceEnd = RecurrenceEnd{std::nullopt, 10};
-        QTest::newRow("weekly, count") << weekly << "" << "Every week on Monday, Wednesday · 10 occurrences";
+        QTest::newRow("weekly, count") << weekly << ""
+                                       << "Every week on Monday, Wednesday · 10 occurrences";
 
         RecurrenceRule lastFriday = rule(RecurrenceFrequency::monthly, 2);
         lastFriday.daysOfTheWeek = {{6, -1}};
-        QTest::newRow("last Friday") << lastFriday << "" << "Every 2 months on last Friday";
+        QTest::newRow("last Friday") << lastFriday << ""
+                                     << "Every 2 months on last Friday";
 
         RecurrenceRule numbered = rule(RecurrenceFrequency::monthly);
         numbered.daysOfTheWeek = {{2, 1}, {6, -2}, {1, 0}};
-        QTest::newRow("week numbers") << numbered << "" << "Every month on 1 Monday, -2 Friday, Sunday";
+        QTest::newRow("week numbers") << numbered << ""
+                                      << "Every month on 1 Monday, -2 Friday, Sunday";
 
         RecurrenceRule yearly = rule(RecurrenceFrequency::yearly);
         yearly.monthsOfTheYear = {3};
         yearly.daysOfTheMonth = {5};
-        QTest::newRow("fifth of March") << yearly << "" << "Every year · month days 5 · months 3";
+        QTest::newRow("fifth of March") << yearly << ""
+                                        << "Every year · month days 5 · months 3";
 
         RecurrenceRule lists = rule(RecurrenceFrequency::yearly, 3);
         lists.setPositions = {1, -1};
@@ -82,16 +86,21 @@ private Q_SLOTS:
         lists.monthsOfTheYear = {1, 7};
         lists.daysOfTheMonth = {1, 15};
         QTest::newRow("every list, in order")
-            << lists << "" << "Every 3 years · month days 1, 15 · months 1, 7 · year weeks 10, 20 · year days -1 · positions 1, -1";
+            << lists << ""
+            << "Every 3 years · month days 1, 15 · months 1, 7 · year weeks 10, 20 · year days -1 · positions 1, -1";
 
-        QTest::newRow("interval 0") << rule(RecurrenceFrequency::daily, 0) << "" << "Every 0 days";
-        QTest::newRow("unknown frequency") << rule(RecurrenceFrequency(9), 2) << "" << "Every 2 intervals";
+        QTest::newRow("interval 0") << rule(RecurrenceFrequency::daily, 0) << ""
+                                    << "Every 0 days";
+        QTest::newRow("unknown frequency") << rule(RecurrenceFrequency(9), 2) << ""
+                                           << "Every 2 intervals";
 
         RecurrenceRule until = rule(RecurrenceFrequency::daily);
         // 1 April 00:30 in Oslo is still 31 March in New York.
         until.recurrenceEnd = RecurrenceEnd{at(kOslo, 2024, 4, 1, 0, 30), 0};
-        QTest::newRow("until, event zone") << until << "America/New_York" << "Every day · until Mar 31, 2024";
-        QTest::newRow("until, system zone") << until << "" << "Every day · until Apr 1, 2024";
+        QTest::newRow("until, event zone") << until << "America/New_York"
+                                           << "Every day · until Mar 31, 2024";
+        QTest::newRow("until, system zone") << until << ""
+                                            << "Every day · until Apr 1, 2024";
     }
 
     void recurrenceSummary()
@@ -99,7 +108,8 @@ private Q_SLOTS:
         QFETCH(RecurrenceRule, rule);
         QFETCH(QString, zone);
         QFETCH(QString, expected);
-        const std::optional<QTimeZone> timeZone = zone.isEmpty() ? std::nullopt : std::optional<QTimeZone>(QTimeZone(zone.toUtf8()));
+        const std::optional<QTimeZone> timeZone =
+            zone.isEmpty() ? std::nullopt : std::optional<QTimeZone>(QTimeZone(zone.toUtf8()));
         QCOMPARE(EventAdvancedMetadata::recurrenceSummary(rule, timeZone), expected);
     }
 
@@ -109,44 +119,59 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("before") << relative(-900) << "" << "15 minutes before";
-        QTest::newRow("fraction after") << relative(90) << "" << "1.5 minutes after";
+        QTest::newRow("before") << relative(-900) << ""
+                                << "15 minutes before";
+        QTest::newRow("fraction after") << relative(90) << ""
+                                        << "1.5 minutes after";
         // clang-format off
         QTest::newRow("one minute") << relative(-60) << "" << "1 minute before";
         QTest::newRow("one minute after") << relative(60) << "" << "1 minute after";
         QTest::newRow("shown as one") << relative(-60.2) << "" << "1 minute before";
         QTest::newRow("just over one") << relative(-60.6) << "" << "1.01 minutes before";
         // clang-format on
-        QTest::newRow("two fraction digits") << relative(-20) << "" << "0.33 minutes before";
-        QTest::newRow("grouped") << relative(-86400) << "" << "1,440 minutes before";
-        QTest::newRow("at event time") << relative(0) << "" << "At event time";
+        QTest::newRow("two fraction digits") << relative(-20) << ""
+                                             << "0.33 minutes before";
+        QTest::newRow("grouped") << relative(-86400) << ""
+                                 << "1,440 minutes before";
+        QTest::newRow("at event time") << relative(0) << ""
+                                       << "At event time";
 
-        QTest::newRow("email without address") << relative(0, AlarmType::email) << "" << "At event time · email ";
+        QTest::newRow("email without address") << relative(0, AlarmType::email) << ""
+                                               << "At event time · email ";
         Alarm email = relative(-600, AlarmType::email);
         email.emailAddress = QStringLiteral("me@example.com");
-        QTest::newRow("email") << email << "" << "10 minutes before · email me@example.com";
-        QTest::newRow("sound without name") << relative(-300, AlarmType::audio) << "" << "5 minutes before · sound alert";
+        QTest::newRow("email") << email << ""
+                               << "10 minutes before · email me@example.com";
+        QTest::newRow("sound without name") << relative(-300, AlarmType::audio) << ""
+                                            << "5 minutes before · sound alert";
         Alarm sound = relative(-300, AlarmType::audio);
         sound.soundName = QStringLiteral("Glass");
-        QTest::newRow("sound") << sound << "" << "5 minutes before · sound Glass";
-        QTest::newRow("open file") << relative(0, AlarmType::procedure) << "" << "At event time · open file";
-        QTest::newRow("other type") << relative(0, AlarmType(9)) << "" << "At event time · custom alert";
+        QTest::newRow("sound") << sound << ""
+                               << "5 minutes before · sound Glass";
+        QTest::newRow("open file") << relative(0, AlarmType::procedure) << ""
+                                   << "At event time · open file";
+        QTest::newRow("other type") << relative(0, AlarmType(9)) << ""
+                                    << "At event time · custom alert";
 
         Alarm arriving = relative(-900);
         arriving.structuredLocation = StructuredLocation{QStringLiteral("Office"), GeoLocation{59.9, 10.7}, 100};
         arriving.proximity = AlarmProximity::enter;
-        QTest::newRow("arriving") << arriving << "" << "Arriving at Office";
+        QTest::newRow("arriving") << arriving << ""
+                                  << "Arriving at Office";
         Alarm leaving = arriving;
         leaving.structuredLocation->title.reset();
         leaving.proximity = AlarmProximity::leave;
         leaving.type = AlarmType::audio;
-        QTest::newRow("leaving, untitled, sound") << leaving << "" << "Leaving location · sound alert";
+        QTest::newRow("leaving, untitled, sound") << leaving << ""
+                                                  << "Leaving location · sound alert";
         Alarm noProximity = arriving;
         noProximity.proximity = AlarmProximity::none;
-        QTest::newRow("location without proximity") << noProximity << "" << "15 minutes before";
+        QTest::newRow("location without proximity") << noProximity << ""
+                                                    << "15 minutes before";
         Alarm proximityOnly = relative(0);
         proximityOnly.proximity = AlarmProximity::enter;
-        QTest::newRow("proximity without location") << proximityOnly << "" << "At event time";
+        QTest::newRow("proximity without location") << proximityOnly << ""
+                                                    << "At event time";
 
         Alarm absolute = relative(-900);
         absolute.absoluteDate = at(kOslo, 2024, 3, 5, 10);
@@ -164,7 +189,8 @@ private Q_SLOTS:
         QFETCH(Alarm, alarm);
         QFETCH(QString, zone);
         QFETCH(QString, expected);
-        const std::optional<QTimeZone> timeZone = zone.isEmpty() ? std::nullopt : std::optional<QTimeZone>(QTimeZone(zone.toUtf8()));
+        const std::optional<QTimeZone> timeZone =
+            zone.isEmpty() ? std::nullopt : std::optional<QTimeZone>(QTimeZone(zone.toUtf8()));
         QCOMPARE(EventAdvancedMetadata::alarmSummary(alarm, timeZone), expected);
     }
 
@@ -188,9 +214,11 @@ private Q_SLOTS:
         QTest::newRow("name and mail") << participant(QStringLiteral("Ada"), "mailto:ada@example.com") << "Ada (ada@example.com)";
         QTest::newRow("no name") << participant(std::nullopt, "mailto:ada@example.com") << "ada@example.com";
         QTest::newRow("empty name") << participant(QString(), "mailto:ada@example.com") << "ada@example.com";
-        QTest::newRow("name is the address") << participant(QStringLiteral("ada@example.com"), "mailto:ada@example.com") << "ada@example.com";
+        QTest::newRow("name is the address")
+            << participant(QStringLiteral("ada@example.com"), "mailto:ada@example.com") << "ada@example.com";
         QTest::newRow("mailto twice") << participant(std::nullopt, "mailto:mailto:ada@example.com") << "ada@example.com";
-        QTest::newRow("other link") << participant(QStringLiteral("Room"), "https://example.com/room") << "Room (https://example.com/room)";
+        QTest::newRow("other link") << participant(QStringLiteral("Room"), "https://example.com/room")
+                                    << "Room (https://example.com/room)";
         QTest::newRow("nothing") << participant(std::nullopt, "") << "";
     }
 
@@ -203,14 +231,17 @@ private Q_SLOTS:
 
     void fixedTexts()
     {
-        const QStringList statuses{"No response information", "Not responded", "Accepted", "Declined", "Maybe",
-                                   "Delegated", "Completed", "In progress", "No response information"};
+        const QStringList statuses{
+            "No response information", "Not responded", "Accepted", "Declined", "Maybe", "Delegated", "Completed", "In progress",
+            "No response information"};
         for (int status = 0; status < statuses.size(); ++status)
             QCOMPARE(EventAdvancedMetadata::participantStatus(ParticipantStatus(status)), statuses[status]);
 
-        const QStringList availabilities{"Not provided by this calendar", "Busy", "Free", "Tentative", "Unavailable", "Not specified"};
+        const QStringList availabilities{
+            "Not provided by this calendar", "Busy", "Free", "Tentative", "Unavailable", "Not specified"};
         for (int availability = -1; availability <= 4; ++availability)
-            QCOMPARE(EventAdvancedMetadata::availabilitySummary(EventAvailability(availability)), availabilities[availability + 1]);
+            QCOMPARE(EventAdvancedMetadata::availabilitySummary(EventAvailability(availability)),
+                     availabilities[availability + 1]);
 
         QCOMPARE(EventAdvancedMetadata::weekdayName(1), QStringLiteral("Sunday"));
         QCOMPARE(EventAdvancedMetadata::weekdayName(4), QStringLiteral("Wednesday"));

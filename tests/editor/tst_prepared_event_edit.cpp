@@ -43,9 +43,9 @@ enum Fault {
 };
 
 const std::array<CalendarSaveError, faultCount> kFaultErrors{
-    CalendarSaveError::invalidURL,   CalendarSaveError::invalidTimeZone,  CalendarSaveError::invalidDates,
-    CalendarSaveError::invalidRepeat, CalendarSaveError::invalidRepeatEnd, CalendarSaveError::invalidRepeat,
-    CalendarSaveError::invalidAlert, CalendarSaveError::unsupportedAvailability,
+    CalendarSaveError::invalidURL,    CalendarSaveError::invalidTimeZone,         CalendarSaveError::invalidDates,
+    CalendarSaveError::invalidRepeat, CalendarSaveError::invalidRepeatEnd,        CalendarSaveError::invalidRepeat,
+    CalendarSaveError::invalidAlert,  CalendarSaveError::unsupportedAvailability,
 };
 
 Prepared prepareWithFaults(int faults)
@@ -104,8 +104,9 @@ private Q_SLOTS:
                 ++first;
             const Prepared result = prepareWithFaults(faults);
             QVERIFY2(!result, qPrintable(QStringLiteral("faults %1").arg(faults, 8, 2, QLatin1Char('0'))));
-            QVERIFY2(result.error() == kFaultErrors[first],
-                     qPrintable(QStringLiteral("faults %1 gave %2").arg(faults, 8, 2, QLatin1Char('0')).arg(message(result.error()))));
+            QVERIFY2(
+                result.error() == kFaultErrors[first],
+                qPrintable(QStringLiteral("faults %1 gave %2").arg(faults, 8, 2, QLatin1Char('0')).arg(message(result.error()))));
         }
     }
 
@@ -113,15 +114,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("expected"); // "!" for invalidURL; empty for no link
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks and newlines") << " \n\t \r\n" << "";
-        QTest::newRow("trimmed") << "  https://example.com/a?b=1 \n" << "https://example.com/a?b=1";
-        QTest::newRow("no host") << "tel:+4712345678" << "tel:+4712345678";
-        QTest::newRow("mail") << "mailto:someone@example.com" << "mailto:someone@example.com";
-        QTest::newRow("bare word") << "meeting" << "!";
-        QTest::newRow("host without scheme") << "www.example.com/path" << "!";
-        QTest::newRow("space in host") << "https://exa mple.com" << "!";
-        QTest::newRow("scheme only colon") << ":nothing" << "!";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks and newlines") << " \n\t \r\n"
+                                             << "";
+        QTest::newRow("trimmed") << "  https://example.com/a?b=1 \n"
+                                 << "https://example.com/a?b=1";
+        QTest::newRow("no host") << "tel:+4712345678"
+                                 << "tel:+4712345678";
+        QTest::newRow("mail") << "mailto:someone@example.com"
+                              << "mailto:someone@example.com";
+        QTest::newRow("bare word") << "meeting"
+                                   << "!";
+        QTest::newRow("host without scheme") << "www.example.com/path"
+                                             << "!";
+        QTest::newRow("space in host") << "https://exa mple.com"
+                                       << "!";
+        QTest::newRow("scheme only colon") << ":nothing"
+                                           << "!";
     }
 
     void link()
@@ -149,16 +159,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("replaces");
         QTest::addColumn<QString>("zone"); // empty: none
-        QTest::newRow("keep known") << "Keep current time zone" << "Asia/Tokyo" << "America/New_York" << true << false << "America/New_York";
-        QTest::newRow("keep unknown stored zone") << "Keep current time zone" << "Asia/Tokyo" << "Nowhere/Atlantis" << true << false << "";
-        QTest::newRow("keep floating") << "Keep current time zone" << "Asia/Tokyo" << "" << true << false << "";
-        QTest::newRow("floating") << "Floating local time" << "Asia/Tokyo" << "America/New_York" << true << true << "";
-        QTest::newRow("specific") << "Choose time zone" << "Asia/Tokyo" << "" << true << true << "Asia/Tokyo";
-        QTest::newRow("specific unknown") << "Choose time zone" << "Mars/Olympus_Mons" << "" << false << false << "";
-        QTest::newRow("specific untrimmed") << "Choose time zone" << " Asia/Tokyo" << "" << false << false << "";
-        QTest::newRow("specific wrong case") << "Choose time zone" << "asia/tokyo" << "" << false << false << "";
-        QTest::newRow("specific POSIX rule") << "Choose time zone" << "EST5EDT,M3.2.0,M11.1.0" << "" << false << false << "";
-        QTest::newRow("specific empty") << "Choose time zone" << "" << "" << false << false << "";
+        QTest::newRow("keep known") << "Keep current time zone"
+                                    << "Asia/Tokyo"
+                                    << "America/New_York" << true << false << "America/New_York";
+        QTest::newRow("keep unknown stored zone") << "Keep current time zone"
+                                                  << "Asia/Tokyo"
+                                                  << "Nowhere/Atlantis" << true << false << "";
+        QTest::newRow("keep floating") << "Keep current time zone"
+                                       << "Asia/Tokyo"
+                                       << "" << true << false << "";
+        QTest::newRow("floating") << "Floating local time"
+                                  << "Asia/Tokyo"
+                                  << "America/New_York" << true << true << "";
+        QTest::newRow("specific") << "Choose time zone"
+                                  << "Asia/Tokyo"
+                                  << "" << true << true << "Asia/Tokyo";
+        QTest::newRow("specific unknown") << "Choose time zone"
+                                          << "Mars/Olympus_Mons"
+                                          << "" << false << false << "";
+        QTest::newRow("specific untrimmed") << "Choose time zone"
+                                            << " Asia/Tokyo"
+                                            << "" << false << false << "";
+        QTest::newRow("specific wrong case") << "Choose time zone"
+                                             << "asia/tokyo"
+                                             << "" << false << false << "";
+        QTest::newRow("specific POSIX rule") << "Choose time zone"
+                                             << "EST5EDT,M3.2.0,M11.1.0"
+                                             << "" << false << false << "";
+        QTest::newRow("specific empty") << "Choose time zone"
+                                        << ""
+                                        << "" << false << false << "";
     }
 
     void timeZone()
@@ -170,7 +200,8 @@ private Q_SLOTS:
         QFETCH(bool, replaces);
         QFETCH(QString, zone);
         const AdvancedEventEdit edit{.timeZoneChoice = *timeZoneChoiceFromLabel(choice), .timeZoneIdentifier = identifier};
-        const Prepared result = prepareTimed(edit, QString(), original.isEmpty() ? std::nullopt : std::optional<QString>(original));
+        const Prepared result =
+            prepareTimed(edit, QString(), original.isEmpty() ? std::nullopt : std::optional<QString>(original));
         QCOMPARE(bool(result), ok);
         if (!ok) {
             QCOMPARE(result.error(), CalendarSaveError::invalidTimeZone);
@@ -204,7 +235,8 @@ private Q_SLOTS:
             << at(saoPaulo, 2018, 11, 4, 1) << at(saoPaulo, 2018, 11, 5);
         const Instant notFinite = instantFromUnixSeconds(std::numeric_limits<double>::quiet_NaN());
         QTest::newRow("start not finite") << "" << notFinite << same << false << same << same;
-        QTest::newRow("end infinite") << "" << same << instantFromUnixSeconds(std::numeric_limits<double>::infinity()) << false << same << same;
+        QTest::newRow("end infinite") << "" << same << instantFromUnixSeconds(std::numeric_limits<double>::infinity()) << false
+                                      << same << same;
     }
 
     void dates()
@@ -240,10 +272,10 @@ private Q_SLOTS:
         QCOMPARE(never->recurrenceRules, std::optional<QList<RecurrenceRule>>(QList<RecurrenceRule>()));
 
         const auto weekly = prepareTimed(AdvancedEventEdit{.repeatChoice = RepeatChoice::weekly,
-                                                              .repeatInterval = 2,
-                                                              .repeatWeekdays = {4, 2},
-                                                              .repeatEnd = RepeatEndChoice::afterCount,
-                                                              .repeatCount = 10});
+                                                           .repeatInterval = 2,
+                                                           .repeatWeekdays = {4, 2},
+                                                           .repeatEnd = RepeatEndChoice::afterCount,
+                                                           .repeatCount = 10});
         QVERIFY(weekly);
         RecurrenceRule expected;
         expected.frequency = RecurrenceFrequency::weekly;
@@ -286,10 +318,10 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, expected);
         const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::weekly,
-                                        .repeatInterval = interval,
-                                        .repeatWeekdays = std::set<int>(weekdays.begin(), weekdays.end()),
-                                        .repeatEnd = RepeatEndChoice::afterCount,
-                                        .repeatCount = count};
+                                     .repeatInterval = interval,
+                                     .repeatWeekdays = std::set<int>(weekdays.begin(), weekdays.end()),
+                                     .repeatEnd = RepeatEndChoice::afterCount,
+                                     .repeatCount = count};
         const Prepared result = prepareTimed(edit);
         QCOMPARE(result ? 0 : int(result.error()) + 1, expected);
     }
@@ -312,9 +344,8 @@ private Q_SLOTS:
     {
         QFETCH(Instant, endDate);
         QFETCH(Instant, expected);
-        const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::daily,
-                                        .repeatEnd = RepeatEndChoice::onDate,
-                                        .repeatEndDate = endDate};
+        const AdvancedEventEdit edit{
+            .repeatChoice = RepeatChoice::daily, .repeatEnd = RepeatEndChoice::onDate, .repeatEndDate = endDate};
         const Prepared result = prepareTimed(edit);
         if (expected == endDate || !isFinite(endDate)) {
             QVERIFY(!result);
@@ -330,12 +361,12 @@ private Q_SLOTS:
     {
         // 5 March 23:30 in New York is already 6 March in Oslo; the event's own zone decides.
         const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::daily,
-                                        .repeatEnd = RepeatEndChoice::onDate,
-                                        .repeatEndDate = at(kNewYork, 2024, 3, 5, 23, 30),
-                                        .timeZoneChoice = TimeZoneChoice::specific,
-                                        .timeZoneIdentifier = QStringLiteral("America/New_York")};
-        const Prepared result = PreparedEventEdit::prepare(at(kNewYork, 2024, 3, 5, 9), at(kNewYork, 2024, 3, 5, 10),
-                                                              false, QString(), edit, std::nullopt, 0);
+                                     .repeatEnd = RepeatEndChoice::onDate,
+                                     .repeatEndDate = at(kNewYork, 2024, 3, 5, 23, 30),
+                                     .timeZoneChoice = TimeZoneChoice::specific,
+                                     .timeZoneIdentifier = QStringLiteral("America/New_York")};
+        const Prepared result = PreparedEventEdit::prepare(at(kNewYork, 2024, 3, 5, 9), at(kNewYork, 2024, 3, 5, 10), false,
+                                                           QString(), edit, std::nullopt, 0);
         QVERIFY(result);
         QCOMPARE(result->recurrenceRules->first().recurrenceEnd->endDate, at(kNewYork, 2024, 3, 5, 23, 59, 59));
     }
@@ -350,9 +381,9 @@ private Q_SLOTS:
 
         const Instant fireAt = oslo(3, 4, 18);
         const AdvancedEventEdit edit{.alertChoice = AlertChoice::replace,
-                                        .alerts = {AlertEdit(AlertTiming::before, 15), AlertEdit(AlertTiming::after, 15),
-                                                   AlertEdit(AlertTiming::before, 0), AlertEdit(AlertTiming::absolute, -5, fireAt),
-                                                   AlertEdit(AlertTiming::before, 1.5)}};
+                                     .alerts = {AlertEdit(AlertTiming::before, 15), AlertEdit(AlertTiming::after, 15),
+                                                AlertEdit(AlertTiming::before, 0), AlertEdit(AlertTiming::absolute, -5, fireAt),
+                                                AlertEdit(AlertTiming::before, 1.5)}};
         const Prepared result = prepareTimed(edit);
         QVERIFY(result);
         QCOMPARE(result->alarms->size(), 5);
@@ -411,8 +442,8 @@ private Q_SLOTS:
         QFETCH(QString, choice);
         QFETCH(int, supported);
         QFETCH(int, expected);
-        const Prepared result = prepareTimed(
-            AdvancedEventEdit{.availabilityChoice = *availabilityChoiceFromLabel(choice)}, QString(), std::nullopt, supported);
+        const Prepared result = prepareTimed(AdvancedEventEdit{.availabilityChoice = *availabilityChoiceFromLabel(choice)},
+                                             QString(), std::nullopt, supported);
         if (expected == -3) {
             QVERIFY(!result);
             QCOMPARE(result.error(), CalendarSaveError::unsupportedAvailability);
@@ -441,10 +472,10 @@ private Q_SLOTS:
     {
         TestTarget target{{RecurrenceRule()}, {Alarm()}, QStringLiteral("America/New_York"), EventAvailability::busy};
         const AdvancedEventEdit edit{.repeatChoice = RepeatChoice::none,
-                                        .alertChoice = AlertChoice::replace,
-                                        .alerts = {AlertEdit(AlertTiming::after, 5)},
-                                        .timeZoneChoice = TimeZoneChoice::floating,
-                                        .availabilityChoice = AvailabilityChoice::free};
+                                     .alertChoice = AlertChoice::replace,
+                                     .alerts = {AlertEdit(AlertTiming::after, 5)},
+                                     .timeZoneChoice = TimeZoneChoice::floating,
+                                     .availabilityChoice = AvailabilityChoice::free};
         const Prepared result = prepareTimed(edit, QString(), target.timeZone);
         QVERIFY(result);
         result->applyAdvanced(target);

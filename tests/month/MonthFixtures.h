@@ -55,7 +55,7 @@ inline CalendarEvent timedEvent(const QString &id, Instant start, Instant end, c
 inline CalendarEvent allDayEvent(const QString &id, const QTimeZone &zone, QDate first, QDate last)
 {
     CalendarEvent e = timedEvent(id, fromDateTime(QDateTime(first, QTime(0, 0), zone)),
-                                    fromDateTime(QDateTime(last.addDays(1), QTime(0, 0), zone)));
+                                 fromDateTime(QDateTime(last.addDays(1), QTime(0, 0), zone)));
     e.allDay = true;
     return e;
 }

@@ -138,7 +138,10 @@ public:
     }
     // The centre of an item in window coordinates.
     static QPoint centre(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
-    static QRect sceneRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect(); }
+    static QRect sceneRect(QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    }
 };
 
 // Answers a forecast hour at noon for the civil days it is given and records what the grid

@@ -43,17 +43,17 @@ class ClickLayerTest : public QObject
 private Q_SLOTS:
     void sequences_data()
     {
-        QTest::addColumn<QList<double>>("gaps");  // seconds before each release
-        QTest::addColumn<QList<int>>("counts");   // the platform's click count of each release
+        QTest::addColumn<QList<double>>("gaps"); // seconds before each release
+        QTest::addColumn<QList<int>>("counts"); // the platform's click count of each release
         QTest::addColumn<QStringList>("log");
         QTest::newRow("single click") << QList<double>{0} << QList<int>{1} << QStringList{"single@100.5"};
         QTest::newRow("double click") << QList<double>{0, 0.25} << QList<int>{1, 2} << QStringList{"double@100.25"};
-        QTest::newRow("second click too late") << QList<double>{0, 0.75} << QList<int>{1, 2}
-                                               << QStringList{"single@100.5", "double@100.75"};
-        QTest::newRow("triple click runs the double once") << QList<double>{0, 0.25, 0.25} << QList<int>{1, 2, 3}
-                                                           << QStringList{"double@100.25"};
-        QTest::newRow("a new single click replaces the waiting one") << QList<double>{0, 0.25} << QList<int>{1, 1}
-                                                                     << QStringList{"single@100.75"};
+        QTest::newRow("second click too late")
+            << QList<double>{0, 0.75} << QList<int>{1, 2} << QStringList{"single@100.5", "double@100.75"};
+        QTest::newRow("triple click runs the double once")
+            << QList<double>{0, 0.25, 0.25} << QList<int>{1, 2, 3} << QStringList{"double@100.25"};
+        QTest::newRow("a new single click replaces the waiting one")
+            << QList<double>{0, 0.25} << QList<int>{1, 1} << QStringList{"single@100.75"};
         QTest::newRow("two double clicks") << QList<double>{0, 0.25, 1, 0.25} << QList<int>{1, 2, 1, 2}
                                            << QStringList{"double@100.25", "double@101.5"};
         QTest::newRow("double without a first click") << QList<double>{0} << QList<int>{2} << QStringList{"double@100"};

@@ -63,7 +63,8 @@ private Q_SLOTS:
     void markerOrder()
     {
         MonthDayCellInputs inputs = cell();
-        inputs.canonicalEvents = {makeEvent("full", "lunar", kDay, "🌕 Full Moon"), makeEvent("meteors", "celestial", kDay, "Perseids")};
+        inputs.canonicalEvents = {makeEvent("full", "lunar", kDay, "🌕 Full Moon"),
+                                  makeEvent("meteors", "celestial", kDay, "Perseids")};
         inputs.reminders = {reminder("r1", "Call")};
         CalendarEvent copy = userEvent("copy", true);
         copy.title = QStringLiteral("Perseids");
@@ -92,7 +93,8 @@ private Q_SLOTS:
     void moonFeastDayDimsTheUsersChips()
     {
         MonthDayCellInputs inputs = cell();
-        inputs.canonicalEvents = {makeEvent("feast", "holy_day", kDay, "🌳 Jól", {"Jól"}), makeEvent("full", "lunar", kDay, "🌕 Full Moon")};
+        inputs.canonicalEvents = {makeEvent("feast", "holy_day", kDay, "🌳 Jól", {"Jól"}),
+                                  makeEvent("full", "lunar", kDay, "🌕 Full Moon")};
         inputs.reminders = {reminder("r1", "Call")};
         inputs.calendarEvents = {userEvent("timed", false)};
         const auto values = monthDayCellValues(inputs);
@@ -148,8 +150,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, occupied);
         QFETCH(bool, weekStart);
         QFETCH(QStringList, chips);
-        const QList<MonthEventMarker> markers{{"a", "A", kBlue, true, false}, {"b", "B", kBlue, true, false},
-                                                 {"c", "C", kBlue, false, false}};
+        const QList<MonthEventMarker> markers{
+            {"a", "A", kBlue, true, false}, {"b", "B", kBlue, true, false}, {"c", "C", kBlue, false, false}};
         const QSet<int> lanes(occupied.cbegin(), occupied.cend());
         QCOMPARE(placed(monthDedicatedLanes(markers, laneCount, lanes, weekStart)), chips);
     }
@@ -174,9 +176,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("title");
-        QTest::newRow("spring") << "2025-03-14" << "14 Mar" << "Friday, 14 March 2025";
-        QTest::newRow("new year") << "2025-01-01" << "1 Jan" << "Wednesday, 1 January 2025";
-        QTest::newRow("unreadable") << "14 March" << "" << "";
+        QTest::newRow("spring") << "2025-03-14"
+                                << "14 Mar"
+                                << "Friday, 14 March 2025";
+        QTest::newRow("new year") << "2025-01-01"
+                                  << "1 Jan"
+                                  << "Wednesday, 1 January 2025";
+        QTest::newRow("unreadable") << "14 March"
+                                    << ""
+                                    << "";
     }
 
     void gregorianTexts()

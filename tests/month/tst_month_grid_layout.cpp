@@ -26,11 +26,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstKey");
         QTest::addColumn<QString>("lastKey");
         // 3 March 2025 is a Monday.
-        QTest::newRow("monday week, starts monday") << LunarWeekStart::monday << "2025-03-03" << 29 << 0 << 35 << "2025-03-03" << "2025-04-06";
-        QTest::newRow("sunday week, starts sunday") << LunarWeekStart::sunday << "2025-03-02" << 29 << 0 << 35 << "2025-03-02" << "2025-04-05";
-        QTest::newRow("sunday week, starts monday") << LunarWeekStart::sunday << "2025-03-03" << 29 << 1 << 35 << "2025-03-02" << "2025-04-05";
-        QTest::newRow("monday week, 30 days from sunday") << LunarWeekStart::monday << "2025-03-02" << 30 << 6 << 42 << "2025-02-24" << "2025-04-06";
-        QTest::newRow("exactly four weeks") << LunarWeekStart::monday << "2025-03-03" << 28 << 0 << 28 << "2025-03-03" << "2025-03-30";
+        QTest::newRow("monday week, starts monday") << LunarWeekStart::monday << "2025-03-03" << 29 << 0 << 35 << "2025-03-03"
+                                                    << "2025-04-06";
+        QTest::newRow("sunday week, starts sunday") << LunarWeekStart::sunday << "2025-03-02" << 29 << 0 << 35 << "2025-03-02"
+                                                    << "2025-04-05";
+        QTest::newRow("sunday week, starts monday") << LunarWeekStart::sunday << "2025-03-03" << 29 << 1 << 35 << "2025-03-02"
+                                                    << "2025-04-05";
+        QTest::newRow("monday week, 30 days from sunday")
+            << LunarWeekStart::monday << "2025-03-02" << 30 << 6 << 42 << "2025-02-24"
+            << "2025-04-06";
+        QTest::newRow("exactly four weeks") << LunarWeekStart::monday << "2025-03-03" << 28 << 0 << 28 << "2025-03-03"
+                                            << "2025-03-30";
     }
 
     void visibleDays()
@@ -225,8 +231,10 @@ private Q_SLOTS:
         const QString noCalendar = QStringLiteral("Lunar calendar unavailable");
         const QString noDates = QStringLiteral("Lunar dates unavailable for this date");
         const QString failed = QStringLiteral("This lunar month is unavailable. Connect and try again.");
-        QTest::newRow("no projection") << false << false << QString() << noCalendar << "Your calendar events remain available in Search.";
-        QTest::newRow("outside the projection") << true << false << QString() << noDates << "Your calendar events remain available in Search.";
+        QTest::newRow("no projection") << false << false << QString() << noCalendar
+                                       << "Your calendar events remain available in Search.";
+        QTest::newRow("outside the projection")
+            << true << false << QString() << noDates << "Your calendar events remain available in Search.";
         QTest::newRow("failed") << true << false << failed << noDates << failed;
         QTest::newRow("loading over an old error") << false << true << failed << noCalendar << "Loading this lunar month…";
     }

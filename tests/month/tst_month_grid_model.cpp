@@ -29,10 +29,7 @@ public:
     void hoverLore(const CalendarLoreTopic &, const CalendarLoreHoverPhase &phase) override { hovers.append(phase); }
 };
 
-QVariant role(const RowsModel &rows, int row, const char *name)
-{
-    return rows.value(row, QString::fromLatin1(name));
-}
+QVariant role(const RowsModel &rows, int row, const char *name) { return rows.value(row, QString::fromLatin1(name)); }
 
 } // namespace
 
@@ -263,7 +260,8 @@ private Q_SLOTS:
                 layers.insert(QString::fromLatin1(property.name()), goldenRows(*rows));
         }
         QCOMPARE(layers.size(), 8);
-        const QString diff = compareWithGolden(QJsonDocument(layers), QStringLiteral(BRISVANE_TEST_FIXTURES "/month/grid-golden.json"));
+        const QString diff =
+            compareWithGolden(QJsonDocument(layers), QStringLiteral(BRISVANE_TEST_FIXTURES "/month/grid-golden.json"));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
@@ -431,7 +429,8 @@ private Q_SLOTS:
         m_scene->harness.memory.putCalendar(lookalike);
         for (const QString &calendar : {feed.calendarIdentifier, lookalike.calendarIdentifier})
             QVERIFY(m_scene->harness.memory
-                        .seedEvent(eventAt(calendar, QStringLiteral("Norse Summer Solstice"), local(2025, 6, 21), local(2025, 6, 22), true))
+                        .seedEvent(eventAt(calendar, QStringLiteral("Norse Summer Solstice"), local(2025, 6, 21),
+                                           local(2025, 6, 22), true))
                         .ok());
         makeGrid();
         QTRY_COMPARE(m_scene->model().calendarEvents(QStringLiteral("2025-06-21")).size(), 2);
@@ -457,8 +456,8 @@ private Q_SLOTS:
             const BrisvaneProjection sky = monthSky(on);
             QList<BrisvaneMoonDay> days = sky.moonDays();
             days.append({QStringLiteral("2025-06-10"), 0.99, 0.01});
-            return std::optional(BrisvaneProjection(sky.schema(), sky.generatedAt(), sky.centerDate(), sky.source(),
-                                                    sky.window(), sky.events(), days, sky.runicScript()));
+            return std::optional(BrisvaneProjection(sky.schema(), sky.generatedAt(), sky.centerDate(), sky.source(), sky.window(),
+                                                    sky.events(), days, sky.runicScript()));
         };
         m_scene->harness.make();
         const auto sample = m_scene->model().moonSample(QStringLiteral("2025-06-10"));

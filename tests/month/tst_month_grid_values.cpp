@@ -103,8 +103,10 @@ private Q_SLOTS:
         QVERIFY(!placeholder.values.isToday);
 
         // The full moon of 18 March bands its neighbours; with its feast it is a moon feast day.
-        QCOMPARE(cellOf(grid, "2025-03-18").values.moonBand, std::optional(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::exact}));
-        QCOMPARE(cellOf(grid, "2025-03-19").values.moonBand, std::optional(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::after}));
+        QCOMPARE(cellOf(grid, "2025-03-18").values.moonBand,
+                 std::optional(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::exact}));
+        QCOMPARE(cellOf(grid, "2025-03-19").values.moonBand,
+                 std::optional(MoonBand{MoonBandKind::fullMoon, MoonBandPosition::after}));
         QCOMPARE(chipIDs(cellOf(grid, "2025-03-18")), QStringList({"0:canonical-full-2025-03-18", "1:canonical-feast-1"}));
         QVERIFY(cellOf(grid, "2025-03-18").values.isMoonFeastDay);
         QVERIFY(cellOf(grid, "2025-03-18").values.accessibilityLabel.contains(QStringLiteral("Full Moon")));

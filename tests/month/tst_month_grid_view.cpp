@@ -26,8 +26,8 @@ QString idOf(const BrisvaneModel &model, const QString &title)
 
 bool near(QColor a, QColor b, int tolerance)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+        std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // A colour over another at an opacity.
@@ -119,12 +119,15 @@ private Q_SLOTS:
         QVERIFY(MonthScene::shows(scene().item(QStringLiteral("clickLayer"), scene().cell(QStringLiteral("2025-05-29")))));
 
         // Headers in the Monday week, with the model's weekday titles.
-        QCOMPARE(scene().item(QStringLiteral("weekdayTitle"), scene().item(QStringLiteral("weekdayHeader-0")))->property("text").toString(),
+        QCOMPARE(scene()
+                     .item(QStringLiteral("weekdayTitle"), scene().item(QStringLiteral("weekdayHeader-0")))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("Mánadagr"));
 
         // Moon discs on the three days of each band, none elsewhere.
-        for (const char *key : {"2025-05-28", "2025-05-29", "2025-05-30", "2025-06-12", "2025-06-13", "2025-06-14",
-                                "2025-06-26", "2025-06-27", "2025-06-28"}) {
+        for (const char *key : {"2025-05-28", "2025-05-29", "2025-05-30", "2025-06-12", "2025-06-13", "2025-06-14", "2025-06-26",
+                                "2025-06-27", "2025-06-28"}) {
             QQuickItem *slice = scene().item(QStringLiteral("moonDisc-") + QString::fromLatin1(key));
             QVERIFY2(MonthScene::shows(slice), key);
             QCOMPARE(MonthScene::sceneRect(slice), MonthScene::sceneRect(scene().cell(QString::fromLatin1(key))));
@@ -135,8 +138,10 @@ private Q_SLOTS:
         QCOMPARE(scene().grid->fullMoonDiscs()->count(), 3);
         QCOMPARE(scene().grid->newMoonDiscs()->count(), 6);
         const auto isFull = [&](const char *key) {
-            return scene().item(QStringLiteral("moonDisc"), scene().item(QStringLiteral("moonDisc-") + QString::fromLatin1(key)))
-                ->property("isFullMoon").toBool();
+            return scene()
+                .item(QStringLiteral("moonDisc"), scene().item(QStringLiteral("moonDisc-") + QString::fromLatin1(key)))
+                ->property("isFullMoon")
+                .toBool();
         };
         QVERIFY(isFull("2025-06-13"));
         QVERIFY(!isFull("2025-05-29"));
@@ -148,7 +153,8 @@ private Q_SLOTS:
                  (QStringList{"canonical-full-2025-06-13", "canonical-feast-5"}));
         QQuickItem *solstice = chip(QStringLiteral("2025-06-21"), QStringLiteral("canonical-solstice-2025"));
         QVERIFY(MonthScene::shows(solstice));
-        QCOMPARE(scene().item(QStringLiteral("chipTitle"), solstice)->property("text").toString(), QStringLiteral("Summer Solstice"));
+        QCOMPARE(scene().item(QStringLiteral("chipTitle"), solstice)->property("text").toString(),
+                 QStringLiteral("Summer Solstice"));
         QVERIFY(chipsOf(QStringLiteral("2025-05-29"), QStringLiteral("canonical-")).isEmpty());
         const QString lunch = QStringLiteral("event-") + idOf(scene().model(), QStringLiteral("Lunch"));
         QCOMPARE(chipsOf(QStringLiteral("2025-06-10"), QStringLiteral("reminder-")).size(), 1);
@@ -198,8 +204,9 @@ private Q_SLOTS:
         QVERIFY(near(pixel(plain.center() + QPoint(0, 30)), ground, 3));
 
         // The Trip bar's capsule near its trailing end, clear of its title.
-        QQuickItem *bar = scene().item(QStringLiteral("capsule"), scene().item(
-                                                                       QStringLiteral("bar-%1-2025-06-10").arg(idOf(scene().model(), QStringLiteral("Trip")))));
+        QQuickItem *bar =
+            scene().item(QStringLiteral("capsule"),
+                         scene().item(QStringLiteral("bar-%1-2025-06-10").arg(idOf(scene().model(), QStringLiteral("Trip")))));
         const QRectF capsule = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
         const QColor capsuleColour = pixel(QPointF(capsule.right() - 8, capsule.center().y()));
         QVERIFY2(near(capsuleColour, over(MonthScene::calendarColor, 0.86, ground), 24), qPrintable(capsuleColour.name()));
@@ -250,15 +257,19 @@ private Q_SLOTS:
         QVERIFY(scene().show());
         scene().grid->setShowGregorianDates(true);
         scene().settle();
-        QCOMPARE(scene().item(QStringLiteral("weekdayTitle"), scene().item(QStringLiteral("weekdayHeader-0")))->property("text").toString(),
+        QCOMPARE(scene()
+                     .item(QStringLiteral("weekdayTitle"), scene().item(QStringLiteral("weekdayHeader-0")))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("Monday"));
         QQuickItem *tab = scene().item(QStringLiteral("gregorianTab"), scene().cell(QStringLiteral("2025-06-13")));
         QVERIFY(MonthScene::shows(tab));
         QCOMPARE(tab->childItems().at(0)->property("text").toString(), QStringLiteral("13 Jun"));
         QVERIFY(!MonthScene::shows(scene().item(QStringLiteral("gregorianTab"), scene().cell(QStringLiteral("2025-05-27")))));
         // The row opening on Monday 2 June is in ISO week 23.
-        QCOMPARE(scene().item(QStringLiteral("captionText"), scene().item(QStringLiteral("caption-1")))->property("text").toString(),
-                 QStringLiteral("Week 23"));
+        QCOMPARE(
+            scene().item(QStringLiteral("captionText"), scene().item(QStringLiteral("caption-1")))->property("text").toString(),
+            QStringLiteral("Week 23"));
         // Released, the preview leaves.
         scene().grid->setShowGregorianDates(false);
         scene().settle();
@@ -358,7 +369,8 @@ private Q_SLOTS:
         scene().settle();
         QVERIFY(!MonthScene::shows(scene().item(QStringLiteral("monthGrid"))));
         QVERIFY(MonthScene::shows(scene().item(QStringLiteral("weekdayHeaders"))));
-        QCOMPARE(scene().item(QStringLiteral("unavailableTitle"))->property("text").toString(), QStringLiteral("Lunar calendar unavailable"));
+        QCOMPARE(scene().item(QStringLiteral("unavailableTitle"))->property("text").toString(),
+                 QStringLiteral("Lunar calendar unavailable"));
         QCOMPARE(scene().item(QStringLiteral("unavailableDescription"))->property("text").toString(),
                  QStringLiteral("This lunar month is unavailable. Connect and try again."));
         QVERIFY(MonthScene::shows(scene().item(QStringLiteral("tryAgainButton"))));

@@ -1,7 +1,7 @@
 #include "MonthFixtures.h"
 
-#include "month/MonthMultidayLanes.h"
 #include "month/MonthGridLayout.h"
+#include "month/MonthMultidayLanes.h"
 #include "support/ProjectionFixtures.h"
 
 #include <QTest>
@@ -19,15 +19,13 @@ const QTimeZone kNewYork("America/New_York");
 const QTimeZone kOslo("Europe/Oslo");
 
 // 3 March 2025 is a Monday: five rows, the last one 31 March then placeholders from 1 April.
-QList<BrisvaneCycle::Day> march(LunarWeekStart weekStart = LunarWeekStart::monday, const QString &start = QStringLiteral("2025-03-03"))
+QList<BrisvaneCycle::Day> march(LunarWeekStart weekStart = LunarWeekStart::monday,
+                                const QString &start = QStringLiteral("2025-03-03"))
 {
     return monthGrid::visibleDays(lunation(start, 29), weekStart);
 }
 
-Instant ny(int month, int day, int hour = 0, int minute = 0)
-{
-    return at(kNewYork, 2025, month, day, hour, minute);
-}
+Instant ny(int month, int day, int hour = 0, int minute = 0) { return at(kNewYork, 2025, month, day, hour, minute); }
 
 CalendarEvent allDay(const QString &id, int fromMonth, int fromDay, int toMonth, int toDay, const QTimeZone &zone = kNewYork)
 {
@@ -72,7 +70,8 @@ QStringList pieces(const QList<MonthMultidayLaneSegment> &segments)
 } // namespace
 
 namespace QTest {
-template<> inline char *toString(const Placed &p)
+template <>
+inline char *toString(const Placed &p)
 {
     return qstrdup(QStringLiteral("%1@%2").arg(p.id).arg(p.lane).toUtf8().constData());
 }
@@ -122,8 +121,8 @@ private Q_SLOTS:
 
     void sharingADayIsAnOverlap()
     {
-        const auto events = QList<CalendarEvent>{allDay("first", 3, 4, 3, 6), allDay("second", 3, 6, 3, 8),
-                                                    allDay("third", 3, 7, 3, 8)};
+        const auto events =
+            QList<CalendarEvent>{allDay("first", 3, 4, 3, 6), allDay("second", 3, 6, 3, 8), allDay("third", 3, 7, 3, 8)};
         QCOMPARE(place(march(), 4, events), QList<Placed>({{"first", 0}, {"second", 1}, {"third", 0}}));
     }
 
@@ -133,17 +132,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order");
         QTest::newRow("longer first") << QList<CalendarEvent>{allDay("short", 3, 4, 3, 5), allDay("long", 3, 4, 3, 7)}
                                       << QStringList{"long", "short"};
-        QTest::newRow("all-day before timed") << QList<CalendarEvent>{timedEvent("timed", ny(3, 4, 8), ny(3, 5, 20)),
-                                                                         allDay("whole", 3, 4, 3, 5)}
-                                              << QStringList{"whole", "timed"};
-        QTest::newRow("span by calendar difference") << QList<CalendarEvent>{timedEvent("timed", ny(3, 4, 9), ny(3, 6, 8)),
-                                                                                allDay("whole", 3, 4, 3, 5)}
-                                                     << QStringList{"whole", "timed"};
+        QTest::newRow("all-day before timed")
+            << QList<CalendarEvent>{timedEvent("timed", ny(3, 4, 8), ny(3, 5, 20)), allDay("whole", 3, 4, 3, 5)}
+            << QStringList{"whole", "timed"};
+        QTest::newRow("span by calendar difference")
+            << QList<CalendarEvent>{timedEvent("timed", ny(3, 4, 9), ny(3, 6, 8)), allDay("whole", 3, 4, 3, 5)}
+            << QStringList{"whole", "timed"};
         QTest::newRow("earlier start") << QList<CalendarEvent>{timedEvent("late", ny(3, 4, 9), ny(3, 5, 20)),
-                                                                  timedEvent("early", ny(3, 4, 8), ny(3, 5, 9))}
+                                                               timedEvent("early", ny(3, 4, 8), ny(3, 5, 9))}
                                        << QStringList{"early", "late"};
         QTest::newRow("title ignoring case") << QList<CalendarEvent>{timedEvent("b", ny(3, 4, 8), ny(3, 5, 20), "Banana"),
-                                                                        timedEvent("a", ny(3, 4, 8), ny(3, 5, 20), "apple")}
+                                                                     timedEvent("a", ny(3, 4, 8), ny(3, 5, 20), "apple")}
                                              << QStringList{"a", "b"};
     }
 

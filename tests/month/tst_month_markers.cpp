@@ -55,10 +55,12 @@ private Q_SLOTS:
 
     void canonicalEntries()
     {
-        const QList<BrisvaneEvent> feastDay{dayEvent("new", "lunar", "🌑 New Moon"), dayEvent("feast", "holy_day", "🌳 Jól", {"Jól"}),
+        const QList<BrisvaneEvent> feastDay{dayEvent("new", "lunar", "🌑 New Moon"),
+                                            dayEvent("feast", "holy_day", "🌳 Jól", {"Jól"}),
                                             dayEvent("sun", "solar", "Winter Solstice")};
         QCOMPARE(ids(monthCanonicalEntries(feastDay)), QStringList({"new", "feast", "sun"}));
-        const QList<BrisvaneEvent> ordinary{dayEvent("full", "lunar", "🌕 Full Moon"), dayEvent("meteors", "celestial", "Perseids")};
+        const QList<BrisvaneEvent> ordinary{dayEvent("full", "lunar", "🌕 Full Moon"),
+                                            dayEvent("meteors", "celestial", "Perseids")};
         QCOMPARE(ids(monthCanonicalEntries(ordinary)), QStringList({"meteors"}));
         QVERIFY(monthCanonicalEntries({}).isEmpty());
     }
@@ -72,16 +74,26 @@ private Q_SLOTS:
 
         // The maker's feed calendar is "feed"; "named" is a read-only calendar that merely
         // carries the product's name.
-        QTest::newRow("same title") << "Perseids peak" << false << "feed" << "meteors";
-        QTest::newRow("editable calendar") << "Perseids peak" << true << "feed" << "";
-        QTest::newRow("read-only, not the feed") << "Perseids peak" << false << "named" << "";
-        QTest::newRow("display title") << "Spring Equinox" << false << "feed" << "equinox";
-        QTest::newRow("runic title") << "ᛃᚢᛚ" << false << "feed" << "feast";
-        QTest::newRow("full moon emoji, any words") << "Moon party 🌕" << false << "feed" << "full";
-        QTest::newRow("no emoji, no title") << "Full Moon tonight" << false << "feed" << "";
-        QTest::newRow("feast tag, lower case") << "our yule evening" << false << "feed" << "yule";
-        QTest::newRow("feast tag only capitalised") << "Our Yule evening" << false << "feed" << "";
-        QTest::newRow("empty tag matches nothing") << "anything at all" << false << "feed" << "";
+        QTest::newRow("same title") << "Perseids peak" << false << "feed"
+                                    << "meteors";
+        QTest::newRow("editable calendar") << "Perseids peak" << true << "feed"
+                                           << "";
+        QTest::newRow("read-only, not the feed") << "Perseids peak" << false << "named"
+                                                 << "";
+        QTest::newRow("display title") << "Spring Equinox" << false << "feed"
+                                       << "equinox";
+        QTest::newRow("runic title") << "ᛃᚢᛚ" << false << "feed"
+                                     << "feast";
+        QTest::newRow("full moon emoji, any words") << "Moon party 🌕" << false << "feed"
+                                                    << "full";
+        QTest::newRow("no emoji, no title") << "Full Moon tonight" << false << "feed"
+                                            << "";
+        QTest::newRow("feast tag, lower case") << "our yule evening" << false << "feed"
+                                               << "yule";
+        QTest::newRow("feast tag only capitalised") << "Our Yule evening" << false << "feed"
+                                                    << "";
+        QTest::newRow("empty tag matches nothing") << "anything at all" << false << "feed"
+                                                   << "";
     }
 
     void copies()
@@ -95,11 +107,11 @@ private Q_SLOTS:
         equinox.displayTitle = QStringLiteral("Spring Equinox");
         BrisvaneEvent feast = dayEvent("feast", "holy_day", "🌳 Jól", {"Jól"});
         feast.runicTitle = QStringLiteral("ᛃᚢᛚ");
-        const QList<BrisvaneEvent> among{dayEvent("meteors", "celestial", "Perseids peak"), equinox,
-                                         dayEvent("quarter", "lunar", "🌓 First Quarter"), dayEvent("full", "lunar", "🌕 Full Moon"),
-                                         dayEvent("full-again", "lunar", "🌕 Full Moon"), feast,
-                                         dayEvent("yule", "holy_day", "Midwinter", {"yule"}),
-                                         dayEvent("blank", "holy_day", "Untagged feast", {""})};
+        const QList<BrisvaneEvent> among{
+            dayEvent("meteors", "celestial", "Perseids peak"),   equinox,
+            dayEvent("quarter", "lunar", "🌓 First Quarter"),     dayEvent("full", "lunar", "🌕 Full Moon"),
+            dayEvent("full-again", "lunar", "🌕 Full Moon"),      feast,
+            dayEvent("yule", "holy_day", "Midwinter", {"yule"}), dayEvent("blank", "holy_day", "Untagged feast", {""})};
 
         CalendarEvent e = timedEvent("copy", utc::instant(2025, 3, 14), utc::instant(2025, 3, 15), title);
         e.isEditable = editable;

@@ -1,8 +1,8 @@
 #include "MonthFixtures.h"
 
 #include "core/BrisvaneMoonMilestones.h"
-#include "month/MonthOverlays.h"
 #include "month/MonthGridLayout.h"
+#include "month/MonthOverlays.h"
 #include "support/ProjectionFixtures.h"
 
 #include <QTest>
@@ -210,7 +210,8 @@ private Q_SLOTS:
         QVERIFY(monthOverlay::weatherPreparationDays(days, true, weather, calendar).isEmpty());
         QCOMPARE(weather.asked.size(), 29);
         weather.hours.insert("2025-03-20", hourAt(at(kNewYork, 2025, 3, 20, 12)));
-        QCOMPARE(monthOverlay::weatherPreparationDays(days, true, weather, calendar), QList<Instant>({at(kNewYork, 2025, 3, 20)}));
+        QCOMPARE(monthOverlay::weatherPreparationDays(days, true, weather, calendar),
+                 QList<Instant>({at(kNewYork, 2025, 3, 20)}));
     }
 };
 

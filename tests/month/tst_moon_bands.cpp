@@ -15,7 +15,8 @@ namespace {
 // 17 March, a quarter moon on 10 March, and a new moon outside it on 5 April.
 QList<BrisvaneEvent> sky()
 {
-    return {makeEvent("new-1", "lunar", "2025-03-03", "🌑 New Moon"), makeEvent("quarter", "lunar", "2025-03-10", "🌓 First Quarter"),
+    return {makeEvent("new-1", "lunar", "2025-03-03", "🌑 New Moon"),
+            makeEvent("quarter", "lunar", "2025-03-10", "🌓 First Quarter"),
             makeEvent("full", "lunar", "2025-03-17", "🌕 Full Moon"), makeEvent("new-2", "lunar", "2025-04-01", "🌑 New Moon"),
             makeEvent("new-3", "lunar", "2025-04-05", "🌑 New Moon")};
 }
@@ -74,12 +75,12 @@ private Q_SLOTS:
     void nearMoonsAndSharedDays()
     {
         // Moons two days apart: the day between is before the later one.
-        const auto close = canonicalFrom({makeEvent("full", "lunar", "2025-03-17", "🌕 Full Moon"),
-                                          makeEvent("new", "lunar", "2025-03-19", "🌑 New Moon")});
+        const auto close = canonicalFrom(
+            {makeEvent("full", "lunar", "2025-03-17", "🌕 Full Moon"), makeEvent("new", "lunar", "2025-03-19", "🌑 New Moon")});
         QCOMPARE(describe(moonBand("2025-03-18", nullptr, close)), QStringLiteral("new before"));
         // Full and new on one day: full.
-        const auto both = canonicalFrom({makeEvent("new", "lunar", "2025-03-17", "🌑 New Moon"),
-                                         makeEvent("full", "lunar", "2025-03-17", "🌕 Full Moon")});
+        const auto both = canonicalFrom(
+            {makeEvent("new", "lunar", "2025-03-17", "🌑 New Moon"), makeEvent("full", "lunar", "2025-03-17", "🌕 Full Moon")});
         QCOMPARE(describe(moonBand("2025-03-17", nullptr, both)), QStringLiteral("full exact"));
         // The emoji alone on a sky event is no moon.
         const auto sky = canonicalFrom({makeEvent("sky", "celestial", "2025-03-17", "🌕 Meteors")});
@@ -113,7 +114,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(golden[1].color.alphaF() - 0.78f) < 0.001f);
         QVERIFY(qAbs(golden[0].color.alphaF() - 0.48f) < 0.001f);
 
-        const auto newBefore = moonBandFill(MoonBand{MoonBandKind::newMoon, MoonBandPosition::before}, BrisvaneFullMoonHue::golden);
+        const auto newBefore =
+            moonBandFill(MoonBand{MoonBandKind::newMoon, MoonBandPosition::before}, BrisvaneFullMoonHue::golden);
         QCOMPARE(newBefore.size(), 4);
         QCOMPARE(newBefore[0].color.alphaF(), 0.0f);
         QCOMPARE(newBefore[2].location, 0.66);

@@ -92,41 +92,71 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<BrisvaneSkyPreferences>("expected");
         const BrisvaneSkyPreferences fresh = freshBackgroundState();
-        auto expect = [&](auto change) { auto s = fresh; change(s); return s; };
+        auto expect = [&](auto change) {
+            auto s = fresh;
+            change(s);
+            return s;
+        };
 
-        QTest::newRow("missing switch reads as on")
-            << QVariant(recordJson([](auto &r) { r.remove("showsRavens"); r["showsShootingStars"] = false; r["source"] = "custom"; }))
-            << expect([](auto &s) { s.showsShootingStars = false; s.source = BrisvaneBackgroundSource::custom; });
-        QTest::newRow("null switch reads as on")
-            << QVariant(recordJson([](auto &r) { r["showsWeatherEffects"] = QJsonValue::Null; r["contrast"] = 0.25; }))
-            << expect([](auto &s) { s.contrast = 0.25; });
-        QTest::newRow("switch of another type is unreadable") << QVariant(recordJson([](auto &r) { r["showsRavens"] = "no"; r["contrast"] = 0.25; })) << fresh;
-        QTest::newRow("no custom presets is unreadable") << QVariant(recordJson([](auto &r) { r.remove("customPresets"); r["contrast"] = 0.25; })) << fresh;
+        QTest::newRow("missing switch reads as on") << QVariant(recordJson([](auto &r) {
+            r.remove("showsRavens");
+            r["showsShootingStars"] = false;
+            r["source"] = "custom";
+        })) << expect([](auto &s) {
+            s.showsShootingStars = false;
+            s.source = BrisvaneBackgroundSource::custom;
+        });
+        QTest::newRow("null switch reads as on") << QVariant(recordJson([](auto &r) {
+            r["showsWeatherEffects"] = QJsonValue::Null;
+            r["contrast"] = 0.25;
+        })) << expect([](auto &s) { s.contrast = 0.25; });
+        QTest::newRow("switch of another type is unreadable") << QVariant(recordJson([](auto &r) {
+            r["showsRavens"] = "no";
+            r["contrast"] = 0.25;
+        })) << fresh;
+        QTest::newRow("no custom presets is unreadable") << QVariant(recordJson([](auto &r) {
+            r.remove("customPresets");
+            r["contrast"] = 0.25;
+        })) << fresh;
         QTest::newRow("unknown source is unreadable") << QVariant(recordJson([](auto &r) { r["source"] = "sunset"; })) << fresh;
         QTest::newRow("not json") << QVariant(QByteArray("{\"source\":")) << fresh;
-        QTest::newRow("a string, not data") << QVariant(QString::fromUtf8(recordJson([](auto &r) { r["contrast"] = 0.25; }))) << fresh;
-        QTest::newRow("contrast and texture clamped")
-            << QVariant(recordJson([](auto &r) { r["contrast"] = 1.7; r["texture"] = -0.2; }))
-            << expect([](auto &s) { s.contrast = 1; s.texture = 0; });
-        QTest::newRow("empty points become Aurora's, the rest stays")
-            << QVariant(recordJson([](auto &r) { r["points"] = QJsonArray(); r["contrast"] = 0.9; r["texture"] = 0.4; r["sumarAccentHexRGBA"] = "#abc"; }))
-            << expect([](auto &s) { s.contrast = 0.9; s.texture = 0.4; s.sumarAccentHexRGBA = "#abc"; });
+        QTest::newRow("a string, not data") << QVariant(QString::fromUtf8(recordJson([](auto &r) { r["contrast"] = 0.25; })))
+                                            << fresh;
+        QTest::newRow("contrast and texture clamped") << QVariant(recordJson([](auto &r) {
+            r["contrast"] = 1.7;
+            r["texture"] = -0.2;
+        })) << expect([](auto &s) {
+            s.contrast = 1;
+            s.texture = 0;
+        });
+        QTest::newRow("empty points become Aurora's, the rest stays") << QVariant(recordJson([](auto &r) {
+            r["points"] = QJsonArray();
+            r["contrast"] = 0.9;
+            r["texture"] = 0.4;
+            r["sumarAccentHexRGBA"] = "#abc";
+        })) << expect([](auto &s) {
+            s.contrast = 0.9;
+            s.texture = 0.4;
+            s.sumarAccentHexRGBA = "#abc";
+        });
         QTest::newRow("nine points stay nine")
-            << QVariant(recordJson([](auto &r) { r["points"] = ninePoints(); }))
-            << expect([](auto &s) {
+            << QVariant(recordJson([](auto &r) { r["points"] = ninePoints(); })) << expect([](auto &s) {
                    s.points.clear();
                    for (int i = 0; i < 9; ++i)
                        s.points << BrisvaneBackgroundColorPoint{QString::number(i), "112233FF", 0.5, 0.5};
                });
-        QTest::newRow("presets the account refuses are dropped")
-            << QVariant(recordJson([](auto &r) {
-                   QJsonObject noPoints = presetObject("empty", "Empty");
-                   noPoints["points"] = QJsonArray();
-                   r["customPresets"] = QJsonArray{presetObject("builtin", "Built", true), presetObject("good", "Good"),
-                                                   presetObject("long", QString(101, u'n')), noPoints,
-                                                   presetObject("good", "Again"), presetObject("", "No id")};
-               }))
-            << expect([](auto &s) { s.customPresets = {{"good", "Good", backgroundStarterPresets().at(1).points, 0.5, 0.5, false}}; });
+        QTest::newRow("presets the account refuses are dropped") << QVariant(recordJson([](auto &r) {
+            QJsonObject noPoints = presetObject("empty", "Empty");
+            noPoints["points"] = QJsonArray();
+            r["customPresets"] = QJsonArray{presetObject("builtin", "Built", true),
+                                            presetObject("good", "Good"),
+                                            presetObject("long", QString(101, u'n')),
+                                            noPoints,
+                                            presetObject("good", "Again"),
+                                            presetObject("", "No id")};
+        })) << expect([](auto &s) {
+            s.customPresets = {{"good", "Good", backgroundStarterPresets().at(1).points, 0.5, 0.5, false}};
+        });
     }
 
     void storedRecords()
@@ -159,7 +189,8 @@ private slots:
         QCOMPARE(added.id.size(), 36);
         QCOMPARE(added.id, added.id.toUpper());
         model.addPoint(QPointF(0.5, 1));
-        QCOMPARE(model.points().last().color().brightness(), Rgba::fromHexRGBA(Rgba::fromHsb(0.5, 0.88, 0.42, 1).hexRGBA()).brightness());
+        QCOMPARE(model.points().last().color().brightness(),
+                 Rgba::fromHexRGBA(Rgba::fromHsb(0.5, 0.88, 0.42, 1).hexRGBA()).brightness());
         while (model.points().size() < 8)
             model.addPoint(QPointF(0.1, 0.1));
         const int before = all.total();
@@ -225,8 +256,9 @@ private slots:
     {
         auto store = freshStore();
         store->setData(Model::storageKey, recordJson([](auto &r) {
-            r["points"] = QJsonArray{*writeColorPoint({"twin", "FF0000FF", 0.1, 0.1}), *writeColorPoint({"twin", "00FF00FF", 0.9, 0.9})};
-        }));
+                           r["points"] = QJsonArray{*writeColorPoint({"twin", "FF0000FF", 0.1, 0.1}),
+                                                    *writeColorPoint({"twin", "00FF00FF", 0.9, 0.9})};
+                       }));
         Model model(*store);
         model.deletePoint(QStringLiteral("twin"));
         QCOMPARE(model.points().size(), 1);

@@ -33,8 +33,16 @@ Instant osloTime(int month, int day, int hour, int minute = 0)
 BrisvaneBackgroundConfiguration configuration(BrisvaneBackgroundSource source = BrisvaneBackgroundSource::dynamic)
 {
     const auto fresh = freshBackgroundState();
-    return {source, BrisvaneStarfieldMode::darkOnly, true, true, true, fresh.points, fresh.contrast, fresh.texture,
-            fresh.sumarAccentHexRGBA, fresh.winterAccentHexRGBA};
+    return {source,
+            BrisvaneStarfieldMode::darkOnly,
+            true,
+            true,
+            true,
+            fresh.points,
+            fresh.contrast,
+            fresh.texture,
+            fresh.sumarAccentHexRGBA,
+            fresh.winterAccentHexRGBA};
 }
 
 BrisvaneAmbientSnapshot weather(Condition condition, bool isDay)
@@ -50,10 +58,7 @@ bool near(const Rgba &a, const Rgba &b)
     return qAbs(a.red - b.red) < 1e-12 && qAbs(a.green - b.green) < 1e-12 && qAbs(a.blue - b.blue) < 1e-12;
 }
 
-int brightness(QRgb pixel)
-{
-    return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
-}
+int brightness(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel); }
 
 } // namespace
 
@@ -70,7 +75,8 @@ private slots:
         QCOMPARE(plan.palette, (QList<Rgba>{{0, 0, 0, 1}, {0.03, 0.13, 0.17, 1}}));
         QVERIFY(plan.points.isEmpty());
 
-        custom.points = {{QStringLiteral("a"), QStringLiteral("FF0000FF"), 1, 1}, {QStringLiteral("b"), QStringLiteral("0000FFFF"), 0, 0}};
+        custom.points = {{QStringLiteral("a"), QStringLiteral("FF0000FF"), 1, 1},
+                         {QStringLiteral("b"), QStringLiteral("0000FFFF"), 0, 0}};
         plan = planDesktopSky(custom, weather(Condition::clear, true), osloTime(6, 1, 12), oslo);
         QCOMPARE(plan.palette, (QList<Rgba>{{1, 0, 0, 1}, {0, 0, 1, 1}})); // list order, not position
         QCOMPARE(plan.points, custom.points);
@@ -121,12 +127,20 @@ private slots:
         QTest::addColumn<double>("opacity");
         const auto dynamic = BrisvaneBackgroundSource::dynamic;
         const auto none = std::optional<BrisvaneAmbientSnapshot>();
-        QTest::newRow("dark only, weather says day, at midnight") << BrisvaneStarfieldMode::darkOnly << dynamic << std::optional(weather(Condition::clear, true)) << osloTime(6, 1, 0) << false << 0.2;
-        QTest::newRow("dark only, weather says night, at noon") << BrisvaneStarfieldMode::darkOnly << dynamic << std::optional(weather(Condition::clear, false)) << osloTime(6, 1, 12) << true << 0.88;
-        QTest::newRow("dark only by the clock at 06:59") << BrisvaneStarfieldMode::darkOnly << dynamic << none << osloTime(6, 1, 6, 59) << true << 0.88;
-        QTest::newRow("dark only by the clock at 07:00") << BrisvaneStarfieldMode::darkOnly << dynamic << none << osloTime(6, 1, 7) << false << 0.2;
-        QTest::newRow("always at noon, dynamic") << BrisvaneStarfieldMode::always << dynamic << none << osloTime(6, 1, 12) << true << 0.2;
-        QTest::newRow("always at noon, custom") << BrisvaneStarfieldMode::always << BrisvaneBackgroundSource::custom << none << osloTime(6, 1, 12) << true << 0.88;
+        QTest::newRow("dark only, weather says day, at midnight")
+            << BrisvaneStarfieldMode::darkOnly << dynamic << std::optional(weather(Condition::clear, true)) << osloTime(6, 1, 0)
+            << false << 0.2;
+        QTest::newRow("dark only, weather says night, at noon")
+            << BrisvaneStarfieldMode::darkOnly << dynamic << std::optional(weather(Condition::clear, false)) << osloTime(6, 1, 12)
+            << true << 0.88;
+        QTest::newRow("dark only by the clock at 06:59")
+            << BrisvaneStarfieldMode::darkOnly << dynamic << none << osloTime(6, 1, 6, 59) << true << 0.88;
+        QTest::newRow("dark only by the clock at 07:00")
+            << BrisvaneStarfieldMode::darkOnly << dynamic << none << osloTime(6, 1, 7) << false << 0.2;
+        QTest::newRow("always at noon, dynamic")
+            << BrisvaneStarfieldMode::always << dynamic << none << osloTime(6, 1, 12) << true << 0.2;
+        QTest::newRow("always at noon, custom")
+            << BrisvaneStarfieldMode::always << BrisvaneBackgroundSource::custom << none << osloTime(6, 1, 12) << true << 0.88;
         QTest::newRow("off at night") << BrisvaneStarfieldMode::off << dynamic << none << osloTime(6, 1, 2) << false << 0.88;
     }
 
@@ -248,7 +262,8 @@ private slots:
         QCOMPARE(sky->acceptedMouseButtons(), Qt::NoButton);
 
         auto config = configuration(BrisvaneBackgroundSource::custom);
-        config.points = {{QStringLiteral("red"), QStringLiteral("FF0000FF"), 0, 0}, {QStringLiteral("blue"), QStringLiteral("0000FFFF"), 1, 1}};
+        config.points = {{QStringLiteral("red"), QStringLiteral("FF0000FF"), 0, 0},
+                         {QStringLiteral("blue"), QStringLiteral("0000FFFF"), 1, 1}};
         config.starfieldMode = BrisvaneStarfieldMode::off;
         config.texture = 0;
         sky->setConfiguration(config);

@@ -33,7 +33,8 @@ private slots:
 
     void theApplicationGroupStoreIsItsOwnFile()
     {
-        QCOMPARE(Store::defaults().filePath(), m_dir.filePath(QStringLiteral("config/Brisvane/group.com.fenwarden.brisvane.json")));
+        QCOMPARE(Store::defaults().filePath(),
+                 m_dir.filePath(QStringLiteral("config/Brisvane/group.com.fenwarden.brisvane.json")));
         // The no-argument forms work on that store.
         Store::storeWidgetWeather(sample());
         QCOMPARE(Store::widgetWeather(), std::optional(sample()));
@@ -74,10 +75,12 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::newRow("not json") << QVariant(QByteArray("weather"));
         QTest::newRow("no expiresAt") << QVariant(QByteArray(R"({"emoji":"☀️","temperature":1,"updatedAt":0})"));
-        QTest::newRow("temperature as text") << QVariant(QByteArray(R"({"emoji":"☀️","temperature":"1","updatedAt":0,"expiresAt":1})"));
+        QTest::newRow("temperature as text")
+            << QVariant(QByteArray(R"({"emoji":"☀️","temperature":"1","updatedAt":0,"expiresAt":1})"));
         QTest::newRow("null emoji") << QVariant(QByteArray(R"({"emoji":null,"temperature":1,"updatedAt":0,"expiresAt":1})"));
         QTest::newRow("a json array") << QVariant(QByteArray("[]"));
-        QTest::newRow("a string, not data") << QVariant(QStringLiteral(R"({"emoji":"☀️","temperature":1,"updatedAt":0,"expiresAt":1})"));
+        QTest::newRow("a string, not data") << QVariant(
+            QStringLiteral(R"({"emoji":"☀️","temperature":1,"updatedAt":0,"expiresAt":1})"));
     }
 
     void unreadableRecordsReadAsNoneAndStay()

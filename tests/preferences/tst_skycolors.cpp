@@ -11,10 +11,7 @@ using namespace brisvane;
 namespace {
 
 // Whole 1/255 steps, so comparisons are exact.
-Rgba bytes(int r, int g, int b, int a = 255)
-{
-    return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
-}
+Rgba bytes(int r, int g, int b, int a = 255) { return {r / 255.0, g / 255.0, b / 255.0, a / 255.0}; }
 
 } // namespace
 
@@ -39,7 +36,8 @@ private slots:
         QTest::newRow("leading zeros beyond sixteen") << "000000000000000000ABCDEF" << bytes(0xAB, 0xCD, 0xEF);
         QTest::newRow("empty") << "" << bytes(0, 0, 0);
         QTest::newRow("punctuation only") << "##" << bytes(0, 0, 0);
-        QTest::newRow("non-ASCII digits are not hex") << QString::fromUtf8("\u0661\u0662\u0663\u0664\u0665\u0666") << bytes(0, 0, 0);
+        QTest::newRow("non-ASCII digits are not hex")
+            << QString::fromUtf8("\u0661\u0662\u0663\u0664\u0665\u0666") << bytes(0, 0, 0);
     }
 
     void readingHexText()
@@ -118,8 +116,12 @@ private slots:
 
     void presetJsonRoundTripsAndNeedsEveryKey()
     {
-        const BrisvaneBackgroundPreset preset{QStringLiteral("p"), QStringLiteral("Mine"),
-                                              {{QStringLiteral("a"), QStringLiteral("171342FF"), 0.25, 1}}, 0.5, 0.125, false};
+        const BrisvaneBackgroundPreset preset{QStringLiteral("p"),
+                                              QStringLiteral("Mine"),
+                                              {{QStringLiteral("a"), QStringLiteral("171342FF"), 0.25, 1}},
+                                              0.5,
+                                              0.125,
+                                              false};
         const auto json = writeBackgroundPreset(preset);
         QVERIFY(json);
         const auto back = readBackgroundPreset(*json);

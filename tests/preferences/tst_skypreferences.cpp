@@ -11,7 +11,8 @@ using namespace brisvane;
 
 namespace {
 
-BrisvaneBackgroundColorPoint point(const QString &id, const QString &hex = QStringLiteral("171342FF"), double x = 0.5, double y = 0.5)
+BrisvaneBackgroundColorPoint point(const QString &id, const QString &hex = QStringLiteral("171342FF"), double x = 0.5,
+                                   double y = 0.5)
 {
     return {id, hex, x, y};
 }
@@ -70,7 +71,8 @@ private slots:
         QTest::newRow("hash and seven digits") << sky([](auto &s) { s.points = {point("a", "#FF0000F")}; }) << false;
         QTest::newRow("six digits") << sky([](auto &s) { s.points = {point("a", "FF0000")}; }) << false;
         QTest::newRow("nine digits") << sky([](auto &s) { s.points = {point("a", "FF0000FFF")}; }) << false;
-        QTest::newRow("non-ASCII digit") << sky([](auto &s) { s.points = {point("a", QString::fromUtf8("FF0000F\u0661"))}; }) << false;
+        QTest::newRow("non-ASCII digit") << sky([](auto &s) { s.points = {point("a", QString::fromUtf8("FF0000F\u0661"))}; })
+                                         << false;
         QTest::newRow("point at x 1, y 0") << sky([](auto &s) { s.points = {point("a", "FF0000FF", 1, 0)}; }) << true;
         QTest::newRow("point past the edge") << sky([](auto &s) { s.points = {point("a", "FF0000FF", 1.0001, 0)}; }) << false;
         QTest::newRow("point at NaN") << sky([&](auto &s) { s.points = {point("a", "FF0000FF", nan, 0)}; }) << false;
@@ -83,14 +85,27 @@ private slots:
         QTest::newRow("100 presets") << sky([](auto &s) { s.customPresets = presets(100); }) << true;
         QTest::newRow("101 presets") << sky([](auto &s) { s.customPresets = presets(101); }) << false;
         QTest::newRow("two presets, one id") << sky([](auto &s) { s.customPresets = {preset("x"), preset("x")}; }) << false;
-        QTest::newRow("preset flagged built-in") << sky([](auto &s) { auto p = preset("x"); p.isBuiltIn = true; s.customPresets = {p}; }) << false;
+        QTest::newRow("preset flagged built-in") << sky([](auto &s) {
+            auto p = preset("x");
+            p.isBuiltIn = true;
+            s.customPresets = {p};
+        }) << false;
         QTest::newRow("preset without id") << sky([](auto &s) { s.customPresets = {preset("")}; }) << false;
         QTest::newRow("preset named with blanks") << sky([](auto &s) { s.customPresets = {preset("x", " \n ")}; }) << false;
         QTest::newRow("preset name of 100") << sky([](auto &s) { s.customPresets = {preset("x", QString(100, u'n'))}; }) << true;
         QTest::newRow("preset name of 101") << sky([](auto &s) { s.customPresets = {preset("x", QString(101, u'n'))}; }) << false;
-        QTest::newRow("name of 100 padded to 102") << sky([](auto &s) { s.customPresets = {preset("x", " " + QString(100, u'n') + " ")}; }) << false;
-        QTest::newRow("preset without points") << sky([](auto &s) { auto p = preset("x"); p.points.clear(); s.customPresets = {p}; }) << false;
-        QTest::newRow("preset texture 2") << sky([](auto &s) { auto p = preset("x"); p.texture = 2; s.customPresets = {p}; }) << false;
+        QTest::newRow("name of 100 padded to 102")
+            << sky([](auto &s) { s.customPresets = {preset("x", " " + QString(100, u'n') + " ")}; }) << false;
+        QTest::newRow("preset without points") << sky([](auto &s) {
+            auto p = preset("x");
+            p.points.clear();
+            s.customPresets = {p};
+        }) << false;
+        QTest::newRow("preset texture 2") << sky([](auto &s) {
+            auto p = preset("x");
+            p.texture = 2;
+            s.customPresets = {p};
+        }) << false;
     }
 
     void validation()
@@ -163,7 +178,8 @@ private slots:
         QFETCH(int, minute);
         QFETCH(bool, dark);
         const BrisvaneBackgroundConfiguration configuration;
-        QCOMPARE(configuration.prefersDarkTimelineGuides(std::nullopt, *newYork.instant({2026, 7, 1}, hour, minute), newYork), dark);
+        QCOMPARE(configuration.prefersDarkTimelineGuides(std::nullopt, *newYork.instant({2026, 7, 1}, hour, minute), newYork),
+                 dark);
     }
 
     void darkGuidesByTheWeather()

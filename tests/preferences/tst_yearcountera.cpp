@@ -45,20 +45,27 @@ private slots:
         const auto leapDay = userEra(2000, 2, 29, YearCountRollover::anniversary, true);
 
         QTest::newRow("covid the day before its anniversary") << preset("covid") << ms(at(newYork, 2026, 3, 10, 12)) << qint64(6);
-        QTest::newRow("covid one second before midnight") << preset("covid") << ms(at(newYork, 2026, 3, 10, 23, 59, 59)) << qint64(6);
-        QTest::newRow("covid at local midnight of its anniversary") << preset("covid") << ms(at(newYork, 2026, 3, 11)) << qint64(7);
-        QTest::newRow("althing the day before first summer day") << preset("althing") << ms(at(newYork, 2026, 4, 22, 18)) << qint64(1096);
+        QTest::newRow("covid one second before midnight")
+            << preset("covid") << ms(at(newYork, 2026, 3, 10, 23, 59, 59)) << qint64(6);
+        QTest::newRow("covid at local midnight of its anniversary")
+            << preset("covid") << ms(at(newYork, 2026, 3, 11)) << qint64(7);
+        QTest::newRow("althing the day before first summer day")
+            << preset("althing") << ms(at(newYork, 2026, 4, 22, 18)) << qint64(1096);
         QTest::newRow("althing on first summer day") << preset("althing") << ms(at(newYork, 2026, 4, 23)) << qint64(1097);
         QTest::newRow("jesus is the calendar year") << preset("jesus") << ms(at(newYork, 2026, 1, 1)) << qint64(2026);
         QTest::newRow("us before the fourth of july") << preset("us") << ms(at(newYork, 2026, 7, 3)) << qint64(250);
-        QTest::newRow("counting from zero in the start year") << userEra(2026, 1, 1, YearCountRollover::januaryFirst, false) << ms(at(newYork, 2026, 12, 31)) << qint64(0);
-        QTest::newRow("counting from zero the year before") << userEra(2026, 1, 1, YearCountRollover::januaryFirst, false) << ms(at(newYork, 2025, 6, 1)) << qint64(-1);
-        QTest::newRow("month and day ignored at january first") << userEra(2020, 12, 31, YearCountRollover::januaryFirst, true) << ms(at(newYork, 2026, 1, 1)) << qint64(7);
+        QTest::newRow("counting from zero in the start year")
+            << userEra(2026, 1, 1, YearCountRollover::januaryFirst, false) << ms(at(newYork, 2026, 12, 31)) << qint64(0);
+        QTest::newRow("counting from zero the year before")
+            << userEra(2026, 1, 1, YearCountRollover::januaryFirst, false) << ms(at(newYork, 2025, 6, 1)) << qint64(-1);
+        QTest::newRow("month and day ignored at january first")
+            << userEra(2020, 12, 31, YearCountRollover::januaryFirst, true) << ms(at(newYork, 2026, 1, 1)) << qint64(7);
         QTest::newRow("leap-day era, common year, 28 February") << leapDay << ms(at(newYork, 2027, 2, 28, 23)) << qint64(27);
         QTest::newRow("leap-day era, common year, 1 March") << leapDay << ms(at(newYork, 2027, 3, 1)) << qint64(28);
         QTest::newRow("leap-day era, leap year, 28 February") << leapDay << ms(at(newYork, 2028, 2, 28, 23)) << qint64(28);
         QTest::newRow("leap-day era, leap year, 29 February") << leapDay << ms(at(newYork, 2028, 2, 29)) << qint64(29);
-        QTest::newRow("a date far before the start is not clamped") << userEra(3000, 1, 1, YearCountRollover::januaryFirst, true) << ms(at(newYork, 2026, 5, 1)) << qint64(-973);
+        QTest::newRow("a date far before the start is not clamped")
+            << userEra(3000, 1, 1, YearCountRollover::januaryFirst, true) << ms(at(newYork, 2026, 5, 1)) << qint64(-973);
     }
 
     void yearNumbers()
@@ -103,7 +110,8 @@ private slots:
 
     void extremeStoredNumbersDoNotOverflow()
     {
-        auto era = userEra(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), -7, YearCountRollover::anniversary, true);
+        auto era = userEra(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), -7,
+                           YearCountRollover::anniversary, true);
         QCOMPARE(era.yearNumber(at(newYork, 2026, 1, 1), newYork), std::numeric_limits<qint64>::max());
         // A month no calendar can form means no rollover.
         era.startYear = std::numeric_limits<qint64>::max();

@@ -84,18 +84,26 @@ private slots:
         badRule.replace("anniversary", "easter");
 
         QTest::newRow("a preset stays selected") << QVariant(QStringLiteral("viking")) << QVariant() << "viking" << QStringList();
-        QTest::newRow("selection of a missing era") << QVariant(QStringLiteral("custom-gone")) << QVariant(erasJson({word})) << "covid" << QStringList{"custom-word"};
-        QTest::newRow("selection of a stored era") << QVariant(QStringLiteral("custom-word")) << QVariant(erasJson({word})) << "custom-word" << QStringList{"custom-word"};
+        QTest::newRow("selection of a missing era")
+            << QVariant(QStringLiteral("custom-gone")) << QVariant(erasJson({word})) << "covid" << QStringList{"custom-word"};
+        QTest::newRow("selection of a stored era") << QVariant(QStringLiteral("custom-word")) << QVariant(erasJson({word}))
+                                                   << "custom-word" << QStringList{"custom-word"};
         QTest::newRow("selection stored as another kind") << QVariant(true) << QVariant() << "covid" << QStringList();
-        QTest::newRow("a blank label is dropped") << QVariant() << QVariant(erasJson({blank, word})) << "covid" << QStringList{"custom-word"};
+        QTest::newRow("a blank label is dropped")
+            << QVariant() << QVariant(erasJson({blank, word})) << "covid" << QStringList{"custom-word"};
         QTest::newRow("eras the account refuses are dropped")
-            << QVariant(QStringLiteral("custom-far")) << QVariant(erasJson({farFuture, word, impossibleDay, flaggedPreset, presetID, longLabel}))
+            << QVariant(QStringLiteral("custom-far"))
+            << QVariant(erasJson({farFuture, word, impossibleDay, flaggedPreset, presetID, longLabel})) << "covid"
+            << QStringList{"custom-word"};
+        QTest::newRow("a repeated id keeps the first")
+            << QVariant() << QVariant(erasJson({word, custom(QStringLiteral("custom-word"), QStringLiteral("Second"))}))
             << "covid" << QStringList{"custom-word"};
-        QTest::newRow("a repeated id keeps the first") << QVariant() << QVariant(erasJson({word, custom(QStringLiteral("custom-word"), QStringLiteral("Second"))})) << "covid" << QStringList{"custom-word"};
-        QTest::newRow("unreadable rule drops the list") << QVariant(QStringLiteral("custom-word")) << QVariant(badRule) << "covid" << QStringList();
+        QTest::newRow("unreadable rule drops the list")
+            << QVariant(QStringLiteral("custom-word")) << QVariant(badRule) << "covid" << QStringList();
         QTest::newRow("not json") << QVariant() << QVariant(QByteArray("[{")) << "covid" << QStringList();
         QTest::newRow("an object, not a list") << QVariant() << QVariant(QByteArray("{}")) << "covid" << QStringList();
-        QTest::newRow("a string, not data") << QVariant() << QVariant(QString::fromUtf8(erasJson({word}))) << "covid" << QStringList();
+        QTest::newRow("a string, not data") << QVariant() << QVariant(QString::fromUtf8(erasJson({word}))) << "covid"
+                                            << QStringList();
         QStringList first100;
         for (int i = 0; i < 100; ++i)
             first100 << QStringLiteral("custom-%1").arg(i);
@@ -134,7 +142,8 @@ private slots:
         QSignalSpy erasSpy(&model, &YearCountModel::customErasChanged);
         QSignalSpy selectionSpy(&model, &YearCountModel::selectedIDChanged);
 
-        QVERIFY(model.addCustom(QStringLiteral("  Word  "), 1990, 14, 0, QStringLiteral(" why\n"), YearCountRollover::firstSummerDay, false));
+        QVERIFY(model.addCustom(QStringLiteral("  Word  "), 1990, 14, 0, QStringLiteral(" why\n"),
+                                YearCountRollover::firstSummerDay, false));
         QCOMPARE(erasSpy.count(), 1);
         QCOMPARE(selectionSpy.count(), 1);
         const YearCountEra added = model.customEras().first();
@@ -143,7 +152,9 @@ private slots:
         QCOMPARE(added.startMonth, qint64(12));
         QCOMPARE(added.startDay, qint64(1));
         QVERIFY(!added.isPreset && !added.startsAtOne);
-        QVERIFY(QRegularExpression(QStringLiteral("\\Acustom-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\z")).match(added.id).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("\\Acustom-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\z"))
+                    .match(added.id)
+                    .hasMatch());
         QCOMPARE(model.selectedID(), added.id);
 
         // Both keys are stored, and a new model reads the same settings back.
@@ -161,7 +172,8 @@ private slots:
         QTest::addColumn<QString>("explanation");
         QTest::newRow("blank label") << QStringLiteral(" \n ") << qint64(2000) << qint64(1) << qint64(1) << QString();
         QTest::newRow("label of 101") << QString(101, u'x') << qint64(2000) << qint64(1) << qint64(1) << QString();
-        QTest::newRow("explanation of 2001") << QStringLiteral("A") << qint64(2000) << qint64(1) << qint64(1) << QString(2001, u'x');
+        QTest::newRow("explanation of 2001")
+            << QStringLiteral("A") << qint64(2000) << qint64(1) << qint64(1) << QString(2001, u'x');
         QTest::newRow("year 5001") << QStringLiteral("A") << qint64(5001) << qint64(1) << qint64(1) << QString();
         QTest::newRow("year -5001") << QStringLiteral("A") << qint64(-5001) << qint64(1) << qint64(1) << QString();
         QTest::newRow("30 February") << QStringLiteral("A") << qint64(2000) << qint64(2) << qint64(30) << QString();
@@ -190,7 +202,8 @@ private slots:
         auto store = freshStore();
         YearCountModel model(*store);
         for (int i = 0; i < 100; ++i)
-            QVERIFY(model.addCustom(QStringLiteral("Era %1").arg(i), 2000, 1, 1, QString(), YearCountRollover::januaryFirst, true));
+            QVERIFY(
+                model.addCustom(QStringLiteral("Era %1").arg(i), 2000, 1, 1, QString(), YearCountRollover::januaryFirst, true));
         QVERIFY(!model.addCustom(QStringLiteral("One more"), 2000, 1, 1, QString(), YearCountRollover::januaryFirst, true));
         QCOMPARE(model.customEras().size(), 100);
         QVERIFY(!model.accountPreferences().validate());
@@ -265,7 +278,8 @@ private slots:
         QList<YearCountEra> tooMany;
         for (int i = 0; i < 101; ++i)
             tooMany << custom(QStringLiteral("custom-%1").arg(i));
-        QCOMPARE(model.applyAccountPreferences({QStringLiteral("covid"), tooMany}), std::optional(CalendarSettingsValidationError::invalid));
+        QCOMPARE(model.applyAccountPreferences({QStringLiteral("covid"), tooMany}),
+                 std::optional(CalendarSettingsValidationError::invalid));
         QCOMPARE(model.accountPreferences(), before);
         QCOMPARE(erasSpy.count() + selectionSpy.count() + storeSpy.count(), 0);
 

@@ -13,10 +13,7 @@ YearCountEra custom(const QString &id, const QString &label = QStringLiteral("Mi
     return {id, label, 2000, 6, 15, YearCountRollover::anniversary, true, QStringLiteral("Why"), false};
 }
 
-CalendarYearPreferences withEra(YearCountEra era)
-{
-    return {QStringLiteral("covid"), {std::move(era)}};
-}
+CalendarYearPreferences withEra(YearCountEra era) { return {QStringLiteral("covid"), {std::move(era)}}; }
 
 template <typename Change>
 CalendarYearPreferences changed(Change change)
@@ -56,15 +53,20 @@ private slots:
         const QString emoji = QString::fromUtf8("\U0001F311");
 
         QTest::newRow("no eras, a preset selected") << CalendarYearPreferences{QStringLiteral("covid"), {}} << true;
-        QTest::newRow("a custom era selected") << CalendarYearPreferences{QStringLiteral("custom-1"), {custom(QStringLiteral("custom-1"))}} << true;
+        QTest::newRow("a custom era selected")
+            << CalendarYearPreferences{QStringLiteral("custom-1"), {custom(QStringLiteral("custom-1"))}} << true;
         QTest::newRow("selection names a missing era") << CalendarYearPreferences{QStringLiteral("custom-1"), {}} << false;
         QTest::newRow("custom era with a preset's id") << withEra(custom(QStringLiteral("viking"))) << false;
         QTest::newRow("custom era flagged preset") << changed([](auto &e) { e.isPreset = true; }) << false;
         QTest::newRow("empty id") << changed([](auto &e) { e.id.clear(); }) << false;
-        QTest::newRow("two eras, one id") << CalendarYearPreferences{QStringLiteral("covid"), {custom(QStringLiteral("a")), custom(QStringLiteral("a"))}} << false;
+        QTest::newRow("two eras, one id") << CalendarYearPreferences{QStringLiteral("covid"),
+                                                                     {custom(QStringLiteral("a")), custom(QStringLiteral("a"))}}
+                                          << false;
         QTest::newRow("label of blanks") << changed([](auto &e) { e.label = QStringLiteral("   "); }) << false;
-        QTest::newRow("label padded to 101") << changed([](auto &e) { e.label = QStringLiteral("a").leftJustified(101); }) << false;
-        QTest::newRow("label padded to 100") << changed([](auto &e) { e.label = QStringLiteral("a").leftJustified(100); }) << true;
+        QTest::newRow("label padded to 101")
+            << changed([](auto &e) { e.label = QStringLiteral("a").leftJustified(101); }) << false;
+        QTest::newRow("label padded to 100")
+            << changed([](auto &e) { e.label = QStringLiteral("a").leftJustified(100); }) << true;
         QTest::newRow("label of 100 emoji") << changed([&](auto &e) { e.label = repeated(emoji, 100); }) << true;
         QTest::newRow("label of 101 emoji") << changed([&](auto &e) { e.label = repeated(emoji, 101); }) << false;
         QTest::newRow("explanation of 2000") << changed([](auto &e) { e.explanation = QString(2000, u'x'); }) << true;
@@ -77,13 +79,34 @@ private slots:
         QTest::newRow("month 13") << changed([](auto &e) { e.startMonth = 13; }) << false;
         QTest::newRow("day 0") << changed([](auto &e) { e.startDay = 0; }) << false;
         QTest::newRow("day 32") << changed([](auto &e) { e.startDay = 32; }) << false;
-        QTest::newRow("29 February") << changed([](auto &e) { e.startMonth = 2; e.startDay = 29; }) << true;
-        QTest::newRow("30 February") << changed([](auto &e) { e.startMonth = 2; e.startDay = 30; }) << false;
-        QTest::newRow("31 April") << changed([](auto &e) { e.startMonth = 4; e.startDay = 31; }) << false;
-        QTest::newRow("31 June") << changed([](auto &e) { e.startMonth = 6; e.startDay = 31; }) << false;
-        QTest::newRow("31 September") << changed([](auto &e) { e.startMonth = 9; e.startDay = 31; }) << false;
-        QTest::newRow("31 November") << changed([](auto &e) { e.startMonth = 11; e.startDay = 31; }) << false;
-        QTest::newRow("31 December") << changed([](auto &e) { e.startMonth = 12; e.startDay = 31; }) << true;
+        QTest::newRow("29 February") << changed([](auto &e) {
+            e.startMonth = 2;
+            e.startDay = 29;
+        }) << true;
+        QTest::newRow("30 February") << changed([](auto &e) {
+            e.startMonth = 2;
+            e.startDay = 30;
+        }) << false;
+        QTest::newRow("31 April") << changed([](auto &e) {
+            e.startMonth = 4;
+            e.startDay = 31;
+        }) << false;
+        QTest::newRow("31 June") << changed([](auto &e) {
+            e.startMonth = 6;
+            e.startDay = 31;
+        }) << false;
+        QTest::newRow("31 September") << changed([](auto &e) {
+            e.startMonth = 9;
+            e.startDay = 31;
+        }) << false;
+        QTest::newRow("31 November") << changed([](auto &e) {
+            e.startMonth = 11;
+            e.startDay = 31;
+        }) << false;
+        QTest::newRow("31 December") << changed([](auto &e) {
+            e.startMonth = 12;
+            e.startDay = 31;
+        }) << true;
         QTest::newRow("100 eras") << CalendarYearPreferences{QStringLiteral("covid"), manyEras(100)} << true;
         QTest::newRow("101 eras") << CalendarYearPreferences{QStringLiteral("covid"), manyEras(101)} << false;
     }
@@ -100,7 +123,8 @@ private slots:
 
     void accountFormRoundTrips()
     {
-        const CalendarYearPreferences form{QStringLiteral("custom-1"), {custom(QStringLiteral("custom-1"), QString::fromUtf8("Mj\u00f6lnir"))}};
+        const CalendarYearPreferences form{QStringLiteral("custom-1"),
+                                           {custom(QStringLiteral("custom-1"), QString::fromUtf8("Mj\u00f6lnir"))}};
         QJsonObject json = writeCalendarYearPreferences(form);
         json.insert(QStringLiteral("unknown"), 1);
         const auto back = readCalendarYearPreferences(json);

@@ -15,16 +15,13 @@ inline const QTimeZone &newYork()
     return zone;
 }
 
-inline CivilCalendar newYorkCalendar()
-{
-    return CivilCalendar(newYork(), QLocale::c());
-}
+inline CivilCalendar newYorkCalendar() { return CivilCalendar(newYork(), QLocale::c()); }
 
 // "2024-06-10 09:30" (seconds optional) in New York; the first pass of a repeated time.
 inline Instant ny(const QString &text)
 {
-    const QString format = text.count(QLatin1Char(':')) == 2 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
-                                                               : QStringLiteral("yyyy-MM-dd HH:mm");
+    const QString format =
+        text.count(QLatin1Char(':')) == 2 ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm");
     QDateTime local = QDateTime::fromString(text, format);
     local.setTimeZone(newYork());
     return fromDateTime(local);
@@ -46,9 +43,6 @@ inline Instant projectionDay(const QString &date)
 }
 
 // The instant as New York wall time with its offset, for readable failures.
-inline QString nyText(Instant t)
-{
-    return toDateTime(t).toTimeZone(newYork()).toString(QStringLiteral("yyyy-MM-dd HH:mm t"));
-}
+inline QString nyText(Instant t) { return toDateTime(t).toTimeZone(newYork()).toString(QStringLiteral("yyyy-MM-dd HH:mm t")); }
 
 } // namespace brisvane::testing

@@ -42,7 +42,8 @@ public:
             qWarning().noquote() << component.errorString();
             return nullptr;
         }
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}}));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}}));
         if (!object) {
             qWarning().noquote() << component.errorString();
             return nullptr;
@@ -105,7 +106,8 @@ public:
     // A wheel event as the window gets it.
     void wheel(QPoint at, QPoint angle, QPoint pixels = {}, Qt::ScrollPhase phase = Qt::NoScrollPhase)
     {
-        QWheelEvent event(QPointF(at), m_window.mapToGlobal(QPointF(at)), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+        QWheelEvent event(QPointF(at), m_window.mapToGlobal(QPointF(at)), pixels, angle, Qt::NoButton, Qt::NoModifier, phase,
+                          false);
         QCoreApplication::sendEvent(&m_window, &event);
     }
 

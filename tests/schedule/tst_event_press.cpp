@@ -45,7 +45,9 @@ struct Block
 
     static QString kindName(EventDrag k)
     {
-        return k == EventDrag::start ? QStringLiteral("start") : k == EventDrag::end ? QStringLiteral("end") : QStringLiteral("move");
+        return k == EventDrag::start ? QStringLiteral("start")
+            : k == EventDrag::end    ? QStringLiteral("end")
+                                     : QStringLiteral("move");
     }
 
     // Window x equals local x plus 500: the block sits 500 points into the window.
@@ -229,9 +231,10 @@ private Q_SLOTS:
     {
         Block b;
         const QList<ScheduleCursorRect> rects = b.machine->cursorRects(kBlock, kBlock);
-        QCOMPARE(rects, (QList<ScheduleCursorRect>{{QRectF(0, 16, 100, 28), ScheduleCursor::openHand},
-                                                      {QRectF(0, 0, 100, 16), ScheduleCursor::resizeUpDown},
-                                                      {QRectF(0, 44, 100, 16), ScheduleCursor::resizeUpDown}}));
+        QCOMPARE(rects,
+                 (QList<ScheduleCursorRect>{{QRectF(0, 16, 100, 28), ScheduleCursor::openHand},
+                                            {QRectF(0, 0, 100, 16), ScheduleCursor::resizeUpDown},
+                                            {QRectF(0, 44, 100, 16), ScheduleCursor::resizeUpDown}}));
         // Half scrolled out of view: the bottom band is gone.
         QCOMPARE(b.machine->cursorRects(kBlock, QRectF(0, 0, 100, 40)).size(), 2);
         b.configure(true, false, true);

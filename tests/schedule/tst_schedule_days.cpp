@@ -74,7 +74,8 @@ private Q_SLOTS:
         QTest::newRow("ahead of UTC") << "Europe/Oslo" << utc::instant(2024, 7, 1) << utc::instant(2024, 6, 30, 22);
         QTest::newRow("quarter-hour zone") << "Asia/Kathmandu" << utc::instant(2024, 3, 10) << utc::instant(2024, 3, 9, 18, 15);
         // São Paulo's clocks skipped midnight: the day began at 01:00 local (03:00 UTC).
-        QTest::newRow("day starting after a gap") << "America/Sao_Paulo" << utc::instant(2018, 11, 4) << utc::instant(2018, 11, 4, 3);
+        QTest::newRow("day starting after a gap")
+            << "America/Sao_Paulo" << utc::instant(2018, 11, 4) << utc::instant(2018, 11, 4, 3);
         // Apia skipped 30 December 2011 altogether.
         QTest::newRow("a skipped day") << "Pacific/Apia" << utc::instant(2011, 12, 30) << utc::instant(2011, 12, 30);
         QTest::newRow("after the skip") << "Pacific/Apia" << utc::instant(2011, 12, 31) << utc::instant(2011, 12, 30, 10);
@@ -153,10 +154,10 @@ private Q_SLOTS:
         const std::optional<Instant> none;
         const Instant march10 = utc::instant(2024, 3, 10);
         QTest::newRow("no lunation") << march10 << none << none << ny(2024, 3, 4) << ny(2024, 3, 17);
-        QTest::newRow("the lunation widens it") << march10 << std::optional(ny(2024, 3, 1)) << std::optional(ny(2024, 3, 30))
-                                                << ny(2024, 2, 24) << ny(2024, 4, 5);
-        QTest::newRow("bounds inside the day") << march10 << std::optional(ny(2024, 3, 10, 6)) << std::optional(ny(2024, 3, 10, 20))
-                                               << ny(2024, 3, 4) << ny(2024, 3, 17);
+        QTest::newRow("the lunation widens it")
+            << march10 << std::optional(ny(2024, 3, 1)) << std::optional(ny(2024, 3, 30)) << ny(2024, 2, 24) << ny(2024, 4, 5);
+        QTest::newRow("bounds inside the day") << march10 << std::optional(ny(2024, 3, 10, 6))
+                                               << std::optional(ny(2024, 3, 10, 20)) << ny(2024, 3, 4) << ny(2024, 3, 17);
         QTest::newRow("only a start") << march10 << std::optional(ny(2024, 2, 20)) << none << ny(2024, 2, 14) << ny(2024, 3, 17);
         // Calendar days keep the wall-clock time; a time the spring gap skips moves past it.
         QTest::newRow("an end inside the gap") << utc::instant(2024, 3, 1) << none << std::optional(ny(2024, 3, 4, 2, 30))
@@ -180,7 +181,8 @@ private Q_SLOTS:
 
     void queryIntervalIsNotWholeDaysOverAClockChange()
     {
-        const DateInterval interval = brisvane::queryInterval(utc::instant(2024, 3, 10), std::nullopt, std::nullopt, CivilCalendar::current());
+        const DateInterval interval =
+            brisvane::queryInterval(utc::instant(2024, 3, 10), std::nullopt, std::nullopt, CivilCalendar::current());
         QCOMPARE((interval.end - interval.start).count(), 13 * 86400.0 - 3600.0);
         const CivilCalendar oslo(QTimeZone("Europe/Oslo"));
         const DateInterval autumn = brisvane::queryInterval(utc::instant(2024, 10, 27), std::nullopt, std::nullopt, oslo);

@@ -97,38 +97,44 @@ private Q_SLOTS:
 
         const Instant nine = ny("2024-06-10 09:00");
         const Instant ten = ny("2024-06-10 10:00");
-        QTest::newRow("a half goes up") << nine << ten << EventDrag::move << 7.5 << qint64(0) << ny("2024-06-10 09:15") << ny("2024-06-10 10:15");
+        QTest::newRow("a half goes up") << nine << ten << EventDrag::move << 7.5 << qint64(0) << ny("2024-06-10 09:15")
+                                        << ny("2024-06-10 10:15");
         QTest::newRow("less than a half stays") << nine << ten << EventDrag::move << 7.4 << qint64(0) << nine << ten;
-        QTest::newRow("halves on the wall clock, not the delta") << nine << ten << EventDrag::move << -7.5 << qint64(0) << nine << ten;
-        QTest::newRow("more than a half back") << nine << ten << EventDrag::move << -7.6 << qint64(0) << ny("2024-06-10 08:45") << ny("2024-06-10 09:45");
-        QTest::newRow("the grid is the clock's") << ny("2024-06-10 09:07") << ny("2024-06-10 09:52") << EventDrag::move << 0.0 << qint64(0)
-                                                 << nine << ny("2024-06-10 09:45");
+        QTest::newRow("halves on the wall clock, not the delta")
+            << nine << ten << EventDrag::move << -7.5 << qint64(0) << nine << ten;
+        QTest::newRow("more than a half back")
+            << nine << ten << EventDrag::move << -7.6 << qint64(0) << ny("2024-06-10 08:45") << ny("2024-06-10 09:45");
+        QTest::newRow("the grid is the clock's") << ny("2024-06-10 09:07") << ny("2024-06-10 09:52") << EventDrag::move << 0.0
+                                                 << qint64(0) << nine << ny("2024-06-10 09:45");
         QTest::newRow("over midnight") << ny("2024-06-10 23:30") << ny("2024-06-11 00:30") << EventDrag::move << 45.0 << qint64(0)
                                        << ny("2024-06-11 00:15") << ny("2024-06-11 01:15");
-        QTest::newRow("back over midnight") << ny("2024-06-11 00:10") << ny("2024-06-11 01:00") << EventDrag::move << -30.0 << qint64(0)
-                                            << ny("2024-06-10 23:45") << ny("2024-06-11 00:35");
-        QTest::newRow("two days later") << nine << ten << EventDrag::move << 0.0 << qint64(2) << ny("2024-06-12 09:00") << ny("2024-06-12 10:00");
+        QTest::newRow("back over midnight") << ny("2024-06-11 00:10") << ny("2024-06-11 01:00") << EventDrag::move << -30.0
+                                            << qint64(0) << ny("2024-06-10 23:45") << ny("2024-06-11 00:35");
+        QTest::newRow("two days later") << nine << ten << EventDrag::move << 0.0 << qint64(2) << ny("2024-06-12 09:00")
+                                        << ny("2024-06-12 10:00");
         QTest::newRow("a day later over the spring change keeps the wall time and the length")
             << ny("2024-03-09 09:00") << ny("2024-03-09 10:00") << EventDrag::move << 0.0 << qint64(1) << ny("2024-03-10 09:00")
             << ny("2024-03-10 10:00");
-        QTest::newRow("start stops fifteen minutes before the end") << nine << ten << EventDrag::start << 55.0 << qint64(0)
-                                                                   << ny("2024-06-10 09:45") << ten;
-        QTest::newRow("start stops at the quarter before") << nine << ny("2024-06-10 10:07") << EventDrag::start << 55.0 << qint64(0)
-                                                           << ny("2024-06-10 09:45") << ny("2024-06-10 10:07");
-        QTest::newRow("start ignores days") << nine << ten << EventDrag::start << -30.0 << qint64(3) << ny("2024-06-10 08:30") << ten;
-        QTest::newRow("end stops fifteen minutes after the start") << nine << ten << EventDrag::end << -90.0 << qint64(0)
-                                                                  << nine << ny("2024-06-10 09:15");
+        QTest::newRow("start stops fifteen minutes before the end")
+            << nine << ten << EventDrag::start << 55.0 << qint64(0) << ny("2024-06-10 09:45") << ten;
+        QTest::newRow("start stops at the quarter before") << nine << ny("2024-06-10 10:07") << EventDrag::start << 55.0
+                                                           << qint64(0) << ny("2024-06-10 09:45") << ny("2024-06-10 10:07");
+        QTest::newRow("start ignores days") << nine << ten << EventDrag::start << -30.0 << qint64(3) << ny("2024-06-10 08:30")
+                                            << ten;
+        QTest::newRow("end stops fifteen minutes after the start")
+            << nine << ten << EventDrag::end << -90.0 << qint64(0) << nine << ny("2024-06-10 09:15");
         QTest::newRow("end stops at the quarter after") << ny("2024-06-10 09:07") << ten << EventDrag::end << -90.0 << qint64(0)
                                                         << ny("2024-06-10 09:07") << ny("2024-06-10 09:30");
         QTest::newRow("end later") << nine << ten << EventDrag::end << 50.0 << qint64(0) << nine << ny("2024-06-10 10:45");
-        QTest::newRow("skipped hour moves on") << ny("2024-03-10 01:00") << ny("2024-03-10 01:30") << EventDrag::move << 60.0 << qint64(0)
-                                               << withOffset("2024-03-10 03:00", -4) << withOffset("2024-03-10 03:30", -4);
-        QTest::newRow("into the repeated hour: the first pass") << withOffset("2024-11-03 00:30", -4) << withOffset("2024-11-03 01:00", -4)
-                                                               << EventDrag::move << 60.0 << qint64(0)
-                                                               << withOffset("2024-11-03 01:30", -4) << withOffset("2024-11-03 01:00", -5);
-        QTest::newRow("within the second pass it stays there") << withOffset("2024-11-03 01:30", -5) << withOffset("2024-11-03 02:00", -5)
-                                                              << EventDrag::move << 15.0 << qint64(0)
-                                                              << withOffset("2024-11-03 01:45", -5) << withOffset("2024-11-03 02:15", -5);
+        QTest::newRow("skipped hour moves on")
+            << ny("2024-03-10 01:00") << ny("2024-03-10 01:30") << EventDrag::move << 60.0 << qint64(0)
+            << withOffset("2024-03-10 03:00", -4) << withOffset("2024-03-10 03:30", -4);
+        QTest::newRow("into the repeated hour: the first pass")
+            << withOffset("2024-11-03 00:30", -4) << withOffset("2024-11-03 01:00", -4) << EventDrag::move << 60.0 << qint64(0)
+            << withOffset("2024-11-03 01:30", -4) << withOffset("2024-11-03 01:00", -5);
+        QTest::newRow("within the second pass it stays there")
+            << withOffset("2024-11-03 01:30", -5) << withOffset("2024-11-03 02:00", -5) << EventDrag::move << 15.0 << qint64(0)
+            << withOffset("2024-11-03 01:45", -5) << withOffset("2024-11-03 02:15", -5);
     }
 
     void draggedIntervals()
@@ -155,7 +161,8 @@ private Q_SLOTS:
         QCOMPARE(layout::draggedInterval(nine, nine, EventDrag::move, 15, 0, calendar), std::nullopt);
         QCOMPARE(layout::draggedInterval(nine + Seconds(60), nine, EventDrag::end, 15, 0, calendar), std::nullopt);
         QCOMPARE(layout::draggedInterval(nine, nine + Seconds(3600), EventDrag::move, std::nan(""), 0, calendar), std::nullopt);
-        QCOMPARE(layout::draggedInterval(nine, nine + Seconds(3600), EventDrag::start, std::numeric_limits<double>::infinity(), 0, calendar),
+        QCOMPARE(layout::draggedInterval(nine, nine + Seconds(3600), EventDrag::start, std::numeric_limits<double>::infinity(), 0,
+                                         calendar),
                  std::nullopt);
         QCOMPARE(layout::draggedInterval(nine, nine + Seconds(3600), EventDrag::move, 1.0e30, 0, calendar), std::nullopt);
     }
@@ -194,7 +201,8 @@ private Q_SLOTS:
 
     void instantOfAClickAtNinePointFourHours()
     {
-        QCOMPARE(nyText(layout::instant(projectionDay("2024-06-10"), 9.4 * 64, 64, newYorkCalendar())), nyText(ny("2024-06-10 09:30")));
+        QCOMPARE(nyText(layout::instant(projectionDay("2024-06-10"), 9.4 * 64, 64, newYorkCalendar())),
+                 nyText(ny("2024-06-10 09:30")));
     }
 };
 

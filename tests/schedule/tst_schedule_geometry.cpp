@@ -2,9 +2,9 @@
 // hours, the moon next to the day and the current-time line.
 #include "ScheduleTestTimes.h"
 
+#include "core/CivilDays.h"
 #include "schedule/ScheduleDrag.h"
 #include "schedule/ScheduleGeometry.h"
-#include "core/CivilDays.h"
 #include "schedule/ScheduleTimelineRules.h"
 
 #include <QTest>
@@ -141,15 +141,16 @@ private Q_SLOTS:
     {
         QCOMPARE(geometry::deltaMinutes(32), 30.0);
         QCOMPARE(geometry::timelinePosition(9, 20), 596.0);
-        QCOMPARE(nyText(layout::instant(projectionDay("2024-06-10"), 596, 64, newYorkCalendar())), nyText(ny("2024-06-10 09:30")));
+        QCOMPARE(nyText(layout::instant(projectionDay("2024-06-10"), 596, 64, newYorkCalendar())),
+                 nyText(ny("2024-06-10 09:30")));
     }
 
     void weatherHours()
     {
         const auto calendar = newYorkCalendar();
-        const QList<BrisvaneWeatherForecastPoint> forecast{
-            pointAt(ny("2024-06-09 23:00")), pointAt(ny("2024-06-10 09:00"), 11), pointAt(ny("2024-06-10 09:30"), 12),
-            pointAt(ny("2024-06-10 14:00")), pointAt(ny("2024-06-11 00:00"))};
+        const QList<BrisvaneWeatherForecastPoint> forecast{pointAt(ny("2024-06-09 23:00")), pointAt(ny("2024-06-10 09:00"), 11),
+                                                           pointAt(ny("2024-06-10 09:30"), 12), pointAt(ny("2024-06-10 14:00")),
+                                                           pointAt(ny("2024-06-11 00:00"))};
         const auto day = rules::forecastOfDay(forecast, ny("2024-06-10 00:00"), calendar);
         QCOMPARE(day.size(), 3);
         const auto hourly = rules::hourlyWeather(day, calendar);
@@ -160,7 +161,7 @@ private Q_SLOTS:
 
         // The repeated hour of the autumn change keeps its earlier point.
         const QList<BrisvaneWeatherForecastPoint> autumn{pointAt(withOffset("2024-11-03 01:00", -4), 1),
-                                                        pointAt(withOffset("2024-11-03 01:00", -5), 2)};
+                                                         pointAt(withOffset("2024-11-03 01:00", -5), 2)};
         const auto repeated = rules::hourlyWeather(rules::forecastOfDay(autumn, ny("2024-11-03 00:00"), calendar), calendar);
         QCOMPARE(repeated.keys(), QList<int>{1});
         QCOMPARE(repeated.value(1).temperature, 1.0);

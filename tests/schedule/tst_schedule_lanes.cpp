@@ -45,9 +45,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("nothing") << "2024-06-10" << QStringList{} << QStringList{};
-        QTest::newRow("nothing that day")
-            << "2024-06-10" << QStringList{"a|2024-06-09 09:00|2024-06-09 10:00", "b|2024-06-11 00:00|2024-06-11 01:00"}
-            << QStringList{};
+        QTest::newRow("nothing that day") << "2024-06-10"
+                                          << QStringList{"a|2024-06-09 09:00|2024-06-09 10:00",
+                                                         "b|2024-06-11 00:00|2024-06-11 01:00"}
+                                          << QStringList{};
         QTest::newRow("a free lane is reused")
             << "2024-06-10"
             << QStringList{"A|2024-06-10 09:00|2024-06-10 10:00", "B|2024-06-10 09:30|2024-06-10 10:30",
@@ -64,11 +65,11 @@ private Q_SLOTS:
         QTest::newRow("equal spans by identifier")
             << "2024-06-10" << QStringList{"b|2024-06-10 09:00|2024-06-10 10:00", "a|2024-06-10 09:00|2024-06-10 10:00"}
             << QStringList{"a 540-600 0/2", "b 540-600 1/2"};
-        QTest::newRow("clipped to the day")
-            << "2024-06-10"
-            << QStringList{"before|2024-06-09 22:00|2024-06-10 01:00", "after|2024-06-10 23:00|2024-06-11 02:00",
-                           "across|2024-06-09 12:00|2024-06-12 12:00"}
-            << QStringList{"before 0-60 0/2", "across 0-1440 1/2", "after 1380-1440 0/2"};
+        QTest::newRow("clipped to the day") << "2024-06-10"
+                                            << QStringList{"before|2024-06-09 22:00|2024-06-10 01:00",
+                                                           "after|2024-06-10 23:00|2024-06-11 02:00",
+                                                           "across|2024-06-09 12:00|2024-06-12 12:00"}
+                                            << QStringList{"before 0-60 0/2", "across 0-1440 1/2", "after 1380-1440 0/2"};
         QTest::newRow("zero length: one minute, none at the day's start")
             << "2024-06-10" << QStringList{"z|2024-06-10 09:00|2024-06-10 09:00", "start|2024-06-10 00:00|2024-06-10 00:00"}
             << QStringList{"z 540-541 0/1"};
@@ -76,13 +77,12 @@ private Q_SLOTS:
             << "2024-06-10" << QStringList{"x|2024-06-09 23:00|2024-06-10 00:00", "y|2024-06-11 00:00|2024-06-11 01:00"}
             << QStringList{};
         QTest::newRow("the one-minute floor passes midnight")
-            << "2024-06-10" << QStringList{"late|2024-06-10 23:59:30|2024-06-11 01:00"}
-            << QStringList{"late 1439.5-1440.5 0/1"};
+            << "2024-06-10" << QStringList{"late|2024-06-10 23:59:30|2024-06-11 01:00"} << QStringList{"late 1439.5-1440.5 0/1"};
         QTest::newRow("seconds count") << "2024-06-10" << QStringList{"s|2024-06-10 09:05:30|2024-06-10 09:20:00"}
                                        << QStringList{"s 545.5-560 0/1"};
         // 02:00 jumps to 03:00: wall minutes, not elapsed ones.
-        QTest::newRow("forward clock change") << "2024-03-10" << QStringList{"f|2024-03-10 01:30|2024-03-10 03:30"}
-                                              << QStringList{"f 90-210 0/1"};
+        QTest::newRow("forward clock change")
+            << "2024-03-10" << QStringList{"f|2024-03-10 01:30|2024-03-10 03:30"} << QStringList{"f 90-210 0/1"};
     }
 
     void placements()
@@ -96,7 +96,8 @@ private Q_SLOTS:
     void backwardClockChangeReadsTheWallClock()
     {
         // 01:50 daylight time to 01:10 standard time: the end reads earlier than the start.
-        const QList<layout::Entry> back{{QStringLiteral("b"), withOffset("2024-11-03 01:50", -4), withOffset("2024-11-03 01:10", -5)}};
+        const QList<layout::Entry> back{
+            {QStringLiteral("b"), withOffset("2024-11-03 01:50", -4), withOffset("2024-11-03 01:10", -5)}};
         QCOMPARE(described(layout::placements(back, projectionDay("2024-11-03"), newYorkCalendar())),
                  QStringList{"b 110-111 0/1"});
         // The 25-hour day still ends at the next midnight.

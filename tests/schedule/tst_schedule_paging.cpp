@@ -225,21 +225,15 @@ private Q_SLOTS:
         QVERIFY(c.capture.handle(trackpad(P::began, 10)));
         QVERIFY(c.capture.handle(trackpad(P::changed, 10)));
         switch (how) {
-        case 0:
-            c.capture.interrupt();
-            break;
+        case 0: c.capture.interrupt(); break;
         case 1: {
             auto away = trackpad(P::ended, 0);
             away.inKeyWindowOfView = false;
             QVERIFY(!c.capture.handle(away));
             break;
         }
-        case 2:
-            c.capture.setEnabled(false);
-            break;
-        case 3:
-            c.capture.removeMonitor();
-            break;
+        case 2: c.capture.setEnabled(false); break;
+        case 3: c.capture.removeMonitor(); break;
         case 4:
             QVERIFY(!c.capture.handle(trackpad(P::began, 0, 5))); // a vertical one, for the timeline
             break;

@@ -76,10 +76,7 @@ private:
     bool m_made = false;
 };
 
-QString nyTime(Instant t)
-{
-    return toDateTime(t).toLocalTime().toString(QStringLiteral("MM-dd HH:mm"));
-}
+QString nyTime(Instant t) { return toDateTime(t).toLocalTime().toString(QStringLiteral("MM-dd HH:mm")); }
 
 } // namespace
 
@@ -137,11 +134,16 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("translation");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("an hour later") << int(EventDrag::move) << QSizeF(0, 64) << "06-10 10:00" << "06-10 11:00";
-        QTest::newRow("half a column right is the next day") << int(EventDrag::move) << QSizeF(150, 0) << "06-11 09:00" << "06-11 10:00";
-        QTest::newRow("half a column left is the day before") << int(EventDrag::move) << QSizeF(-150, 16) << "06-09 09:15" << "06-09 10:15";
-        QTest::newRow("end half an hour later") << int(EventDrag::end) << QSizeF(300, 32) << "06-10 09:00" << "06-10 10:30";
-        QTest::newRow("start to the last quarter") << int(EventDrag::start) << QSizeF(0, 200) << "06-10 09:45" << "06-10 10:00";
+        QTest::newRow("an hour later") << int(EventDrag::move) << QSizeF(0, 64) << "06-10 10:00"
+                                       << "06-10 11:00";
+        QTest::newRow("half a column right is the next day") << int(EventDrag::move) << QSizeF(150, 0) << "06-11 09:00"
+                                                             << "06-11 10:00";
+        QTest::newRow("half a column left is the day before") << int(EventDrag::move) << QSizeF(-150, 16) << "06-09 09:15"
+                                                              << "06-09 10:15";
+        QTest::newRow("end half an hour later") << int(EventDrag::end) << QSizeF(300, 32) << "06-10 09:00"
+                                                << "06-10 10:30";
+        QTest::newRow("start to the last quarter") << int(EventDrag::start) << QSizeF(0, 200) << "06-10 09:45"
+                                                   << "06-10 10:00";
     }
 
     void releasedChangesAreSaved()
@@ -246,8 +248,9 @@ private Q_SLOTS:
         elsewhere.end = local(2025, 6, 10, 10, 30);
         QVERIFY(f.harness.memory.saveEvent(elsewhere, Span::thisEvent).ok());
         flow.finish();
-        QCOMPARE(flow.timeChangeError(),
-                 std::optional(QStringLiteral("This event changed while you were dragging it. Try again using its updated time.")));
+        QCOMPARE(
+            flow.timeChangeError(),
+            std::optional(QStringLiteral("This event changed while you were dragging it. Try again using its updated time.")));
         QCOMPARE(nyTime(f.stored(e.eventIdentifier).front().start), QStringLiteral("06-10 09:00"));
         QCOMPARE(nyTime(f.stored(e.eventIdentifier).front().end), QStringLiteral("06-10 10:30"));
         flow.dismissError();
@@ -268,8 +271,9 @@ private Q_SLOTS:
         moved.end = moved.start + Seconds(2 * 3600);
         QVERIFY(f.harness.memory.saveEvent(moved, Span::futureEvents).ok());
         flow.commit(OccurrenceScope::futureEvents);
-        QCOMPARE(flow.timeChangeError(),
-                 std::optional(QStringLiteral("This event changed while you were dragging it. Try again using its updated time.")));
+        QCOMPARE(
+            flow.timeChangeError(),
+            std::optional(QStringLiteral("This event changed while you were dragging it. Try again using its updated time.")));
         QVERIFY(!flow.pendingTimeChange()); // dropped; the user drags again
     }
 

@@ -16,7 +16,7 @@ using namespace brisvane::testing;
 namespace {
 
 CalendarEvent calendarEvent(const QString &id, const QString &title, Instant start, Instant end, bool allDay = false,
-                       bool editable = true, const QString &calendar = QStringLiteral("home"))
+                            bool editable = true, const QString &calendar = QStringLiteral("home"))
 {
     CalendarEvent e;
     e.id = id;
@@ -57,17 +57,21 @@ class HourlyWeather final : public AmbientWeatherSource
 public:
     QList<BrisvaneWeatherForecastPoint> points;
     QList<BrisvaneWeatherForecastPoint> forecast() const override { return points; }
-    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override { return {}; }
+    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override
+    {
+        return {};
+    }
     std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return {}; }
     void ensureCelestialContexts(const QList<Instant> &) override {}
 };
 
 ScheduleColumn column(const QList<CalendarEvent> &events, const QString &day, const AmbientWeatherSource *weather = nullptr,
-                         QList<CalendarReminder> reminders = {})
+                      QList<CalendarReminder> reminders = {})
 {
     static const ScheduleTimeText text(newYorkCalendar());
     const ScheduleTimedEvents timed = ScheduleTimedEvents::from(events);
-    return buildScheduleColumn({projectionDay(day), 300, newYorkCalendar(), &timed, std::move(reminders), nullptr, weather, &text});
+    return buildScheduleColumn(
+        {projectionDay(day), 300, newYorkCalendar(), &timed, std::move(reminders), nullptr, weather, &text});
 }
 
 } // namespace
@@ -141,7 +145,8 @@ private Q_SLOTS:
 
     void timedReminders()
     {
-        const QList<CalendarReminder> reminders{reminder("milk", ny("2024-06-10 14:30"), true), reminder("call", ny("2024-06-10 00:00"), false)};
+        const QList<CalendarReminder> reminders{reminder("milk", ny("2024-06-10 14:30"), true),
+                                                reminder("call", ny("2024-06-10 00:00"), false)};
         const ScheduleColumn c = column({}, "2024-06-10", nullptr, reminders);
         QCOMPARE(c.reminders.size(), 1);
         QCOMPARE(c.reminders[0].reminder.id, QStringLiteral("milk"));
@@ -164,14 +169,18 @@ private Q_SLOTS:
                                                lunar("full", "\U0001F315 Strawberry Moon", day)};
         const QList<CalendarEvent> calendarEvents{
             // The maker feed's read-only copy of the full moon: not shown again.
-            calendarEvent("copy", "\U0001F315 Strawberry Moon", ny("2024-06-21 00:00"), ny("2024-06-22 00:00"), true, false, "feed"),
+            calendarEvent("copy", "\U0001F315 Strawberry Moon", ny("2024-06-21 00:00"), ny("2024-06-22 00:00"), true, false,
+                          "feed"),
             // The same title in the user's own calendar is the user's event.
-            calendarEvent("own", "\U0001F315 Strawberry Moon", ny("2024-06-21 00:00"), ny("2024-06-22 00:00"), true, true, "home"),
+            calendarEvent("own", "\U0001F315 Strawberry Moon", ny("2024-06-21 00:00"), ny("2024-06-22 00:00"), true, true,
+                          "home"),
             calendarEvent("trip", "Trip", ny("2024-06-20 00:00"), ny("2024-06-23 00:00"), true),
             calendarEvent("timed", "Night shift", ny("2024-06-21 22:00"), ny("2024-06-22 02:00")),
         };
-        const QList<CalendarReminder> reminders{reminder("untimed", ny("2024-06-21 00:00"), false), reminder("timed", ny("2024-06-21 14:30"), true)};
-        const ScheduleAllDayCellValues cell = buildScheduleAllDayCell({day, lunarEvents, calendarEvents, reminders, {"feed"}, false, false});
+        const QList<CalendarReminder> reminders{reminder("untimed", ny("2024-06-21 00:00"), false),
+                                                reminder("timed", ny("2024-06-21 14:30"), true)};
+        const ScheduleAllDayCellValues cell =
+            buildScheduleAllDayCell({day, lunarEvents, calendarEvents, reminders, {"feed"}, false, false});
         QCOMPARE(cell.stories.size(), 2);
         QCOMPARE(cell.stories[0].subtitle, std::optional(QStringLiteral("Yule")));
         QCOMPARE(cell.stories[1].subtitle, std::nullopt);
@@ -197,9 +206,12 @@ private Q_SLOTS:
             }
         QVERIFY(newMoon);
         const Instant day = *parseDay(newMoon->start);
-        const auto titles = [](LunarWeekday d, bool runes) { return (runes ? QStringLiteral("rune ") : QString()) + lunarWeekday::norseName(d); };
+        const auto titles = [](LunarWeekday d, bool runes) {
+            return (runes ? QStringLiteral("rune ") : QString()) + lunarWeekday::norseName(d);
+        };
 
-        ScheduleDayHeaderValues h = buildScheduleDayHeader({day, newMoon->start.left(10), &sky, titles, false, true, LunarWeekStart::monday});
+        ScheduleDayHeaderValues h =
+            buildScheduleDayHeader({day, newMoon->start.left(10), &sky, titles, false, true, LunarWeekStart::monday});
         QCOMPARE(h.weekdayTitle, QStringLiteral("rune ") + lunarWeekday::norseName(lunarWeekday::forDate(day)));
         QCOMPARE(h.moonText, QStringLiteral("New Moon"));
         QCOMPARE(h.moonTopic->id(), QStringLiteral("story-event-new-moon"));
@@ -216,10 +228,12 @@ private Q_SLOTS:
         QVERIFY(!h.isSelected);
 
         // No projection: a blank keeps the line, or the plain civil date.
-        h = buildScheduleDayHeader({projectionDay("2024-01-05"), QString(), nullptr, titles, false, false, LunarWeekStart::monday});
+        h = buildScheduleDayHeader(
+            {projectionDay("2024-01-05"), QString(), nullptr, titles, false, false, LunarWeekStart::monday});
         QCOMPARE(h.moonText, QStringLiteral(" "));
         QVERIFY(!h.moonTopic);
-        h = buildScheduleDayHeader({projectionDay("2024-01-05"), QString(), nullptr, titles, true, false, LunarWeekStart::monday});
+        h = buildScheduleDayHeader(
+            {projectionDay("2024-01-05"), QString(), nullptr, titles, true, false, LunarWeekStart::monday});
         QCOMPARE(h.moonText, QStringLiteral("5 Jan"));
         QCOMPARE(h.weekdayTitle, QStringLiteral("Friday"));
     }

@@ -24,7 +24,10 @@ public:
     QList<QList<Instant>> prepared;
     QList<BrisvaneWeatherForecastPoint> points;
     QList<BrisvaneWeatherForecastPoint> forecast() const override { return points; }
-    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override { return {}; }
+    std::optional<BrisvaneWeatherForecastPoint> representativeWeather(Instant, const CivilCalendar &) const override
+    {
+        return {};
+    }
     std::optional<BrisvaneDayCelestialContext> celestialContext(Instant) const override { return {}; }
     void ensureCelestialContexts(const QList<Instant> &days) override { prepared.append(days); }
 };
@@ -147,8 +150,10 @@ private Q_SLOTS:
         QQuickItem *outer = m_view->item(QStringLiteral("calendar-schedule-day-2025-06-08"));
         QVERIFY(outer);
         QVERIFY(outer->mapToScene({}).x() + outer->width() <= 46.5);
-        QCOMPARE(m_view->item(QStringLiteral("calendar-schedule-day-2025-06-10"))->findChild<QQuickItem *>(QStringLiteral("weekdayTitle"))
-                     ->property("text").toString(),
+        QCOMPARE(m_view->item(QStringLiteral("calendar-schedule-day-2025-06-10"))
+                     ->findChild<QQuickItem *>(QStringLiteral("weekdayTitle"))
+                     ->property("text")
+                     .toString(),
                  m_h->model().weekdayTitle(LunarWeekday::tuesday, false));
 
         // Standup and Review overlap: two lanes of the middle column.
@@ -160,11 +165,13 @@ private Q_SLOTS:
         QCOMPARE(standup->y(), 9 * 64.0);
         QCOMPARE(standup->height(), 62.0);
         QVERIFY(m_view->shows(standup));
-        QCOMPARE(standup->findChild<QQuickItem *>(QStringLiteral("eventTime"))->property("text").toString(), QStringLiteral("09:00 - 10:00"));
+        QCOMPARE(standup->findChild<QQuickItem *>(QStringLiteral("eventTime"))->property("text").toString(),
+                 QStringLiteral("09:00 - 10:00"));
 
         // The timeline opens at 08:00.
         QCOMPARE(m_view->item(QStringLiteral("timeline"))->property("contentY").toDouble(), 8 * 64.0);
-        QCOMPARE(m_view->item(QStringLiteral("hourGutter"))->childItems().first()->property("text").toString(), QStringLiteral("00:00"));
+        QCOMPARE(m_view->item(QStringLiteral("hourGutter"))->childItems().first()->property("text").toString(),
+                 QStringLiteral("00:00"));
 
         // The all-day row: the all-day event and the reminder without a time; the timed one in the timeline.
         QStringList allDay;
@@ -178,7 +185,8 @@ private Q_SLOTS:
         // Within a cell, events stack above reminders and both take the cell's full width.
         QQuickItem *holiday = nullptr;
         for (QQuickItem *i : m_view->items(QStringLiteral("allDayEvent")))
-            if (i->findChild<QQuickItem *>(QStringLiteral("eventTitle"))->property("text").toString() == QStringLiteral("Holiday"))
+            if (i->findChild<QQuickItem *>(QStringLiteral("eventTitle"))->property("text").toString() ==
+                QStringLiteral("Holiday"))
                 holiday = i;
         QQuickItem *milk = m_view->items(QStringLiteral("allDayReminder")).first();
         const QRectF holidayFrame = holiday->mapRectToScene(QRectF(0, 0, holiday->width(), holiday->height()));
@@ -205,7 +213,8 @@ private Q_SLOTS:
         QQuickItem *preview = m_view->surface()->columns()[2] ? m_view->items(QStringLiteral("dragPreview"))[2] : nullptr;
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(preview->y(), 10 * 64.0);
-        QCOMPARE(preview->findChild<QQuickItem *>(QStringLiteral("eventTime"))->property("text").toString(), QStringLiteral("10:00 - 11:00"));
+        QCOMPARE(preview->findChild<QQuickItem *>(QStringLiteral("eventTime"))->property("text").toString(),
+                 QStringLiteral("10:00 - 11:00"));
         m_view->release(to);
         QCOMPARE(hm(stored(m_standup.eventIdentifier, m_standup.start).start), QStringLiteral("06-10 10:00"));
         QCOMPARE(hm(stored(m_standup.eventIdentifier, m_standup.start).end), QStringLiteral("06-10 11:00"));
@@ -284,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(onlyThis->property("text").toString(), QStringLiteral("Change this event only"));
         QTRY_VERIFY(onlyThis->isVisible() && onlyThis->width() > 0);
         m_view->settle();
-        QTest::mouseClick(&m_view->window(), Qt::LeftButton, {}, m_view->at(onlyThis, QPointF(onlyThis->width() / 2, onlyThis->height() / 2)));
+        QTest::mouseClick(&m_view->window(), Qt::LeftButton, {},
+                          m_view->at(onlyThis, QPointF(onlyThis->width() / 2, onlyThis->height() / 2)));
         QVERIFY(!m_view->surface()->showingTimeChangeScope());
         QCOMPARE(hm(stored(m_daily.eventIdentifier, tuesday).end), QStringLiteral("06-10 16:00"));
         QCOMPARE(hm(stored(m_daily.eventIdentifier, local(2025, 6, 11, 14)).end), QStringLiteral("06-11 15:00"));
@@ -419,8 +429,9 @@ private Q_SLOTS:
         QCOMPARE(surface->weatherSourceValue().value<AmbientWeatherSource *>(), &weather);
         surface->rebuildNow();
         QCOMPARE(weather.prepared.size(), 1);
-        QCOMPARE(weather.prepared[0], (QList<Instant>{local(2025, 6, 8), local(2025, 6, 9), local(2025, 6, 10), local(2025, 6, 11),
-                                                      local(2025, 6, 12)}));
+        QCOMPARE(
+            weather.prepared[0],
+            (QList<Instant>{local(2025, 6, 8), local(2025, 6, 9), local(2025, 6, 10), local(2025, 6, 11), local(2025, 6, 12)}));
         surface->rebuildNow(); // the same days: not asked again
         QCOMPARE(weather.prepared.size(), 1);
         m_h->model().moveDays(1);

@@ -20,15 +20,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("night");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
-        QTest::newRow("half up, at night") << 11.5 << Condition::clear << true << "12°" << "Night, Clear, 12 degrees";
-        QTest::newRow("half below zero") << -2.5 << Condition::snow << false << "-3°" << "Snow, -3 degrees";
-        QTest::newRow("half above zero") << 2.5 << Condition::cloudy << false << "3°" << "Cloudy, 3 degrees";
-        QTest::newRow("just below zero") << -0.4 << Condition::rain << false << "0°" << "Rain, 0 degrees";
-        QTest::newRow("fog") << 7.49 << Condition::fog << false << "7°" << "Fog, 7 degrees";
-        QTest::newRow("thunder at night") << 19.0 << Condition::thunder << true << "19°" << "Night, Thunder, 19 degrees";
+        QTest::newRow("half up, at night") << 11.5 << Condition::clear << true << "12°"
+                                           << "Night, Clear, 12 degrees";
+        QTest::newRow("half below zero") << -2.5 << Condition::snow << false << "-3°"
+                                         << "Snow, -3 degrees";
+        QTest::newRow("half above zero") << 2.5 << Condition::cloudy << false << "3°"
+                                         << "Cloudy, 3 degrees";
+        QTest::newRow("just below zero") << -0.4 << Condition::rain << false << "0°"
+                                         << "Rain, 0 degrees";
+        QTest::newRow("fog") << 7.49 << Condition::fog << false << "7°"
+                             << "Fog, 7 degrees";
+        QTest::newRow("thunder at night") << 19.0 << Condition::thunder << true << "19°"
+                                          << "Night, Thunder, 19 degrees";
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << Condition::clear << false << "--°"
                                       << "Clear, -- degrees";
-        QTest::newRow("too large for a whole number") << 1e300 << Condition::clear << false << "--°" << "Clear, -- degrees";
+        QTest::newRow("too large for a whole number") << 1e300 << Condition::clear << false << "--°"
+                                                      << "Clear, -- degrees";
     }
 
     void temperatureAndLabel()

@@ -25,7 +25,8 @@ private Q_SLOTS:
         QTest::newRow("month") << CalendarLoreTopic::month(7) << "month-7";
         QTest::newRow("monday") << CalendarLoreTopic::weekday(LunarWeekday::monday) << "weekday-0";
         QTest::newRow("sunday") << CalendarLoreTopic::weekday(LunarWeekday::sunday) << "weekday-6";
-        QTest::newRow("event") << CalendarLoreTopic::event(makeEvent("full-2025-03-14", "lunar", "2025-03-14", "🌕")) << "event-full-2025-03-14";
+        QTest::newRow("event") << CalendarLoreTopic::event(makeEvent("full-2025-03-14", "lunar", "2025-03-14", "🌕"))
+                               << "event-full-2025-03-14";
         QTest::newRow("article") << CalendarLoreTopic::article("freyja") << "article-freyja";
         QTest::newRow("entity story") << CalendarLoreTopic::story("entity-freyja") << "article-freyja";
         QTest::newRow("other story") << CalendarLoreTopic::story("event-full-moon") << "story-event-full-moon";
@@ -102,15 +103,18 @@ private Q_SLOTS:
 
         BrisvaneEvent feast = makeEvent("yule", "holy_day", "2025-12-21", "🌲 Jól night", {"Jól"});
         feast.rune = BrisvaneRune{"ᛃ", "jera", "", "", ""};
-        QTest::newRow("feast") << feast << "🌲 Jól" << "🌲 Jól ᛃ";
+        QTest::newRow("feast") << feast << "🌲 Jól"
+                               << "🌲 Jól ᛃ";
         QTest::newRow("runes at the start") << makeEvent("sky", "celestial", "2025-08-12", " ᛋᛟᛚ Sól rising\n") << "Sól rising"
                                             << " ᛋᛟᛚ Sól rising\n";
-        QTest::newRow("only runes") << makeEvent("sky", "celestial", "2025-08-12", "ᛋᛟᛚ ᚱ") << "" << "ᛋᛟᛚ ᚱ";
+        QTest::newRow("only runes") << makeEvent("sky", "celestial", "2025-08-12", "ᛋᛟᛚ ᚱ") << ""
+                                    << "ᛋᛟᛚ ᚱ";
         QTest::newRow("runes between words") << makeEvent("sky", "celestial", "2025-08-12", "Sun ᛋ rise") << "Sun  rise"
                                              << "Sun ᛋ rise";
         BrisvaneEvent shown = makeEvent("eq", "solar", "2025-03-20", "Equinox ᛞ");
         shown.displayTitle = QStringLiteral("ᛞ Spring Equinox");
-        QTest::newRow("display title") << shown << "Spring Equinox" << "ᛞ Spring Equinox";
+        QTest::newRow("display title") << shown << "Spring Equinox"
+                                       << "ᛞ Spring Equinox";
     }
 
     void eventTitles()

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointF>
-#include <QRegularExpression>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QUrl>
 #include <cmath>
@@ -23,21 +23,15 @@ QJsonValue goldenValue(const QVariant &value)
         const double rounded = std::round(value.toDouble() * 1000) / 1000;
         return rounded == 0 ? 0.0 : rounded; // no "-0"
     }
-    case QMetaType::Bool:
-        return value.toBool();
+    case QMetaType::Bool: return value.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QStringList:
-        return QJsonArray::fromStringList(value.toStringList());
-    case QMetaType::QColor:
-        return value.value<QColor>().name(QColor::HexArgb);
-    case QMetaType::QUrl:
-        return value.toUrl().toString();
+    case QMetaType::ULongLong: return value.toLongLong();
+    case QMetaType::QString: return value.toString();
+    case QMetaType::QStringList: return QJsonArray::fromStringList(value.toStringList());
+    case QMetaType::QColor: return value.value<QColor>().name(QColor::HexArgb);
+    case QMetaType::QUrl: return value.toUrl().toString();
     case QMetaType::QPointF:
     case QMetaType::QPoint: {
         const QPointF p = value.toPointF();
@@ -51,8 +45,10 @@ QJsonValue goldenValue(const QVariant &value)
     case QMetaType::QRectF:
     case QMetaType::QRect: {
         const QRectF r = value.toRectF();
-        return QJsonObject{{"x", goldenValue(r.x())}, {"y", goldenValue(r.y())},
-                           {"width", goldenValue(r.width())}, {"height", goldenValue(r.height())}};
+        return QJsonObject{{"x", goldenValue(r.x())},
+                           {"y", goldenValue(r.y())},
+                           {"width", goldenValue(r.width())},
+                           {"height", goldenValue(r.height())}};
     }
     case QMetaType::QVariantList: {
         QJsonArray out;
@@ -67,8 +63,7 @@ QJsonValue goldenValue(const QVariant &value)
             out.insert(it.key(), goldenValue(it.value()));
         return out;
     }
-    default:
-        break;
+    default: break;
     }
     if (value.metaType().flags() & QMetaType::PointerToQObject)
         return QStringLiteral("<%1>").arg(QString::fromLatin1(value.metaType().name()));
@@ -95,7 +90,8 @@ namespace {
 // Stores name new items by random UUIDs: each becomes "id-<n>" in order of first appearance.
 QByteArray withStableIdentifiers(const QByteArray &json)
 {
-    static const QRegularExpression uuid(QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
+    static const QRegularExpression uuid(
+        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
     QString text = QString::fromUtf8(json);
     QHash<QString, QString> names;
     QString out;
@@ -135,7 +131,9 @@ QString compareWithGolden(const QJsonDocument &document, const QString &path)
         const QByteArray e = expected.value(i), g = got.value(i);
         if (e != g)
             return QStringLiteral("%1 line %2: expected %3, got %4 (BRISVANE_REGENERATE_GOLDEN=1 rewrites it)")
-                .arg(path).arg(i + 1).arg(QString::fromUtf8(e.trimmed()), QString::fromUtf8(g.trimmed()));
+                .arg(path)
+                .arg(i + 1)
+                .arg(QString::fromUtf8(e.trimmed()), QString::fromUtf8(g.trimmed()));
     }
     return {};
 }

@@ -13,15 +13,9 @@ LocalHttpServer::LocalHttpServer(QObject *parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onNewConnection);
 }
 
-bool LocalHttpServer::listen()
-{
-    return m_server.listen(QHostAddress::LocalHost, 0);
-}
+bool LocalHttpServer::listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
 
-QUrl LocalHttpServer::baseUrl() const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
-}
+QUrl LocalHttpServer::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/ProjectionFixtures.h"
 
-#include "core/ServiceSettings.h"
 #include "core/DayKeys.h"
+#include "core/ServiceSettings.h"
 
 namespace brisvane::testing {
 
@@ -66,7 +66,8 @@ BrisvaneProjection ProjectionBuilder::build() const
                               BrisvaneWindow{35, 400}, m_events, m_moonDays, std::nullopt);
 }
 
-BrisvaneEvent makeEvent(const QString &id, const QString &type, const QString &start, const QString &title, const QStringList &tags)
+BrisvaneEvent makeEvent(const QString &id, const QString &type, const QString &start, const QString &title,
+                        const QStringList &tags)
 {
     BrisvaneEvent e;
     e.id = id;

@@ -53,11 +53,19 @@ QQuickWindow *settingsWindow()
 
 const QStringList &SurfaceStage::sceneNames()
 {
-    static const QStringList names{QStringLiteral("month"),        QStringLiteral("day"),           QStringLiteral("sidebar"),
-                                   QStringLiteral("search"),       QStringLiteral("invitations"),   QStringLiteral("reminder"),
-                                   QStringLiteral("access-alert"), QStringLiteral("repeat-dialog"), QStringLiteral("settings"),
-                                   QStringLiteral("event-editor"), QStringLiteral("settings-year"),
-                                   QStringLiteral("settings-add-year"), QStringLiteral("settings-weather"),
+    static const QStringList names{QStringLiteral("month"),
+                                   QStringLiteral("day"),
+                                   QStringLiteral("sidebar"),
+                                   QStringLiteral("search"),
+                                   QStringLiteral("invitations"),
+                                   QStringLiteral("reminder"),
+                                   QStringLiteral("access-alert"),
+                                   QStringLiteral("repeat-dialog"),
+                                   QStringLiteral("settings"),
+                                   QStringLiteral("event-editor"),
+                                   QStringLiteral("settings-year"),
+                                   QStringLiteral("settings-add-year"),
+                                   QStringLiteral("settings-weather"),
                                    QStringLiteral("chooser")};
     return names;
 }
@@ -212,9 +220,9 @@ bool SurfaceStage::bringUp(const QString &scene)
             view->setProperty("isAddingYearEra", true);
             return waitFor([this] { return opened(m_shown, QStringLiteral("addYearStartPopup")); });
         }
-        const QString page = scene == QLatin1String("settings-year")      ? QStringLiteral("yearTab")
-                             : scene == QLatin1String("settings-weather") ? QStringLiteral("weatherTab")
-                                                                          : QStringLiteral("calendarTab");
+        const QString page = scene == QLatin1String("settings-year") ? QStringLiteral("yearTab")
+            : scene == QLatin1String("settings-weather")             ? QStringLiteral("weatherTab")
+                                                                     : QStringLiteral("calendarTab");
         return waitFor([this, page] { return shows(m_shown, page); });
     }
     return false;

@@ -65,10 +65,7 @@ inline QRectF shownRect(const QQuickItem *item)
 }
 
 // The control's whole rectangle in the scene: a field's bounding rectangle is its text's.
-inline QRectF wholeRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
+inline QRectF wholeRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 // The keyboard's focus rings the window shows (the views' KeyboardFocusRing).
 inline QList<QQuickItem *> shownFocusRings(QQuickWindow &window)
@@ -100,8 +97,8 @@ inline QString focusRingFault(QQuickWindow &window, QQuickItem **ringed = nullpt
         return QStringLiteral("ring without focus");
     if (ringed)
         *ringed = control;
-    const QString name = control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
-                                                         : control->objectName();
+    const QString name =
+        control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : control->objectName();
     const QRectF around = wholeRect(ring);
     const QRectF whole = wholeRect(control);
     const QRectF ground = wholeRect(area);
@@ -153,8 +150,8 @@ inline bool readsAfter(const QRectF &previous, const QRectF &next)
 // walk's first stop twice when it came back round to it), and each stop reading after the one
 // before. `places` holds the rectangles of the stops that reached a control, in one space.
 template <typename Name>
-QStringList tabWalkFaults(const QList<QQuickItem *> &controls, const QList<QQuickItem *> &stops,
-                          const QList<QRectF> &places, Name nameOf)
+QStringList tabWalkFaults(const QList<QQuickItem *> &controls, const QList<QQuickItem *> &stops, const QList<QRectF> &places,
+                          Name nameOf)
 {
     QStringList faults;
     const bool cameRound = stops.size() > 1 && stops.first() == stops.last();

@@ -21,8 +21,9 @@ void fillTenThousandEvents(CalendarStore &store)
         calendars.push_back(store.saveCalendar(c)->calendarIdentifier);
     }
     QRandomGenerator random(42);
-    const QStringList words{QStringLiteral("standup"), QStringLiteral("review"), QStringLiteral("lunch"), QStringLiteral("blót"),
-                            QStringLiteral("dentist"), QStringLiteral("training"), QStringLiteral("call"), QStringLiteral("planning")};
+    const QStringList words{QStringLiteral("standup"), QStringLiteral("review"),  QStringLiteral("lunch"),
+                            QStringLiteral("blót"),    QStringLiteral("dentist"), QStringLiteral("training"),
+                            QStringLiteral("call"),    QStringLiteral("planning")};
     const Instant first = utc::instant(2015, 1, 1);
     for (int i = 0; i < 10000; ++i) {
         StoreEvent e;
@@ -34,9 +35,10 @@ void fillTenThousandEvents(CalendarStore &store)
             e.notes = QStringLiteral("Agenda: status, risks and next steps for item %1").arg(i);
         if (i % 10 == 0) {
             e.url = QUrl(QStringLiteral("https://example.org/meetings/%1").arg(i));
-            e.attendees = {{QStringLiteral("Ann"), QUrl(QStringLiteral("mailto:ann@example.org")), ParticipantStatus::accepted, false},
-                           {QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending, false},
-                           {QStringLiteral("Åse"), QUrl(QStringLiteral("mailto:ase@example.org")), ParticipantStatus::pending, false}};
+            e.attendees = {
+                {QStringLiteral("Ann"), QUrl(QStringLiteral("mailto:ann@example.org")), ParticipantStatus::accepted, false},
+                {QStringLiteral("Me"), QUrl(QStringLiteral("mailto:me@example.org")), ParticipantStatus::pending, false},
+                {QStringLiteral("Åse"), QUrl(QStringLiteral("mailto:ase@example.org")), ParticipantStatus::pending, false}};
             e.alarms = {Alarm{-900, {}, {}, AlarmProximity::none, AlarmType::display, {}, {}}};
         }
         const bool repeating = i % 20 == 0; // 500 of them
@@ -48,13 +50,33 @@ void fillTenThousandEvents(CalendarStore &store)
             const int startYear = kind < 3 ? 1990 : 1995 + (i / 20) % 30;
             e.start = utc::instant(startYear, 1 + (i / 20) % 12, 1 + (i / 20) % 28, 8 + (i / 20) % 9);
             switch (kind) {
-            case 0: r.frequency = RecurrenceFrequency::daily; r.recurrenceEnd = RecurrenceEnd{{}, 5000}; break;
-            case 1: r.frequency = RecurrenceFrequency::weekly; r.recurrenceEnd = RecurrenceEnd{{}, 2000}; break;
-            case 2: r.frequency = RecurrenceFrequency::monthly; r.recurrenceEnd = RecurrenceEnd{{}, 600}; break;
+            case 0:
+                r.frequency = RecurrenceFrequency::daily;
+                r.recurrenceEnd = RecurrenceEnd{{}, 5000};
+                break;
+            case 1:
+                r.frequency = RecurrenceFrequency::weekly;
+                r.recurrenceEnd = RecurrenceEnd{{}, 2000};
+                break;
+            case 2:
+                r.frequency = RecurrenceFrequency::monthly;
+                r.recurrenceEnd = RecurrenceEnd{{}, 600};
+                break;
             case 3: r.frequency = RecurrenceFrequency::daily; break;
-            case 4: case 5: case 6: r.frequency = RecurrenceFrequency::weekly; r.daysOfTheWeek = {{2, 0}, {4, 0}}; break;
-            case 7: r.frequency = RecurrenceFrequency::weekly; r.interval = 2; break;
-            case 8: r.frequency = RecurrenceFrequency::monthly; r.daysOfTheWeek = {{6, -1}}; break;
+            case 4:
+            case 5:
+            case 6:
+                r.frequency = RecurrenceFrequency::weekly;
+                r.daysOfTheWeek = {{2, 0}, {4, 0}};
+                break;
+            case 7:
+                r.frequency = RecurrenceFrequency::weekly;
+                r.interval = 2;
+                break;
+            case 8:
+                r.frequency = RecurrenceFrequency::monthly;
+                r.daysOfTheWeek = {{6, -1}};
+                break;
             default: r.frequency = RecurrenceFrequency::yearly; break;
             }
             e.recurrenceRules = {r};

@@ -7,9 +7,6 @@
 
 namespace {
 
-[[gnu::constructor(101)]] void useOwnHome()
-{
-    brisvane::test::useTestHome(program_invocation_short_name);
-}
+[[gnu::constructor(101)]] void useOwnHome() { brisvane::test::useTestHome(program_invocation_short_name); }
 
 } // namespace

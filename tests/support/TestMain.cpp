@@ -24,7 +24,8 @@ namespace brisvane::test {
 
 namespace {
 
-struct TestClass {
+struct TestClass
+{
     const char *name;
     const char *file;
     RunClass run;

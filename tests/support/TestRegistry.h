@@ -21,7 +21,8 @@ enum class Application { Main, Core, None };
 // What QTEST_MAIN makes of a class, by the Qt modules its own test links (the program links
 // those of all its tests): a table CMake writes for each program, ended by a null name.
 enum class MainApplication { Widgets, Gui, Core };
-struct MainApplicationOf {
+struct MainApplicationOf
+{
     const char *className;
     MainApplication application;
 };
@@ -29,27 +30,25 @@ extern const MainApplicationOf mainApplications[];
 
 using RunClass = int (*)(int argc, char *argv[]);
 
-std::unique_ptr<QCoreApplication> makeApplication(const char *className, Application kind, int &argc,
-                                                  char *argv[]);
+std::unique_ptr<QCoreApplication> makeApplication(const char *className, Application kind, int &argc, char *argv[]);
 
-struct Registration {
+struct Registration
+{
     Registration(const char *className, const char *file, RunClass run);
 };
 
 } // namespace brisvane::test
 
-#define BRISVANE_TEST_CLASS(TestObject, kind)                                                                        \
-    static int brisvaneRun##TestObject(int argc, char *argv[])                                                       \
-    {                                                                                                                \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                           \
-        const auto app =                                                                                             \
-            brisvane::test::makeApplication(#TestObject, brisvane::test::Application::kind, argc, argv);             \
-        TestObject tc;                                                                                               \
-        QTest::setMainSourcePath(__FILE__);                                                                          \
-        return QTest::qExec(&tc, argc, argv);                                                                        \
-    }                                                                                                                \
-    static const brisvane::test::Registration brisvaneRegistration##TestObject(#TestObject, __FILE__,              \
-                                                                               brisvaneRun##TestObject);
+#define BRISVANE_TEST_CLASS(TestObject, kind)                                                                         \
+    static int brisvaneRun##TestObject(int argc, char *argv[])                                                        \
+    {                                                                                                                 \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                            \
+        const auto app = brisvane::test::makeApplication(#TestObject, brisvane::test::Application::kind, argc, argv); \
+        TestObject tc;                                                                                                \
+        QTest::setMainSourcePath(__FILE__);                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                         \
+    }                                                                                                                 \
+    static const brisvane::test::Registration brisvaneRegistration##TestObject(#TestObject, __FILE__, brisvaneRun##TestObject);
 
 #undef QTEST_MAIN
 #undef QTEST_GUILESS_MAIN

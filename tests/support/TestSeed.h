@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QDebug>
+#include <QtGlobal>
 
 namespace brisvane::testing {
 

@@ -1,5 +1,5 @@
-#include "weather/AmbientWeatherError.h"
 #include "core/CivilCalendar.h"
+#include "weather/AmbientWeatherError.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -17,10 +17,7 @@ inline double normalizeDegrees(double degrees)
 }
 
 // An angle in degrees reduced to [-180, 180).
-inline double signedDegrees(double degrees)
-{
-    return normalizeDegrees(degrees + 180.0) - 180.0;
-}
+inline double signedDegrees(double degrees) { return normalizeDegrees(degrees + 180.0) - 180.0; }
 
 inline double sinDeg(double degrees) { return std::sin(degrees * kDegree); }
 inline double cosDeg(double degrees) { return std::cos(degrees * kDegree); }

@@ -11,7 +11,8 @@ namespace {
 constexpr double kGaussK = 0.01720209895;
 constexpr double kSunGm = kGaussK * kGaussK; // AU^3 / day^2
 
-struct State {
+struct State
+{
     Vector3 position;
     Vector3 velocity;
 };
@@ -107,9 +108,8 @@ std::vector<double> perihelionPassages(const CometElements &el, double jdeFrom, 
 {
     const double q = el.perihelionDistanceAu;
     const double speed = std::sqrt(kSunGm * (1.0 + el.eccentricity) / q);
-    const State atPerihelion{
-        orbitalToEcliptic(q, 0.0, el.inclination, el.ascendingNode, el.argumentOfPerihelion),
-        orbitalToEcliptic(0.0, speed, el.inclination, el.ascendingNode, el.argumentOfPerihelion)};
+    const State atPerihelion{orbitalToEcliptic(q, 0.0, el.inclination, el.ascendingNode, el.argumentOfPerihelion),
+                             orbitalToEcliptic(0.0, speed, el.inclination, el.ascendingNode, el.argumentOfPerihelion)};
 
     std::vector<double> passages{el.perihelionJde};
     // Step off the perihelion first so it is not found again.

@@ -12,7 +12,8 @@ namespace astro {
 
 // Osculating heliocentric elements at the perihelion they name; angles in degrees,
 // ecliptic and equinox J2000.0.
-struct CometElements {
+struct CometElements
+{
     double perihelionJde = 0.0;
     double perihelionDistanceAu = 0.0;
     double eccentricity = 0.0;

@@ -29,10 +29,7 @@ double deltaTSeconds(double y)
     return -20.0 + 32.0 * u * u;
 }
 
-double terrestrialFromUniversal(double jdUt)
-{
-    return jdUt + deltaTSeconds(decimalYear(jdUt)) / 86400.0;
-}
+double terrestrialFromUniversal(double jdUt) { return jdUt + deltaTSeconds(decimalYear(jdUt)) / 86400.0; }
 
 double universalFromTerrestrial(double jde)
 {

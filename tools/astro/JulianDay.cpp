@@ -44,10 +44,7 @@ double julianDay(int year, int month, double day)
     return kUnixEpochJd + static_cast<double>(days) + (day - whole);
 }
 
-double julianDay(const CalendarDate &date)
-{
-    return julianDay(date.year, date.month, date.day);
-}
+double julianDay(const CalendarDate &date) { return julianDay(date.year, date.month, date.day); }
 
 CalendarTime calendarTime(double jd)
 {
@@ -66,10 +63,7 @@ CalendarTime calendarTime(double jd)
     return t;
 }
 
-CalendarDate calendarDate(double jd)
-{
-    return calendarTime(jd).date;
-}
+CalendarDate calendarDate(double jd) { return calendarTime(jd).date; }
 
 std::int64_t daysBetween(const CalendarDate &from, const CalendarDate &to)
 {
@@ -88,9 +82,6 @@ int weekdayMondayFirst(const CalendarDate &date)
     return static_cast<int>(((n % 7) + 7) % 7);
 }
 
-double decimalYear(double jd)
-{
-    return 2000.0 + (jd - kJ2000) / 365.25;
-}
+double decimalYear(double jd) { return 2000.0 + (jd - kJ2000) / 365.25; }
 
 } // namespace astro

@@ -10,14 +10,16 @@ namespace astro {
 
 inline constexpr double kJ2000 = 2451545.0;
 
-struct CalendarDate {
+struct CalendarDate
+{
     int year = 0;
     int month = 0;
     int day = 0;
     friend bool operator==(const CalendarDate &, const CalendarDate &) = default;
 };
 
-struct CalendarTime {
+struct CalendarTime
+{
     CalendarDate date;
     int hour = 0;
     int minute = 0;

@@ -7,11 +7,12 @@ namespace astro {
 
 inline constexpr double kMoonMeanDistanceKm = 385000.56;
 
-struct MoonPosition {
-    double longitude = 0.0;         // geometric, mean equinox of date, degrees [0, 360)
+struct MoonPosition
+{
+    double longitude = 0.0; // geometric, mean equinox of date, degrees [0, 360)
     double apparentLongitude = 0.0; // with nutation, degrees [0, 360)
-    double latitude = 0.0;          // degrees
-    double distanceKm = 0.0;        // centre of the Earth to centre of the Moon
+    double latitude = 0.0; // degrees
+    double distanceKm = 0.0; // centre of the Earth to centre of the Moon
 };
 
 MoonPosition moonPosition(double jde);

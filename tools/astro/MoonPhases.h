@@ -9,9 +9,10 @@ namespace astro {
 
 enum class LunarPhase { NewMoon, FullMoon };
 
-struct LunarPhaseEvent {
+struct LunarPhaseEvent
+{
     LunarPhase phase = LunarPhase::NewMoon;
-    double jde = 0.0;  // TT
+    double jde = 0.0; // TT
     double jdUt = 0.0; // UT
 };
 

@@ -12,8 +12,8 @@ namespace astro {
 
 enum class Planet { Mercury, Venus, EarthMoon, Mars, Jupiter, Saturn, Uranus, Neptune };
 
-inline constexpr std::array kPlanets = {Planet::Mercury, Planet::Venus, Planet::EarthMoon, Planet::Mars,
-                                        Planet::Jupiter, Planet::Saturn, Planet::Uranus, Planet::Neptune};
+inline constexpr std::array kPlanets = {Planet::Mercury, Planet::Venus,  Planet::EarthMoon, Planet::Mars,
+                                        Planet::Jupiter, Planet::Saturn, Planet::Uranus,    Planet::Neptune};
 
 // Heliocentric position in AU, ecliptic and equinox J2000.0.
 Vector3 planetPosition(Planet planet, double jde);

@@ -6,15 +6,17 @@
 
 namespace astro {
 
-struct EarthHeliocentric {
+struct EarthHeliocentric
+{
     double longitude = 0.0; // degrees, mean ecliptic and equinox of date
-    double latitude = 0.0;  // degrees
-    double radius = 0.0;    // AU
+    double latitude = 0.0; // degrees
+    double radius = 0.0; // AU
 };
 
-struct SunPosition {
+struct SunPosition
+{
     double apparentLongitude = 0.0; // degrees, [0, 360)
-    double latitude = 0.0;          // degrees
+    double latitude = 0.0; // degrees
     double distanceAu = 0.0;
 };
 

@@ -4,7 +4,8 @@
 
 namespace astro {
 
-struct Vector3 {
+struct Vector3
+{
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;

@@ -8,7 +8,8 @@
 
 namespace astro::vsop87 {
 
-struct Term {
+struct Term
+{
     double a;
     double b;
     double c;

@@ -78,7 +78,8 @@ QImage drawFullMoon(int size)
             double v = (0.93 - 0.28 * maria + 0.10 * grain) * limb;
             v = std::clamp(v, 0.0, 1.0);
             const double edge = std::clamp((1.0 - std::sqrt(d2)) * r, 0.0, 1.0); // one-pixel soft edge
-            const int red = static_cast<int>(v * 246 * edge), green = static_cast<int>(v * 242 * edge), blue = static_cast<int>(v * 228 * edge);
+            const int red = static_cast<int>(v * 246 * edge), green = static_cast<int>(v * 242 * edge),
+                      blue = static_cast<int>(v * 228 * edge);
             line[x] = qRgba(red, green, blue, static_cast<int>(255 * edge));
         }
     }
@@ -118,7 +119,8 @@ QImage drawNewMoon(int size)
             const double v = 0.10 + 0.06 * grain + 0.22 * rim;
             const double edge = std::clamp((1.0 - d) * r, 0.0, 1.0);
             const int a = static_cast<int>(255 * edge);
-            line[x] = qRgba(static_cast<int>(v * 150 * edge), static_cast<int>(v * 165 * edge), static_cast<int>(v * 200 * edge), a);
+            line[x] =
+                qRgba(static_cast<int>(v * 150 * edge), static_cast<int>(v * 165 * edge), static_cast<int>(v * 200 * edge), a);
         }
     }
     return image;

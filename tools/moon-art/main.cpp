@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
         return 2;
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(folder.path());
-    const bool ok = brisvane::tools::drawFullMoon(512).save(folder.filePath(QStringLiteral("MoonFull.png")))
-        && brisvane::tools::drawNewMoon(512).save(folder.filePath(QStringLiteral("MoonNew.png")));
+    const bool ok = brisvane::tools::drawFullMoon(512).save(folder.filePath(QStringLiteral("MoonFull.png"))) &&
+        brisvane::tools::drawNewMoon(512).save(folder.filePath(QStringLiteral("MoonNew.png")));
     return ok ? 0 : 1;
 }

@@ -11,7 +11,8 @@ namespace projection {
 
 namespace {
 
-struct FeastInfo {
+struct FeastInfo
+{
     Feast feast;
     const char *slug;
     const char *name;
@@ -23,28 +24,52 @@ struct FeastInfo {
 const QList<FeastInfo> &feastTable()
 {
     static const QList<FeastInfo> table = {
-        {Feast::Jol, "jol", "Jól", "🌲", "Yule, kept on the day of the winter solstice, when the Sun turns back.",
+        {Feast::Jol,
+         "jol",
+         "Jól",
+         "🌲",
+         "Yule, kept on the day of the winter solstice, when the Sun turns back.",
          {QStringLiteral("ᛃ"), QStringLiteral("Jera"), QStringLiteral("YEH-rah"), QStringLiteral("year, harvest"),
           QStringLiteral("The turning year: what was sown comes back in its season.")}},
-        {Feast::Sigrblot, "sigrblot", "Sigrblót", "⚔️",
+        {Feast::Sigrblot,
+         "sigrblot",
+         "Sigrblót",
+         "⚔️",
          "Victory feast on the first day of summer, the Thursday between 19 and 25 April.",
          {QStringLiteral("ᛏ"), QStringLiteral("Tiwaz"), QStringLiteral("TEE-wahz"), QStringLiteral("Týr, victory"),
           QStringLiteral("The rune of Týr, who gave his hand to bind the wolf: courage that wins.")}},
-        {Feast::Vetrnaetr, "vetrnaetr", "Vetrnætr", "🍂",
+        {Feast::Vetrnaetr,
+         "vetrnaetr",
+         "Vetrnætr",
+         "🍂",
          "Winter Nights on the first day of winter, the Saturday between 21 and 27 October.",
          {QStringLiteral("ᛁ"), QStringLiteral("Isa"), QStringLiteral("EE-sah"), QStringLiteral("ice"),
           QStringLiteral("Stillness and waiting as the year turns to winter.")}},
-        {Feast::Ostara, "ostara", "Ostara", "🌱", "Spring feast on the day of the spring equinox.",
+        {Feast::Ostara,
+         "ostara",
+         "Ostara",
+         "🌱",
+         "Spring feast on the day of the spring equinox.",
          {QStringLiteral("ᛒ"), QStringLiteral("Berkano"), QStringLiteral("BER-kah-no"), QStringLiteral("birch"),
           QStringLiteral("The birch in bud: growth, birth and new beginnings.")}},
-        {Feast::Midsumar, "midsumar", "Miðsumar", "🔥", "Midsummer on the day of the summer solstice.",
+        {Feast::Midsumar,
+         "midsumar",
+         "Miðsumar",
+         "🔥",
+         "Midsummer on the day of the summer solstice.",
          {QStringLiteral("ᛊ"), QStringLiteral("Sowilo"), QStringLiteral("so-WEE-lo"), QStringLiteral("sun"),
           QStringLiteral("The Sun at its height: strength, light and wholeness.")}},
-        {Feast::Haustblot, "haustblot", "Haustblót", "🌾",
+        {Feast::Haustblot,
+         "haustblot",
+         "Haustblót",
+         "🌾",
          "Harvest feast on the full moon nearest the autumn equinox.",
          {QStringLiteral("ᚠ"), QStringLiteral("Fehu"), QStringLiteral("FAY-hoo"), QStringLiteral("cattle, wealth"),
           QStringLiteral("Wealth gathered in: the harvest brought home and shared.")}},
-        {Feast::Alfablot, "alfablot", "Álfablót", "🧝",
+        {Feast::Alfablot,
+         "alfablot",
+         "Álfablót",
+         "🧝",
          "Offering to the elves and the ancestors on the first full moon of winter.",
          {QStringLiteral("ᛟ"), QStringLiteral("Othala"), QStringLiteral("OH-thah-lah"), QStringLiteral("heritage, home"),
           QStringLiteral("The ancestral home: the dead and the elves honoured at the hearth.")}},
@@ -74,16 +99,11 @@ QList<double> fullMoonsBetween(double jdUtFrom, double jdUtTo)
 astro::CalendarDate feastDay(Feast feast, int year)
 {
     switch (feast) {
-    case Feast::Jol:
-        return utcMinute(seasonInstant(year, astro::Season::DecemberSolstice)).date;
-    case Feast::Ostara:
-        return utcMinute(seasonInstant(year, astro::Season::MarchEquinox)).date;
-    case Feast::Midsumar:
-        return utcMinute(seasonInstant(year, astro::Season::JuneSolstice)).date;
-    case Feast::Sigrblot:
-        return weekdayFrom(year, 4, 19, 3);
-    case Feast::Vetrnaetr:
-        return weekdayFrom(year, 10, 21, 5);
+    case Feast::Jol: return utcMinute(seasonInstant(year, astro::Season::DecemberSolstice)).date;
+    case Feast::Ostara: return utcMinute(seasonInstant(year, astro::Season::MarchEquinox)).date;
+    case Feast::Midsumar: return utcMinute(seasonInstant(year, astro::Season::JuneSolstice)).date;
+    case Feast::Sigrblot: return weekdayFrom(year, 4, 19, 3);
+    case Feast::Vetrnaetr: return weekdayFrom(year, 10, 21, 5);
     case Feast::Haustblot: {
         const double equinox = seasonInstant(year, astro::Season::SeptemberEquinox);
         double nearest = 0.0;

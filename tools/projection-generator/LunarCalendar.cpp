@@ -15,10 +15,7 @@ namespace projection {
 
 namespace {
 
-QString numberText(int number)
-{
-    return QString::number(number);
-}
+QString numberText(int number) { return QString::number(number); }
 
 QStringList lunarTags(const LunarPhaseInstant &phase)
 {
@@ -31,10 +28,10 @@ QStringList lunarTags(const LunarPhaseInstant &phase)
 const QStringList &moonNames()
 {
     static const QStringList names = {
-        QStringLiteral("Wolf Moon"),     QStringLiteral("Snow Moon"),       QStringLiteral("Worm Moon"),
-        QStringLiteral("Pink Moon"),     QStringLiteral("Flower Moon"),     QStringLiteral("Strawberry Moon"),
-        QStringLiteral("Buck Moon"),     QStringLiteral("Sturgeon Moon"),   QStringLiteral("Corn Moon"),
-        QStringLiteral("Hunter's Moon"), QStringLiteral("Beaver Moon"),     QStringLiteral("Cold Moon"),
+        QStringLiteral("Wolf Moon"),       QStringLiteral("Snow Moon"),     QStringLiteral("Worm Moon"),
+        QStringLiteral("Pink Moon"),       QStringLiteral("Flower Moon"),   QStringLiteral("Strawberry Moon"),
+        QStringLiteral("Buck Moon"),       QStringLiteral("Sturgeon Moon"), QStringLiteral("Corn Moon"),
+        QStringLiteral("Hunter's Moon"),   QStringLiteral("Beaver Moon"),   QStringLiteral("Cold Moon"),
         QStringLiteral("Long Night Moon"),
     };
     return names;

@@ -15,14 +15,16 @@
 
 namespace projection {
 
-struct LunarPhaseInstant {
+struct LunarPhaseInstant
+{
     double jdUt = 0.0;
     double jde = 0.0;
     int number = 0; // 1 ... 13, of the lunation the instant belongs to
 };
 
-struct LunarCalendar {
-    QList<LunarPhaseInstant> newMoons;  // the last one opens the lunation after the range
+struct LunarCalendar
+{
+    QList<LunarPhaseInstant> newMoons; // the last one opens the lunation after the range
     QList<LunarPhaseInstant> fullMoons; // those between the first and last new moon
 };
 

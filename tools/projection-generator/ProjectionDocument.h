@@ -19,7 +19,8 @@ inline constexpr const char *kSchemaName = "brisvane.native-calendar.v1";
 inline constexpr const char *kSource = "brisvane.fenwarden.com";
 inline constexpr const char *kGeneratedAt = "baseline";
 
-struct Rune {
+struct Rune
+{
     QString symbol;
     QString name;
     QString pronunciation;
@@ -27,7 +28,8 @@ struct Rune {
     QString description;
 };
 
-struct Event {
+struct Event
+{
     QString id;
     QString title;
     QString start;
@@ -39,13 +41,15 @@ struct Event {
     std::optional<QString> runicTitle;
 };
 
-struct MoonDay {
+struct MoonDay
+{
     QString date;
     double phaseFraction = 0.0;
     double illumination = 0.0;
 };
 
-struct Document {
+struct Document
+{
     QString centerDate;
     qint64 daysBack = 0;
     qint64 daysAhead = 0;

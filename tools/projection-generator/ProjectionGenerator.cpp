@@ -45,9 +45,8 @@ Document buildProjection(const astro::CalendarDate &from, const astro::CalendarD
     document.events += solarEvents(from, to);
     document.events += feastEvents(from, to);
     document.events += skyEvents(from, to);
-    std::stable_sort(document.events.begin(), document.events.end(), [](const Event &a, const Event &b) {
-        return a.start != b.start ? a.start < b.start : a.id < b.id;
-    });
+    std::stable_sort(document.events.begin(), document.events.end(),
+                     [](const Event &a, const Event &b) { return a.start != b.start ? a.start < b.start : a.id < b.id; });
     document.moonDays = moonDays(lunar);
     return document;
 }

@@ -74,9 +74,8 @@ const RunicScript &runicScript()
         RunicScript s = makeScript();
         // The weekdays' Old Norse names, written with the letter tables above.
         const QPair<const char *, const char *> norseNames[] = {
-            {"monday", "mánadagr"},   {"tuesday", "týsdagr"},   {"wednesday", "óðinsdagr"},
-            {"thursday", "þórsdagr"}, {"friday", "frjádagr"},   {"saturday", "laugardagr"},
-            {"sunday", "sunnudagr"},
+            {"monday", "mánadagr"}, {"tuesday", "týsdagr"},     {"wednesday", "óðinsdagr"}, {"thursday", "þórsdagr"},
+            {"friday", "frjádagr"}, {"saturday", "laugardagr"}, {"sunday", "sunnudagr"},
         };
         for (const auto &[key, name] : norseNames)
             s.weekdays.append({QString::fromUtf8(key), transliterateWith(s, QString::fromUtf8(name))});
@@ -85,9 +84,6 @@ const RunicScript &runicScript()
     return script;
 }
 
-QString transliterate(const QString &text)
-{
-    return transliterateWith(runicScript(), text);
-}
+QString transliterate(const QString &text) { return transliterateWith(runicScript(), text); }
 
 } // namespace projection

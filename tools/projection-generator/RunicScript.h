@@ -11,7 +11,8 @@ namespace projection {
 
 using TextTable = QList<QPair<QString, QString>>; // key order is the written order
 
-struct RunicScript {
+struct RunicScript
+{
     TextTable characters;
     TextTable digraphs;
     TextTable weekdays; // "monday" ... "sunday"

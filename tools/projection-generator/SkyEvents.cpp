@@ -48,8 +48,7 @@ const astro::CometElements &enckeElements()
     // JPL Small-Body Database solution. A2 is set so that the integrated passages of
     // 2000 to 2023 fall on their published days; it stands in for the comet's
     // outgassing and for the rounding of the elements.
-    static const astro::CometElements elements{2461446.7271, 0.338614, 0.847315, 11.3479, 334.0194, 187.2869,
-                                               -0.5e-10};
+    static const astro::CometElements elements{2461446.7271, 0.338614, 0.847315, 11.3479, 334.0194, 187.2869, -0.5e-10};
     return elements;
 }
 
@@ -67,8 +66,8 @@ QList<Event> skyEvents(const astro::CalendarDate &from, const astro::CalendarDat
             e.title = name + QStringLiteral(" Meteor Shower");
             e.start = peak.dayKey();
             e.type = QStringLiteral("celestial");
-            e.description = QStringLiteral("Peak of the %1, the yearly meteor shower from %2.")
-                                .arg(name, QString::fromUtf8(shower.parent));
+            e.description =
+                QStringLiteral("Peak of the %1, the yearly meteor shower from %2.").arg(name, QString::fromUtf8(shower.parent));
             e.tags = {QStringLiteral("celestial"), QStringLiteral("meteor_shower"), name};
             events.append(e);
         }

@@ -14,10 +14,11 @@
 
 namespace projection {
 
-struct MeteorShower {
-    const char *name;       // the words the stories key on
+struct MeteorShower
+{
+    const char *name; // the words the stories key on
     const char *slug;
-    double solarLongitude;  // of the maximum, degrees, equinox J2000.0
+    double solarLongitude; // of the maximum, degrees, equinox J2000.0
     const char *parent;
 };
 

@@ -8,8 +8,8 @@ namespace projection {
 
 namespace {
 
-constexpr astro::Season kSeasons[] = {astro::Season::MarchEquinox, astro::Season::JuneSolstice,
-                                      astro::Season::SeptemberEquinox, astro::Season::DecemberSolstice};
+constexpr astro::Season kSeasons[] = {astro::Season::MarchEquinox, astro::Season::JuneSolstice, astro::Season::SeptemberEquinox,
+                                      astro::Season::DecemberSolstice};
 
 QString seasonDescription(astro::Season season, const QString &clock)
 {
@@ -28,22 +28,15 @@ QString seasonDescription(astro::Season season, const QString &clock)
 
 } // namespace
 
-double seasonInstant(int year, astro::Season season)
-{
-    return astro::universalFromTerrestrial(astro::seasonJde(year, season));
-}
+double seasonInstant(int year, astro::Season season) { return astro::universalFromTerrestrial(astro::seasonJde(year, season)); }
 
 QString seasonName(astro::Season season)
 {
     switch (season) {
-    case astro::Season::MarchEquinox:
-        return QStringLiteral("Spring Equinox");
-    case astro::Season::JuneSolstice:
-        return QStringLiteral("Summer Solstice");
-    case astro::Season::SeptemberEquinox:
-        return QStringLiteral("Autumn Equinox");
-    case astro::Season::DecemberSolstice:
-        return QStringLiteral("Winter Solstice");
+    case astro::Season::MarchEquinox: return QStringLiteral("Spring Equinox");
+    case astro::Season::JuneSolstice: return QStringLiteral("Summer Solstice");
+    case astro::Season::SeptemberEquinox: return QStringLiteral("Autumn Equinox");
+    case astro::Season::DecemberSolstice: return QStringLiteral("Winter Solstice");
     }
     return {};
 }

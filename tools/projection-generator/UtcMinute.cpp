@@ -4,15 +4,9 @@
 
 namespace projection {
 
-QString dayKey(const astro::CalendarDate &date)
-{
-    return QString::asprintf("%04d-%02d-%02d", date.year, date.month, date.day);
-}
+QString dayKey(const astro::CalendarDate &date) { return QString::asprintf("%04d-%02d-%02d", date.year, date.month, date.day); }
 
-QString UtcMinute::clock() const
-{
-    return QString::asprintf("%02d:%02d", hour, minute);
-}
+QString UtcMinute::clock() const { return QString::asprintf("%02d:%02d", hour, minute); }
 
 UtcMinute utcMinute(double jdUt)
 {

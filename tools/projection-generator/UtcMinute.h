@@ -11,7 +11,8 @@ namespace projection {
 
 QString dayKey(const astro::CalendarDate &date);
 
-struct UtcMinute {
+struct UtcMinute
+{
     astro::CalendarDate date;
     int hour = 0;
     int minute = 0;

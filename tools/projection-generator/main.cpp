@@ -13,8 +13,9 @@ namespace {
 
 int usage(const char *problem)
 {
-    std::fprintf(stderr, "brisvane-projection-gen: %s\n"
-                         "usage: brisvane-projection-gen --from YYYY-MM-DD --to YYYY-MM-DD --output PATH\n",
+    std::fprintf(stderr,
+                 "brisvane-projection-gen: %s\n"
+                 "usage: brisvane-projection-gen --from YYYY-MM-DD --to YYYY-MM-DD --output PATH\n",
                  problem);
     return 2;
 }

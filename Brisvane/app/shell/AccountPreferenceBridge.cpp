@@ -13,7 +13,7 @@ const QString kNorthernLights = QStringLiteral("northernLights");
 } // namespace
 
 CalendarPortablePreferences portablePreferences(const WindowSettings &settings, const YearCountModel &yearCount,
-                                                  const BrisvaneBackgroundModel &sky, bool showRunes)
+                                                const BrisvaneBackgroundModel &sky, bool showRunes)
 {
     CalendarPortablePreferences out;
     out.weekStart = lunarWeekStart::toString(settings.parsedWeekStart());
@@ -32,8 +32,8 @@ CalendarPortablePreferences portablePreferences(const WindowSettings &settings, 
 }
 
 std::optional<CalendarPreferencesError> applyPortablePreferences(const CalendarPortablePreferences &preferences,
-                                                                   WindowSettings &settings, YearCountModel &yearCount,
-                                                                   BrisvaneBackgroundModel &sky)
+                                                                 WindowSettings &settings, YearCountModel &yearCount,
+                                                                 BrisvaneBackgroundModel &sky)
 {
     if (auto error = preferences.validate())
         return error;

@@ -45,7 +45,10 @@ public:
     {
         return m_none.representativeWeather(day, calendar);
     }
-    std::optional<BrisvaneDayCelestialContext> celestialContext(Instant day) const override { return m_none.celestialContext(day); }
+    std::optional<BrisvaneDayCelestialContext> celestialContext(Instant day) const override
+    {
+        return m_none.celestialContext(day);
+    }
     void ensureCelestialContexts(const QList<Instant> &) override {}
     void configureWeatherAccess(CalendarIdentityService &) override {}
     void start() override {}

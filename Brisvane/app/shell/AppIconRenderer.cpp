@@ -57,10 +57,7 @@ bool applyPersisted(const EffectiveAppearance &appearance, const ResourceBundle 
     return true;
 }
 
-bool applyPersisted()
-{
-    return applyPersisted(EffectiveAppearance::shared(), ResourceBundle::main());
-}
+bool applyPersisted() { return applyPersisted(EffectiveAppearance::shared(), ResourceBundle::main()); }
 
 void start()
 {
@@ -68,16 +65,13 @@ void start()
         return;
     g_started = true;
     // Each change is applied after the current turn, as the observer's own task would.
-    QObject::connect(&EffectiveAppearance::shared(), &EffectiveAppearance::changed,
-                     &EffectiveAppearance::shared(), [] { QTimer::singleShot(0, [] { applyPersisted(); }); });
+    QObject::connect(&EffectiveAppearance::shared(), &EffectiveAppearance::changed, &EffectiveAppearance::shared(),
+                     [] { QTimer::singleShot(0, [] { applyPersisted(); }); });
     QTimer::singleShot(0, [] { applyPersisted(); });
     applyPersisted();
 }
 
-bool isStarted()
-{
-    return g_started;
-}
+bool isStarted() { return g_started; }
 
 } // namespace AppIconRenderer
 

@@ -63,9 +63,9 @@ BrisvaneRootModel::BrisvaneRootModel(BrisvaneRootEnvironment environment, QObjec
     connect(m_settings, &WindowSettings::showWeatherChanged, this, &BrisvaneRootModel::showWeatherChanged);
 
     // Everything the portable settings are made of.
-    for (auto signal : {&WindowSettings::weekStartChanged, &WindowSettings::showGregorianDatesChanged,
-                        &WindowSettings::showWeatherChanged, &WindowSettings::fullMoonHueRawChanged,
-                        &WindowSettings::iconAppearanceChanged})
+    for (auto signal :
+         {&WindowSettings::weekStartChanged, &WindowSettings::showGregorianDatesChanged, &WindowSettings::showWeatherChanged,
+          &WindowSettings::fullMoonHueRawChanged, &WindowSettings::iconAppearanceChanged})
         connect(m_settings, signal, this, &BrisvaneRootModel::portableSettingsMaybeChanged);
     connect(m_yearCount.get(), &YearCountModel::selectedIDChanged, this, &BrisvaneRootModel::portableSettingsMaybeChanged);
     connect(m_yearCount.get(), &YearCountModel::customErasChanged, this, &BrisvaneRootModel::portableSettingsMaybeChanged);
@@ -138,7 +138,7 @@ void BrisvaneRootModel::changed()
     notify(m_shown.calendarErrorText, calendarErrorText(), &R::calendarErrorTextChanged);
 }
 
-template<typename T>
+template <typename T>
 void BrisvaneRootModel::notify(T &shown, T now, void (BrisvaneRootModel::*signal)())
 {
     if (shown == now)
@@ -167,12 +167,9 @@ void BrisvaneRootModel::setSurfaceRaw(const QString &raw)
 BrisvaneRootModel::Surface BrisvaneRootModel::viewSurface() const
 {
     switch (m_surface) {
-    case DesktopSurface::day:
-        return Surface::Day;
-    case DesktopSurface::moon:
-        return Surface::Month;
-    case DesktopSurface::year:
-        break;
+    case DesktopSurface::day: return Surface::Day;
+    case DesktopSurface::moon: return Surface::Month;
+    case DesktopSurface::year: break;
     }
     return Surface::Year;
 }
@@ -241,12 +238,9 @@ void BrisvaneRootModel::setSettingsTab(int tab)
 BrisvaneRootModel::Phase BrisvaneRootModel::viewPhase() const
 {
     switch (m_scenePhase) {
-    case ScenePhase::active:
-        return Phase::Active;
-    case ScenePhase::inactive:
-        return Phase::Inactive;
-    case ScenePhase::background:
-        break;
+    case ScenePhase::active: return Phase::Active;
+    case ScenePhase::inactive: return Phase::Inactive;
+    case ScenePhase::background: break;
     }
     return Phase::Background;
 }
@@ -273,25 +267,13 @@ QString BrisvaneRootModel::headerTitle() const
     return brisvane::headerTitle(m_surface, isGregorianPressed(), m_model->cycle(), m_model->moonTitle(showRunes()));
 }
 
-bool BrisvaneRootModel::headerOpensStory() const
-{
-    return brisvane::headerOpensStory(m_surface);
-}
+bool BrisvaneRootModel::headerOpensStory() const { return brisvane::headerOpensStory(m_surface); }
 
-QString BrisvaneRootModel::calendarAppearance() const
-{
-    return m_appearance->selectionRaw();
-}
+QString BrisvaneRootModel::calendarAppearance() const { return m_appearance->selectionRaw(); }
 
-QString BrisvaneRootModel::appearanceSymbol() const
-{
-    return toolbarRules::appearanceSymbol(calendarAppearance());
-}
+QString BrisvaneRootModel::appearanceSymbol() const { return toolbarRules::appearanceSymbol(calendarAppearance()); }
 
-QString BrisvaneRootModel::appearanceTooltip() const
-{
-    return toolbarRules::appearanceTooltip(calendarAppearance());
-}
+QString BrisvaneRootModel::appearanceTooltip() const { return toolbarRules::appearanceTooltip(calendarAppearance()); }
 
 bool BrisvaneRootModel::isDark() const
 {
@@ -318,15 +300,9 @@ std::optional<CalendarPreferencesError> BrisvaneRootModel::applyAccountPreferenc
 
 // --- Toolbar, surfaces, sidebar and search -------------------------------------------------
 
-void BrisvaneRootModel::navigate(int step)
-{
-    toolbarRules::navigate(*m_model, m_surface, step);
-}
+void BrisvaneRootModel::navigate(int step) { toolbarRules::navigate(*m_model, m_surface, step); }
 
-void BrisvaneRootModel::goToToday()
-{
-    m_model->goToToday();
-}
+void BrisvaneRootModel::goToToday() { m_model->goToToday(); }
 
 void BrisvaneRootModel::chooseNewEvent()
 {
@@ -361,15 +337,9 @@ void BrisvaneRootModel::chooseSearchResult(const QVariant &result)
         chooseSearchResult(result.value<EventSearchResult>());
 }
 
-void BrisvaneRootModel::cycleAppearance()
-{
-    m_appearance->setSelection(toolbarRules::nextAppearance(calendarAppearance()));
-}
+void BrisvaneRootModel::cycleAppearance() { m_appearance->setSelection(toolbarRules::nextAppearance(calendarAppearance())); }
 
-void BrisvaneRootModel::openSettings()
-{
-    m_settingsOpener.openSettings();
-}
+void BrisvaneRootModel::openSettings() { m_settingsOpener.openSettings(); }
 
 void BrisvaneRootModel::openMonthStory()
 {
@@ -395,10 +365,7 @@ void BrisvaneRootModel::endMonthStoryHover()
         m_story->previewCalendarLore(CalendarLoreTopic::month(cycle->moonNumber), {});
 }
 
-void BrisvaneRootModel::dismissCalendarError()
-{
-    m_model->clearShowingCalendarError();
-}
+void BrisvaneRootModel::dismissCalendarError() { m_model->clearShowingCalendarError(); }
 
 void BrisvaneRootModel::openDay(Instant projectionDay)
 {
@@ -412,10 +379,7 @@ void BrisvaneRootModel::openDayKey(const QString &dayKey)
         openDay(*day);
 }
 
-void BrisvaneRootModel::addEventOnDay(Instant projectionDay)
-{
-    m_creation->beginAddingEvent(projectionDay, false, false);
-}
+void BrisvaneRootModel::addEventOnDay(Instant projectionDay) { m_creation->beginAddingEvent(projectionDay, false, false); }
 
 void BrisvaneRootModel::addEventOnDayKey(const QString &dayKey)
 {
@@ -423,10 +387,7 @@ void BrisvaneRootModel::addEventOnDayKey(const QString &dayKey)
         addEventOnDay(*day);
 }
 
-void BrisvaneRootModel::addEventAt(Instant start)
-{
-    m_creation->beginAddingEvent(start, true, false);
-}
+void BrisvaneRootModel::addEventAt(Instant start) { m_creation->beginAddingEvent(start, true, false); }
 
 bool BrisvaneRootModel::isDayInteractionEnabled() const
 {

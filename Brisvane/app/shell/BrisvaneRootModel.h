@@ -5,9 +5,9 @@
 #include "app/shell/CreationFlow.h"
 #include "app/shell/DesktopSurface.h"
 #include "app/shell/LoreArt.h"
+#include "app/shell/LoreOverlay.h"
 #include "app/shell/ScenePhase.h"
 #include "app/shell/SettingsOpener.h"
-#include "app/shell/LoreOverlay.h"
 #include "app/shell/WeatherLoop.h"
 #include "app/shell/WindowSettings.h"
 #include "calendars/BrisvaneModel.h"
@@ -34,8 +34,8 @@ class EffectiveAppearance;
 struct BrisvaneRootEnvironment
 {
     BrisvaneModelEnvironment model; // its store is required
-    UserDefaults *defaults = nullptr;  // the standard defaults when none
-    CalendarAppearance *appearance = nullptr;           // the process-wide holder when none
+    UserDefaults *defaults = nullptr; // the standard defaults when none
+    CalendarAppearance *appearance = nullptr; // the process-wide holder when none
     EffectiveAppearance *effectiveAppearance = nullptr; // the application's when none
     std::function<std::unique_ptr<AmbientWeather>(UserDefaults &)> makeWeather;
     std::function<std::unique_ptr<CalendarIdentityService>()> makeIdentity;
@@ -69,11 +69,15 @@ class BrisvaneRootModel : public QObject
     Q_PROPERTY(bool showingSearch READ showingSearch WRITE setShowingSearch NOTIFY showingSearchChanged)
     Q_PROPERTY(bool showingCalendars READ showingCalendars WRITE setShowingCalendars NOTIFY showingCalendarsChanged)
     Q_PROPERTY(bool showingInvitations READ showingInvitations WRITE setShowingInvitations NOTIFY showingInvitationsChanged)
-    Q_PROPERTY(bool showingCreationChoices READ showingCreationChoices WRITE setShowingCreationChoices NOTIFY showingCreationChoicesChanged)
-    Q_PROPERTY(bool isGregorianMousePressed READ isGregorianMousePressed WRITE setGregorianMousePressed NOTIFY isGregorianMousePressedChanged)
-    Q_PROPERTY(bool isGregorianKeyboardPressed READ isGregorianKeyboardPressed WRITE setGregorianKeyboardPressed NOTIFY isGregorianKeyboardPressedChanged)
+    Q_PROPERTY(bool showingCreationChoices READ showingCreationChoices WRITE setShowingCreationChoices NOTIFY
+                   showingCreationChoicesChanged)
+    Q_PROPERTY(bool isGregorianMousePressed READ isGregorianMousePressed WRITE setGregorianMousePressed NOTIFY
+                   isGregorianMousePressedChanged)
+    Q_PROPERTY(bool isGregorianKeyboardPressed READ isGregorianKeyboardPressed WRITE setGregorianKeyboardPressed NOTIFY
+                   isGregorianKeyboardPressedChanged)
     Q_PROPERTY(bool isGregorianPressed READ isGregorianPressed NOTIFY isGregorianPressedChanged)
-    Q_PROPERTY(bool canPreviewGregorianWithKeyboard READ canPreviewGregorianWithKeyboard NOTIFY canPreviewGregorianWithKeyboardChanged)
+    Q_PROPERTY(
+        bool canPreviewGregorianWithKeyboard READ canPreviewGregorianWithKeyboard NOTIFY canPreviewGregorianWithKeyboardChanged)
     Q_PROPERTY(Phase scenePhase READ viewPhase NOTIFY scenePhaseChanged)
     Q_PROPERTY(int settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerTitleChanged)
@@ -237,7 +241,7 @@ Q_SIGNALS:
 private:
     void changed();
     void followScenePhase(ScenePhase phase);
-    template<typename T>
+    template <typename T>
     void notify(T &shown, T now, void (BrisvaneRootModel::*signal)());
     void showWeatherChanged();
     void portableSettingsMaybeChanged();

@@ -1,8 +1,8 @@
 // The window's start-up, refresh and weather work, and its reactions to changes.
 #include "app/shell/BrisvaneRootModel.h"
 
-#include "app/shell/CalendarAppearance.h"
 #include "app/shell/AppIconRenderer.h"
+#include "app/shell/CalendarAppearance.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -10,10 +10,7 @@
 
 namespace brisvane {
 
-void BrisvaneRootModel::startDetached(std::function<QCoro::Task<>()> work)
-{
-    m_tasks.start(std::move(work));
-}
+void BrisvaneRootModel::startDetached(std::function<QCoro::Task<>()> work) { m_tasks.start(std::move(work)); }
 
 void BrisvaneRootModel::windowAppeared()
 {
@@ -79,7 +76,7 @@ ScenePhase BrisvaneRootModel::computedPhase() const
 {
     const Qt::ApplicationState app = QGuiApplication::applicationState();
     return scenePhaseOf(m_windowActive, m_windowExposed, app == Qt::ApplicationActive,
-                         app == Qt::ApplicationHidden || app == Qt::ApplicationSuspended);
+                        app == Qt::ApplicationHidden || app == Qt::ApplicationSuspended);
 }
 
 void BrisvaneRootModel::setWindowState(bool active, bool exposed)

@@ -15,8 +15,8 @@ const QString kKey = QString(BrisvaneSharedStore::calendarAppearanceKey);
 
 CalendarAppearance &CalendarAppearance::shared()
 {
-    static auto *instance = new CalendarAppearance(BrisvaneSharedStore::defaults(), EffectiveAppearance::shared(),
-                                                      QCoreApplication::instance());
+    static auto *instance =
+        new CalendarAppearance(BrisvaneSharedStore::defaults(), EffectiveAppearance::shared(), QCoreApplication::instance());
     return *instance;
 }
 
@@ -25,8 +25,8 @@ CalendarAppearance::CalendarAppearance(UserDefaults &store, EffectiveAppearance 
     , m_store(&store)
     , m_appearance(&appearance)
 {
-    m_selection = calendarAppearance::fromString(store.string(kKey).value_or(QString()))
-                      .value_or(BrisvaneCalendarAppearance::system);
+    m_selection =
+        calendarAppearance::fromString(store.string(kKey).value_or(QString())).value_or(BrisvaneCalendarAppearance::system);
 }
 
 void CalendarAppearance::setSelection(BrisvaneCalendarAppearance selection)
@@ -48,10 +48,7 @@ void CalendarAppearance::setSelectionRaw(const QString &raw)
         setSelection(*choice);
 }
 
-void CalendarAppearance::apply(const QString &text)
-{
-    apply(text, EffectiveAppearance::shared());
-}
+void CalendarAppearance::apply(const QString &text) { apply(text, EffectiveAppearance::shared()); }
 
 void CalendarAppearance::apply(const QString &text, EffectiveAppearance &appearance)
 {

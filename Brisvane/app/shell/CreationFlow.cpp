@@ -57,12 +57,9 @@ CreationFlow::Editor CreationFlow::editorKind() const
 QString CreationFlow::editor() const
 {
     switch (editorKind()) {
-    case Editor::Event:
-        return QStringLiteral("event");
-    case Editor::Reminder:
-        return QStringLiteral("reminder");
-    case Editor::NoEditor:
-        break;
+    case Editor::Event: return QStringLiteral("event");
+    case Editor::Reminder: return QStringLiteral("reminder");
+    case Editor::NoEditor: break;
     }
     return {};
 }

@@ -3,8 +3,8 @@
 #include "calendars/CalendarEvent.h"
 #include "calendars/EventDraft.h"
 #include "calendars/ReminderDraft.h"
-#include "core/ViewTasks.h"
 #include "core/Instant.h"
+#include "core/ViewTasks.h"
 #include "editor/EventEditChoices.h"
 
 #include <QObject>

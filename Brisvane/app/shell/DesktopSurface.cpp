@@ -5,12 +5,9 @@ namespace brisvane::desktopSurface {
 QString toString(DesktopSurface surface)
 {
     switch (surface) {
-    case DesktopSurface::day:
-        return QStringLiteral("Day");
-    case DesktopSurface::moon:
-        return QStringLiteral("Month");
-    case DesktopSurface::year:
-        return QStringLiteral("Year");
+    case DesktopSurface::day: return QStringLiteral("Day");
+    case DesktopSurface::moon: return QStringLiteral("Month");
+    case DesktopSurface::year: return QStringLiteral("Year");
     }
     return {};
 }

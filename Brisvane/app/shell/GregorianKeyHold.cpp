@@ -20,8 +20,8 @@ void GregorianKeyHold::release(bool notify)
 
 bool GregorianKeyHold::qualifies(const KeyHoldEvent &event, const KeyHoldContext &context, bool enabled)
 {
-    return event.type == KeyHoldEvent::Type::press && enabled && context.windowIsActive && !context.sheetIsOpen
-        && !context.modalWindowIsOpen && !context.textInputHasFocus && !event.hasBlockingModifier;
+    return event.type == KeyHoldEvent::Type::press && enabled && context.windowIsActive && !context.sheetIsOpen &&
+        !context.modalWindowIsOpen && !context.textInputHasFocus && !event.hasBlockingModifier;
 }
 
 bool GregorianKeyHold::handle(const KeyHoldEvent &event, const KeyHoldContext &context)

@@ -33,7 +33,10 @@ struct KeyHoldContext
 class GregorianKeyHold
 {
 public:
-    explicit GregorianKeyHold(std::function<void(bool)> onHold = {}) : m_onHold(std::move(onHold)) {}
+    explicit GregorianKeyHold(std::function<void(bool)> onHold = {})
+        : m_onHold(std::move(onHold))
+    {
+    }
 
     void setOnHold(std::function<void(bool)> onHold) { m_onHold = std::move(onHold); }
     bool isEnabled() const { return m_enabled; }

@@ -4,9 +4,9 @@ namespace brisvane {
 
 bool canPreviewGregorianWithKeyboard(const KeyboardPreviewInputs &in)
 {
-    return in.surface != DesktopSurface::year && in.scenePhase == ScenePhase::active && !in.storyIsOpen
-        && !in.showingSearch && !in.showingInvitations && !in.showingCreationChoices && !in.eventDraftIsOpen
-        && !in.reminderDraftIsOpen && !in.calendarErrorIsShown;
+    return in.surface != DesktopSurface::year && in.scenePhase == ScenePhase::active && !in.storyIsOpen && !in.showingSearch &&
+        !in.showingInvitations && !in.showingCreationChoices && !in.eventDraftIsOpen && !in.reminderDraftIsOpen &&
+        !in.calendarErrorIsShown;
 }
 
 } // namespace brisvane

@@ -20,7 +20,10 @@ class SettingsOpener
 public:
     using Factory = std::function<std::unique_ptr<SettingsWindowController>()>;
 
-    explicit SettingsOpener(Factory factory) : m_factory(std::move(factory)) {}
+    explicit SettingsOpener(Factory factory)
+        : m_factory(std::move(factory))
+    {
+    }
 
     // Shows the window's panel, making it on first use.
     void openSettings();

@@ -37,15 +37,9 @@ QString invitationsAccessibilityLabel(qsizetype pending)
 void navigate(BrisvaneModel &model, DesktopSurface surface, int step)
 {
     switch (surface) {
-    case DesktopSurface::day:
-        model.moveDays(step);
-        break;
-    case DesktopSurface::moon:
-        model.moveCycle(step);
-        break;
-    case DesktopSurface::year:
-        model.moveYear(step);
-        break;
+    case DesktopSurface::day: model.moveDays(step); break;
+    case DesktopSurface::moon: model.moveCycle(step); break;
+    case DesktopSurface::year: model.moveYear(step); break;
     }
 }
 

@@ -4,20 +4,11 @@ using namespace brisvane;
 
 namespace brisvane {
 
-QString subscriptionText(bool isSubscribed)
-{
-    return isSubscribed ? QStringLiteral("Yes") : QStringLiteral("No");
-}
+QString subscriptionText(bool isSubscribed) { return isSubscribed ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
-QString itemsText(bool allowsEvents)
-{
-    return allowsEvents ? QStringLiteral("Editable") : QStringLiteral("Read-only");
-}
+QString itemsText(bool allowsEvents) { return allowsEvents ? QStringLiteral("Editable") : QStringLiteral("Read-only"); }
 
-QString dismissButtonTitle(bool isImmutable)
-{
-    return isImmutable ? QStringLiteral("Close") : QStringLiteral("Cancel");
-}
+QString dismissButtonTitle(bool isImmutable) { return isImmutable ? QStringLiteral("Close") : QStringLiteral("Cancel"); }
 
 } // namespace brisvane
 
@@ -59,7 +50,4 @@ void CalendarEditorModel::save()
     Q_EMIT errorChanged();
 }
 
-void CalendarEditorModel::cancel()
-{
-    Q_EMIT dismissed();
-}
+void CalendarEditorModel::cancel() { Q_EMIT dismissed(); }

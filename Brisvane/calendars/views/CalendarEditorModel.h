@@ -11,7 +11,7 @@
 namespace brisvane {
 // The fixed texts of the calendar details sheet.
 QString subscriptionText(bool isSubscribed); // "Yes" / "No"
-QString itemsText(bool allowsEvents);        // "Editable" / "Read-only"
+QString itemsText(bool allowsEvents); // "Editable" / "Read-only"
 QString dismissButtonTitle(bool isImmutable); // "Close" / "Cancel"
 } // namespace brisvane
 
@@ -36,7 +36,8 @@ class CalendarEditorModel : public QObject
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
-    using SaveFunction = std::function<brisvane::Result<brisvane::Done, brisvane::WriteError>(const brisvane::CalendarEditDraft &)>;
+    using SaveFunction =
+        std::function<brisvane::Result<brisvane::Done, brisvane::WriteError>(const brisvane::CalendarEditDraft &)>;
 
     CalendarEditorModel(brisvane::CalendarEditDraft draft, SaveFunction onSave, QObject *parent = nullptr);
 

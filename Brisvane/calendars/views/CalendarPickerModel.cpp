@@ -43,10 +43,7 @@ void CalendarPickerModel::choose(int row)
     setSelection(m_calendars[static_cast<std::size_t>(row)].calendarIdentifier);
 }
 
-int CalendarPickerModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int CalendarPickerModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant CalendarPickerModel::data(const QModelIndex &index, int role) const
 {
@@ -54,12 +51,9 @@ QVariant CalendarPickerModel::data(const QModelIndex &index, int role) const
         return {};
     const StoreCalendar &calendar = m_calendars[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case IdentifierRole:
-        return calendar.calendarIdentifier;
-    case TitleRole:
-        return calendar.title;
-    case SwatchColorRole:
-        return CalendarDisplayColor::of(calendar).color();
+    case IdentifierRole: return calendar.calendarIdentifier;
+    case TitleRole: return calendar.title;
+    case SwatchColorRole: return CalendarDisplayColor::of(calendar).color();
     }
     return {};
 }

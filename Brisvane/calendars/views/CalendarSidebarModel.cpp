@@ -18,9 +18,9 @@ void CalendarSidebarModel::setModel(brisvane::BrisvaneModel *model)
     if (!rebindCalendarModel(m_model, model, this))
         return;
     if (m_model) {
-        for (auto signal : {&BrisvaneModel::eventAuthorizationChanged, &BrisvaneModel::reminderAuthorizationChanged,
-                            &BrisvaneModel::calendarsChanged, &BrisvaneModel::allCalendarEventsChanged,
-                            &BrisvaneModel::remindersByDayChanged})
+        for (auto signal :
+             {&BrisvaneModel::eventAuthorizationChanged, &BrisvaneModel::reminderAuthorizationChanged,
+              &BrisvaneModel::calendarsChanged, &BrisvaneModel::allCalendarEventsChanged, &BrisvaneModel::remindersByDayChanged})
             connect(m_model, signal, this, &CalendarSidebarModel::scheduleReload);
         connect(&m_model->eventStore(), &CalendarStore::changed, this, &CalendarSidebarModel::scheduleReload);
     }

@@ -29,10 +29,7 @@ void InvitationInboxModel::setModel(brisvane::BrisvaneModel *model)
     Q_EMIT modelChanged();
 }
 
-Workspace *InvitationInboxModel::workspace() const
-{
-    return m_workspace ? m_workspace.data() : &Workspace::shared();
-}
+Workspace *InvitationInboxModel::workspace() const { return m_workspace ? m_workspace.data() : &Workspace::shared(); }
 
 void InvitationInboxModel::setWorkspace(Workspace *workspace)
 {

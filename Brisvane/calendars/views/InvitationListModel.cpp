@@ -19,10 +19,7 @@ void InvitationListModel::setInvitations(const QList<CalendarInvitation> &invita
     Q_EMIT countChanged();
 }
 
-int InvitationListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int InvitationListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant InvitationListModel::data(const QModelIndex &index, int role) const
 {
@@ -30,24 +27,19 @@ QVariant InvitationListModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows.at(index.row());
     switch (role) {
-    case IdentifierRole:
-        return row.invitation.id;
-    case TitleRole:
-        return row.invitation.title;
-    case DateTextRole:
-        return row.dateText;
-    case OrganizerRole:
-        return row.invitation.organizer;
-    case CalendarTitleRole:
-        return row.invitation.calendarTitle;
-    case ColorRole:
-        return row.invitation.color;
+    case IdentifierRole: return row.invitation.id;
+    case TitleRole: return row.invitation.title;
+    case DateTextRole: return row.dateText;
+    case OrganizerRole: return row.invitation.organizer;
+    case CalendarTitleRole: return row.invitation.calendarTitle;
+    case ColorRole: return row.invitation.color;
     }
     return {};
 }
 
 QHash<int, QByteArray> InvitationListModel::roleNames() const
 {
-    return {{IdentifierRole, "identifier"}, {TitleRole, "title"}, {DateTextRole, "dateText"},
-            {OrganizerRole, "organizer"}, {CalendarTitleRole, "calendarTitle"}, {ColorRole, "dotColor"}};
+    return {{IdentifierRole, "identifier"},       {TitleRole, "title"},
+            {DateTextRole, "dateText"},           {OrganizerRole, "organizer"},
+            {CalendarTitleRole, "calendarTitle"}, {ColorRole, "dotColor"}};
 }

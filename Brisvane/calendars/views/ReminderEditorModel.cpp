@@ -89,10 +89,7 @@ void ReminderEditorModel::setHasTime(bool on)
         edit([&](ReminderDraft &d) { d.hasTime = on; });
 }
 
-QString ReminderEditorModel::dueDateText() const
-{
-    return dayFieldText(m_draft.dueDate, m_calendar);
-}
+QString ReminderEditorModel::dueDateText() const { return dayFieldText(m_draft.dueDate, m_calendar); }
 
 void ReminderEditorModel::setDueDateText(const QString &text)
 {
@@ -100,10 +97,7 @@ void ReminderEditorModel::setDueDateText(const QString &text)
     edit([&](ReminderDraft &d) { d.dueDate = due.value_or(d.dueDate); });
 }
 
-QString ReminderEditorModel::dueTimeText() const
-{
-    return timeFieldText(m_draft.dueDate, m_calendar);
-}
+QString ReminderEditorModel::dueTimeText() const { return timeFieldText(m_draft.dueDate, m_calendar); }
 
 void ReminderEditorModel::setDueTimeText(const QString &text)
 {
@@ -119,10 +113,7 @@ QStringList ReminderEditorModel::alertLabels() const
     return labels;
 }
 
-int ReminderEditorModel::alertIndex() const
-{
-    return static_cast<int>(reminderAlert::allValues().indexOf(m_draft.alert));
-}
+int ReminderEditorModel::alertIndex() const { return static_cast<int>(reminderAlert::allValues().indexOf(m_draft.alert)); }
 
 void ReminderEditorModel::setAlertIndex(int index)
 {

@@ -1,9 +1,9 @@
 #include "calendars/views/SearchPanelModel.h"
 #include "calendars/ModelBinding.h"
 
-#include "core/views/GlassStyle.h"
 #include "calendars/views/DateFieldText.h"
 #include "calendars/views/SearchPanelTexts.h"
+#include "core/views/GlassStyle.h"
 
 using namespace brisvane;
 
@@ -17,9 +17,9 @@ void SearchPanelModel::setModel(brisvane::BrisvaneModel *model)
     if (!rebindCalendarModel(m_model, model, this))
         return;
     if (m_model) {
-        for (auto signal : {&BrisvaneModel::searchQueryChanged, &BrisvaneModel::searchErrorChanged,
-                            &BrisvaneModel::searchedPagesChanged, &BrisvaneModel::searchPageCountChanged,
-                            &BrisvaneModel::eventAuthorizationChanged})
+        for (auto signal :
+             {&BrisvaneModel::searchQueryChanged, &BrisvaneModel::searchErrorChanged, &BrisvaneModel::searchedPagesChanged,
+              &BrisvaneModel::searchPageCountChanged, &BrisvaneModel::eventAuthorizationChanged})
             connect(m_model, signal, this, &SearchPanelModel::searchChanged);
         connect(m_model, &BrisvaneModel::isSearchingChanged, this, &SearchPanelModel::searchingChanged);
         connect(m_model, &BrisvaneModel::searchStartChanged, this, &SearchPanelModel::rangeChanged);
@@ -41,10 +41,7 @@ void SearchPanelModel::setShowGregorianDates(bool show)
     Q_EMIT presentationChanged();
 }
 
-QString SearchPanelModel::weekStart() const
-{
-    return lunarWeekStart::toString(m_weekStart);
-}
+QString SearchPanelModel::weekStart() const { return lunarWeekStart::toString(m_weekStart); }
 
 void SearchPanelModel::setWeekStart(const QString &raw)
 {
@@ -126,10 +123,7 @@ SearchPanelModel::Area SearchPanelModel::area() const
     return static_cast<Area>(searchPanelArea(hasCalendarAccess(), m_model ? m_model->searchError() : std::nullopt, query()));
 }
 
-QString SearchPanelModel::countText() const
-{
-    return searchCountText(m_results.count());
-}
+QString SearchPanelModel::countText() const { return searchCountText(m_results.count()); }
 
 QString SearchPanelModel::progressText() const
 {

@@ -21,10 +21,7 @@ QString searchCountText(int results)
     return QString::number(results) + (results == 1 ? QStringLiteral(" event") : QStringLiteral(" events"));
 }
 
-QString searchProgressText(int searchedPages, int pageCount)
-{
-    return QStringLiteral("%1/%2").arg(searchedPages).arg(pageCount);
-}
+QString searchProgressText(int searchedPages, int pageCount) { return QStringLiteral("%1/%2").arg(searchedPages).arg(pageCount); }
 
 QString searchProgressAccessibleName(int searchedPages, int pageCount)
 {

@@ -16,10 +16,7 @@ QImage readPicture(const QString &name)
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
-BrisvaneFullMoonHue hueOf(const QString &raw)
-{
-    return fullMoonHue::fromString(raw).value_or(BrisvaneFullMoonHue::defaultHue);
-}
+BrisvaneFullMoonHue hueOf(const QString &raw) { return fullMoonHue::fromString(raw).value_or(BrisvaneFullMoonHue::defaultHue); }
 
 } // namespace
 
@@ -28,8 +25,8 @@ BrisvaneMoonDisc::BrisvaneMoonDisc(QQuickItem *parent)
 {
     setAntialiasing(true);
     m_gate = new MoonAnimationGate(this, [this](bool isVisible) {
-        return m_isFullMoon && hueOf(m_hue) == BrisvaneFullMoonHue::ethereal
-            && moonTint::shouldAnimate(m_animated, isVisible, m_sceneActive, m_reduceMotion);
+        return m_isFullMoon && hueOf(m_hue) == BrisvaneFullMoonHue::ethereal &&
+            moonTint::shouldAnimate(m_animated, isVisible, m_sceneActive, m_reduceMotion);
     });
 }
 
@@ -45,15 +42,9 @@ const QImage &BrisvaneMoonDisc::newPicture()
     return picture;
 }
 
-bool BrisvaneMoonDisc::hasPicture() const
-{
-    return !(m_isFullMoon ? fullPicture() : newPicture()).isNull();
-}
+bool BrisvaneMoonDisc::hasPicture() const { return !(m_isFullMoon ? fullPicture() : newPicture()).isNull(); }
 
-bool BrisvaneMoonDisc::isAnimating() const
-{
-    return m_gate->isRunning();
-}
+bool BrisvaneMoonDisc::isAnimating() const { return m_gate->isRunning(); }
 
 void BrisvaneMoonDisc::changedSetting()
 {

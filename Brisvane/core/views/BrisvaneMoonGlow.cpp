@@ -9,10 +9,7 @@
 using namespace brisvane;
 
 namespace {
-BrisvaneFullMoonHue hueOf(const QString &raw)
-{
-    return fullMoonHue::fromString(raw).value_or(BrisvaneFullMoonHue::defaultHue);
-}
+BrisvaneFullMoonHue hueOf(const QString &raw) { return fullMoonHue::fromString(raw).value_or(BrisvaneFullMoonHue::defaultHue); }
 } // namespace
 
 BrisvaneMoonGlow::BrisvaneMoonGlow(QQuickItem *parent)

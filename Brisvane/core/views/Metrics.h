@@ -28,17 +28,17 @@ class Metrics : public QObject
 public:
     using QObject::QObject;
 
-    static constexpr int stamp = 9;        // a weather stamp's temperature
-    static constexpr int caption = 10;     // secondary lines, dates, counts
+    static constexpr int stamp = 9; // a weather stamp's temperature
+    static constexpr int caption = 10; // secondary lines, dates, counts
     static constexpr int subheadline = 11; // small labels, the Gregorian tab, week captions
-    static constexpr int callout = 12;     // event chips, bars, list rows
-    static constexpr int body = 13;        // ordinary text and controls
-    static constexpr int title3 = 15;      // a form's heading
-    static constexpr int title2 = 17;      // a sheet's or panel's heading
-    static constexpr int heading = 20;     // a placeholder's heading, a day number
-    static constexpr int title = 22;       // a surface placeholder's title
-    static constexpr int display = 24;     // the window's header title, a story's title
-    static constexpr int glyph = 40;       // a large symbol standing for a state
+    static constexpr int callout = 12; // event chips, bars, list rows
+    static constexpr int body = 13; // ordinary text and controls
+    static constexpr int title3 = 15; // a form's heading
+    static constexpr int title2 = 17; // a sheet's or panel's heading
+    static constexpr int heading = 20; // a placeholder's heading, a day number
+    static constexpr int title = 22; // a surface placeholder's title
+    static constexpr int display = 24; // the window's header title, a story's title
+    static constexpr int glyph = 40; // a large symbol standing for a state
 
     static constexpr int emphasis = QFont::Medium;
     static constexpr int strong = QFont::DemiBold;

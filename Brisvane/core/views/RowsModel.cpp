@@ -106,10 +106,7 @@ QVariant RowsModel::value(int row, const QString &role) const
     return m_rows[row][column];
 }
 
-int RowsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
+int RowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : static_cast<int>(m_rows.size()); }
 
 QVariant RowsModel::data(const QModelIndex &index, int role) const
 {

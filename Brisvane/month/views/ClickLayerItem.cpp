@@ -47,10 +47,7 @@ brisvane::ClickLayer::Clock ClickLayerItem::clock()
             }};
 }
 
-void ClickLayerItem::setClockForTesting(std::optional<brisvane::ClickLayer::Clock> clock)
-{
-    testClock() = std::move(clock);
-}
+void ClickLayerItem::setClockForTesting(std::optional<brisvane::ClickLayer::Clock> clock) { testClock() = std::move(clock); }
 
 void ClickLayerItem::setIdentity(const QString &identity)
 {
@@ -126,15 +123,9 @@ void ClickLayerItem::armTimer()
     m_timer.start(static_cast<int>(std::ceil(wait * 1000)));
 }
 
-void ClickLayerItem::hoverEnterEvent(QHoverEvent *)
-{
-    setHovered(true);
-}
+void ClickLayerItem::hoverEnterEvent(QHoverEvent *) { setHovered(true); }
 
-void ClickLayerItem::hoverLeaveEvent(QHoverEvent *)
-{
-    setHovered(false);
-}
+void ClickLayerItem::hoverLeaveEvent(QHoverEvent *) { setHovered(false); }
 
 void ClickLayerItem::setHovered(bool hovered)
 {

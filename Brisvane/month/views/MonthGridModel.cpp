@@ -123,10 +123,7 @@ void MonthGridModel::setShowWeather(bool v)
     Q_EMIT settingsChanged();
 }
 
-QString MonthGridModel::weekStart() const
-{
-    return lunarWeekStart::toString(m_weekStart);
-}
+QString MonthGridModel::weekStart() const { return lunarWeekStart::toString(m_weekStart); }
 
 void MonthGridModel::setWeekStart(const QString &raw)
 {
@@ -140,10 +137,7 @@ void MonthGridModel::setWeekStart(const QString &raw)
     Q_EMIT settingsChanged();
 }
 
-QString MonthGridModel::fullMoonHue() const
-{
-    return fullMoonHue::toString(m_fullMoonHue);
-}
+QString MonthGridModel::fullMoonHue() const { return fullMoonHue::toString(m_fullMoonHue); }
 
 void MonthGridModel::setFullMoonHue(const QString &raw)
 {
@@ -174,10 +168,7 @@ void MonthGridModel::setWeatherSource(AmbientWeatherSource *weather)
     scheduleRebuild();
 }
 
-void MonthGridModel::setLoreOpener(CalendarLoreOpener *opener)
-{
-    m_opener = opener ? opener : m_noOpener.get();
-}
+void MonthGridModel::setLoreOpener(CalendarLoreOpener *opener) { m_opener = opener ? opener : m_noOpener.get(); }
 
 void MonthGridModel::scheduleRebuild()
 {
@@ -208,14 +199,13 @@ bool MonthGridModel::Inputs::sameAs(const Inputs &other) const
     const auto sameProjection = [](const std::optional<BrisvaneProjection> &a, const std::optional<BrisvaneProjection> &b) {
         if (!a || !b)
             return !a && !b;
-        return a->events().isSharedWith(b->events()) && a->moonDays().isSharedWith(b->moonDays())
-            && a->centerDate() == b->centerDate() && a->runicScript() == b->runicScript();
+        return a->events().isSharedWith(b->events()) && a->moonDays().isSharedWith(b->moonDays()) &&
+            a->centerDate() == b->centerDate() && a->runicScript() == b->runicScript();
     };
-    return sameProjection(projection, other.projection) && selectedDate == other.selectedDate && todayKey == other.todayKey
-        && isLoadingProjection == other.isLoadingProjection && projectionError == other.projectionError
-        && allCalendarEvents.isSharedWith(other.allCalendarEvents)
-        && calendarEventsByDay.isSharedWith(other.calendarEventsByDay) && remindersByDay.isSharedWith(other.remindersByDay)
-        && forecast == other.forecast && makerFeeds == other.makerFeeds;
+    return sameProjection(projection, other.projection) && selectedDate == other.selectedDate && todayKey == other.todayKey &&
+        isLoadingProjection == other.isLoadingProjection && projectionError == other.projectionError &&
+        allCalendarEvents.isSharedWith(other.allCalendarEvents) && calendarEventsByDay.isSharedWith(other.calendarEventsByDay) &&
+        remindersByDay.isSharedWith(other.remindersByDay) && forecast == other.forecast && makerFeeds == other.makerFeeds;
 }
 
 const MonthGridModel::CanonicalIndex &MonthGridModel::canonicalIndex(const BrisvaneProjection &projection)
@@ -297,8 +287,8 @@ void MonthGridModel::rebuild()
     const WeekdayTitleOf title = [model = m_model](LunarWeekday weekday, bool runes) {
         return model ? model->weekdayTitle(weekday, runes) : lunarWeekday::norseName(weekday);
     };
-    m_headers.setRows(monthRows::headerRows(monthWeekdayHeaders(m_weekStart, m_showGregorianDates, m_showRunes, title),
-                                            m_gridSize.width()));
+    m_headers.setRows(
+        monthRows::headerRows(monthWeekdayHeaders(m_weekStart, m_showGregorianDates, m_showRunes, title), m_gridSize.width()));
     if (m_hasCycle)
         prepareWeather();
     ++m_revision;

@@ -2,18 +2,18 @@
 
 #include "calendars/BrisvaneModel.h"
 #include "core/ViewTasks.h"
+#include "core/views/RowsModel.h"
 #include "month/MonthGridConstants.h"
 #include "month/MonthGridHeader.h"
 #include "month/MonthGridValues.h"
-#include "core/views/RowsModel.h"
 #include "stories/CalendarLoreOpener.h"
 #include "weather/AmbientWeatherSource.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>

@@ -25,16 +25,18 @@ QList<QByteArray> names(std::initializer_list<const char *> list)
 const QList<QByteArray> &cellRoles()
 {
     static const QList<QByteArray> roles =
-        names({"cellIndex", "dayKey", "cellName", "groundName", "frameX", "frameY", "frameWidth", "frameHeight", "isOutsideCycle",
-               "isToday", "isMoonFeastDay", "hasBand", "bandPieceHeight", "position0", "color0", "position1", "color1", "position2",
-               "color2", "position3", "color3", "showsGregorianTab", "gregorianDay", "accessibilityLabel"});
+        names({"cellIndex",       "dayKey",      "cellName",       "groundName",        "frameX",         "frameY",
+               "frameWidth",      "frameHeight", "isOutsideCycle", "isToday",           "isMoonFeastDay", "hasBand",
+               "bandPieceHeight", "position0",   "color0",         "position1",         "color1",         "position2",
+               "color2",          "position3",   "color3",         "showsGregorianTab", "gregorianDay",   "accessibilityLabel"});
     return roles;
 }
 
 const QList<QByteArray> &barRoles()
 {
-    static const QList<QByteArray> roles = names({"barId", "frameX", "frameY", "frameWidth", "frameHeight", "barOpacity", "capsuleColor",
-                                                  "shadowColor", "titleColor", "title", "showsTitle", "titleWidth"});
+    static const QList<QByteArray> roles =
+        names({"barId", "frameX", "frameY", "frameWidth", "frameHeight", "barOpacity", "capsuleColor", "shadowColor",
+               "titleColor", "title", "showsTitle", "titleWidth"});
     return roles;
 }
 
@@ -91,9 +93,19 @@ QList<Row> cellRows(const MonthGridValues &grid)
     for (const MonthGridCell &cell : grid.cells) {
         const MonthDayCellValues &v = cell.values;
         // Item names come ready: a name put together in a binding costs a script run per cell.
-        Row row{cell.index, v.dayKey, QStringLiteral("cell-") + v.dayKey, QStringLiteral("ground-") + v.dayKey,
-                cell.frame.x(), cell.frame.y(), cell.frame.width(), cell.frame.height(), v.isOutsideCycle, v.isToday,
-                v.isMoonFeastDay, v.moonBand.has_value(), cell.frame.height() / 2};
+        Row row{cell.index,
+                v.dayKey,
+                QStringLiteral("cell-") + v.dayKey,
+                QStringLiteral("ground-") + v.dayKey,
+                cell.frame.x(),
+                cell.frame.y(),
+                cell.frame.width(),
+                cell.frame.height(),
+                v.isOutsideCycle,
+                v.isToday,
+                v.isMoonFeastDay,
+                v.moonBand.has_value(),
+                cell.frame.height() / 2};
         // The band's stops, clear without a band.
         const QVariantList stops = bandStops(v.bandFill);
         for (int i = 0; i < 4; ++i) {
@@ -163,8 +175,8 @@ QList<Row> captionRows(const MonthGridValues &grid)
 {
     QList<Row> rows;
     for (const monthOverlay::WeekCaption &caption : grid.captions)
-        rows.append(Row{caption.row, caption.text, caption.frame.x(), caption.frame.y(), caption.frame.width(),
-                        caption.frame.height()});
+        rows.append(
+            Row{caption.row, caption.text, caption.frame.x(), caption.frame.y(), caption.frame.width(), caption.frame.height()});
     return rows;
 }
 
@@ -184,8 +196,8 @@ QList<Row> headerRows(const QList<MonthWeekdayHeaderValues> &headers, double gri
     QList<Row> rows;
     for (qsizetype i = 0; i < headers.size(); ++i) {
         const MonthWeekdayHeaderValues &h = headers[i];
-        rows.append(Row{lunarWeekday::number(h.weekday), h.title, h.accessibilityLabel, h.helpText, columns[i].x(),
-                        columns[i].width()});
+        rows.append(
+            Row{lunarWeekday::number(h.weekday), h.title, h.accessibilityLabel, h.helpText, columns[i].x(), columns[i].width()});
     }
     return rows;
 }

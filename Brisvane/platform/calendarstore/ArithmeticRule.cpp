@@ -17,15 +17,9 @@ const qint64 kLastDay = utc::daysFromCivil(9999, 12, 31);
 // Far enough for any day of the years above; keeps casts of huge or infinite times defined.
 constexpr double kWallLimit = 4e11;
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
+qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-qint64 ceilDiv(qint64 a, qint64 b)
-{
-    return -floorDiv(-a, b);
-}
+qint64 ceilDiv(qint64 a, qint64 b) { return -floorDiv(-a, b); }
 
 qint64 dayOfWall(double wall)
 {
@@ -34,10 +28,7 @@ qint64 dayOfWall(double wall)
     return static_cast<qint64>(std::floor(std::clamp(wall, -kWallLimit, kWallLimit) / kSecondsPerDay)) + kDay2001;
 }
 
-bool isLeap(qint64 year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeap(qint64 year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(qint64 year, int month)
 {
@@ -114,9 +105,9 @@ std::optional<ArithmeticRule> ArithmeticRule::make(const RecurrenceRule &rule, d
         }
         return true;
     };
-    if (!setBits(rule.daysOfTheMonth, 31, a.m_monthDays, a.m_monthDaysFromEnd)
-        || !setBits(rule.daysOfTheYear, 366, a.m_yearDays, a.m_yearDaysFromEnd)
-        || !setBits(rule.weeksOfTheYear, 53, a.m_weeks, a.m_weeksFromEnd))
+    if (!setBits(rule.daysOfTheMonth, 31, a.m_monthDays, a.m_monthDaysFromEnd) ||
+        !setBits(rule.daysOfTheYear, 366, a.m_yearDays, a.m_yearDaysFromEnd) ||
+        !setBits(rule.weeksOfTheYear, 53, a.m_weeks, a.m_weeksFromEnd))
         return std::nullopt;
     a.m_hasMonthDays = !rule.daysOfTheMonth.empty();
     a.m_hasYearDays = !rule.daysOfTheYear.empty();
@@ -149,8 +140,7 @@ std::optional<ArithmeticRule> ArithmeticRule::make(const RecurrenceRule &rule, d
 qint64 ArithmeticRule::unitOfDay(qint64 day) const
 {
     switch (m_frequency) {
-    case F::daily:
-        return day;
+    case F::daily: return day;
     case F::weekly:
         // Day 0 (1970-01-01) was a Thursday; weeks count from the first week start on or after it.
         return floorDiv(day - (m_weekStart - 5 + 7) % 7, 7);
@@ -158,8 +148,7 @@ qint64 ArithmeticRule::unitOfDay(qint64 day) const
         const CivilDate c = utc::civilFromDays(day);
         return c.year * 12 + (c.month - 1);
     }
-    case F::yearly:
-        return utc::civilFromDays(day).year;
+    case F::yearly: return utc::civilFromDays(day).year;
     }
     return day;
 }
@@ -180,16 +169,15 @@ bool ArithmeticRule::weekNumberMatches(qint64 day, qint64 year) const
     return m_weeks.test(static_cast<std::size_t>(week)) || m_weeksFromEnd.test(static_cast<std::size_t>(weeks - week + 1));
 }
 
-bool ArithmeticRule::matches(qint64 day, qint64 year, int month, int monthDay, int monthLength, int yearDay,
-                             int yearLength) const
+bool ArithmeticRule::matches(qint64 day, qint64 year, int month, int monthDay, int monthLength, int yearDay, int yearLength) const
 {
     if (m_months && !(m_months >> month & 1))
         return false;
-    if (m_hasMonthDays && !m_monthDays.test(static_cast<std::size_t>(monthDay))
-        && !m_monthDaysFromEnd.test(static_cast<std::size_t>(monthLength - monthDay + 1)))
+    if (m_hasMonthDays && !m_monthDays.test(static_cast<std::size_t>(monthDay)) &&
+        !m_monthDaysFromEnd.test(static_cast<std::size_t>(monthLength - monthDay + 1)))
         return false;
-    if (m_hasYearDays && !m_yearDays.test(static_cast<std::size_t>(yearDay))
-        && !m_yearDaysFromEnd.test(static_cast<std::size_t>(yearLength - yearDay + 1)))
+    if (m_hasYearDays && !m_yearDays.test(static_cast<std::size_t>(yearDay)) &&
+        !m_yearDaysFromEnd.test(static_cast<std::size_t>(yearLength - yearDay + 1)))
         return false;
     if (!m_plainWeekdays && m_numberedWeekdays.empty())
         return !m_hasWeeks || weekNumberMatches(day, year);
@@ -233,9 +221,7 @@ void ArithmeticRule::unitDays(qint64 unit, std::vector<qint64> &out) const
         visitMonth(c.year, c.month, day - c.day + 1, c.day, c.day);
     };
     switch (m_frequency) {
-    case F::daily:
-        visitDay(unit);
-        break;
+    case F::daily: visitDay(unit); break;
     case F::weekly: {
         const qint64 first = unit * 7 + (m_weekStart - 5 + 7) % 7;
         for (qint64 day = first; day < first + 7; ++day)

@@ -37,7 +37,7 @@ private:
 
     struct Weekday
     {
-        int day;      // 1 is Sunday ... 7 is Saturday
+        int day; // 1 is Sunday ... 7 is Saturday
         int position; // 0 every such day of the period
     };
 
@@ -66,8 +66,8 @@ private:
     int m_plainWeekdays = 0; // bit n for day n
     std::vector<Weekday> m_numberedWeekdays;
     bool m_weekdaysInYear = false; // numbered weekdays count through the year, not the month
-    int m_months = 0;                  // bit n for month n; none limits nothing
-    std::bitset<32> m_monthDays;       // bit n for day n of the month
+    int m_months = 0; // bit n for month n; none limits nothing
+    std::bitset<32> m_monthDays; // bit n for day n of the month
     std::bitset<32> m_monthDaysFromEnd; // bit n for day -n
     std::bitset<367> m_yearDays;
     std::bitset<367> m_yearDaysFromEnd;

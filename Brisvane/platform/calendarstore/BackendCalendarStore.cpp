@@ -63,10 +63,7 @@ QStringList BackendCalendarStore::userAddressesIn(const StoreBackend &backend)
     return settings::decodeList(backend.setting(settings::kUserAddresses).value_or(QString()));
 }
 
-AuthorizationStatus BackendCalendarStore::authorizationStatus(EntityType type) const
-{
-    return authorizationIn(backend(), type);
-}
+AuthorizationStatus BackendCalendarStore::authorizationStatus(EntityType type) const { return authorizationIn(backend(), type); }
 
 QFuture<AccessAnswer> BackendCalendarStore::requestFullAccess(EntityType type)
 {
@@ -97,10 +94,7 @@ bool BackendCalendarStore::canWrite(EntityType type) const
     return s == AuthorizationStatus::fullAccess || s == AuthorizationStatus::writeOnly;
 }
 
-std::vector<StoreCalendar> BackendCalendarStore::calendars(EntityType type) const
-{
-    return calendarsIn(backend(), type);
-}
+std::vector<StoreCalendar> BackendCalendarStore::calendars(EntityType type) const { return calendarsIn(backend(), type); }
 
 std::optional<StoreCalendar> BackendCalendarStore::calendarWithIdentifier(const QString &identifier) const
 {
@@ -243,10 +237,7 @@ Result<StoreReminder, CalendarStoreError> BackendCalendarStore::saveReminder(con
     return stored;
 }
 
-QStringList BackendCalendarStore::userAddresses() const
-{
-    return userAddressesIn(backend());
-}
+QStringList BackendCalendarStore::userAddresses() const { return userAddressesIn(backend()); }
 
 Result<Done, CalendarStoreError> BackendCalendarStore::setUserAddresses(const QStringList &addresses)
 {

@@ -32,7 +32,10 @@ class CalendarStore : public QObject
 public:
     using OptionalIds = std::optional<QSet<QString>>;
 
-    explicit CalendarStore(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CalendarStore(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     virtual AuthorizationStatus authorizationStatus(EntityType type) const = 0;
     // Answers once; a granted request is remembered.
@@ -58,9 +61,8 @@ public:
     virtual Result<Done, CalendarStoreError> removeEvent(const StoreEvent &event, Span span) = 0;
 
     // Open reminders whose due date lies in [dueStart, dueEnd) (unbounded where none).
-    virtual QFuture<std::vector<StoreReminder>> incompleteReminders(std::optional<Instant> dueStart,
-                                                                    std::optional<Instant> dueEnd,
-                                                                    const OptionalIds &calendarIds = {}) = 0;
+    virtual QFuture<std::vector<StoreReminder>>
+    incompleteReminders(std::optional<Instant> dueStart, std::optional<Instant> dueEnd, const OptionalIds &calendarIds = {}) = 0;
     virtual Result<StoreReminder, CalendarStoreError> saveReminder(const StoreReminder &reminder) = 0;
 
     // The user's own addresses, which mark attendees as the current user.

@@ -18,16 +18,19 @@ QString calendarStoreErrorMessage(CalendarStoreErrorCode code)
     case C::datesInverted: return QStringLiteral("The event ends before it starts.");
     case C::invalidTimeZone: return QStringLiteral("The event's time zone is not known.");
     case C::invalidRecurrenceRule: return QStringLiteral("The repeat rule is not valid.");
-    case C::occurrenceCalendarChange: return QStringLiteral("One occurrence of a repeating event can't move to another calendar.");
+    case C::occurrenceCalendarChange:
+        return QStringLiteral("One occurrence of a repeating event can't move to another calendar.");
     case C::invalidDateComponents: return QStringLiteral("The reminder's due date is not a valid date.");
     case C::storageFailure: return QStringLiteral("The calendar store could not be written.");
-    case C::newerVersion: return QStringLiteral("The calendar store was made by a newer version of Brisvane and can't be opened.");
+    case C::newerVersion:
+        return QStringLiteral("The calendar store was made by a newer version of Brisvane and can't be opened.");
     case C::corrupt: return QStringLiteral("The calendar store file is damaged and can't be read.");
     case C::cannotOpen: return QStringLiteral("The calendar store could not be opened.");
     case C::cannotOpenReadOnly: return QStringLiteral("The calendar store could not be opened: its folder or file is read-only.");
     case C::cannotOpenLocked: return QStringLiteral("The calendar store could not be opened: it is locked by another program.");
     case C::cannotOpenDenied: return QStringLiteral("The calendar store could not be opened: permission to open it was denied.");
-    case C::cannotOpenDisk: return QStringLiteral("The calendar store could not be opened: the disk could not be read or is full.");
+    case C::cannotOpenDisk:
+        return QStringLiteral("The calendar store could not be opened: the disk could not be read or is full.");
     case C::foreignJournal:
         return QStringLiteral("The calendar store's journal belongs to another store. Nothing was changed; "
                               "move calendar.sqlite-wal aside to open the store.");

@@ -43,7 +43,8 @@ QList<T> readNumbers(ObjectReader &r, QLatin1StringView key)
         const double d = v.toDouble();
         if constexpr (std::is_integral_v<T>) {
             // A whole number out of the type's range has no value as one: refuse, never cast.
-            if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) && d <= static_cast<double>(std::numeric_limits<T>::max()))) {
+            if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  d <= static_cast<double>(std::numeric_limits<T>::max()))) {
                 r.fail(QStringLiteral("number out of range"));
                 continue;
             }

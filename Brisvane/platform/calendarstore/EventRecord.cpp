@@ -57,10 +57,11 @@ void computeRange(EventRecord &r, const std::vector<const EventRecord *> &overri
                 lastWall = std::max(lastWall, *e);
         }
         // A day more covers a DST change inside the last instance.
-        const double exact = std::max(0.0, referenceSeconds(zone.toInstant(r.endWall, r.endOffset))
-                                               - referenceSeconds(zone.toInstant(r.startWall, r.startOffset)));
-        end = bounded ? referenceSeconds(zone.toInstant(lastWall)) + std::max(length, exact) + kSecondsPerDay
-                      : kUnboundedRangeEnd;
+        const double exact = std::max(0.0,
+                                      referenceSeconds(zone.toInstant(r.endWall, r.endOffset)) -
+                                          referenceSeconds(zone.toInstant(r.startWall, r.startOffset)));
+        end =
+            bounded ? referenceSeconds(zone.toInstant(lastWall)) + std::max(length, exact) + kSecondsPerDay : kUnboundedRangeEnd;
     }
     end = std::max(end, start + slack) + slack;
     for (const auto &o : overrides) {

@@ -12,10 +12,10 @@ namespace brisvane {
 // a series. Times are wall clock in the event's zone (see WallClock.h). Immutable once made.
 struct EventRecord
 {
-    QString id;            // the event identifier; a detached occurrence has its own key
-    QString seriesId;      // a detached occurrence's series; empty otherwise
+    QString id; // the event identifier; a detached occurrence has its own key
+    QString seriesId; // a detached occurrence's series; empty otherwise
     double recurrenceWall = 0; // a detached occurrence's original start on the series' clock
-    qint64 revision = 0;   // changes with every write, so readers can keep decoded records
+    qint64 revision = 0; // changes with every write, so readers can keep decoded records
     QString calendarId;
     std::optional<QString> title;
     std::optional<QString> location;
@@ -37,8 +37,8 @@ struct EventRecord
     QList<Alarm> alarms;
     QList<RecurrenceRule> rules;
     std::vector<std::optional<double>> ruleEnds; // see RecurrenceExpansion::ruleEnds
-    std::vector<double> exceptionWalls;          // removed instances of a series, ascending
-    std::vector<double> detachedWalls;           // instances replaced by detached occurrences, ascending
+    std::vector<double> exceptionWalls; // removed instances of a series, ascending
+    std::vector<double> detachedWalls; // instances replaced by detached occurrences, ascending
     // Instants (seconds since 2001) that bound every occurrence, detached ones included.
     double rangeStart = 0;
     double rangeEnd = 0;

@@ -60,10 +60,7 @@ void InMemoryCalendarStore::releaseReminderFetch(int index)
     held.promise->finish();
 }
 
-void InMemoryCalendarStore::setHoldReminderFetches(bool hold)
-{
-    m_holdFetches = hold;
-}
+void InMemoryCalendarStore::setHoldReminderFetches(bool hold) { m_holdFetches = hold; }
 
 std::unique_ptr<CalendarStoreReader> InMemoryCalendarStore::openReader()
 {
@@ -109,8 +106,9 @@ void InMemoryCalendarStore::removeCalendar(const QString &identifier)
     countChange();
     std::lock_guard lock(m_state->mutex);
     auto &list = m_state->calendars;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const StoreCalendar &c) { return c.calendarIdentifier == identifier; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const StoreCalendar &c) { return c.calendarIdentifier == identifier; }),
+        list.end());
     // Its items go with it, as they do when an account drops a calendar.
     m_state->events.removeIf([&](const auto &entry) { return entry.value()->calendarId == identifier; });
     auto &reminders = m_state->reminders;
@@ -122,7 +120,8 @@ void InMemoryCalendarStore::removeCalendar(const QString &identifier)
 void InMemoryCalendarStore::setDefaultCalendar(EntityType type, const QString &identifier)
 {
     std::lock_guard lock(m_state->mutex);
-    m_state->settings[type == EntityType::event ? settings::kDefaultEventCalendar : settings::kDefaultReminderCalendar] = identifier;
+    m_state->settings[type == EntityType::event ? settings::kDefaultEventCalendar : settings::kDefaultReminderCalendar] =
+        identifier;
 }
 
 Result<StoreEvent, CalendarStoreError> InMemoryCalendarStore::seedEvent(const StoreEvent &event)

@@ -34,10 +34,7 @@ Items takeBuffer()
     return buffer;
 }
 
-void keepBuffer(Items &buffer)
-{
-    keep(buffer, t_spareItems);
-}
+void keepBuffer(Items &buffer) { keep(buffer, t_spareItems); }
 
 void order(Items &items, double ws, double we)
 {

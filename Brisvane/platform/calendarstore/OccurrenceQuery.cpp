@@ -11,15 +11,9 @@
 namespace brisvane {
 namespace {
 
-bool contains(const std::vector<double> &sorted, double value)
-{
-    return std::binary_search(sorted.begin(), sorted.end(), value);
-}
+bool contains(const std::vector<double> &sorted, double value) { return std::binary_search(sorted.begin(), sorted.end(), value); }
 
-bool overlaps(double s, double e, double ws, double we)
-{
-    return s < we && (e > ws || s >= ws);
-}
+bool overlaps(double s, double e, double ws, double we) { return s < we && (e > ws || s >= ws); }
 
 constexpr double kNoRecurrence = std::numeric_limits<double>::quiet_NaN();
 
@@ -51,7 +45,7 @@ Timing timingOf(const EventRecord &r, const QTimeZone &floatingZone)
 
 struct OccurrenceQuery::Items
 {
-    std::vector<RecordPtr> records;         // the window's records, then masters read for detached ones
+    std::vector<RecordPtr> records; // the window's records, then masters read for detached ones
     std::vector<RecordPtr> held; // masters of the window that a title filter left out
     std::vector<const EventRecord *> series; // per window record: the master of a detached occurrence
     std::vector<Item> items = occurrenceorder::takeBuffer();
@@ -205,7 +199,8 @@ bool OccurrenceQuery::walk(Items &found, std::stop_token stop, const std::functi
     return true;
 }
 
-std::vector<StoreEvent> OccurrenceQuery::collect(Instant start, Instant end, const std::optional<QSet<QString>> &calendarIds) const
+std::vector<StoreEvent> OccurrenceQuery::collect(Instant start, Instant end,
+                                                 const std::optional<QSet<QString>> &calendarIds) const
 {
     Items found;
     items(found, start, end, calendarIds);

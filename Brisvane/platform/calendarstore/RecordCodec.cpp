@@ -98,7 +98,8 @@ std::optional<EventRecord> decodeRecord(const QByteArray &body)
     // Wall-clock times a day past the storable years (any zone's offset) belong to no record
     // the store wrote since it bounds them: skip them rather than compute with them.
     const auto storable = [](double wall) {
-        return wall >= wallclock::kFirstStorableSeconds - kSecondsPerDay && wall < wallclock::kStorableLimitSeconds + kSecondsPerDay;
+        return wall >= wallclock::kFirstStorableSeconds - kSecondsPerDay &&
+            wall < wallclock::kStorableLimitSeconds + kSecondsPerDay;
     };
     if (!storable(e.startWall) || !storable(e.endWall))
         return std::nullopt;

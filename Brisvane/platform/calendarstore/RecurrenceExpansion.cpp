@@ -30,8 +30,8 @@ icaltimetype icalTime(double wall)
 
 double wallOf(const icaltimetype &t)
 {
-    return static_cast<double>(utc::daysFromCivil(t.year, t.month, t.day) - kDay2001) * kSecondsPerDay + t.hour * 3600.0
-           + t.minute * 60.0 + t.second;
+    return static_cast<double>(utc::daysFromCivil(t.year, t.month, t.day) - kDay2001) * kSecondsPerDay + t.hour * 3600.0 +
+        t.minute * 60.0 + t.second;
 }
 
 struct Iterator
@@ -46,8 +46,8 @@ struct Iterator
 
 } // namespace
 
-RecurrenceExpansion::RecurrenceExpansion(QList<RecurrenceRule> rules, double startWall,
-                                         std::vector<std::optional<double>> ends, Method method)
+RecurrenceExpansion::RecurrenceExpansion(QList<RecurrenceRule> rules, double startWall, std::vector<std::optional<double>> ends,
+                                         Method method)
     : m_rules(std::move(rules))
     , m_startWall(startWall)
     , m_ends(std::move(ends))
@@ -137,7 +137,8 @@ std::vector<std::optional<double>> RecurrenceExpansion::ruleEnds(const QList<Rec
             Iterator iter{icalrecur_iterator_new(icalrecurrencetype_from_string(text.constData()), icalTime(startWall))};
             double lastWall = std::floor(startWall);
             if (iter.it)
-                for (icaltimetype t = icalrecur_iterator_next(iter.it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(iter.it))
+                for (icaltimetype t = icalrecur_iterator_next(iter.it); !icaltime_is_null_time(t);
+                     t = icalrecur_iterator_next(iter.it))
                     lastWall = wallOf(t);
             ends.push_back(lastWall);
         }

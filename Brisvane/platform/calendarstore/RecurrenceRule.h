@@ -10,7 +10,7 @@ namespace brisvane {
 struct RecurrenceDayOfWeek
 {
     int dayOfTheWeek = 1; // 1 is Sunday ... 7 is Saturday
-    int weekNumber = 0;   // 0 every week; 1 first, -1 last, ...
+    int weekNumber = 0; // 0 every week; 1 first, -1 last, ...
     bool operator==(const RecurrenceDayOfWeek &) const = default;
 };
 

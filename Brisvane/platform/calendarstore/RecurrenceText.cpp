@@ -10,7 +10,12 @@
 namespace brisvane::recurrence {
 namespace {
 
-struct FrequencyRow { RecurrenceFrequency ours; icalrecurrencetype_frequency ical; const char *text; };
+struct FrequencyRow
+{
+    RecurrenceFrequency ours;
+    icalrecurrencetype_frequency ical;
+    const char *text;
+};
 constexpr FrequencyRow kFrequencies[] = {
     {RecurrenceFrequency::daily, ICAL_DAILY_RECURRENCE, "DAILY"},
     {RecurrenceFrequency::weekly, ICAL_WEEKLY_RECURRENCE, "WEEKLY"},
@@ -18,9 +23,14 @@ constexpr FrequencyRow kFrequencies[] = {
     {RecurrenceFrequency::yearly, ICAL_YEARLY_RECURRENCE, "YEARLY"},
 };
 
-struct WeekdayRow { int ours; icalrecurrencetype_weekday ical; const char *code; };
+struct WeekdayRow
+{
+    int ours;
+    icalrecurrencetype_weekday ical;
+    const char *code;
+};
 constexpr WeekdayRow kWeekdays[] = {
-    {1, ICAL_SUNDAY_WEEKDAY, "SU"}, {2, ICAL_MONDAY_WEEKDAY, "MO"}, {3, ICAL_TUESDAY_WEEKDAY, "TU"},
+    {1, ICAL_SUNDAY_WEEKDAY, "SU"},    {2, ICAL_MONDAY_WEEKDAY, "MO"},   {3, ICAL_TUESDAY_WEEKDAY, "TU"},
     {4, ICAL_WEDNESDAY_WEEKDAY, "WE"}, {5, ICAL_THURSDAY_WEEKDAY, "TH"}, {6, ICAL_FRIDAY_WEEKDAY, "FR"},
     {7, ICAL_SATURDAY_WEEKDAY, "SA"},
 };
@@ -105,8 +115,8 @@ QString rruleText(const RecurrenceRule &rule, bool withEnd)
             const Instant whole = instantFromUnixSeconds(unix);
             const CivilDate d = utc::date(whole);
             const auto secs = static_cast<qint64>(unix - unixSeconds(utc::startOfDay(whole)));
-            parts << QString::asprintf("UNTIL=%04lld%02d%02dT%02lld%02lld%02lldZ", static_cast<long long>(d.year), d.month,
-                                       d.day, static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
+            parts << QString::asprintf("UNTIL=%04lld%02d%02dT%02lld%02lld%02lldZ", static_cast<long long>(d.year), d.month, d.day,
+                                       static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
                                        static_cast<long long>(secs % 60));
         } else {
             parts << QStringLiteral("COUNT=%1").arg(rule.recurrenceEnd->occurrenceCount);
@@ -143,8 +153,8 @@ std::optional<RecurrenceRule> ruleFromRRule(const QString &text, const QTimeZone
     const auto frequency = frequencyFromIcal(parsed.freq);
     if (!frequency || icalerrno != ICAL_NO_ERROR)
         return std::nullopt;
-    if (parsed.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX || parsed.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX
-        || parsed.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX || parsed.rscale)
+    if (parsed.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX || parsed.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+        parsed.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX || parsed.rscale)
         return std::nullopt;
     RecurrenceRule rule;
     rule.frequency = *frequency;
@@ -185,9 +195,9 @@ bool isValid(const RecurrenceRule &rule)
         if (d.weekNumber != 0 && f != F::monthly && f != F::yearly)
             return false;
     }
-    if (!allIn(rule.daysOfTheMonth, 1, 31, true) || !allIn(rule.monthsOfTheYear, 1, 12, false)
-        || !allIn(rule.weeksOfTheYear, 1, 53, true) || !allIn(rule.daysOfTheYear, 1, 366, true)
-        || !allIn(rule.setPositions, 1, 366, true))
+    if (!allIn(rule.daysOfTheMonth, 1, 31, true) || !allIn(rule.monthsOfTheYear, 1, 12, false) ||
+        !allIn(rule.weeksOfTheYear, 1, 53, true) || !allIn(rule.daysOfTheYear, 1, 366, true) ||
+        !allIn(rule.setPositions, 1, 366, true))
         return false;
     if (!rule.daysOfTheMonth.empty() && f == F::weekly)
         return false;
@@ -195,8 +205,8 @@ bool isValid(const RecurrenceRule &rule)
         return false;
     if (!rule.daysOfTheYear.empty() && f != F::yearly)
         return false;
-    const bool hasOtherParts = !rule.daysOfTheWeek.empty() || !rule.daysOfTheMonth.empty() || !rule.monthsOfTheYear.empty()
-                               || !rule.weeksOfTheYear.empty() || !rule.daysOfTheYear.empty();
+    const bool hasOtherParts = !rule.daysOfTheWeek.empty() || !rule.daysOfTheMonth.empty() || !rule.monthsOfTheYear.empty() ||
+        !rule.weeksOfTheYear.empty() || !rule.daysOfTheYear.empty();
     if (!rule.setPositions.empty() && !hasOtherParts)
         return false;
     if (rule.recurrenceEnd) {

@@ -15,7 +15,7 @@ icalrecurrencetype_frequency icalFrequency(RecurrenceFrequency frequency);
 std::optional<RecurrenceFrequency> frequencyFromIcal(icalrecurrencetype_frequency frequency);
 icalrecurrencetype_weekday icalWeekday(int dayOfTheWeek);
 int weekdayFromIcal(icalrecurrencetype_weekday weekday); // 0 for none
-QString weekdayCode(int dayOfTheWeek);                  // "SU" ... "SA"
+QString weekdayCode(int dayOfTheWeek); // "SU" ... "SA"
 
 // RFC 5545 RRULE text of a rule. Without its end when `withEnd` is false; UNTIL is UTC.
 QString rruleText(const RecurrenceRule &rule, bool withEnd = true);

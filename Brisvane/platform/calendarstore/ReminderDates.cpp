@@ -24,8 +24,9 @@ std::optional<Instant> instant(const DateComponents &c, const QTimeZone &floatin
 {
     if (!isValid(c))
         return std::nullopt;
-    const double wall = static_cast<double>(utc::daysFromCivil(c.year, c.month, c.day) - utc::daysFromCivil(2001, 1, 1)) * kSecondsPerDay
-                        + c.hour.value_or(0) * 3600.0 + c.minute.value_or(0) * 60.0 + c.second.value_or(0);
+    const double wall =
+        static_cast<double>(utc::daysFromCivil(c.year, c.month, c.day) - utc::daysFromCivil(2001, 1, 1)) * kSecondsPerDay +
+        c.hour.value_or(0) * 3600.0 + c.minute.value_or(0) * 60.0 + c.second.value_or(0);
     return wallclock::toInstant(wall, wallclock::zone(c.timeZone, floatingZone));
 }
 

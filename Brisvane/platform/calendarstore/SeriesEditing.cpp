@@ -36,10 +36,7 @@ QList<RecurrenceRule> withoutEnds(QList<RecurrenceRule> rules)
     return rules;
 }
 
-QTimeZone zoneOf(const EventRecord &r, const QTimeZone &floatingZone)
-{
-    return wallclock::zone(r.timeZone, floatingZone);
-}
+QTimeZone zoneOf(const EventRecord &r, const QTimeZone &floatingZone) { return wallclock::zone(r.timeZone, floatingZone); }
 
 EventRecord stamp(EventRecord r)
 {
@@ -122,15 +119,9 @@ std::vector<const EventRecord *> pointers(const std::vector<RecordPtr> &records,
 
 } // namespace
 
-QString newIdentifier()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
+QString newIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
-qint64 newRevision()
-{
-    return static_cast<qint64>(QRandomGenerator::global()->generate64() >> 1);
-}
+qint64 newRevision() { return static_cast<qint64>(QRandomGenerator::global()->generate64() >> 1); }
 
 Plan planNew(const StoreEvent &event, const QTimeZone &floatingZone)
 {
@@ -199,9 +190,8 @@ Result<Plan, CalendarStoreError> planSave(const StoreEvent &event, Span span, co
         next.id = m.id;
     }
     // Detached and removed instances from here on stay only while the instances keep their times.
-    const bool keep = next.isSeries() && next.startWall == at->wall && next.endWall - next.startWall == m.endWall - m.startWall
-                      && next.timeZone == m.timeZone && next.allDay == m.allDay
-                      && withoutEnds(next.rules) == withoutEnds(m.rules);
+    const bool keep = next.isSeries() && next.startWall == at->wall && next.endWall - next.startWall == m.endWall - m.startWall &&
+        next.timeZone == m.timeZone && next.allDay == m.allDay && withoutEnds(next.rules) == withoutEnds(m.rules);
     std::vector<EventRecord> moved;
     std::vector<const EventRecord *> stayed;
     for (const auto &d : c.detached) {

@@ -12,16 +12,16 @@ namespace brisvane::series {
 // from the first occurrence it rewrites the whole series.
 struct Context
 {
-    RecordPtr master;                  // the stored event; none for a new event
-    std::vector<RecordPtr> detached;   // its detached occurrences
+    RecordPtr master; // the stored event; none for a new event
+    std::vector<RecordPtr> detached; // its detached occurrences
     QTimeZone floatingZone;
 };
 
 struct Plan
 {
     WriteBatch batch;
-    QString eventIdentifier;           // the event to read back
-    Instant occurrenceDate;            // and its occurrence
+    QString eventIdentifier; // the event to read back
+    Instant occurrenceDate; // and its occurrence
     std::optional<double> recurrenceWall;
 };
 

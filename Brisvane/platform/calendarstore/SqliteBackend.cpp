@@ -62,10 +62,7 @@ SqliteBackend::~SqliteBackend()
     sqliteschema::close(m_connectionName);
 }
 
-QSqlDatabase SqliteBackend::database() const
-{
-    return QSqlDatabase::database(m_connectionName, false);
-}
+QSqlDatabase SqliteBackend::database() const { return QSqlDatabase::database(m_connectionName, false); }
 
 qint64 SqliteBackend::dataVersion() const
 {
@@ -216,8 +213,8 @@ std::vector<StoreReminder> SqliteBackend::openDatedReminders(const std::optional
 {
     std::vector<StoreReminder> out;
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("SELECT id, body FROM reminders WHERE completed = 0 AND has_due = 1") + calendarFilter(calendarIds)
-              + QStringLiteral(" ORDER BY rowid"));
+    q.prepare(QStringLiteral("SELECT id, body FROM reminders WHERE completed = 0 AND has_due = 1") + calendarFilter(calendarIds) +
+              QStringLiteral(" ORDER BY rowid"));
     bindCalendars(q, calendarIds);
     if (!q.exec())
         return out;
@@ -254,8 +251,9 @@ bool SqliteBackend::write(const WriteBatch &batch)
             return false;
     }
     for (const auto &r : batch.putEvents) {
-        q.prepare(QStringLiteral("INSERT OR REPLACE INTO events (id, series_id, revision, calendar_id, range_start, range_end, body) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        q.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO events (id, series_id, revision, calendar_id, range_start, range_end, body) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"));
         q.addBindValue(r.id);
         q.addBindValue(r.isDetached() ? QVariant(r.seriesId) : QVariant());
         q.addBindValue(r.revision);
@@ -267,9 +265,10 @@ bool SqliteBackend::write(const WriteBatch &batch)
             return false;
     }
     for (const auto &c : batch.putCalendars) {
-        q.prepare(QStringLiteral("INSERT INTO calendars (id, entity, title, color, type, source_title, immutable, subscribed, "
-                                 "allows_modifications, availabilities, subscription_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                 "ON CONFLICT (id) DO UPDATE SET title = excluded.title, color = excluded.color"));
+        q.prepare(
+            QStringLiteral("INSERT INTO calendars (id, entity, title, color, type, source_title, immutable, subscribed, "
+                           "allows_modifications, availabilities, subscription_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                           "ON CONFLICT (id) DO UPDATE SET title = excluded.title, color = excluded.color"));
         q.addBindValue(c.calendarIdentifier);
         q.addBindValue(static_cast<int>(c.entityType));
         q.addBindValue(c.title);
@@ -315,8 +314,8 @@ Result<Done, CalendarStoreError> SqliteBackend::commit(const WriteBatch &batch)
     QSqlQuery end(db);
     // Puts the store's name into this commit's journal pages.
     QSqlQuery stamp(db);
-    if (!write(batch) || !stamp.exec(QStringLiteral("UPDATE store_identity SET commits = commits + 1"))
-        || !end.exec(QStringLiteral("COMMIT"))) {
+    if (!write(batch) || !stamp.exec(QStringLiteral("UPDATE store_identity SET commits = commits + 1")) ||
+        !end.exec(QStringLiteral("COMMIT"))) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return Result<Done, CalendarStoreError>::failure({CalendarStoreErrorCode::storageFailure});
     }

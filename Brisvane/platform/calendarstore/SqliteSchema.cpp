@@ -4,12 +4,12 @@
 #include "platform/calendarstore/SqliteJournal.h"
 
 #include <QFileInfo>
-#include <QUrl>
-#include <QUuid>
-#include <iterator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUrl>
+#include <QUuid>
+#include <iterator>
 
 namespace brisvane::sqliteschema {
 namespace {
@@ -83,7 +83,8 @@ Result<QSqlDatabase, CalendarStoreError> connect(const QString &path, const QStr
 std::optional<QString> identity(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'store_identity'")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'store_identity'")) ||
+        !q.next())
         return std::nullopt;
     if (q.value(0).toInt() == 0)
         return QString();
@@ -97,8 +98,8 @@ std::optional<QString> identityWithoutJournal(const QString &path, const QString
 {
     std::optional<QString> id;
     {
-        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                            + QStringLiteral("?immutable=1&mode=ro");
+        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?immutable=1&mode=ro");
         auto db = connect(uri, name, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
         if (db.ok()) {
             id = identity(db.value());
@@ -136,7 +137,8 @@ CalendarStoreErrorCode openFailureOf(int sqliteCode, CalendarStoreErrorCode othe
 std::optional<int> storedVersion(QSqlDatabase &db, CalendarStoreError &error)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) || !q.next()) {
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")) ||
+        !q.next()) {
         error = errorOf(q.lastError(), Code::cannotOpen);
         return std::nullopt;
     }
@@ -251,13 +253,14 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
         for (const QString &sql : kSteps[step])
             ok = ok && exec(db, sql);
         if (step == 0)
-            ok = ok && exec(db, QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"))
-                 && exec(db, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
+            ok = ok && exec(db, QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")) &&
+                exec(db, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
         if (step == 3)
             ok = ok && recomputeSeries(db, QTimeZone::systemTimeZone());
         if (step == 4) {
             QSqlQuery name(db);
-            name.prepare(QStringLiteral("INSERT INTO store_identity (id) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM store_identity)"));
+            name.prepare(
+                QStringLiteral("INSERT INTO store_identity (id) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM store_identity)"));
             name.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
             ok = ok && name.exec();
         }

@@ -31,7 +31,14 @@ inline constexpr int all = busy | free | tentative | unavailable;
 enum class EventStatus { none = 0, confirmed = 1, tentative = 2, canceled = 3 };
 
 enum class ParticipantStatus {
-    unknown = 0, pending = 1, accepted = 2, declined = 3, tentative = 4, delegated = 5, completed = 6, inProcess = 7
+    unknown = 0,
+    pending = 1,
+    accepted = 2,
+    declined = 3,
+    tentative = 4,
+    delegated = 5,
+    completed = 6,
+    inProcess = 7
 };
 
 enum class AlarmType { display = 0, audio = 1, procedure = 2, email = 3 };

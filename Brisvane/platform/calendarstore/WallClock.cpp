@@ -18,10 +18,7 @@ constexpr double kWeek = 7 * kSecondsPerDay;
 constexpr double kFirstUnix = -62135596800.0;
 constexpr double kLimitUnix = 253402300800.0;
 
-double unixOfYear(qint64 year)
-{
-    return static_cast<double>(utc::daysFromCivil(year, 1, 1)) * kSecondsPerDay;
-}
+double unixOfYear(qint64 year) { return static_cast<double>(utc::daysFromCivil(year, 1, 1)) * kSecondsPerDay; }
 
 qint64 yearOfUnix(double unix)
 {
@@ -57,8 +54,8 @@ ZoneClock::ZoneClock(const QTimeZone &zone)
         return zone.offsetFromUtc(QDateTime(QDate(year, month, 15), QTime(12, 0), QTimeZone::utc()));
     };
     const int lastYear = std::max(2037, static_cast<int>(yearOfUnix(m_tableEnd)) + 1);
-    if (offsetOn(lastYear, 1) == current && offsetOn(lastYear, 7) == current && offsetOn(9000, 1) == current
-        && offsetOn(9000, 7) == current)
+    if (offsetOn(lastYear, 1) == current && offsetOn(lastYear, 7) == current && offsetOn(9000, 1) == current &&
+        offsetOn(9000, 7) == current)
         m_after = current;
     m_fixed = m_at.empty() && m_after && !zone.hasTransitions();
 }
@@ -71,7 +68,8 @@ const ZoneClock::Year &ZoneClock::yearAt(qint64 year) const
     // Weekly probes, then the second of each change: no zone changes its offset twice in a week.
     Year y;
     const auto offset = [&](double unix) {
-        return m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::clamp(unix, kFirstUnix, kLimitUnix)), QTimeZone::utc()));
+        return m_zone.offsetFromUtc(
+            QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::clamp(unix, kFirstUnix, kLimitUnix)), QTimeZone::utc()));
     };
     const double start = std::max(unixOfYear(year), m_tableEnd);
     const double end = unixOfYear(year + 1);
@@ -116,10 +114,7 @@ int ZoneClock::offsetAt(double unix) const
     return it == y.transitions.begin() ? y.startOffset : std::prev(it)->second;
 }
 
-double ZoneClock::fromInstant(Instant t) const
-{
-    return referenceSeconds(t) + offsetAt(unixSeconds(t));
-}
+double ZoneClock::fromInstant(Instant t) const { return referenceSeconds(t) + offsetAt(unixSeconds(t)); }
 
 Instant ZoneClock::toInstant(double wall) const
 {
@@ -130,7 +125,8 @@ Instant ZoneClock::toInstant(double wall) const
         // Most times lie a day or more away from any transition: one lookup.
         const auto it = std::upper_bound(m_at.begin(), m_at.end(), naive - kSecondsPerDay);
         if (it == m_at.end() || *it >= naive + kSecondsPerDay)
-            return instantFromUnixSeconds(naive - (it == m_at.begin() ? m_initial : *(m_offset.begin() + (it - m_at.begin() - 1))));
+            return instantFromUnixSeconds(naive -
+                                          (it == m_at.begin() ? m_initial : *(m_offset.begin() + (it - m_at.begin() - 1))));
     }
     // At most one transition lies within a day of any time, so the offsets a day either side
     // are the only candidates.
@@ -208,9 +204,6 @@ QTimeZone zone(const std::optional<QString> &identifier, const QTimeZone &floati
     return made;
 }
 
-bool isKnownZone(const QString &identifier)
-{
-    return zone(identifier, QTimeZone::utc()).isValid();
-}
+bool isKnownZone(const QString &identifier) { return zone(identifier, QTimeZone::utc()).isValid(); }
 
 } // namespace brisvane::wallclock

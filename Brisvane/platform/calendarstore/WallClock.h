@@ -45,10 +45,10 @@ private:
     bool m_fixed = false;
     int m_initial = 0;
     double m_from = 0;
-    double m_tableEnd = 0;     // the table holds every transition before this
+    double m_tableEnd = 0; // the table holds every transition before this
     std::optional<int> m_after; // the offset from the table's end on, when it never changes again
-    std::vector<double> m_at;   // transition instants, Unix seconds
-    std::vector<int> m_offset;  // offset from each transition on
+    std::vector<double> m_at; // transition instants, Unix seconds
+    std::vector<int> m_offset; // offset from each transition on
     mutable std::unordered_map<qint64, Year> m_years;
 };
 

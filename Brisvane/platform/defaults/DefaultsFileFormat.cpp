@@ -14,16 +14,11 @@ const QLatin1StringView kDataKey("data");
 std::optional<ValueKind> kindOf(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return ValueKind::string;
-    case QMetaType::Bool:
-        return ValueKind::boolean;
-    case QMetaType::QByteArray:
-        return ValueKind::data;
-    case QMetaType::QStringList:
-        return ValueKind::stringList;
-    default:
-        return std::nullopt;
+    case QMetaType::QString: return ValueKind::string;
+    case QMetaType::Bool: return ValueKind::boolean;
+    case QMetaType::QByteArray: return ValueKind::data;
+    case QMetaType::QStringList: return ValueKind::stringList;
+    default: return std::nullopt;
     }
 }
 
@@ -33,14 +28,10 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (!kind || kind != kindOf(b))
         return false;
     switch (*kind) {
-    case ValueKind::string:
-        return a.toString() == b.toString();
-    case ValueKind::boolean:
-        return a.toBool() == b.toBool();
-    case ValueKind::data:
-        return a.toByteArray() == b.toByteArray();
-    case ValueKind::stringList:
-        return a.toStringList() == b.toStringList();
+    case ValueKind::string: return a.toString() == b.toString();
+    case ValueKind::boolean: return a.toBool() == b.toBool();
+    case ValueKind::data: return a.toByteArray() == b.toByteArray();
+    case ValueKind::stringList: return a.toStringList() == b.toStringList();
     }
     return false;
 }
@@ -56,18 +47,12 @@ QByteArray encodeDefaults(const QMap<QString, QVariant> &values)
             continue;
         }
         switch (*kind) {
-        case ValueKind::string:
-            root.insert(it.key(), it.value().toString());
-            break;
-        case ValueKind::boolean:
-            root.insert(it.key(), it.value().toBool());
-            break;
+        case ValueKind::string: root.insert(it.key(), it.value().toString()); break;
+        case ValueKind::boolean: root.insert(it.key(), it.value().toBool()); break;
         case ValueKind::data:
             root.insert(it.key(), QJsonObject{{kDataKey, QString::fromLatin1(it.value().toByteArray().toBase64())}});
             break;
-        case ValueKind::stringList:
-            root.insert(it.key(), QJsonArray::fromStringList(it.value().toStringList()));
-            break;
+        case ValueKind::stringList: root.insert(it.key(), QJsonArray::fromStringList(it.value().toStringList())); break;
         }
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -95,7 +80,8 @@ std::optional<QVariant> decodeValue(const QJsonValue &value)
         const QJsonValue encoded = object.value(kDataKey);
         if (object.size() != 1 || !encoded.isString())
             return std::nullopt;
-        const auto decoded = QByteArray::fromBase64Encoding(encoded.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(encoded.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         return QVariant(*decoded);

@@ -48,10 +48,7 @@ QSettings::Format defaultsFormat()
     return format;
 }
 
-QString canonicalKey(const QString &filePath)
-{
-    return QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
-}
+QString canonicalKey(const QString &filePath) { return QDir::cleanPath(QFileInfo(filePath).absoluteFilePath()); }
 
 } // namespace
 
@@ -146,10 +143,7 @@ UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
     m_file->attach(this);
 }
 
-UserDefaults::~UserDefaults()
-{
-    m_file->detach(this);
-}
+UserDefaults::~UserDefaults() { m_file->detach(this); }
 
 QString UserDefaults::standardFilePath()
 {
@@ -162,7 +156,8 @@ std::optional<QString> UserDefaults::suiteFilePath(const QString &name)
     static const QRegularExpression plainName(QStringLiteral("\\A[A-Za-z0-9_-][A-Za-z0-9._-]{0,199}\\z"));
     if (!plainName.match(name).hasMatch() || name == QLatin1String("standard"))
         return std::nullopt;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Brisvane/") + name + QStringLiteral(".json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Brisvane/") + name +
+        QStringLiteral(".json");
 }
 
 UserDefaults &UserDefaults::standard()
@@ -183,25 +178,13 @@ UserDefaults *UserDefaults::suite(const QString &name)
     return slot.get();
 }
 
-QString UserDefaults::filePath() const
-{
-    return m_file->path();
-}
+QString UserDefaults::filePath() const { return m_file->path(); }
 
-std::optional<QString> UserDefaults::brokenFileKeptAside() const
-{
-    return defaults::keptAside(m_file->path());
-}
+std::optional<QString> UserDefaults::brokenFileKeptAside() const { return defaults::keptAside(m_file->path()); }
 
-bool UserDefaults::contains(const QString &key) const
-{
-    return m_file->value(key).isValid();
-}
+bool UserDefaults::contains(const QString &key) const { return m_file->value(key).isValid(); }
 
-QVariant UserDefaults::value(const QString &key) const
-{
-    return m_file->value(key);
-}
+QVariant UserDefaults::value(const QString &key) const { return m_file->value(key); }
 
 bool UserDefaults::setValue(const QString &key, const QVariant &value)
 {
@@ -242,29 +225,14 @@ std::optional<QStringList> UserDefaults::stringList(const QString &key) const
     return v.toStringList();
 }
 
-void UserDefaults::setString(const QString &key, const QString &value)
-{
-    m_file->write(key, QVariant(value));
-}
+void UserDefaults::setString(const QString &key, const QString &value) { m_file->write(key, QVariant(value)); }
 
-void UserDefaults::setBool(const QString &key, bool value)
-{
-    m_file->write(key, QVariant(value));
-}
+void UserDefaults::setBool(const QString &key, bool value) { m_file->write(key, QVariant(value)); }
 
-void UserDefaults::setData(const QString &key, const QByteArray &value)
-{
-    m_file->write(key, QVariant(value));
-}
+void UserDefaults::setData(const QString &key, const QByteArray &value) { m_file->write(key, QVariant(value)); }
 
-void UserDefaults::setStringList(const QString &key, const QStringList &value)
-{
-    m_file->write(key, QVariant(value));
-}
+void UserDefaults::setStringList(const QString &key, const QStringList &value) { m_file->write(key, QVariant(value)); }
 
-void UserDefaults::remove(const QString &key)
-{
-    m_file->remove(key);
-}
+void UserDefaults::remove(const QString &key) { m_file->remove(key); }
 
 } // namespace brisvane

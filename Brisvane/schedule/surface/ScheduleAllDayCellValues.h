@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calendars/CalendarEvent.h"
-#include "core/BrisvaneProjection.h"
 #include "calendars/MakerFeedCopies.h"
+#include "core/BrisvaneProjection.h"
 
 #include <QList>
 #include <optional>
@@ -32,10 +32,10 @@ struct ScheduleAllDayCellValues
 struct ScheduleAllDayInputs
 {
     QString dayKey;
-    QList<BrisvaneEvent> lunarEvents;        // the model's canonical events of the day
-    QList<CalendarEvent> calendarEvents;  // the model's events of the day
-    QList<CalendarReminder> reminders;            // the model's reminders of the day
-    MakerFeedCalendars makerFeeds;        // calendars that copy the lunar calendar
+    QList<BrisvaneEvent> lunarEvents; // the model's canonical events of the day
+    QList<CalendarEvent> calendarEvents; // the model's events of the day
+    QList<CalendarReminder> reminders; // the model's reminders of the day
+    MakerFeedCalendars makerFeeds; // calendars that copy the lunar calendar
     bool showRunes = false;
     bool showGregorianDates = false;
 };

@@ -1,8 +1,8 @@
 #include "schedule/surface/ScheduleColumn.h"
 
+#include "core/CivilDays.h"
 #include "core/DayKeys.h"
 #include "schedule/ScheduleGeometry.h"
-#include "core/CivilDays.h"
 #include "schedule/ScheduleTimelineRules.h"
 
 namespace brisvane {
@@ -70,11 +70,10 @@ ScheduleColumn buildScheduleColumn(const ScheduleColumnInputs &inputs)
             block.canResizeEnd = event.end <= dayEnd;
             if (inputs.text) {
                 block.timeText = inputs.text->range(event.start, event.end);
-                block.accessibilityLabel = QStringLiteral("%1, %2 to %3")
-                                               .arg(event.title, inputs.text->dateTime(event.start),
-                                                    inputs.text->dateTime(event.end));
-                block.accessibilityHint = event.isEditable ? scheduleBlockText::editableHint
-                                                           : scheduleBlockText::readOnlyHint;
+                block.accessibilityLabel =
+                    QStringLiteral("%1, %2 to %3")
+                        .arg(event.title, inputs.text->dateTime(event.start), inputs.text->dateTime(event.end));
+                block.accessibilityHint = event.isEditable ? scheduleBlockText::editableHint : scheduleBlockText::readOnlyHint;
             }
             column.blocks.append(std::move(block));
         }
@@ -90,8 +89,8 @@ ScheduleColumn buildScheduleColumn(const ScheduleColumnInputs &inputs)
     return column;
 }
 
-std::optional<QRectF> schedulePreviewFrame(const QString &id, const DateInterval &interval, Instant day,
-                                           double columnWidth, double weatherInset, const CivilCalendar &calendar)
+std::optional<QRectF> schedulePreviewFrame(const QString &id, const DateInterval &interval, Instant day, double columnWidth,
+                                           double weatherInset, const CivilCalendar &calendar)
 {
     const auto placed = ScheduleLayout::placements({{id, interval.start, interval.end}}, day, calendar);
     if (placed.isEmpty())

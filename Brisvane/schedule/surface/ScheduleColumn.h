@@ -4,9 +4,9 @@
 #include "core/BrisvaneProjection.h"
 #include "core/DateInterval.h"
 #include "schedule/ScheduleLanes.h"
-#include "weather/WeatherStampValues.h"
 #include "schedule/surface/ScheduleTimeText.h"
 #include "weather/AmbientWeatherSource.h"
+#include "weather/WeatherStampValues.h"
 
 #include <QHash>
 #include <QRectF>
@@ -32,7 +32,7 @@ struct ScheduleBlock
     CalendarEvent event;
     QRectF frame;
     bool canResizeStart = false; // the event starts in this column
-    bool canResizeEnd = false;   // it ends in this column
+    bool canResizeEnd = false; // it ends in this column
     QString timeText;
     QString accessibilityLabel;
     QString accessibilityHint;
@@ -57,7 +57,7 @@ struct ScheduleHourStamp
 // current-time line, which change on their own.
 struct ScheduleColumn
 {
-    Instant day;      // the projection day
+    Instant day; // the projection day
     QString dayKey;
     Instant civilDay; // local midnight of the same date
     double width = 0;
@@ -77,15 +77,15 @@ struct ScheduleColumnInputs
     QList<CalendarReminder> reminders; // the model's reminders of the day key
     const BrisvaneProjection *projection = nullptr;
     const AmbientWeatherSource *weather = nullptr; // none, or weather switched off: no stamps
-    const ScheduleTimeText *text = nullptr;     // none: frames only, no texts
+    const ScheduleTimeText *text = nullptr; // none: frames only, no texts
 };
 
 ScheduleColumn buildScheduleColumn(const ScheduleColumnInputs &inputs);
 
 // Where the drag preview shows in a column: its frame, none when the proposed interval does
 // not touch the column's civil day.
-std::optional<QRectF> schedulePreviewFrame(const QString &id, const DateInterval &interval, Instant day,
-                                           double columnWidth, double weatherInset, const CivilCalendar &calendar);
+std::optional<QRectF> schedulePreviewFrame(const QString &id, const DateInterval &interval, Instant day, double columnWidth,
+                                           double weatherInset, const CivilCalendar &calendar);
 
 namespace scheduleBlockText {
 inline const QString editableHint =

@@ -7,10 +7,7 @@
 
 namespace brisvane {
 
-QString ScheduleDayHeaderValues::accessibilityIdentifier() const
-{
-    return QStringLiteral("calendar-schedule-day-") + dayKey;
-}
+QString ScheduleDayHeaderValues::accessibilityIdentifier() const { return QStringLiteral("calendar-schedule-day-") + dayKey; }
 
 QString scheduleCivilLabel(Instant day)
 {
@@ -36,9 +33,8 @@ ScheduleDayHeaderValues buildScheduleDayHeader(const ScheduleDayHeaderInputs &in
         header.weekdayTitle = lunarWeekday::norseName(header.weekday);
     }
 
-    const auto relationship = inputs.projection
-        ? moonMilestoneRelationship(*inputs.projection, inputs.day, inputs.weekStart)
-        : std::nullopt;
+    const auto relationship =
+        inputs.projection ? moonMilestoneRelationship(*inputs.projection, inputs.day, inputs.weekStart) : std::nullopt;
     if (relationship) {
         header.moonTopic = CalendarLoreTopic::story(relationship->milestone == BrisvaneMoonMilestone::fullMoon
                                                         ? QStringLiteral("event-full-moon")

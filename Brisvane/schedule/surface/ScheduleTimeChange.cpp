@@ -15,7 +15,7 @@ void ScheduleTimeChange::begin(const CalendarEvent &event)
 }
 
 void ScheduleTimeChange::change(EventDrag kind, QSizeF translation, double columnWidth, double hourHeight,
-                                   const CivilCalendar &calendar)
+                                const CivilCalendar &calendar)
 {
     if (!m_dragPreview)
         return;

@@ -25,8 +25,8 @@ void ScheduleColumnModel::setValues(ScheduleColumn values)
     for (const ScheduleBlock &b : m_values.blocks) {
         keys.append(b.id);
         rows.append({b.id, b.frame.x(), b.frame.y(), b.frame.width(), b.frame.height(), b.event.title, b.timeText,
-                     b.event.location, b.event.color, b.event.isEditable, b.canResizeStart, b.canResizeEnd,
-                     b.accessibilityLabel, b.accessibilityHint});
+                     b.event.location, b.event.color, b.event.isEditable, b.canResizeStart, b.canResizeEnd, b.accessibilityLabel,
+                     b.accessibilityHint});
     }
     m_blocks.setRows(std::move(keys), std::move(rows));
 
@@ -34,8 +34,8 @@ void ScheduleColumnModel::setValues(ScheduleColumn values)
     rows.clear();
     for (const ScheduleTimedReminder &r : m_values.reminders) {
         keys.append(r.reminder.id);
-        rows.append({r.reminder.id, r.frame.x(), r.frame.y(), r.frame.width(),
-                     QStringLiteral("\u25CB %1").arg(r.reminder.title), r.reminder.calendarColor});
+        rows.append({r.reminder.id, r.frame.x(), r.frame.y(), r.frame.width(), QStringLiteral("\u25CB %1").arg(r.reminder.title),
+                     r.reminder.calendarColor});
     }
     m_reminders.setRows(std::move(keys), std::move(rows));
 

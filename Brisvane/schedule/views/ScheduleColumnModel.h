@@ -1,7 +1,7 @@
 #pragma once
 
-#include "schedule/surface/ScheduleColumn.h"
 #include "core/views/RowsModel.h"
+#include "schedule/surface/ScheduleColumn.h"
 
 #include <QColor>
 #include <QObject>

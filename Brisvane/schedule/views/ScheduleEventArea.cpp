@@ -234,18 +234,10 @@ void ScheduleEventArea::autoscroll(QPointF scenePosition)
 void ScheduleEventArea::showCursor(ScheduleCursor cursor)
 {
     switch (cursor) {
-    case ScheduleCursor::arrow:
-        setCursor(Qt::ArrowCursor);
-        break;
-    case ScheduleCursor::openHand:
-        setCursor(Qt::OpenHandCursor);
-        break;
-    case ScheduleCursor::closedHand:
-        setCursor(Qt::ClosedHandCursor);
-        break;
-    case ScheduleCursor::resizeUpDown:
-        setCursor(Qt::SizeVerCursor);
-        break;
+    case ScheduleCursor::arrow: setCursor(Qt::ArrowCursor); break;
+    case ScheduleCursor::openHand: setCursor(Qt::OpenHandCursor); break;
+    case ScheduleCursor::closedHand: setCursor(Qt::ClosedHandCursor); break;
+    case ScheduleCursor::resizeUpDown: setCursor(Qt::SizeVerCursor); break;
     }
 }
 

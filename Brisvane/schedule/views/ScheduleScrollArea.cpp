@@ -10,10 +10,7 @@ ScheduleScrollArea::ScheduleScrollArea(QQuickItem *parent)
 {
 }
 
-ScheduleScrollArea::~ScheduleScrollArea()
-{
-    watch(nullptr);
-}
+ScheduleScrollArea::~ScheduleScrollArea() { watch(nullptr); }
 
 void ScheduleScrollArea::setSurface(ScheduleSurface *surface)
 {

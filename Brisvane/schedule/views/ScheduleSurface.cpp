@@ -1,8 +1,8 @@
 #include "schedule/views/ScheduleSurface.h"
 
+#include "core/CivilDays.h"
 #include "core/DayKeys.h"
 #include "schedule/ScheduleGeometry.h"
-#include "core/CivilDays.h"
 #include "schedule/ScheduleTimelineRules.h"
 
 using namespace brisvane;
@@ -104,10 +104,7 @@ void ScheduleSurface::setShowRunes(bool v)
     scheduleRebuild();
 }
 
-QString ScheduleSurface::weekStart() const
-{
-    return lunarWeekStart::toString(m_weekStart);
-}
+QString ScheduleSurface::weekStart() const { return lunarWeekStart::toString(m_weekStart); }
 
 void ScheduleSurface::setWeekStart(const QString &raw)
 {
@@ -185,15 +182,9 @@ void ScheduleSurface::setLoreOpener(CalendarLoreOpener *opener)
     emit settingsChanged();
 }
 
-void ScheduleSurface::setWeatherSourceValue(const QVariant &value)
-{
-    setWeatherSource(value.value<AmbientWeatherSource *>());
-}
+void ScheduleSurface::setWeatherSourceValue(const QVariant &value) { setWeatherSource(value.value<AmbientWeatherSource *>()); }
 
-void ScheduleSurface::setLoreOpenerValue(const QVariant &value)
-{
-    setLoreOpener(value.value<CalendarLoreOpener *>());
-}
+void ScheduleSurface::setLoreOpenerValue(const QVariant &value) { setLoreOpener(value.value<CalendarLoreOpener *>()); }
 
 void ScheduleSurface::setMakerFeedCalendars(MakerFeedCalendars calendars)
 {
@@ -203,25 +194,13 @@ void ScheduleSurface::setMakerFeedCalendars(MakerFeedCalendars calendars)
     scheduleRebuild();
 }
 
-double ScheduleSurface::dayWidth() const
-{
-    return geometry::dayWidth(m_surfaceWidth);
-}
+double ScheduleSurface::dayWidth() const { return geometry::dayWidth(m_surfaceWidth); }
 
-double ScheduleSurface::stripX() const
-{
-    return geometry::stripX(dayWidth(), m_pager->displayedOffset());
-}
+double ScheduleSurface::stripX() const { return geometry::stripX(dayWidth(), m_pager->displayedOffset()); }
 
-double ScheduleSurface::hourHeight() const
-{
-    return geometry::hourHeight;
-}
+double ScheduleSurface::hourHeight() const { return geometry::hourHeight; }
 
-double ScheduleSurface::timeGutter() const
-{
-    return geometry::timeGutter;
-}
+double ScheduleSurface::timeGutter() const { return geometry::timeGutter; }
 
 QStringList ScheduleSurface::hourLabels() const
 {
@@ -231,30 +210,21 @@ QStringList ScheduleSurface::hourLabels() const
     return labels;
 }
 
-QString ScheduleSurface::draggedId() const
-{
-    return m_timeChange.dragPreview() ? m_timeChange.dragPreview()->id() : QString();
-}
+QString ScheduleSurface::draggedId() const { return m_timeChange.dragPreview() ? m_timeChange.dragPreview()->id() : QString(); }
 
 bool ScheduleSurface::editingEnabled() const
 {
     return m_interactionEnabled && m_enabled && m_sceneActive && !m_timeChange.showingTimeChangeScope();
 }
 
-bool ScheduleSurface::pagingEnabled() const
-{
-    return editingEnabled() && !m_timeChange.dragPreview();
-}
+bool ScheduleSurface::pagingEnabled() const { return editingEnabled() && !m_timeChange.dragPreview(); }
 
 ScheduleColumnModel *ScheduleSurface::column(int index) const
 {
     return index >= 0 && index < columnCount ? m_columns[index] : nullptr;
 }
 
-CivilCalendar ScheduleSurface::calendar() const
-{
-    return m_model ? m_model->calendar() : CivilCalendar::current();
-}
+CivilCalendar ScheduleSurface::calendar() const { return m_model ? m_model->calendar() : CivilCalendar::current(); }
 
 const ScheduleTimeText &ScheduleSurface::timeText(const CivilCalendar &calendar)
 {
@@ -263,10 +233,7 @@ const ScheduleTimeText &ScheduleSurface::timeText(const CivilCalendar &calendar)
     return *m_timeText->second;
 }
 
-void ScheduleSurface::rebuildNow()
-{
-    rebuild();
-}
+void ScheduleSurface::rebuildNow() { rebuild(); }
 
 void ScheduleSurface::selectedDayChanged()
 {
@@ -302,14 +269,12 @@ void ScheduleSurface::rebuild()
     m_allDay.clear();
     const BrisvaneModel *model = m_model;
     for (const Instant day : m_bufferedDays) {
-        m_dayHeaders.append(buildScheduleDayHeader(
-            {day, selectedKey, projection ? &*projection : nullptr,
-             [model](LunarWeekday d, bool runes) { return model->weekdayTitle(d, runes); }, m_showGregorianDates,
-             m_showRunes, m_weekStart}));
+        m_dayHeaders.append(buildScheduleDayHeader({day, selectedKey, projection ? &*projection : nullptr,
+                                                    [model](LunarWeekday d, bool runes) { return model->weekdayTitle(d, runes); },
+                                                    m_showGregorianDates, m_showRunes, m_weekStart}));
         const QString key = dayString(day);
         m_allDay.append(buildScheduleAllDayCell({key, m_model->canonicalEvents(key), m_model->calendarEvents(key),
-                                                 m_model->reminders(key), m_makerFeeds, m_showRunes,
-                                                 m_showGregorianDates}));
+                                                 m_model->reminders(key), m_makerFeeds, m_showRunes, m_showGregorianDates}));
     }
 
     QVariantList headerRows;
@@ -328,14 +293,20 @@ void ScheduleSurface::rebuild()
     for (const ScheduleAllDayCellValues &cell : m_allDay) {
         QVariantList items;
         for (qsizetype i = 0; i < cell.stories.size(); ++i)
-            items.append(QVariantMap{{"kind", int(AllDayKind::Story)}, {"index", i}, {"title", cell.stories[i].title},
+            items.append(QVariantMap{{"kind", int(AllDayKind::Story)},
+                                     {"index", i},
+                                     {"title", cell.stories[i].title},
                                      {"subtitle", cell.stories[i].subtitle.value_or(QString())}});
         for (qsizetype i = 0; i < cell.events.size(); ++i)
-            items.append(QVariantMap{{"kind", int(AllDayKind::Event)}, {"index", i}, {"title", cell.events[i].title},
+            items.append(QVariantMap{{"kind", int(AllDayKind::Event)},
+                                     {"index", i},
+                                     {"title", cell.events[i].title},
                                      {"color", cell.events[i].color}});
         for (const CalendarReminder &r : cell.reminders)
-            items.append(QVariantMap{{"kind", int(AllDayKind::Reminder)}, {"id", r.id},
-                                     {"title", QStringLiteral("\u25CB %1").arg(r.title)}, {"color", r.calendarColor}});
+            items.append(QVariantMap{{"kind", int(AllDayKind::Reminder)},
+                                     {"id", r.id},
+                                     {"title", QStringLiteral("\u25CB %1").arg(r.title)},
+                                     {"color", r.calendarColor}});
         allDayRows.append(QVariant(items));
     }
     m_allDayRows = std::move(allDayRows);
@@ -348,9 +319,9 @@ void ScheduleSurface::rebuild()
             continue;
         }
         const Instant day = m_bufferedDays[i];
-        m_columns[i]->setValues(buildScheduleColumn({day, dayWidth(), cal, &timed, m_model->reminders(dayString(day)),
-                                                     projection ? &*projection : nullptr,
-                                                     m_showWeather ? m_weather : nullptr, &text}));
+        m_columns[i]->setValues(
+            buildScheduleColumn({day, dayWidth(), cal, &timed, m_model->reminders(dayString(day)),
+                                 projection ? &*projection : nullptr, m_showWeather ? m_weather : nullptr, &text}));
     }
     updatePreview();
     updateCurrentTime();
@@ -390,15 +361,15 @@ void ScheduleSurface::updatePreview()
             continue;
         }
         const auto &values = c->values();
-        const auto frame = schedulePreviewFrame(preview->id(), preview->interval, values.day, dayWidth(),
-                                                values.weatherInset, cal);
+        const auto frame =
+            schedulePreviewFrame(preview->id(), preview->interval, values.day, dayWidth(), values.weatherInset, cal);
         if (!frame) {
             c->setPreview(std::nullopt);
             continue;
         }
         c->setPreview(ScheduleColumnModel::Preview{*frame, preview->event.title,
-                                                      timeText(cal).range(preview->interval.start, preview->interval.end),
-                                                      preview->event.location, preview->event.color});
+                                                   timeText(cal).range(preview->interval.start, preview->interval.end),
+                                                   preview->event.location, preview->event.color});
     }
 }
 

@@ -2,21 +2,21 @@
 
 #include "calendars/BrisvaneModel.h"
 #include "calendars/MakerFeedCopies.h"
+#include "core/views/RowsModel.h"
 #include "schedule/ScheduleClock.h"
 #include "schedule/SchedulePager.h"
 #include "schedule/surface/ScheduleAllDayCellValues.h"
 #include "schedule/surface/ScheduleDayHeaderValues.h"
 #include "schedule/surface/ScheduleTimeChange.h"
 #include "schedule/views/ScheduleColumnModel.h"
-#include "core/views/RowsModel.h"
 #include "stories/CalendarLoreOpener.h"
 #include "weather/AmbientWeatherSource.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QQmlListProperty>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <memory>

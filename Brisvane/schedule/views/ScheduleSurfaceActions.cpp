@@ -90,8 +90,7 @@ void ScheduleSurface::addEventAt(int column, int hour, double y)
     if (column < 0 || column >= m_bufferedDays.size())
         return;
     const double position = ScheduleGeometry::timelinePosition(hour, y);
-    const Instant start = ScheduleLayout::instant(m_bufferedDays[column], position, ScheduleGeometry::hourHeight,
-                                                     calendar());
+    const Instant start = ScheduleLayout::instant(m_bufferedDays[column], position, ScheduleGeometry::hourHeight, calendar());
     emit addEventRequested(toDateTime(start));
 }
 
@@ -114,42 +113,18 @@ void ScheduleSurface::changeDrag(ScheduleLayout::EventDrag kind, QSizeF translat
     m_timeChange.change(kind, translation, dayWidth(), ScheduleGeometry::hourHeight, calendar());
 }
 
-void ScheduleSurface::endDrag()
-{
-    m_timeChange.finish();
-}
+void ScheduleSurface::endDrag() { m_timeChange.finish(); }
 
-void ScheduleSurface::cancelDrag(const QString &id)
-{
-    m_timeChange.cancel(id);
-}
+void ScheduleSurface::cancelDrag(const QString &id) { m_timeChange.cancel(id); }
 
-void ScheduleSurface::scrollDelta(double delta)
-{
-    m_pager->scrollDelta(delta, dayWidth());
-}
+void ScheduleSurface::scrollDelta(double delta) { m_pager->scrollDelta(delta, dayWidth()); }
 
-void ScheduleSurface::endScroll()
-{
-    m_pager->settle(dayWidth(), m_reduceMotion);
-}
+void ScheduleSurface::endScroll() { m_pager->settle(dayWidth(), m_reduceMotion); }
 
-void ScheduleSurface::changeThisEventOnly()
-{
-    m_timeChange.commit(OccurrenceScope::thisEvent);
-}
+void ScheduleSurface::changeThisEventOnly() { m_timeChange.commit(OccurrenceScope::thisEvent); }
 
-void ScheduleSurface::changeThisAndFutureEvents()
-{
-    m_timeChange.commit(OccurrenceScope::futureEvents);
-}
+void ScheduleSurface::changeThisAndFutureEvents() { m_timeChange.commit(OccurrenceScope::futureEvents); }
 
-void ScheduleSurface::cancelTimeChangeScope()
-{
-    m_timeChange.cancelScope();
-}
+void ScheduleSurface::cancelTimeChangeScope() { m_timeChange.cancelScope(); }
 
-void ScheduleSurface::dismissTimeChangeError()
-{
-    m_timeChange.dismissError();
-}
+void ScheduleSurface::dismissTimeChangeError() { m_timeChange.dismissError(); }

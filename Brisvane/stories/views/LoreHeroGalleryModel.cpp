@@ -9,10 +9,7 @@ LoreHeroGalleryModel::LoreHeroGalleryModel(QObject *parent)
 {
 }
 
-CalendarLoreClock &LoreHeroGalleryModel::activeClock() const
-{
-    return m_clock ? *m_clock : CalendarLoreClock::system();
-}
+CalendarLoreClock &LoreHeroGalleryModel::activeClock() const { return m_clock ? *m_clock : CalendarLoreClock::system(); }
 
 int LoreHeroGalleryModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_layers.size()); }
 

@@ -7,10 +7,7 @@ LoreHeroMotion::LoreHeroMotion(QObject *parent)
 {
 }
 
-CalendarLoreClock &LoreHeroMotion::activeClock() const
-{
-    return m_clock ? *m_clock : CalendarLoreClock::system();
-}
+CalendarLoreClock &LoreHeroMotion::activeClock() const { return m_clock ? *m_clock : CalendarLoreClock::system(); }
 
 void LoreHeroMotion::setMoving(bool moving)
 {
@@ -68,7 +65,7 @@ void LoreHeroMotion::started()
 }
 
 QRectF LoreHeroMotion::framing(double frameWidth, double frameHeight, double pictureWidth, double pictureHeight,
-                                double progress) const
+                               double progress) const
 {
     return calendarLoreHeroFraming({frameWidth, frameHeight}, {pictureWidth, pictureHeight}, progress).value_or(QRectF());
 }

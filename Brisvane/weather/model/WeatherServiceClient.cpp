@@ -1,7 +1,7 @@
 #include "weather/model/WeatherServiceClient.h"
 
-#include "core/ServiceSettings.h"
 #include "core/CivilCalendar.h"
+#include "core/ServiceSettings.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
