@@ -4,7 +4,7 @@ namespace brisvane {
 
 CalendarLoreLookup::~CalendarLoreLookup() = default;
 
-std::optional<CalendarLoreStoryHeading> EmptyCalendarLoreLookup::story(const CalendarLoreTopic &) const { return std::nullopt; }
+std::optional<CalendarLoreHeading> EmptyCalendarLoreLookup::story(const CalendarLoreTopic &) const { return std::nullopt; }
 
 CalendarLoreCatalogueLookup::CalendarLoreCatalogueLookup()
     : m_catalogue(CalendarLoreCatalogue::shared())
@@ -16,7 +16,7 @@ CalendarLoreCatalogueLookup::CalendarLoreCatalogueLookup(std::optional<CalendarL
 {
 }
 
-std::optional<CalendarLoreStoryHeading> CalendarLoreCatalogueLookup::story(const CalendarLoreTopic &topic) const
+std::optional<CalendarLoreHeading> CalendarLoreCatalogueLookup::story(const CalendarLoreTopic &topic) const
 {
     if (!m_catalogue)
         return std::nullopt;
@@ -24,8 +24,7 @@ std::optional<CalendarLoreStoryHeading> CalendarLoreCatalogueLookup::story(const
     const CalendarLoreCatalogue::Story *record = key ? m_catalogue->story(*key) : nullptr;
     if (!record)
         return std::nullopt;
-    return CalendarLoreStoryHeading{
-        .key = *key, .title = record->title, .subtitle = record->subtitle, .category = record->category};
+    return CalendarLoreHeading{.key = *key, .title = record->title, .subtitle = record->subtitle, .category = record->category};
 }
 
 } // namespace brisvane

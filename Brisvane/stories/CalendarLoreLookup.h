@@ -9,13 +9,13 @@
 namespace brisvane {
 
 // The headline of a stored story, as calendar views show it beside a topic.
-struct CalendarLoreStoryHeading
+struct CalendarLoreHeading
 {
     QString key;
     QString title;
     std::optional<QString> subtitle;
     QString category;
-    bool operator==(const CalendarLoreStoryHeading &) const = default;
+    bool operator==(const CalendarLoreHeading &) const = default;
 };
 
 // Which topics have a story. The views ask it before offering a story; a topic without one
@@ -24,14 +24,14 @@ class CalendarLoreLookup
 {
 public:
     virtual ~CalendarLoreLookup();
-    virtual std::optional<CalendarLoreStoryHeading> story(const CalendarLoreTopic &topic) const = 0;
+    virtual std::optional<CalendarLoreHeading> story(const CalendarLoreTopic &topic) const = 0;
 };
 
 // Knows no stories: every topic is a missing story.
 class EmptyCalendarLoreLookup final : public CalendarLoreLookup
 {
 public:
-    std::optional<CalendarLoreStoryHeading> story(const CalendarLoreTopic &topic) const override;
+    std::optional<CalendarLoreHeading> story(const CalendarLoreTopic &topic) const override;
 };
 
 // Finds topics' stories in a catalogue; without one, every topic is a missing story.
@@ -42,7 +42,7 @@ public:
     CalendarLoreCatalogueLookup();
     explicit CalendarLoreCatalogueLookup(std::optional<CalendarLoreCatalogue> catalogue);
 
-    std::optional<CalendarLoreStoryHeading> story(const CalendarLoreTopic &topic) const override;
+    std::optional<CalendarLoreHeading> story(const CalendarLoreTopic &topic) const override;
 
 private:
     std::optional<CalendarLoreCatalogue> m_catalogue;

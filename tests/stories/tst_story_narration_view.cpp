@@ -8,7 +8,7 @@ using namespace brisvane;
 using namespace brisvane::testing;
 
 // The narration player over a fake recording and clock.
-class StoryNarrationViewTest : public QObject
+class LoreNarrationViewTest : public QObject
 {
     Q_OBJECT
 
@@ -121,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StoryNarrationViewTest)
+QTEST_MAIN(LoreNarrationViewTest)
 #include "tst_story_narration_view.moc"

@@ -120,12 +120,12 @@ Window {
             sourceComponent: EventSearchPanel {
                 objectName: "searchPanel"
                 search: SearchPanelModel {
-                    id: searchState
+                    id: searchModel
                     model: window.root.model
                     showGregorianDates: window.root.isGregorianPressed
                     weekStart: window.root.settings.parsedWeekStart
                     dark: theme.dark
-                    Component.onCompleted: bindings.searchPanel = searchState
+                    Component.onCompleted: bindings.searchPanel = searchModel
                 }
             }
         }

@@ -88,8 +88,8 @@ Popup {
             theme: popover.theme
             focus: true
             card: EventEditorModel {
-                id: eventState
-                Component.onCompleted: popover.bindings.eventEditor = eventState
+                id: eventModel
+                Component.onCompleted: popover.bindings.eventEditor = eventModel
             }
         }
     }
@@ -97,8 +97,8 @@ Popup {
         id: reminderEditor
         ReminderEditorView {
             editor: ReminderEditorModel {
-                id: reminderState
-                Component.onCompleted: popover.bindings.reminderEditor = reminderState
+                id: reminderModel
+                Component.onCompleted: popover.bindings.reminderEditor = reminderModel
             }
         }
     }

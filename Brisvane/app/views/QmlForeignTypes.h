@@ -63,7 +63,7 @@ struct ForeignWindowSettings
     QML_UNCREATABLE("The settings belong to the window's root.")
 };
 
-struct ForeignStoryOverlay
+struct ForeignLoreOverlay
 {
     Q_GADGET
     QML_FOREIGN(brisvane::LoreOverlay)

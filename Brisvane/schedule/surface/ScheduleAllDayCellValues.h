@@ -10,12 +10,12 @@
 namespace brisvane {
 
 // A story button of the all-day cell: one of the lunar calendar's own events of the day.
-struct ScheduleStoryItem
+struct ScheduleLoreItem
 {
     BrisvaneEvent event;
     QString title;
     std::optional<QString> subtitle;
-    bool operator==(const ScheduleStoryItem &) const = default;
+    bool operator==(const ScheduleLoreItem &) const = default;
 };
 
 // One day's all-day cell: the lunar events as story buttons, then the user's all-day events
@@ -23,7 +23,7 @@ struct ScheduleStoryItem
 struct ScheduleAllDayCellValues
 {
     QString dayKey;
-    QList<ScheduleStoryItem> stories;
+    QList<ScheduleLoreItem> stories;
     QList<CalendarEvent> events;
     QList<CalendarReminder> reminders;
     bool operator==(const ScheduleAllDayCellValues &) const = default;
