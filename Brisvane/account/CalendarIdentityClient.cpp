@@ -1,5 +1,6 @@
 #include "account/CalendarIdentityClient.h"
 
+#include "core/ReplyLength.h"
 #include "core/StrictJson.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -170,7 +171,10 @@ CalendarIdentityClient::send(QNetworkRequest request, QByteArray method, QByteAr
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || (error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError))
         co_return failed<Reply>(CalendarAccountFailure::transportFailure(reply->errorString()));
-    co_return Reply{status.toInt(), reply->readAll()};
+    QByteArray answer = reply->readAll();
+    if (endedShortOfItsLength(*reply, answer.size()))
+        co_return failed<Reply>(CalendarAccountFailure::transportFailure(endedShortMessage()));
+    co_return Reply{status.toInt(), std::move(answer)};
 }
 
 CalendarIdentityClient::Answer<CalendarOIDC::Discovery> CalendarIdentityClient::discovery(std::stop_token stop)

@@ -1,6 +1,7 @@
 #include "weather/model/WeatherHttpExchange.h"
 
 #include "core/DownloadDeadline.h"
+#include "core/ReplyLength.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -76,10 +77,12 @@ QCoro::Task<WeatherHttpAnswer> exchange(QNetworkAccessManager &session, QNetwork
     const bool redirectRefused = error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError;
     const bool networkFault =
         error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError && !redirectRefused;
-    if (status.isValid() && !networkFault)
-        answer.status = status.toInt();
-    else
+    if (!status.isValid() || networkFault)
         answer.transportError = reply->errorString();
+    else if (endedShortOfItsLength(*reply, answer.body.size()))
+        answer.transportError = endedShortMessage();
+    else
+        answer.status = status.toInt();
     co_return answer;
 }
 
