@@ -92,15 +92,20 @@ ECalClient *EdsTestSession::connect(const QString &uid, int sourceType)
     QElapsedTimer waited;
     waited.start();
     ECalClient *client = nullptr;
+    // A busy factory may not know a new source yet; only the last attempt's error counts,
+    // or a connection that came on the second try would fail every later test.
+    QString lastError;
     while (!client && waited.elapsed() < 10000) {
         GError *error = nullptr;
         client = reinterpret_cast<ECalClient *>(
             e_cal_client_connect_sync(source, ECalClientSourceType(sourceType), guint32(-1), nullptr, &error));
         if (!client) {
-            m_error = take(error);
+            lastError = take(error);
             QThread::msleep(50);
         }
     }
+    if (!client)
+        m_error = lastError;
     g_object_unref(source);
     return client;
 }
