@@ -31,7 +31,7 @@ struct ForeignBrisvaneApplication
     QML_UNCREATABLE("The application opens its windows.")
 };
 
-struct ForeignBrisvaneRootState
+struct ForeignBrisvaneRootModel
 {
     Q_GADGET
     QML_FOREIGN(brisvane::BrisvaneRootModel)
