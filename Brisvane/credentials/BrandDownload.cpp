@@ -1,6 +1,7 @@
 #include "credentials/BrandDownload.h"
 
 #include "core/DownloadDeadline.h"
+#include "core/ReplyLength.h"
 #include "credentials/QuorlenBrandHost.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -96,7 +97,8 @@ QCoro::Task<std::optional<QByteArray>> BrandDownload::body()
         co_return std::nullopt;
     // After redirects the answer must still come from the static host, and be whole.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() != 200 || !brandHost::isSameOrigin(reply->url()))
+    if (!status.isValid() || status.toInt() != 200 || !brandHost::isSameOrigin(reply->url()) ||
+        endedShortOfItsLength(*reply, state->body.size()))
         co_return std::nullopt;
     co_return std::move(state->body);
 }
