@@ -25,6 +25,22 @@ private:
     int m_fileCount = 0;
     QString freshPath() { return m_dir.filePath(QStringLiteral("store-%1.json").arg(++m_fileCount)); }
 
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+    // [[[ ... ["x"] ... ]]], `depth` arrays deep.
+    static QJsonArray nestedArray(int depth)
+    {
+        QJsonArray array{QStringLiteral("x")};
+        for (int i = 1; i < depth; ++i)
+            array = QJsonArray{array};
+        return array;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -263,6 +279,87 @@ private slots:
         QVERIFY(store.setValue(QStringLiteral("big"), QStringLiteral("small")));
         QVERIFY(store.setValue(QStringLiteral("mac.weekStart"), QStringLiteral("saturday")));
         QCOMPARE(store.string(QStringLiteral("mac.weekStart")), std::optional(QStringLiteral("saturday")));
+    }
+
+    // Another program's entries may nest deeply; a setting the app writes beside them must cost
+    // the file what the setting takes, not a multiple of what was there.
+    void aWriteBesideDeeplyNestedEntriesGrowsTheFileByWhatItAdds_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("a setting the file holds") << QStringLiteral("showRunes") << QVariant(true);
+        QTest::newRow("a new setting") << QStringLiteral("mac.showWeather") << QVariant(false);
+    }
+
+    void aWriteBesideDeeplyNestedEntriesGrowsTheFileByWhatItAdds()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QJsonObject foreign;
+        for (int i = 0; i < 50; ++i)
+            foreign.insert(QStringLiteral("legacy.layout.%1").arg(i), nestedArray(500));
+        QJsonObject content = foreign;
+        content.insert(QStringLiteral("showRunes"), false);
+        const QString path = freshPath();
+        writeFile(path, QJsonDocument(content).toJson(QJsonDocument::Compact));
+        const qint64 before = QFileInfo(path).size();
+        QVERIFY(before > 50 * 1000);
+
+        {
+            UserDefaults store(path);
+            QVERIFY(store.setValue(key, value));
+        }
+        const qint64 after = QFileInfo(path).size();
+        QVERIFY2(after <= defaults::maxWrittenSize, qPrintable(QString::number(after)));
+        QVERIFY2(after <= before + defaults::encodeDefaults({{key, value}}).size(),
+                 qPrintable(QStringLiteral("%1 bytes became %2").arg(before).arg(after)));
+
+        UserDefaults reopened(path);
+        QVERIFY(!reopened.brokenFileKeptAside());
+        QVERIFY(defaults::sameValue(reopened.value(key), value));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = foreign.begin(); it != foreign.end(); ++it)
+            QCOMPARE(written.value(it.key()), it.value());
+    }
+
+    // A file the reader takes may still write back larger than it reads: numbers come back in
+    // their plain form ("1e15" as "1000000000000000"). Past the cap, nothing is written over
+    // it, or the next start would put every setting aside.
+    void aWriteThatWouldPassTheCapLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<bool>("removes");
+        QTest::newRow("set") << false;
+        QTest::newRow("remove") << true;
+    }
+
+    void aWriteThatWouldPassTheCapLeavesTheFileAsItWas()
+    {
+        QFETCH(bool, removes);
+        QByteArray content = "{\"legacy.counts\": [1e15";
+        for (int i = 0; i < 300 * 1000; ++i)
+            content += ", 1e15";
+        content += "], \"showRunes\": false, \"mac.weekStart\": \"sunday\"}";
+        QVERIFY(content.size() <= defaults::maxFileSize);
+        const QString path = freshPath();
+        writeFile(path, content);
+        {
+            UserDefaults store(path);
+            QVERIFY(!store.brokenFileKeptAside());
+            if (removes) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than .* left as it was")));
+                store.remove(QStringLiteral("mac.weekStart"));
+            } else {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("would grow past")));
+                QVERIFY(!store.setValue(QStringLiteral("showRunes"), true));
+                QCOMPARE(store.boolean(QStringLiteral("showRunes")), std::optional(false));
+            }
+        }
+        // The file the store read well is still there, byte for byte.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == content);
     }
 
     void entriesTheAppDoesNotKnowSurviveAWrite()

@@ -55,7 +55,7 @@ QByteArray encodeDefaults(const QMap<QString, QVariant> &values)
         case ValueKind::stringList: root.insert(it.key(), QJsonArray::fromStringList(it.value().toStringList())); break;
         }
     }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 namespace {
@@ -111,7 +111,7 @@ bool fitsInFile(const QMap<QString, QVariant> &values, const QString &key, const
     QMap<QString, QVariant> written = values;
     written.insert(key, value);
     const qint64 size = encodeDefaults(written).size();
-    return size <= maxWrittenSize || size <= encodeDefaults(values).size();
+    return size <= maxWrittenSize || (size <= maxFileSize && size <= encodeDefaults(values).size());
 }
 
 QString keptAsidePath(const QString &path, const QDateTime &when)

@@ -25,15 +25,16 @@ std::optional<ValueKind> kindOf(const QVariant &value);
 bool sameValue(const QVariant &a, const QVariant &b);
 
 // File form: one JSON object, each key mapping to a JSON string, true or false, an array
-// of strings, or {"data": "<base64>"} for bytes. Readable by a person and by the widget.
+// of strings, or {"data": "<base64>"} for bytes. Written compact: indenting grows with the
+// square of the nesting depth, and another program's entries may nest deeply.
 QByteArray encodeDefaults(const QMap<QString, QVariant> &values);
 // None when the bytes are not such an object. Entries of another shape are kept as their
 // QJsonValue (no ValueKind), which encodeDefaults writes back unchanged.
 std::optional<QMap<QString, QVariant>> decodeDefaults(const QByteArray &bytes);
 
 // Whether `values` with `key` set to `value` may be written: the file stays within
-// maxWrittenSize, or at least grows no larger (one an earlier version left larger may still
-// shrink).
+// maxWrittenSize, or at least grows no larger and stays within maxFileSize (one an earlier
+// version left larger may still shrink).
 bool fitsInFile(const QMap<QString, QVariant> &values, const QString &key, const QVariant &value);
 
 // Where a file that could not be read is moved: beside it, named for when.

@@ -39,6 +39,13 @@ bool writeDefaults(QIODevice &device, const QSettings::SettingsMap &map)
     if (!file || isStuck(file->fileName()))
         return false;
     const QByteArray bytes = encodeDefaults(map);
+    // Whatever led here (a removal, another process's entries merged in), a file the next
+    // start would put aside is never written; the one there stays.
+    if (bytes.size() > maxFileSize) {
+        qWarning("Settings file %s would be larger than %lld bytes; left as it was",
+                 qUtf8Printable(QDir::toNativeSeparators(file->fileName())), static_cast<long long>(maxFileSize));
+        return false;
+    }
     return device.write(bytes) == bytes.size();
 }
 
