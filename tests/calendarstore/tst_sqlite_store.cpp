@@ -342,20 +342,37 @@ private slots:
         QCOMPARE(digest(image), before);
     }
 
-    // A journal copied in from another store would silently replace this store's events.
+    // A journal copied in from another store would silently replace this store's events; its
+    // pages over this file may not even read as a store, which is no damage of this file.
+    void journalOfAnotherStoreIsRefused_data()
+    {
+        QTest::addColumn<int>("mine");
+        QTest::addColumn<int>("theirs");
+        QTest::newRow("a smaller store's journal") << 3 << 1;
+        QTest::newRow("a much smaller store's journal") << 120 << 5;
+        QTest::newRow("a much larger store's journal") << 5 << 120;
+    }
     void journalOfAnotherStoreIsRefused()
     {
+        QFETCH(int, mine);
+        QFETCH(int, theirs);
         QTemporaryDir otherDir;
         const QString wal = path() + QStringLiteral("-wal");
         {
-            auto mine = makeStore(QStringLiteral("sqlite"), m_dir);
-            for (int i = 0; i < 3; ++i)
-                QVERIFY(mine->saveEvent(timedEvent(*mine, QStringLiteral("mine"), at(2025, 4, 1 + i, 9)), Span::thisEvent).ok());
+            auto store = makeStore(QStringLiteral("sqlite"), m_dir);
+            for (int i = 0; i < mine; ++i) {
+                const StoreEvent event = timedEvent(*store, QStringLiteral("mine"), at(2025, 4, 1 + i % 28, 9));
+                QVERIFY(store->saveEvent(event, Span::thisEvent).ok());
+            }
         }
         QVERIFY(QFileInfo(wal).size() == 0); // a clean close leaves no journal to pick up
         {
-            auto theirs = makeStore(QStringLiteral("sqlite"), otherDir);
-            QVERIFY(theirs->saveEvent(timedEvent(*theirs, QStringLiteral("theirs"), at(2025, 4, 2, 9)), Span::thisEvent).ok());
+            auto store = makeStore(QStringLiteral("sqlite"), otherDir);
+            for (int i = 0; i < theirs; ++i) {
+                StoreEvent event = timedEvent(*store, QStringLiteral("theirs"), at(2025, 4, 2 + i % 27, 9));
+                event.notes = QString(300, QLatin1Char('t'));
+                QVERIFY(store->saveEvent(event, Span::thisEvent).ok());
+            }
             const QString theirWal = otherDir.filePath(QStringLiteral("calendar.sqlite-wal"));
             QVERIFY(QFileInfo(theirWal).size() > 0);
             QFile::remove(wal);
@@ -366,12 +383,8 @@ private slots:
             return;
 
         QVERIFY(QFile::remove(wal));
-        auto reopened = SqliteCalendarStore::open(path());
-        QVERIFY(reopened.ok());
-        auto &store = *reopened.value();
-        store.requestFullAccess(EntityType::event).waitForFinished();
-        const auto events = store.events(at(2025, 4, 1), at(2025, 5, 1));
-        QCOMPARE(events.size(), std::size_t(3));
+        const auto events = allEvents(path());
+        QCOMPARE(events.size(), std::size_t(mine));
         for (const auto &e : events)
             QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
     }

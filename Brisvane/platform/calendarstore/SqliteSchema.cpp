@@ -79,18 +79,37 @@ Result<QSqlDatabase, CalendarStoreError> connect(const QString &path, const QStr
     return db;
 }
 
-// The store's name as read through db: empty when the file has none yet.
-std::optional<QString> identity(QSqlDatabase &db)
+// The store's name as read through db: empty when the file has none yet; none, and why in
+// `error`, when it can't be read.
+std::optional<QString> identity(QSqlDatabase &db, QSqlError *error = nullptr)
 {
     QSqlQuery q(db);
+    const auto failed = [&] {
+        if (error)
+            *error = q.lastError();
+        return std::nullopt;
+    };
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'store_identity'")) ||
         !q.next())
-        return std::nullopt;
+        return failed();
     if (q.value(0).toInt() == 0)
         return QString();
     if (!q.exec(QStringLiteral("SELECT id FROM store_identity")))
-        return std::nullopt;
+        return failed();
     return q.next() ? q.value(0).toString() : QString();
+}
+
+// Whether the journal read through db is another store's than the main file's, which alone
+// names the store `own`: it names another, or `own` can't be read through it as the file's
+// pages don't fit together. Compared only when both name a store: a crash while upgrading
+// may leave the name in the journal alone.
+bool namesAnotherStore(QSqlDatabase &db, const QString &own)
+{
+    QSqlError error;
+    const auto seen = identity(db, &error);
+    if (!seen)
+        return errorOf(error, Code::cannotOpen).code == Code::corrupt;
+    return !seen->isEmpty() && *seen != own;
 }
 
 // The name in the main file alone, its journal ignored.
@@ -194,8 +213,11 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
                 refusal = probe.error();
             } else {
                 CalendarStoreError error;
-                const auto version = storedVersion(probe.value(), error);
-                if (!version)
+                // Whose the journal is comes first: another store's pages over this file need
+                // not read as a store at all, and this file is not damaged for it.
+                if (own && !own->isEmpty() && namesAnotherStore(probe.value(), *own))
+                    refusal = CalendarStoreError{Code::foreignJournal};
+                else if (const auto version = storedVersion(probe.value(), error); !version)
                     refusal = error;
                 else if (*version > kCurrentVersion)
                     refusal = CalendarStoreError{Code::newerVersion};
@@ -205,13 +227,6 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
                         refusal = errorOf(check.lastError(), Code::cannotOpen);
                     else if (check.value(0).toString() != QLatin1String("ok"))
                         refusal = CalendarStoreError{Code::corrupt};
-                }
-                if (!refusal && own) {
-                    // Compared only when both name a store: a crash while upgrading may leave
-                    // the name in the journal alone.
-                    const auto seen = identity(probe.value());
-                    if (seen && !seen->isEmpty() && !own->isEmpty() && *seen != *own)
-                        refusal = CalendarStoreError{Code::foreignJournal};
                 }
                 probe.value().close();
             }
