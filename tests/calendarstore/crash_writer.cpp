@@ -1,11 +1,13 @@
 // Writes to the store named on the command line until it is killed: new events and series,
 // series split from an occurrence, changed and removed events, and reminders. Each write is
 // announced before it starts ("want ...") and acknowledged once committed ("ack ..."), so the
-// killer knows what must be there and what may or may not be.
+// killer knows what must be there and what may or may not be. Given "open" for the first
+// number, it only opens the store (made new when missing) and closes it again.
 #include "core/DayKeys.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +21,22 @@ void say(const char *what, const QString &id, const QString &value = QString())
     std::fflush(stdout);
 }
 
+// Says when the open starts and, once the store is closed, how long that took in
+// microseconds, so the killer can aim inside it.
+int openAndClose(const QString &path)
+{
+    std::printf("opening\n");
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    if (auto opened = SqliteCalendarStore::open(path); !opened.ok()) {
+        std::printf("error %s\n", qPrintable(opened.error().localizedDescription()));
+        return 1;
+    }
+    std::printf("closed %lld\n", timer.nsecsElapsed() / 1000);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -26,6 +44,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    if (qstrcmp(argv[2], "open") == 0)
+        return openAndClose(QString::fromLocal8Bit(argv[1]));
     auto opened = SqliteCalendarStore::open(QString::fromLocal8Bit(argv[1]));
     if (!opened.ok()) {
         std::printf("error %s\n", qPrintable(opened.error().localizedDescription()));

@@ -98,6 +98,32 @@ class SqliteStoreTest : public QObject
         QSqlDatabase::removeDatabase(QStringLiteral("held"));
     }
 
+    // The first column of what the query gives on the file.
+    static QStringList column(const QString &file, const QString &sql)
+    {
+        QStringList out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("column"));
+            db.setDatabaseName(file);
+            QSqlQuery q(db);
+            if (db.open() && q.exec(sql))
+                while (q.next())
+                    out << q.value(0).toString();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("column"));
+        return out;
+    }
+
+    // A new file as SQLite first writes it for the journal: one page that holds nothing.
+    void makeNewFile()
+    {
+        raw({QStringLiteral("PRAGMA journal_mode=WAL")});
+        QCOMPARE(QFileInfo(path()).size(), 4096);
+        QVERIFY(!QFileInfo::exists(path() + QStringLiteral("-wal")));
+    }
+
     static std::vector<StoreEvent> allEvents(const QString &file)
     {
         auto opened = SqliteCalendarStore::open(file);
@@ -461,6 +487,79 @@ private slots:
         copyUncheckpointed(path(), writes, image);
         QVERIFY(sqliteschema::needsIntegrityCheck(image));
         QCOMPARE(allEvents(image).size(), std::size_t(expected));
+    }
+
+    // A new store's first open killed before its commits were copied into the main file: the
+    // main file is still the one page SQLite first wrote, the store is in the journal or, killed
+    // earlier, the journal of that first page is left. The next open finishes the store.
+    void firstOpenCutShortOpens_data()
+    {
+        QTest::addColumn<bool>("inJournal");
+        QTest::newRow("killed while the first page was written") << false;
+        QTest::newRow("killed with the store in the journal") << true;
+    }
+    void firstOpenCutShortOpens()
+    {
+        QFETCH(bool, inJournal);
+        QTemporaryDir made;
+        const QString source = made.filePath(QStringLiteral("calendar.sqlite"));
+        QStringList calendars;
+        if (inJournal) {
+            makeStore(QStringLiteral("sqlite"), made);
+            calendars = column(source, QStringLiteral("SELECT id FROM calendars ORDER BY id"));
+            QCOMPARE(calendars.size(), 2);
+            // The store's tables made over in a new file: the first one in a commit of its own.
+            const QStringList tables = column(source, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            QStringList creations = column(source,
+                                           QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                                                          "name NOT LIKE 'sqlite%' ORDER BY rowid"));
+            QVERIFY(!creations.isEmpty() && creations.first().startsWith(QLatin1String("CREATE TABLE")));
+            QStringList writes{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("ATTACH '%1' AS made").arg(source),
+                               creations.takeFirst(), QStringLiteral("BEGIN")};
+            writes += creations;
+            for (const QString &table : tables)
+                writes << QStringLiteral("INSERT INTO main.%1 SELECT * FROM made.%1").arg(table);
+            writes << QStringLiteral("COMMIT");
+            QTemporaryDir scratch;
+            copyUncheckpointed(scratch.filePath(QStringLiteral("calendar.sqlite")), writes, path());
+            QCOMPARE(QFileInfo(path()).size(), 4096);
+        } else {
+            makeNewFile();
+            // As SQLite left it: the file had no page before the write.
+            QFile journal(path() + QStringLiteral("-journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            // Its header: the magic, no page in it, a nonce, 0 pages before, sector and page size.
+            const QByteArray header = QByteArray::fromHex("d9d505f920a163d700000000ce2d7be9000000000000020000001000");
+            journal.write(header.leftJustified(512, '\0'));
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        auto opened = SqliteCalendarStore::open(path());
+        if (!opened.ok())
+            QFAIL(qPrintable(opened.error().localizedDescription()));
+        auto &store = *opened.value();
+        store.requestFullAccess(EntityType::event).waitForFinished();
+        store.requestFullAccess(EntityType::reminder).waitForFinished();
+        QCOMPARE(store.calendars(EntityType::event).size(), std::size_t(1));
+        QCOMPARE(store.calendars(EntityType::reminder).size(), std::size_t(1));
+        if (inJournal)
+            QCOMPARE(column(path(), QStringLiteral("SELECT id FROM calendars ORDER BY id")), calendars);
+        QCOMPARE(column(path(), QStringLiteral("SELECT version FROM schema_version")),
+                 QStringList{QString::number(sqliteschema::kCurrentVersion)});
+    }
+
+    // A new file holds nothing to lose, yet another store's journal over it holds only the pages
+    // that store changed: the file is still refused.
+    void journalOfAnotherStoreBesideANewFileIsRefused()
+    {
+        makeNewFile();
+        QTemporaryDir otherDir;
+        auto theirs = makeStore(QStringLiteral("sqlite"), otherDir);
+        QVERIFY(theirs->saveEvent(timedEvent(*theirs, QStringLiteral("theirs"), at(2025, 4, 2, 9)), Span::thisEvent).ok());
+        const QString wal = path() + QStringLiteral("-wal");
+        QVERIFY(QFile::copy(otherDir.filePath(QStringLiteral("calendar.sqlite-wal")), wal));
+        expectRefusedAsForeign(wal);
     }
 
     // A file its owner may not write opens for reading and says so at once; one that would

@@ -9,11 +9,13 @@ namespace brisvane::sqlitejournal {
 namespace {
 
 // The SQLite file format: the database header on the first page, the journal's header and
-// the header before each page it holds.
+// the header before each page it holds; the rollback journal's header.
 constexpr qsizetype kDatabaseHeader = 100;
 constexpr qsizetype kJournalHeader = 32;
 constexpr qsizetype kFrameHeader = 24;
 constexpr quint32 kJournalVersion = 3007000;
+constexpr qsizetype kRollbackHeader = 28;
+constexpr char kRollbackMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
 
 quint32 bigEndian32(const char *p) { return qFromBigEndian<quint32>(p); }
 
@@ -43,6 +45,14 @@ qsizetype pageSizeOf(const QByteArray &head)
         return 0;
     const quint32 size = qFromBigEndian<quint16>(head.constData() + 16);
     return size == 1 ? 65536 : size;
+}
+
+// Whether a file of `pages` pages with this first page holds nothing: the schema's b-tree,
+// right after the header, is a leaf of table rows (13) without a cell, and no other page is there.
+bool holdsNothing(const QByteArray &firstPage, quint32 pages)
+{
+    return pages == 1 && static_cast<quint8>(firstPage.at(kDatabaseHeader)) == 13 &&
+        qFromBigEndian<quint16>(firstPage.constData() + kDatabaseHeader + 3) == 0;
 }
 
 bool sameBytes(const QByteArray &a, const QByteArray &b, qsizetype from, qsizetype to)
@@ -146,7 +156,12 @@ bool continuesMainFile(const QString &mainPath, const QString &journalPath)
     const bool copiedBack = sameFirstPageFrame >= 0 && sameFirstPageFrame <= lastCommit;
     const bool startedFrom =
         firstPageFrame >= 0 && firstPageFrame <= lastCommit && continues(firstPage, firstPageImage) && smallestCommit >= mainSize;
-    if (!copiedBack && !startedFrom)
+    // A new file whose first commits are all still in the journal: nothing of it can be lost,
+    // and the pages after the first must all come from the journal (checked below). Every
+    // checkpoint restarts the journal, so one never restarted began on a file without them.
+    const bool madeFromNothing = holdsNothing(firstPage, mainPages) && bigEndian32(header.constData() + 12) == 0 &&
+        firstPageFrame >= 0 && firstPageFrame <= lastCommit && sameBytes(firstPage, firstPageImage, 16, 24);
+    if (!copiedBack && !startedFrom && !madeFromNothing)
         return false;
     // A page past the end of the main file was made while this journal was kept, so it is in it.
     if (finalSize > mainPages && static_cast<qsizetype>(finalSize - mainPages) > lastCommit + 1)
@@ -157,6 +172,23 @@ bool continuesMainFile(const QString &mainPath, const QString &journalPath)
             return false;
     }
     return true;
+}
+
+bool rollbackLeavesNothing(const QString &mainPath, const QString &journalPath)
+{
+    QFile journal(journalPath);
+    QFile mainFile(mainPath);
+    if (!journal.open(QIODevice::ReadOnly) || !mainFile.open(QIODevice::ReadOnly))
+        return false;
+    // The header names the file's size in pages before the write, which its rollback restores.
+    const QByteArray header = journal.read(kRollbackHeader);
+    if (header.size() != kRollbackHeader || !header.startsWith(QByteArrayView(kRollbackMagic, 8)) ||
+        bigEndian32(header.constData() + 16) != 0)
+        return false;
+    if (mainFile.size() == 0)
+        return true;
+    const qsizetype pageSize = pageSizeOf(mainFile.peek(kDatabaseHeader));
+    return pageSize != 0 && mainFile.size() == pageSize && holdsNothing(mainFile.read(pageSize), 1);
 }
 
 } // namespace brisvane::sqlitejournal

@@ -10,8 +10,15 @@ namespace brisvane::sqlitejournal {
 // pages carry the main file's first page onwards: that page itself (a checkpoint copied it),
 // or the page as the journal's first change of it left it (same format and settings, the same
 // schema unless the journal grew it, no fewer pages). Every page the journal adds past the end
-// of the main file must be in it, too. A journal SQLite would apply nothing of continues any
-// file. Reads both files as plain files; neither is changed.
+// of the main file must be in it, too. A main file that holds nothing yet (one page, its schema
+// empty: a new file before its first commits were copied in) is continued by a journal never
+// restarted that makes that page over and carries every page after it. A journal SQLite would
+// apply nothing of continues any file. Reads both files as plain files; neither is changed.
 bool continuesMainFile(const QString &mainPath, const QString &journalPath);
+
+// Whether the rollback journal at journalPath is the one SQLite keeps while it first writes a
+// file that held nothing: its rollback leaves the file empty, and nothing is in it now either.
+// Reads both files as plain files; neither is changed.
+bool rollbackLeavesNothing(const QString &mainPath, const QString &journalPath);
 
 } // namespace brisvane::sqlitejournal

@@ -112,6 +112,26 @@ bool namesAnotherStore(QSqlDatabase &db, const QString &own)
     return !seen->isEmpty() && *seen != own;
 }
 
+// Lets SQLite roll back the journal of a write cut short, through a connection that may write.
+std::optional<CalendarStoreError> rollBack(const QString &path, const QString &name)
+{
+    std::optional<CalendarStoreError> failure;
+    {
+        auto db = connect(path, name, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.ok()) {
+            failure = db.error();
+        } else {
+            QSqlQuery q(db.value()); // the first read rolls back
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                failure = errorOf(q.lastError(), Code::cannotOpen);
+            q.finish();
+            db.value().close();
+        }
+    }
+    close(name);
+    return failure;
+}
+
 // The name in the main file alone, its journal ignored.
 std::optional<QString> identityWithoutJournal(const QString &path, const QString &name)
 {
@@ -195,6 +215,13 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
     // Read before any connection of ours makes the files.
     const bool check = exists && needsIntegrityCheck(path);
     if (exists) {
+        // A first open killed while SQLite wrote the new file's first page leaves the journal of
+        // that write, which the read-only look below can't roll back; its rollback empties a
+        // file that held nothing.
+        if (sqlitejournal::rollbackLeavesNothing(path, path + QStringLiteral("-journal"))) {
+            if (const auto failure = rollBack(path, name + QStringLiteral(".rollback")))
+                return R::failure(*failure);
+        }
         const QString journal = path + QStringLiteral("-wal");
         std::optional<QString> own; // the main file's name, read when a journal is there to apply
         if (QFileInfo(journal).size() > 0) {
