@@ -22,7 +22,7 @@ QUrl appendingPath(QUrl url, const QString &component)
 }
 
 // The status of an answer that is not a 200, as the gateway reports it.
-WeatherServiceFailure refused(const WeatherHttpAnswer &answer)
+WeatherServiceFailure refused(const HttpAnswer &answer)
 {
     if (answer.oversized)
         return WeatherServiceFailure::of(AmbientWeatherError::badResponse());
@@ -89,14 +89,14 @@ CalendarWeatherGateway::load(double latitude, double longitude, std::stop_token 
     // Cookies stay on: what the login sets is what lets the repeated request through.
     QNetworkRequest forecast = weatherRequest(wire(forecastAddress(*access, latitude, longitude)), kRequestTimeoutMs, true);
     forecast.setRawHeader("Accept", "application/json");
-    const auto decoded = [](const WeatherHttpAnswer &answer) -> Out {
+    const auto decoded = [](const HttpAnswer &answer) -> Out {
         auto envelope = CalendarWeatherEnvelope::decode(answer.body);
         if (!envelope.ok())
             return Out::failure(WeatherServiceFailure::decodingFailure(envelope.error().message));
         return std::move(envelope).value();
     };
 
-    WeatherHttpAnswer answer = co_await exchange(*m_session, forecast, "GET", {}, stop, m_deadline);
+    HttpAnswer answer = co_await exchange(*m_session, forecast, "GET", {}, stop, m_deadline, kWeatherBodyCap);
     if (answer.cancelled)
         co_return Out::failure(WeatherServiceFailure::cancellation());
     if (answer.status == 200 && !answer.oversized)
@@ -107,14 +107,14 @@ CalendarWeatherGateway::load(double latitude, double longitude, std::stop_token 
     QNetworkRequest login = weatherRequest(wire(loginAddress(*access)), kRequestTimeoutMs, true);
     login.setRawHeader("Origin", access->toEncoded());
     login.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const WeatherHttpAnswer loggedIn =
-        co_await exchange(*m_session, login, "POST", loginBody(m_access.password), stop, m_deadline);
+    const HttpAnswer loggedIn =
+        co_await exchange(*m_session, login, "POST", loginBody(m_access.password), stop, m_deadline, kWeatherBodyCap);
     if (loggedIn.cancelled)
         co_return Out::failure(WeatherServiceFailure::cancellation());
     if (loggedIn.status != 200)
         co_return Out::failure(refused(loggedIn));
 
-    answer = co_await exchange(*m_session, forecast, "GET", {}, stop, m_deadline);
+    answer = co_await exchange(*m_session, forecast, "GET", {}, stop, m_deadline, kWeatherBodyCap);
     if (answer.cancelled)
         co_return Out::failure(WeatherServiceFailure::cancellation());
     if (answer.status == 200 && !answer.oversized)

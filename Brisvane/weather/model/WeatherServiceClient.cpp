@@ -104,7 +104,7 @@ QCoro::Task<Result<WeatherServiceClient::Answer, WeatherServiceFailure>> Weather
         }
         if (!m_session)
             co_return Out::failure(WeatherServiceFailure::cancellation());
-        const WeatherHttpAnswer answer = co_await exchange(*m_session, request, "GET", {}, stop, m_deadline);
+        const HttpAnswer answer = co_await exchange(*m_session, request, "GET", {}, stop, m_deadline, kWeatherBodyCap);
         if (answer.cancelled || m_closing)
             co_return Out::failure(WeatherServiceFailure::cancellation());
         if (answer.oversized || !answer.status) {
