@@ -1,14 +1,11 @@
 #include "account/CalendarIdentityClient.h"
 
-#include "core/ReplyLength.h"
+#include "core/HttpExchange.h"
 #include "core/StrictJson.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QPointer>
 #include <cmath>
 
 namespace brisvane {
@@ -144,37 +141,21 @@ QByteArray CalendarIdentityClient::form(const FormFields &fields)
 }
 
 CalendarIdentityClient::Answer<CalendarIdentityClient::Reply>
-CalendarIdentityClient::send(QNetworkRequest request, QByteArray method, QByteArray body, std::stop_token stop)
+CalendarIdentityClient::send(QNetworkRequest request, QByteArray method, QByteArray body, qint64 cap, std::stop_token stop)
 {
-    if (stop.stop_requested())
-        co_return failed<Reply>(CalendarAccountFailure::cancellation());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(int(m_timeout.count()));
-    QPointer<QNetworkReply> reply =
-        method == "GET" ? m_network->get(request) : m_network->sendCustomRequest(request, method, body);
-    std::stop_callback abortOnStop(stop, [reply] {
-        if (reply)
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    co_await reply.data();
-    if (!reply || stop.stop_requested()) {
-        if (reply)
-            reply->deleteLater();
+    HttpAnswer answer = co_await brisvane::exchange(*m_network, request, method, body, stop, m_deadline, cap);
+    if (answer.cancelled)
         co_return failed<Reply>(CalendarAccountFailure::cancellation());
-    }
-    reply->deleteLater();
-    // Errors below 100 are the network's: the answer did not arrive whole, even when its
-    // status line did.
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    if (!status.isValid() || (error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError))
-        co_return failed<Reply>(CalendarAccountFailure::transportFailure(reply->errorString()));
-    QByteArray answer = reply->readAll();
-    if (endedShortOfItsLength(*reply, answer.size()))
-        co_return failed<Reply>(CalendarAccountFailure::transportFailure(endedShortMessage()));
-    co_return Reply{status.toInt(), std::move(answer)};
+    if (answer.oversized)
+        co_return failed<Reply>(
+            CalendarAccountFailure::transportFailure(QStringLiteral("The account service's answer was too large.")));
+    if (!answer.status)
+        co_return failed<Reply>(CalendarAccountFailure::transportFailure(answer.transportError));
+    co_return Reply{*answer.status, std::move(answer.body)};
 }
 
 CalendarIdentityClient::Answer<CalendarOIDC::Discovery> CalendarIdentityClient::discovery(std::stop_token stop)
@@ -183,7 +164,7 @@ CalendarIdentityClient::Answer<CalendarOIDC::Discovery> CalendarIdentityClient::
     if (m_configuration)
         co_return CalendarOIDC::Discovery(*m_configuration);
     const QUrl address(m_service.issuer.toString() + QStringLiteral("/.well-known/openid-configuration"));
-    auto reply = co_await send(QNetworkRequest(address), "GET", {}, stop);
+    auto reply = co_await send(QNetworkRequest(address), "GET", {}, kProviderAnswerCap, stop);
     if (!reply)
         co_return failed<CalendarOIDC::Discovery>(reply.error());
     if (const auto refusal = check(reply->status))
@@ -203,7 +184,7 @@ CalendarIdentityClient::Answer<QByteArray> CalendarIdentityClient::post(QUrl url
         co_return refused<QByteArray>(CalendarIdentityError::identity);
     QNetworkRequest request(url);
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-    auto reply = co_await send(request, "POST", form(fields), stop);
+    auto reply = co_await send(request, "POST", form(fields), kProviderAnswerCap, stop);
     if (!reply)
         co_return failed<QByteArray>(reply.error());
     if (const auto refusal = check(reply->status))
@@ -277,7 +258,7 @@ CalendarIdentityClient::Answer<CalendarOIDC::Session> CalendarIdentityClient::se
         co_return failed<Out>(endpoints.error());
     QNetworkRequest request(endpoints->userinfo_endpoint);
     request.setRawHeader("Authorization", "Bearer " + tokens.accessToken.toUtf8());
-    auto reply = co_await send(request, "GET", {}, stop);
+    auto reply = co_await send(request, "GET", {}, kProviderAnswerCap, stop);
     if (!reply)
         co_return failed<Out>(reply.error());
     if (const auto refusal = check(reply->status))

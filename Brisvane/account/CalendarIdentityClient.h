@@ -30,10 +30,11 @@ class QNetworkRequest;
 namespace brisvane {
 
 // The one object that speaks HTTP to the account service: discovery, tokens, user info,
-// revocation and the account's documents. It follows no redirect, keeps no cookie and ends
-// a request that receives nothing for 30 seconds. Its only state is the cached discovery document; tokens pass
-// through it and are never kept. Every operation can be stopped through its stop token,
-// which ends it as a cancellation.
+// revocation and the account's documents. It follows no redirect, keeps no cookie, ends a
+// request that receives nothing for 30 seconds or is not done by its deadline, and refuses
+// an answer past its size cap while it streams. Its only state is the cached discovery
+// document; tokens pass through it and are never kept. Every operation can be stopped
+// through its stop token, which ends it as a cancellation.
 class CalendarIdentityClient
 {
 public:
@@ -45,6 +46,17 @@ public:
     };
     using FormFields = QList<std::pair<QString, QString>>;
     using Values = CalendarAccountJSON::Object;
+
+    // Answers past these are refused while they stream, so a broken or hostile server cannot
+    // fill memory. The provider's answers (discovery, tokens, user info, revocation) are a
+    // few kilobytes: a discovery document names five addresses and what the provider
+    // supports, a token answer two tokens and an ID token of a handful of claims.
+    static constexpr qint64 kProviderAnswerCap = 64 * 1024;
+    // The account's documents are as small, but the settings document also carries the
+    // values of the maker's other apps, whose size is not ours to know: more room.
+    static constexpr qint64 kDocumentAnswerCap = 1024 * 1024;
+    // The longest one request may take from start to its last byte.
+    static constexpr std::chrono::milliseconds kDownloadDeadline{60'000};
 
     // The app passes CalendarAccountService::builtIn(); tests a local service.
     explicit CalendarIdentityClient(CalendarAccountService service);
@@ -60,6 +72,9 @@ public:
     // How long a request may go without receiving anything before it fails; 30 seconds
     // unless a test shortens it.
     void setRequestTimeout(std::chrono::milliseconds timeout);
+    // Bounds each request from start to last byte, however steadily bytes trickle in;
+    // kDownloadDeadline unless a test needs a quicker give-up.
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
     // An HTTP status (none: the answer was not HTTP): 409 is `conflict`, 2xx passes, any
     // other status (every 3xx too, as redirects are not followed) is `http(status)`.
@@ -108,7 +123,8 @@ private:
         int status = 0;
         QByteArray body;
     };
-    Answer<Reply> send(QNetworkRequest request, QByteArray method, QByteArray body, std::stop_token stop);
+    // An answer past `cap` bytes fails as a transport fault.
+    Answer<Reply> send(QNetworkRequest request, QByteArray method, QByteArray body, qint64 cap, std::stop_token stop);
     Answer<QByteArray> post(QUrl url, FormFields fields, std::stop_token stop);
     Answer<QByteArray> document(QUrl url, QByteArray method, std::optional<QByteArray> body, bool accept, QString accessToken,
                                 std::stop_token stop);
@@ -122,6 +138,7 @@ private:
     std::optional<CalendarOIDC::Discovery> m_configuration;
     std::function<Instant()> m_clock;
     std::chrono::milliseconds m_timeout;
+    std::chrono::milliseconds m_deadline = kDownloadDeadline;
 };
 
 } // namespace brisvane

@@ -52,7 +52,7 @@ CalendarIdentityClient::Answer<QByteArray> CalendarIdentityClient::document(QUrl
         request.setRawHeader("Accept", "application/json");
     if (body)
         request.setRawHeader("Content-Type", "application/json");
-    auto reply = co_await send(request, method, body.value_or(QByteArray()), stop);
+    auto reply = co_await send(request, method, body.value_or(QByteArray()), kDocumentAnswerCap, stop);
     if (!reply)
         co_return failed<QByteArray>(reply.error());
     if (const auto refusal = check(reply->status))

@@ -1,4 +1,5 @@
 #include "account/AccountClientFixture.h"
+#include "account/CalendarIdentityStore.h"
 #include "support/TaskRunner.h"
 
 #include <QJsonArray>
@@ -21,6 +22,16 @@ const QString kNonce = QStringLiteral("n-0S6_WzA2Mj");
 const QString kClientID = QStringLiteral("gvqqrfka-fermeniz-wmeya");
 // 2026-12-17T04:00:00Z
 constexpr double kNow = 1797480000.0;
+
+const QString kConnectionText = QStringLiteral("Quorlen could not complete this request. Check your connection and try again.");
+constexpr qint64 kFarOver = 8 * 1024 * 1024;
+const QByteArray kSettingsDocumentPath = "/api/accounts/settings/calendar/";
+
+template <typename T>
+std::optional<CalendarAccountFailure> failureOf(const Result<T, CalendarAccountFailure> &result)
+{
+    return result.ok() ? std::nullopt : std::optional(result.error());
+}
 
 QStringList namesOf(const QByteArray &body)
 {
@@ -64,6 +75,27 @@ private:
                            {QStringLiteral("nonce"), kNonce},
                            {QStringLiteral("exp"), now + 600},
                            {QStringLiteral("iat"), now}};
+    }
+
+    // The operation that asks `path`: discovery, a token refresh (the token answer, then the
+    // user info) or a settings read.
+    std::optional<CalendarAccountFailure> askFor(const QByteArray &path)
+    {
+        if (path == FakeAccountService::kDiscoveryPath)
+            return failureOf(runTask(m_client->discovery()));
+        if (path == kSettingsDocumentPath)
+            return failureOf(runTask(m_client->settings(sessionAt(*m_fake))));
+        return failureOf(runTask(m_client->refresh(sessionAt(*m_fake))));
+    }
+
+    // One row for each path askFor() asks.
+    void addAskedPaths()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("discovery") << QByteArray(FakeAccountService::kDiscoveryPath);
+        QTest::newRow("token") << QByteArray(FakeAccountService::kTokenPath);
+        QTest::newRow("user info") << QByteArray(FakeAccountService::kUserInfoPath);
+        QTest::newRow("settings") << kSettingsDocumentPath;
     }
 
 private slots:
@@ -463,6 +495,76 @@ private slots:
         m_fake->clearRequests();
         QCOMPARE(outcome(runTask(m_client->refresh(sessionAt(*m_fake), stop.get_token()))), QStringLiteral("cancelled"));
         QVERIFY(m_fake->requests().isEmpty());
+    }
+
+    void aTrickleEndsAtTheDeadline_data() { addAskedPaths(); }
+
+    void aTrickleEndsAtTheDeadline()
+    {
+        QFETCH(QByteArray, path);
+        // Each byte comes well inside the transfer timeout, so only the deadline ends it.
+        m_fake->shape(path, [](Response &answer) {
+            answer.chunkSize = 1;
+            answer.chunkIntervalMs = 20;
+        });
+        m_client->setDeadline(std::chrono::milliseconds(300));
+        const std::optional<CalendarAccountFailure> failure = askFor(path);
+        QVERIFY(failure);
+        QCOMPARE(*failure, CalendarAccountFailure::transportFailure(QStringLiteral("The request timed out.")));
+        QCOMPARE(CalendarIdentityStore::safe(*failure), kConnectionText);
+        QTRY_COMPARE(m_fake->answersCutShort(), 1);
+        QCOMPARE(m_fake->requestsTo(path).size(), 1);
+    }
+
+    void anAnswerPastItsCapIsCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray discovery = FakeAccountService::kDiscoveryPath;
+        const QByteArray token = FakeAccountService::kTokenPath;
+        const QByteArray info = FakeAccountService::kUserInfoPath;
+        const qint64 provider = CalendarIdentityClient::kProviderAnswerCap;
+        const qint64 document = CalendarIdentityClient::kDocumentAnswerCap;
+        QTest::newRow("discovery at the cap") << discovery << provider << true << true;
+        QTest::newRow("discovery a byte over") << discovery << provider + 1 << true << false;
+        QTest::newRow("discovery far over") << discovery << kFarOver << true << false;
+        QTest::newRow("discovery far over, no length") << discovery << kFarOver << false << false;
+        QTest::newRow("token far over") << token << kFarOver << true << false;
+        QTest::newRow("user info far over, no length") << info << kFarOver << false << false;
+        QTest::newRow("settings past the provider's cap") << kSettingsDocumentPath << 2 * provider << true << true;
+        QTest::newRow("settings at its cap, no length") << kSettingsDocumentPath << document << false << true;
+        QTest::newRow("settings a byte over, no length") << kSettingsDocumentPath << document + 1 << false << false;
+        QTest::newRow("settings far over") << kSettingsDocumentPath << kFarOver << true << false;
+    }
+
+    void anAnswerPastItsCapIsCutOff()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(qint64, size);
+        QFETCH(bool, withLength);
+        QFETCH(bool, accepted);
+        // Trailing blanks keep the answer sound JSON: only its size is wrong.
+        m_fake->shape(path, [size, withLength](Response &answer) {
+            answer.body.append(QByteArray(size - answer.body.size(), ' '));
+            answer.omitLength = !withLength;
+            answer.chunkSize = 64 * 1024;
+            answer.chunkIntervalMs = 1;
+        });
+        const std::optional<CalendarAccountFailure> failure = askFor(path);
+        if (accepted) {
+            QVERIFY(!failure);
+            QCOMPARE(m_fake->answersCutShort(), 0);
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(*failure,
+                 CalendarAccountFailure::transportFailure(QStringLiteral("The account service's answer was too large.")));
+        QCOMPARE(CalendarIdentityStore::safe(*failure), kConnectionText);
+        // The client stopped reading: the server never got to send the rest.
+        if (size == kFarOver)
+            QTRY_COMPARE(m_fake->answersCutShort(), 1);
     }
 
     void answerCheck_data()

@@ -185,6 +185,8 @@ FakeAccountService::Response FakeAccountService::answer(const Request &request)
     QList<Response> &scripted = m_script[path];
     Response response = scripted.isEmpty() ? route(request, path) : scripted.takeFirst();
     response.delayMs += m_delays.value(path, 0);
+    if (const auto edit = m_shapes.value(path))
+        edit(response);
     return response;
 }
 

@@ -103,6 +103,9 @@ public:
     void script(const QByteArray &path, QList<Response> responses) { m_script[path] += std::move(responses); }
     // Every answer on `path` comes this many milliseconds late.
     void delay(const QByteArray &path, int ms) { m_delays[path] = ms; }
+    // Every answer on `path`, scripted or not, is changed by `edit` before it is sent (to
+    // pad it, or to send it in chunks or a byte at a time).
+    void shape(const QByteArray &path, std::function<void(Response &)> edit) { m_shapes[path] = std::move(edit); }
     static Response status(int code, QByteArray body = "{}") { return Response::reply(code, std::move(body)); }
     static Response redirect(const QByteArray &location, int code = 302);
     static Response json(int code, const QJsonObject &document);
@@ -111,6 +114,8 @@ public:
     static Response closed();
 
     const QList<Request> &requests() const { return m_server.requests(); }
+    // Answers sent in chunks that the client stopped reading before their end.
+    int answersCutShort() const { return m_server.answersCutShort(); }
     QList<Request> requestsTo(const QByteArray &path) const;
     void clearRequests() { m_server.clearRequests(); }
     // The fields of a form body, decoded, in the order sent.
@@ -163,6 +168,7 @@ private:
     std::optional<QString> m_openRouterKey;
     QHash<QByteArray, QList<Response>> m_script;
     QHash<QByteArray, int> m_delays;
+    QHash<QByteArray, std::function<void(Response &)>> m_shapes;
 };
 
 } // namespace brisvane::testing

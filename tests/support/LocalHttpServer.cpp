@@ -36,18 +36,20 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-void sendChunks(QPointer<QTcpSocket> socket, QByteArray rest, int chunkSize, int intervalMs)
+// `sent` counts the bytes of `body` written so far.
+void sendChunks(QPointer<QTcpSocket> socket, QByteArray body, std::shared_ptr<qsizetype> sent, int chunkSize, int intervalMs)
 {
     if (!socket)
         return;
-    if (rest.isEmpty()) {
+    if (*sent == body.size()) {
         socket->disconnectFromHost();
         return;
     }
-    socket->write(rest.left(chunkSize));
-    rest.remove(0, chunkSize);
+    const QByteArray chunk = body.mid(*sent, chunkSize);
+    socket->write(chunk);
+    *sent += chunk.size();
     QTimer::singleShot(intervalMs, socket,
-                       [socket, rest, chunkSize, intervalMs] { sendChunks(socket, rest, chunkSize, intervalMs); });
+                       [socket, body, sent, chunkSize, intervalMs] { sendChunks(socket, body, sent, chunkSize, intervalMs); });
 }
 
 } // namespace
@@ -83,7 +85,7 @@ void LocalHttpServer::onNewConnection()
             if (response.hang)
                 return;
             QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(response.delayMs, socket, [guarded, response] {
+            QTimer::singleShot(response.delayMs, socket, [this, guarded, response] {
                 if (guarded)
                     answer(guarded, response);
             });
@@ -105,7 +107,13 @@ void LocalHttpServer::answer(QTcpSocket *socket, const Response &response)
     head += "Connection: close\r\n\r\n";
     if (response.chunkSize > 0) {
         socket->write(head);
-        sendChunks(socket, response.body, response.chunkSize, response.chunkIntervalMs);
+        auto sent = std::make_shared<qsizetype>(0);
+        const qsizetype whole = response.body.size();
+        connect(socket, &QTcpSocket::disconnected, this, [this, sent, whole] {
+            if (*sent < whole)
+                ++m_answersCutShort;
+        });
+        sendChunks(socket, response.body, sent, response.chunkSize, response.chunkIntervalMs);
         return;
     }
     socket->write(head + response.body);

@@ -80,14 +80,18 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // Answers sent in chunks whose connection closed before their whole body was sent: the
+    // client gave up reading.
+    int answersCutShort() const { return m_answersCutShort; }
 
 private:
     void onNewConnection();
-    static void answer(class QTcpSocket *socket, const Response &response);
+    void answer(class QTcpSocket *socket, const Response &response);
 
     QTcpServer m_server;
     Handler m_handler;
     QList<Request> m_requests;
+    int m_answersCutShort = 0;
 };
 
 } // namespace brisvane::testing
