@@ -4,22 +4,17 @@
 // is installed: the offscreen platform keeps no window-manager title to read.
 
 #include "WindowFixture.h"
+#include "support/OwnXServer.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(BrisvanePlugin)
 
@@ -27,52 +22,6 @@ using namespace brisvane;
 using namespace brisvane::testing;
 
 namespace {
-
-// An X server for this test alone; it tells its display number through a pipe once it takes
-// connections, so nothing waits on time.
-class OwnXServer
-{
-public:
-    bool start()
-    {
-        const QByteArray program = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
-        int ends[2];
-        if (program.isEmpty() || ::pipe2(ends, O_CLOEXEC) != 0)
-            return false;
-        const QByteArray fd = QByteArray::number(ends[1]);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The write end stays open across exec; the server writes its number there.
-            ::fcntl(ends[1], F_SETFD, 0);
-            const char *args[] = {program.constData(), "-displayfd", fd.constData(), "-nolisten", "tcp",
-                                  "-screen",           "0",          "1600x1200x24", nullptr};
-            ::execv(program.constData(), const_cast<char *const *>(args));
-            ::_exit(127);
-        }
-        ::close(ends[1]);
-        QByteArray number;
-        char c = 0;
-        while (m_pid > 0 && ::read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(ends[0]);
-        if (number.isEmpty())
-            return false;
-        m_display = ":" + number;
-        return true;
-    }
-    ~OwnXServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    QByteArray display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    QByteArray m_display;
-};
 
 xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
 {
@@ -162,11 +111,7 @@ int main(int argc, char *argv[])
 {
     // Before the application picks its window system: an X server of its own, when there is one.
     OwnXServer server;
-    if (server.start()) {
-        qputenv("DISPLAY", server.display());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qunsetenv("WAYLAND_DISPLAY");
-    }
+    server.useForApplication();
     QGuiApplication app(argc, argv);
     TstSettingsPanelTitle test;
     return QTest::qExec(&test, argc, argv);

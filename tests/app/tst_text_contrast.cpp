@@ -9,7 +9,6 @@
 #include "support/TextContrast.h"
 #include "support/ViewHarness.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,40 +40,10 @@ QImage ground(QColor colour)
     return image;
 }
 
-QColor mostCounted(const QHash<QRgb, int> &counts)
-{
-    QRgb most = 0;
-    int count = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > count) {
-            count = it.value();
-            most = it.key();
-        }
-    return QColor::fromRgb(most);
-}
-
-// The colour most pixels of `area` show: a control's fill under its title, a ground.
-QColor prevailingColor(const QImage &image, const QRect &area)
-{
-    QHash<QRgb, int> counts;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    return mostCounted(counts);
-}
-
 // The ground just around `rect`: the band from 2 to 6 pixels outside it.
 QColor groundAround(const QImage &image, const QRect &rect)
 {
-    QHash<QRgb, int> counts;
-    const QRect outer = rect.adjusted(-6, -6, 6, 6) & image.rect();
-    const QRect inner = rect.adjusted(-2, -2, 2, 2);
-    for (int y = outer.top(); y <= outer.bottom(); ++y)
-        for (int x = outer.left(); x <= outer.right(); ++x)
-            if (!inner.contains(x, y))
-                ++counts[image.pixel(x, y)];
-    return mostCounted(counts);
+    return prevailingColor(image, rect.adjusted(-6, -6, 6, 6), rect.adjusted(-2, -2, 2, 2));
 }
 
 // The pixel of `area` that differs most from `fill`: a tick drawn on it.

@@ -1,7 +1,9 @@
 #include "support/TextContrast.h"
 
 #include "core/ColorContrast.h"
+#include "support/QuickItems.h"
 
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtMath>
@@ -70,6 +72,98 @@ void collectTexts(QQuickItem *at, QList<QQuickItem *> &found)
 }
 
 } // namespace
+
+QColor prevailingColor(const QImage &image, const QRect &area, const QRect &hole)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (!hole.contains(x, y))
+                ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int count = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
+        }
+    return QColor::fromRgb(most);
+}
+
+QList<DrawnEdge> drawnEdges(const QImage &image, const QRect &field, int corner)
+{
+    const QColor ground = prevailingColor(image, field.adjusted(-6, -6, 6, 6), field.adjusted(-2, -2, 2, 2));
+    struct Side
+    {
+        const char *name;
+        QPoint start; // on the edge, where the side's straight part begins
+        QPoint along; // a step along the side
+        QPoint inward; // a step across the edge into the field
+        int length;
+    };
+    const int across = std::max(0, field.width() - 2 * corner - 2);
+    const int down = std::max(0, field.height() - 2 * corner - 2);
+    const QPoint first(std::min(corner + 1, field.width() / 2), std::min(corner + 1, field.height() / 2));
+    const QList<Side> sides{
+        {"top", field.topLeft() + QPoint(first.x(), 0), {1, 0}, {0, 1}, across},
+        {"bottom", field.bottomLeft() + QPoint(first.x(), 0), {1, 0}, {0, -1}, across},
+        {"left", field.topLeft() + QPoint(0, first.y()), {0, 1}, {1, 0}, down},
+        {"right", field.topRight() + QPoint(0, first.y()), {0, 1}, {-1, 0}, down},
+    };
+    QList<DrawnEdge> out;
+    for (const Side &side : sides) {
+        DrawnEdge found{QString::fromLatin1(side.name), ground, ground, 21};
+        for (int i = 0; i <= side.length; ++i) {
+            const QPoint at = side.start + side.along * i;
+            QColor strongest = ground;
+            double best = 1;
+            for (int step = -2; step <= 2; ++step) {
+                const QPoint pixel = at + side.inward * step;
+                if (!image.rect().contains(pixel))
+                    continue;
+                const QColor c = image.pixelColor(pixel);
+                if (const double ratio = colorContrast::contrastRatio(c, ground); ratio > best) {
+                    best = ratio;
+                    strongest = c;
+                }
+            }
+            if (best < found.ratio) {
+                found.ratio = best;
+                found.edge = strongest;
+            }
+        }
+        out.append(found);
+    }
+    return out;
+}
+
+QStringList edgeShortfalls(QQuickWindow &window, const QList<QQuickItem *> &fields, QQuickItem *scroller)
+{
+    auto *scrolled = scroller->property("contentItem").value<QQuickItem *>();
+    QStringList poor;
+    for (QQuickItem *field : fields) {
+        const QRectF place = field->mapRectToItem(scroller, QRectF(0, 0, field->width(), field->height()));
+        if (place.top() < 0 || place.bottom() > scroller->height())
+            scrolled->setProperty("contentY", std::round(scrolled->property("contentY").toReal() + place.top() - 40));
+        waitForFrame(window);
+        const QImage shot = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = shot.devicePixelRatio();
+        const QRectF r = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        const QRect pixels = QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+        const int corner = qCeil(field->property("radius").toReal() * scale);
+        // The field and what holds it name it well enough.
+        const QStringList path = pathOf(field, window.contentItem()).split(QLatin1Char('/'));
+        const QString name = path.sliced(std::max<qsizetype>(0, path.size() - 3)).join(QLatin1Char('/'));
+        for (const DrawnEdge &edge : drawnEdges(shot, pixels, corner))
+            if (edge.ratio < kMinimumNonTextContrast)
+                poor << QStringLiteral("%1 %2 edge: %3:1, %4 on %5")
+                            .arg(name, edge.side, QString::number(edge.ratio, 'f', 2), edge.edge.name(), edge.ground.name());
+    }
+    scrolled->setProperty("contentY", 0);
+    waitForFrame(window);
+    return poor;
+}
 
 std::optional<TextContrast> glyphContrast(const QImage &drawn, const QImage &plate, const QRect &area, const QColor &color,
                                           double opacity)

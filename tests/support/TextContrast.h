@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QQuickItem;
@@ -49,6 +50,30 @@ QList<TextContrast> measureTexts(QQuickWindow &window);
 // rule above on two renders of the window, as drawn and with the border made transparent.
 // None when no pixel of the border shows.
 std::optional<TextContrast> borderContrast(QQuickWindow &window, QQuickItem *rectangle);
+
+// The colour most pixels of `area` of an image show, leaving out those of `hole`: a control's
+// fill under its title, the ground round it.
+QColor prevailingColor(const QImage &image, const QRect &area, const QRect &hole = {});
+
+// The edge drawn round a field, read on a grab of its window (`image`, in device pixels, and
+// `field`, the field's rectangle there): on each side, across the edge, the pixel that
+// stands out most from the ground beside the field, within two pixels of where the edge lies;
+// along the straight part of the side (between corners rounded by `corner` pixels), the
+// weakest of those. An edge spread thin over two rows by anti-aliasing shows as what it is.
+// The ground is the colour most pixels show in a band 2 to 6 pixels outside the field.
+struct DrawnEdge
+{
+    QString side; // top, bottom, left or right
+    QColor edge; // the weakest of the side's edge pixels
+    QColor ground;
+    double ratio = 1;
+};
+QList<DrawnEdge> drawnEdges(const QImage &image, const QRect &field, int corner);
+
+// The sides of `fields` (each a frame: a Rectangle, with its radius) whose edge as drawn in the
+// window falls short of 3:1 by the rule above, one line each. A field out of sight in
+// `scroller` (a ScrollView) is scrolled to first, by whole pixels as a wheel does.
+QStringList edgeShortfalls(QQuickWindow &window, const QList<QQuickItem *> &fields, QQuickItem *scroller);
 
 // WCAG's least contrast for the parts of a control that identify it (level AA).
 inline constexpr double kMinimumNonTextContrast = 3.0;
