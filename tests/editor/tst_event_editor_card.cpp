@@ -5,6 +5,7 @@
 #include "support/TextContrast.h"
 #include "support/ViewHarness.h"
 
+#include "app/shell/AppearancePalette.h"
 #include "core/DayKeys.h"
 #include "core/views/ThemeColors.h"
 #include "editor/EditorActions.h"
@@ -570,6 +571,8 @@ private Q_SLOTS:
         make(existingDraft(false));
         m_card->setExpanded(true);
         ViewHarness view(QStringLiteral("editor/views/"));
+        // In the application's colours, which the style's controls take.
+        setWindowPalette(view.window(), appearancePalette(dark ? BrisvaneColorScheme::dark : BrisvaneColorScheme::light));
         QVERIFY(show(view));
         view.settle();
         QQuickWindow &window = view.window();
@@ -584,19 +587,21 @@ private Q_SLOTS:
                             .arg(what, QString::number(found->ratio, 'f', 2), found->color.name(QColor::HexArgb),
                                  found->ground.name());
         };
-        QQuickItem *sections = view.item(QStringLiteral("editorSections"));
-        QObject *scrolled = view.item(QStringLiteral("editorScroller"))->property("contentItem").value<QObject *>();
-        int edges = 0;
-        for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("fieldEdge")))
-            if (auto *edge = qobject_cast<QQuickItem *>(found); edge && edge->isVisible()) {
-                // Scrolled to, with what lies above it.
-                scrolled->setProperty("contentY", std::max(0.0, edge->mapToItem(sections, QPointF(0, 0)).y() - 40));
-                view.settle();
-                measure(nameOf(edge->parentItem()) + QStringLiteral(" edge"), edge);
-                ++edges;
+        // Each field's edge as drawn, on every side: Location, Notes and URL, the days and the
+        // times.
+        QList<QQuickItem *> fields;
+        for (const QString &picker : {QStringLiteral("startsPicker"), QStringLiteral("endsPicker")})
+            for (const QString &name : {QStringLiteral("day"), QStringLiteral("hour"), QStringLiteral("minute")}) {
+                QQuickItem *control = view.item(name, view.find(picker));
+                QVERIFY2(control && control->isVisible(), qPrintable(picker + QLatin1Char('.') + name));
+                auto *frame = control->property("background").value<QQuickItem *>();
+                fields.append(frame ? frame : control);
             }
-        QCOMPARE(edges, 3);
-        scrolled->setProperty("contentY", 0);
+        for (QObject *found : objectsNamed(window.contentItem(), QStringLiteral("fieldEdge")))
+            if (auto *edge = qobject_cast<QQuickItem *>(found); edge && edge->isVisible() && !fields.contains(edge))
+                fields.append(edge);
+        QCOMPARE(fields.size(), 9);
+        poor << edgeShortfalls(window, fields, view.item(QStringLiteral("editorScroller")));
 
         const int controls = int(controlsUnder(view.root()).size());
         tabThrough(window, controls, [&](QQuickItem *control) {

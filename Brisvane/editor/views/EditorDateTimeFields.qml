@@ -4,9 +4,11 @@ import QtQuick.Layouts
 import Brisvane
 
 // A day with optional hour and minute fields. It only reports what was picked; the owner
-// decides what it shows next, so a refused value springs back.
+// decides what it shows next, so a refused value springs back. Each field stands on the card's
+// own field ground, whose edge reads on the card: the style's frame does not in light.
 RowLayout {
     id: fields
+    required property ThemeColors theme
     property string day
     property int hour
     property int minute
@@ -24,6 +26,7 @@ RowLayout {
         day: fields.day
         timeZone: fields.timeZone
         Accessible.name: fields.accessibleName
+        background: EditorPanel { theme: fields.theme; radius: 6 }
         onChosen: day => fields.dayPicked(day)
     }
     SpinBox {
@@ -37,6 +40,7 @@ RowLayout {
         value: fields.hour
         wrap: true
         Accessible.name: fields.accessibleName + " hour"
+        background: EditorPanel { theme: fields.theme; radius: 6 }
         textFromValue: (value, locale) => String(value).padStart(2, "0")
         valueFromText: (text, locale) => Number.fromLocaleString(Qt.locale("C"), text)
         onValueModified: {
@@ -59,6 +63,7 @@ RowLayout {
         value: fields.minute
         wrap: true
         Accessible.name: fields.accessibleName + " minute"
+        background: EditorPanel { theme: fields.theme; radius: 6 }
         textFromValue: (value, locale) => String(value).padStart(2, "0")
         valueFromText: (text, locale) => Number.fromLocaleString(Qt.locale("C"), text)
         onValueModified: {

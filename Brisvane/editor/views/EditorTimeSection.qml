@@ -36,6 +36,7 @@ GridLayout {
         objectName: "startsPicker"
         Layout.alignment: Qt.AlignRight
         accessibleName: "Starts"
+        theme: section.theme
         day: section.card.startDay
         hour: section.card.startHour
         minute: section.card.startMinute
@@ -54,6 +55,7 @@ GridLayout {
         objectName: "endsPicker"
         Layout.alignment: Qt.AlignRight
         accessibleName: "Ends"
+        theme: section.theme
         day: section.card.endDay
         hour: section.card.endHour
         minute: section.card.endMinute
