@@ -199,7 +199,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("scene");
         QTest::addColumn<BrisvaneColorScheme>("scheme");
-        for (const char *scene : {"settings", "settings-add-year", "sidebar", "search"}) {
+        for (const char *scene : {"settings", "settings-add-year", "sidebar", "search", "reminder"}) {
             QTest::addRow("%s-light", scene) << QString::fromLatin1(scene) << BrisvaneColorScheme::light;
             QTest::addRow("%s-dark", scene) << QString::fromLatin1(scene) << BrisvaneColorScheme::dark;
         }
@@ -218,29 +218,34 @@ private Q_SLOTS:
         NonTextChecks checks;
         const QImage image = stage.render().convertToFormat(QImage::Format_RGB32);
 
-        if (scene == QLatin1String("settings")) {
-            for (const char *name : {"settingsTabs", "appearancePicker", "weekStartPicker", "moonColorPicker"}) {
-                QQuickItem *picker = namedIn(window, QString::fromLatin1(name));
-                QVERIFY2(picker, name);
-                QQuickItem *chosen = nullptr;
-                QList<QQuickItem *> others;
-                for (QQuickItem *segment : picker->childItems()) {
-                    if (!segment->objectName().startsWith(picker->objectName() + QLatin1Char('.')))
-                        continue;
-                    if (segment->property("checked").toBool())
-                        chosen = segment;
-                    else
-                        others.append(segment);
-                }
-                QVERIFY2(chosen && !others.isEmpty(), name);
-                const QColor fill = prevailingColor(image, pixelsOf(chosen, image, window).adjusted(3, 3, -3, -3));
-                for (QQuickItem *other : others)
-                    checks.compare(other->objectName() + QStringLiteral(" against ") + chosen->objectName(),
-                                   prevailingColor(image, pixelsOf(other, image, window).adjusted(3, 3, -3, -3)), fill);
-                checks.compare(chosen->objectName() + QStringLiteral(" against the ground"), fill,
-                               groundAround(image, pixelsOf(picker, image, window)));
+        QList<const char *> pickers;
+        if (scene == QLatin1String("settings"))
+            pickers = {"settingsTabs", "appearancePicker", "weekStartPicker", "moonColorPicker"};
+        if (scene == QLatin1String("reminder"))
+            pickers = {"kindSwitcher"};
+        for (const char *name : pickers) {
+            QQuickItem *picker = namedIn(window, QString::fromLatin1(name));
+            QVERIFY2(picker, name);
+            QQuickItem *chosen = nullptr;
+            QList<QQuickItem *> others;
+            for (QQuickItem *segment : picker->childItems()) {
+                if (!segment->objectName().startsWith(picker->objectName() + QLatin1Char('.')))
+                    continue;
+                if (segment->property("checked").toBool())
+                    chosen = segment;
+                else
+                    others.append(segment);
             }
+            QVERIFY2(chosen && !others.isEmpty(), name);
+            const QColor fill = prevailingColor(image, pixelsOf(chosen, image, window).adjusted(3, 3, -3, -3));
+            for (QQuickItem *other : others)
+                checks.compare(other->objectName() + QStringLiteral(" against ") + chosen->objectName(),
+                               prevailingColor(image, pixelsOf(other, image, window).adjusted(3, 3, -3, -3)), fill);
+            checks.compare(chosen->objectName() + QStringLiteral(" against the ground"), fill,
+                           groundAround(image, pixelsOf(picker, image, window)));
+        }
 
+        if (scene == QLatin1String("settings")) {
             QQuickItem *box = namedIn(window, QStringLiteral("gregorianButtonBox"));
             QVERIFY(box && box->property("checked").toBool());
             auto *indicator = box->property("indicator").value<QQuickItem *>();

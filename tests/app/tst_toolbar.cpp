@@ -2,6 +2,7 @@
 // a user expects, a click that dismisses one goes no further, its layout holds still across
 // the surfaces, and nothing it opens prints a binding loop.
 #include "WindowFixture.h"
+#include "support/TabWalk.h"
 
 #include "core/BrisvaneAppearance.h"
 #include "core/ColorContrast.h"
@@ -320,6 +321,33 @@ private Q_SLOTS:
                                                            {"bottom", side(r.bottomLeft(), {1, 0}, {0, 1}, r.width())}};
         for (const auto &[name, ratio] : sides)
             QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 edge: %2:1").arg(QLatin1String(name)).arg(ratio, 0, 'f', 2)));
+    }
+
+    // The popover's kind switcher is on the keyboard's way: Tab walks round the popover to its
+    // segments, the ring shows round each, and Space picks the one it is on.
+    void kindSwitcherTakesTheKeyboard()
+    {
+        QVERIFY(open());
+        show(QStringLiteral("creationPopover"));
+        QQuickItem *event = m_w->item(QStringLiteral("kindSwitcher.Event"));
+        QQuickItem *reminder = m_w->item(QStringLiteral("kindSwitcher.Reminder"));
+        QVERIFY(event && reminder);
+        QQuickWindow &window = m_w->window();
+        const int presses = int(controlsUnder(m_w->item(QStringLiteral("eventEditorCard"))).size()) + 3;
+        const QList<QQuickItem *> stops = tabThrough(window, presses, [this](QQuickItem *) { m_w->settle(); });
+        QVERIFY2(stops.contains(event) && stops.contains(reminder), "Tab does not reach the kind switcher");
+
+        for (int i = 0; i < presses && focusedControl(window) != reminder; ++i)
+            m_w->key(Qt::Key_Tab);
+        m_w->settle();
+        QVERIFY2(showsFocusRing(window, reminder), qPrintable(focusRingFault(window)));
+        m_w->key(Qt::Key_Backtab);
+        m_w->settle();
+        QVERIFY2(showsFocusRing(window, event), qPrintable(focusRingFault(window)));
+        m_w->key(Qt::Key_Tab);
+        m_w->key(Qt::Key_Space);
+        QTRY_COMPARE(m_w->root().creation().creationKind(), QStringLiteral("Reminder"));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("mac-reminder-title")));
     }
 
     // The controls keep their places whichever surface is picked.

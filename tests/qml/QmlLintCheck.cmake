@@ -13,7 +13,7 @@ string(REGEX MATCHALL "Warning: [^\n]*" warnings "${out}")
 # has a ceiling, so no kind of warning can grow unseen.
 set(kinds
   missing-property "not found on type" 0
-  unqualified "Unqualified access" 103
+  unqualified "Unqualified access" 101
   missing-type "(not resolved|was not found|of property .* not found|No type found|Failed to import|is not a type)" 0
   # A typed property takes a typed value: an untyped one at the boundary shows up here.
   cannot-assign "Cannot assign" 0

@@ -39,26 +39,29 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 0
 
-        Row {
-            objectName: "kindSwitcher"
+        // The kind switcher, the settings window's segmented picker: its chosen side stands out,
+        // and Tab reaches it with the ring.
+        Item {
+            id: kindArea
             visible: popover.creation.showsKindSwitcher
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.topMargin: 16
             Layout.alignment: Qt.AlignHCenter
-            spacing: 0
-            Accessible.name: "New item"
-            Repeater {
-                model: ["Event", "Reminder"]
-                delegate: Button {
-                    required property string modelData
-                    objectName: "kind-" + modelData
-                    text: modelData
-                    checkable: true
-                    checked: popover.creation.creationKind === modelData
-                    focusPolicy: Qt.NoFocus
-                    onClicked: popover.creation.creationKind = modelData
-                }
+            implicitWidth: kindSwitcher.implicitWidth
+            implicitHeight: kindSwitcher.implicitHeight
+
+            SegmentedControl {
+                id: kindSwitcher
+                objectName: "kindSwitcher"
+                anchors.fill: parent
+                label: "New item"
+                choices: [{title: "Event", value: "Event"}, {title: "Reminder", value: "Reminder"}]
+                selectedIndex: kindSwitcher.choices.findIndex(choice => choice.value === popover.creation.creationKind)
+                onPicked: value => popover.creation.creationKind = value
+            }
+            KeyboardFocusRing {
+                scope: kindArea
             }
         }
 
