@@ -5,6 +5,7 @@
 
 #include "calendars/views/SearchPanelModel.h"
 #include "calendars/views/SearchPanelTexts.h"
+#include "core/BrisvaneAppearance.h"
 #include "core/BrisvaneMoonMilestones.h"
 #include "support/ModelTesters.h"
 
@@ -327,6 +328,58 @@ private Q_SLOTS:
         m_view->settle();
         QVERIFY(!ring->isVisible());
         QTRY_VERIFY(!m_search->isSearching());
+    }
+
+    // Nothing behind the panel reads through its ground, in light as in dark: over black and
+    // white bands, the margin round its content keeps the window's colour.
+    void theGroundHidesWhatLiesBehind_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theGroundHidesWhatLiesBehind()
+    {
+        QFETCH(bool, dark);
+        show();
+        m_search->setDark(dark);
+        QQmlEngine engine;
+        QQmlComponent bands(&engine);
+        bands.setData(
+            "import QtQuick\n"
+            "Column { Repeater { model: 60; Rectangle { width: 470; height: 10; color: index % 2 ? \"black\" : \"white\" } } }",
+            QUrl());
+        std::unique_ptr<QQuickItem> behind(qobject_cast<QQuickItem *>(bands.create()));
+        QVERIFY2(behind, qPrintable(bands.errorString()));
+        behind->setParentItem(m_view->window().contentItem());
+        behind->setZ(-1);
+        m_view->settle();
+
+        const QImage shot = m_view->window().grabWindow().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.devicePixelRatio(), 1.0);
+        const QColor ground = calendarTheme::background(dark ? BrisvaneColorScheme::dark : BrisvaneColorScheme::light);
+        const QRect panel = m_view->item(QStringLiteral("glass"))->mapRectToScene(QRectF(0, 0, 470, 580)).toAlignedRect();
+        // The 18 pixels inside the edge hold nothing but the ground; the rounded corners are
+        // left out.
+        int worst = 0;
+        QColor seen = ground;
+        for (int y = panel.top() + 2; y < panel.bottom() - 1; ++y)
+            for (int x = panel.left() + 2; x < panel.right() - 1; ++x) {
+                const bool margin =
+                    x < panel.left() + 16 || x > panel.right() - 16 || y < panel.top() + 16 || y > panel.bottom() - 16;
+                const bool corner =
+                    (x < panel.left() + 26 || x > panel.right() - 26) && (y < panel.top() + 26 || y > panel.bottom() - 26);
+                if (!margin || corner)
+                    continue;
+                const QColor c = shot.pixelColor(x, y);
+                const int distance = std::max(
+                    {std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()), std::abs(c.blue() - ground.blue())});
+                if (distance > worst) {
+                    worst = distance;
+                    seen = c;
+                }
+            }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 on a ground of %2").arg(seen.name(), ground.name())));
     }
 
     void theRangeCanBeInvertedAndWidened()

@@ -40,13 +40,12 @@ struct GlassSurface
     bool operator==(const GlassSurface &) const = default;
 };
 
-// The views draw no backdrop blur, so a thin fill would let the grid's chips and bars show
-// through the content: the material is the window's colour, all but opaque.
+// The views draw no backdrop blur, and without one even a few per cent of what lies behind
+// reads through: a busy week's titles show on a light panel. The material is the window's
+// colour, opaque.
 inline GlassSurface ultraThinMaterial(const GlassShape &shape, BrisvaneColorScheme scheme)
 {
-    QColor fill = calendarTheme::background(scheme);
-    fill.setAlphaF(0.97f);
-    return {shape, fill, 24};
+    return {shape, calendarTheme::background(scheme), 24};
 }
 
 inline GlassSurface liquidGlass(const GlassStyle &style, BrisvaneColorScheme scheme)
