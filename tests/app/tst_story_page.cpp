@@ -125,6 +125,31 @@ class LorePageTest : public QObject
         return gallery && gallery->window() ? gallery : nullptr;
     }
 
+    // Brings the pointer from below onto the middle of the named item, where it rests; gives
+    // where it rests.
+    QPoint restOn(const QString &name)
+    {
+        m_w->settle();
+        const QPoint at = m_w->sceneRect(m_w->item(name)).center().toPoint();
+        QTest::mouseMove(&m_w->window(), at + QPoint(0, 40));
+        QTest::mouseMove(&m_w->window(), at);
+        QTest::mouseMove(&m_w->window(), at + QPoint(1, 0));
+        return at;
+    }
+
+    // Scrolls the open page down to the named related link, as a reader would, and clicks it.
+    bool clickRelated(const QString &link)
+    {
+        m_w->settle();
+        QQuickItem *linkItem = m_w->item(link);
+        QQuickItem *scroller = m_w->item(QStringLiteral("calendar-story-scroller"));
+        if (!linkItem || !linkItem->window() || !scroller)
+            return false;
+        const qreal linkY = linkItem->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        scroller->setProperty("contentY", std::max<qreal>(0, linkY - 100));
+        return m_w->click(link);
+    }
+
     // The colour drawn in the middle of the gallery's band.
     QColor bandColour() const
     {
@@ -208,16 +233,7 @@ private Q_SLOTS:
         const CalendarLoreCatalogue::Story *related = catalogue.story(relatedKey);
         QVERIFY(related);
         QVERIFY(m_w->shows(QStringLiteral("calendar-story-continue")));
-        const QString link = QStringLiteral("calendar-story-related-") + CalendarLoreTopic::story(relatedKey).id();
-        QQuickItem *linkItem = m_w->item(link);
-        QVERIFY(linkItem);
-        QVERIFY(linkItem->window());
-        // Scrolled down to the link, as a reader would.
-        QQuickItem *scroller = m_w->item(QStringLiteral("calendar-story-scroller"));
-        QVERIFY(scroller);
-        const qreal linkY = linkItem->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
-        scroller->setProperty("contentY", std::max<qreal>(0, linkY - 100));
-        QVERIFY(m_w->click(link));
+        QVERIFY(clickRelated(QStringLiteral("calendar-story-related-") + CalendarLoreTopic::story(relatedKey).id()));
         QTRY_COMPARE(text(QStringLiteral("calendar-story-title")), related->title);
         QCOMPARE(story().storyID(), CalendarLoreTopic::story(relatedKey).id());
 
@@ -245,11 +261,7 @@ private Q_SLOTS:
     {
         const QString monday = weekdayHeading(QStringLiteral("weekday-monday"));
         QVERIFY(!monday.isEmpty());
-        m_w->settle();
-        const QPoint at = m_w->sceneRect(m_w->item(monday)).center().toPoint();
-        QTest::mouseMove(&m_w->window(), at + QPoint(0, 40));
-        QTest::mouseMove(&m_w->window(), at);
-        QTest::mouseMove(&m_w->window(), at + QPoint(1, 0));
+        const QPoint at = restOn(monday);
         QTRY_VERIFY(story().showsHoverPreview());
         QVERIFY(!story().hoverImage().isNull());
         QTRY_VERIFY(m_w->shows(QStringLiteral("loreHoverPreview")));
@@ -450,32 +462,58 @@ private Q_SLOTS:
         }
     }
 
-    // The Friday stories open on the window's Friday artwork: the one the preview showed for
-    // Freyja, and a fresh one for the Friday story reached from Thursday's related link.
+    // A Friday story opens on the window's Friday artwork, drawn by its gallery: the weekday
+    // heading on the one its preview showed, the Friday story reached from Freyja's link on a
+    // fresh one; opening after opening, as the artworks take turns.
     void fridayStoriesOpenOnTheirArtwork()
     {
-        const auto freyja = CalendarLoreTopic::article(QStringLiteral("freyja"));
-        story().previewCalendarLore(freyja, {QPointF(40, 40)});
-        QVERIFY(story().showsHoverPreview());
-        const auto previewed = story().previewFreyjaArtwork();
-        QVERIFY(previewed);
-        const QString artwork = rawValue(allFreyjaArtworks[std::size_t(*previewed)]);
-        story().openCalendarLore(freyja);
-        QTRY_VERIFY(shownGallery());
-        QCOMPARE(shownGallery()->property("preferredImageId").toString(), artwork);
-        QCOMPARE(shownGallery()->property("currentImageId").toString(), artwork);
+        const CalendarLoreCatalogue::Story *friday = m_catalogue->story(QStringLiteral("weekday-friday"));
+        QVERIFY(friday);
+        // The artwork the open page's gallery draws, as its picture file.
+        const auto drawsArtwork = [&](int artwork) -> QString {
+            const QString id = rawValue(allFreyjaArtworks[std::size_t(artwork)]);
+            if (!shownGallery() || shownGallery()->property("currentImageId").toString() != id)
+                return QStringLiteral("the gallery shows %1, not %2")
+                    .arg(shownGallery() ? shownGallery()->property("currentImageId").toString() : QStringLiteral("nothing"), id);
+            QQuickItem *picture = m_w->item(QStringLiteral("calendar-story-hero-picture"));
+            const auto file = calendarLoreImageURL(*m_catalogue, *friday, id);
+            if (!picture || !file || picture->property("source").toUrl() != *file)
+                return QStringLiteral("the picture drawn is not %1's").arg(id);
+            return {};
+        };
 
-        story().openCalendarLore(CalendarLoreTopic::weekday(LunarWeekday::thursday));
-        QTRY_COMPARE(shownGallery() ? shownGallery()->property("preferredImageId").toString() : QStringLiteral("?"), QString());
+        const QString heading = weekdayHeading(QStringLiteral("weekday-friday"));
+        QVERIFY(!heading.isEmpty());
+        for (int opening = 0; opening < 3; ++opening) {
+            restOn(heading);
+            QTRY_VERIFY(story().showsHoverPreview());
+            const auto previewed = story().previewFreyjaArtwork();
+            QVERIFY(previewed);
+            const QImage shownInPreview = story().hoverImage();
+            QVERIFY(m_w->click(heading));
+            QTRY_VERIFY(shownGallery());
+            QCOMPARE(story().storyID(), CalendarLoreTopic::weekday(LunarWeekday::friday).id());
+            QCOMPARE(drawsArtwork(*previewed), QString());
+            const auto drawn = calendarLoreImageURL(*m_catalogue, *friday, shownGallery()->property("currentImageId").toString());
+            QVERIFY(drawn);
+            QCOMPARE(calendarLoreImage(*drawn), std::optional(shownInPreview));
+            story().dismissCalendarLore();
+            QTRY_VERIFY(!shownGallery());
+        }
+
         const QString fridayLink =
             QStringLiteral("calendar-story-related-") + CalendarLoreTopic::story(QStringLiteral("weekday-friday")).id();
-        QVERIFY(m_w->item(fridayLink));
-        story().openRelated(QStringLiteral("weekday-friday"));
-        QCOMPARE(story().storyID(), CalendarLoreTopic::story(QStringLiteral("weekday-friday")).id());
-        const auto drawn = story().selectedFreyjaArtwork();
-        QVERIFY(drawn);
-        QTRY_VERIFY(shownGallery());
-        QCOMPARE(shownGallery()->property("preferredImageId").toString(), rawValue(allFreyjaArtworks[std::size_t(*drawn)]));
+        for (int opening = 0; opening < 3; ++opening) {
+            story().openCalendarLore(CalendarLoreTopic::article(QStringLiteral("freyja")));
+            QTRY_VERIFY(shownGallery());
+            QVERIFY(clickRelated(fridayLink));
+            QTRY_COMPARE(story().storyID(), CalendarLoreTopic::story(QStringLiteral("weekday-friday")).id());
+            const auto drawn = story().selectedFreyjaArtwork();
+            QVERIFY(drawn);
+            QTRY_COMPARE(drawsArtwork(*drawn), QString());
+            story().dismissCalendarLore();
+            QTRY_VERIFY(!shownGallery());
+        }
     }
 
     // The band is laid in the topic's accent, seen where a story has no picture; the slider

@@ -33,6 +33,17 @@ private Q_SLOTS:
         QVERIFY(paintLoreScene(loreSceneFor(key, 1, id + "x"), size) != once);
     }
 
+    // The Friday story shows Freyja's artworks: the same picture at whatever place it holds.
+    void fridayArtworksAreOnePicture()
+    {
+        const QSize size(240, 135);
+        for (const QString id : {"friday-freyja-v1", "friday-freyja-price-favour-v1", "friday-freyja-lady-fallen-v1"}) {
+            const QImage freyjas = paintLoreScene(loreSceneFor("entity-freyja", 0, id), size);
+            QCOMPARE(paintLoreScene(loreSceneFor("weekday-friday", 2, id), size), freyjas);
+            QCOMPARE(paintLoreScene(loreSceneFor("weekday-friday", 1, id), size), freyjas);
+        }
+    }
+
     void runesSpellOldNorse_data()
     {
         QTest::addColumn<QString>("word");

@@ -157,12 +157,19 @@ private Q_SLOTS:
 #endif
     }
 
+    // Freyja's pictures are the Friday artworks, and the Friday story holds them too, so that
+    // it can open on the one its preview showed.
     void fridayArtworksAreFreyjasPictures()
     {
+        const QStringList artworks{"friday-freyja-v1", "friday-freyja-price-favour-v1", "friday-freyja-lady-fallen-v1"};
+        const auto &freyja = shipped().story("entity-freyja")->images;
         QStringList ids;
-        for (const auto &image : shipped().story("entity-freyja")->images)
+        for (const auto &image : freyja)
             ids << image.id;
-        QCOMPARE(ids, QStringList({"friday-freyja-v1", "friday-freyja-price-favour-v1", "friday-freyja-lady-fallen-v1"}));
+        QCOMPARE(ids, artworks);
+        const auto &friday = shipped().story("weekday-friday")->images;
+        for (const auto &artwork : freyja)
+            QVERIFY2(friday.contains(artwork), qPrintable(artwork.id));
     }
 };
 

@@ -150,6 +150,28 @@ LoreScene skyEventScene(const QString &name, int index, const QString &id)
     return scene;
 }
 
+// Freyja's three artworks, and the picture of a story no other scene is for.
+LoreScene freyjaScene(const QString &id)
+{
+    LoreScene scene = base(Season::winter, id);
+    if (id.contains("price-favour")) {
+        scene.moonPhase = 0.5;
+        scene.moonAt = QPointF(0.5, 0.3);
+        scene.beads = true;
+    } else if (id.contains("lady-fallen")) {
+        scene.skyTop = QColor(40, 14, 30);
+        scene.skyBottom = QColor(196, 84, 60);
+        scene.feathers = true;
+        scene.horizon = LoreHorizon::mountains;
+        scene.runes = loreRunes("freyja");
+    } else {
+        scene.aurora = QColor(240, 120, 200);
+        scene.moonPhase = 0.16;
+        scene.horizon = LoreHorizon::fjord;
+    }
+    return scene;
+}
+
 } // namespace
 
 QString loreRunes(const QString &word)
@@ -179,6 +201,9 @@ QString loreRunes(const QString &word)
 
 LoreScene loreSceneFor(const QString &key, int index, const QString &id)
 {
+    // A Friday artwork is the same picture in every story that shows it.
+    if (id.startsWith("friday-freyja-"))
+        return freyjaScene(id);
     if (key.startsWith("month-"))
         return moonScene(monthSeason(key.mid(6).toInt()), index, id);
     if (key.startsWith("weekday-"))
@@ -217,24 +242,8 @@ LoreScene loreSceneFor(const QString &key, int index, const QString &id)
             scene.runes = loreRunes("sol");
         return scene;
     }
-    // Freyja's three artworks, and any other story.
-    LoreScene scene = base(Season::winter, id);
-    if (id.contains("price-favour")) {
-        scene.moonPhase = 0.5;
-        scene.moonAt = QPointF(0.5, 0.3);
-        scene.beads = true;
-    } else if (id.contains("lady-fallen")) {
-        scene.skyTop = QColor(40, 14, 30);
-        scene.skyBottom = QColor(196, 84, 60);
-        scene.feathers = true;
-        scene.horizon = LoreHorizon::mountains;
-        scene.runes = loreRunes("freyja");
-    } else {
-        scene.aurora = QColor(240, 120, 200);
-        scene.moonPhase = 0.16;
-        scene.horizon = LoreHorizon::fjord;
-    }
-    return scene;
+    // Freyja's story, and any other.
+    return freyjaScene(id);
 }
 
 } // namespace brisvane::tools

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -41,12 +42,18 @@ int main(int argc, char *argv[])
     const QJsonObject stories = QJsonDocument::fromJson(file.readAll()).object().value("stories").toObject();
     const QDir lore(QString::fromLocal8Bit(argv[2]));
 
+    // A picture two stories show (the Friday artworks) is painted once, from the first.
     QList<Job> jobs;
+    QSet<QString> paths;
     for (auto it = stories.constBegin(); it != stories.constEnd(); ++it) {
         const QJsonArray images = it.value().toObject().value("images").toArray();
         for (qsizetype i = 0; i < images.size(); ++i) {
             const QJsonObject image = images.at(i).toObject();
-            jobs.append({it.key(), int(i), image.value("id").toString(), image.value("path").toString()});
+            const QString path = image.value("path").toString();
+            if (paths.contains(path))
+                continue;
+            paths.insert(path);
+            jobs.append({it.key(), int(i), image.value("id").toString(), path});
         }
     }
     for (const Job &job : jobs)
