@@ -5,6 +5,16 @@
 #include <algorithm>
 
 namespace brisvane {
+namespace {
+
+// Body text's rich text: the paragraph's inline Markdown, 5 points apart between its lines.
+QString bodyHtml(const QString &paragraph)
+{
+    return QStringLiteral("<div style=\"line-height: 5px; -qt-line-height-type: line-distance\">") +
+        loreInlineMarkdownHtml(paragraph) + QStringLiteral("</div>");
+}
+
+} // namespace
 
 CalendarLorePageParagraph lorePageParagraph(const QString &paragraph, int position)
 {
@@ -16,7 +26,7 @@ CalendarLorePageParagraph lorePageParagraph(const QString &paragraph, int positi
         return {.kind = CalendarLorePageParagraph::Kind::heading, .text = paragraph.mid(headingMark.size()), .objectName = name};
     }
     return {.kind = position == 0 ? CalendarLorePageParagraph::Kind::lead : CalendarLorePageParagraph::Kind::body,
-            .text = loreInlineMarkdownHtml(paragraph),
+            .text = bodyHtml(paragraph),
             .objectName = QStringLiteral("calendar-story-paragraph-") + QString::number(position)};
 }
 

@@ -13,6 +13,8 @@
 #include "support/ProjectionFixtures.h"
 
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <QQmlProperty>
@@ -60,6 +62,10 @@ bool sameColour(const QColor &a, const QColor &b)
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
 }
 
+// The words of a long paragraph, wrapping to several lines on the page.
+const QByteArray longParagraph =
+    QByteArray("The wolves sing under the first moon of winter, and the fjord answers. ").repeated(8);
+
 } // namespace
 
 class LorePageTest : public QObject
@@ -102,7 +108,8 @@ class LorePageTest : public QObject
         if (!dir.isValid() || !lore.mkpath(QStringLiteral("stories")) || !lore.mkpath(QStringLiteral("pictures")) ||
             !lore.mkpath(QStringLiteral("narration")))
             return false;
-        files.insert(QStringLiteral("stories/a.md"), "Lead text.\n");
+        if (!files.contains(QStringLiteral("stories/a.md")))
+            files.insert(QStringLiteral("stories/a.md"), "Lead text.\n");
         files.insert(QStringLiteral("catalog.json"), loreCatalogueJson(stories));
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             QFile file(lore.filePath(it.key()));
@@ -591,6 +598,70 @@ private Q_SLOTS:
         QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-play-pause")));
         story().dismissCalendarLore();
         QTRY_VERIFY(!reading);
+    }
+
+    // Body text keeps 5 points of extra space between its lines: each line of a wrapped
+    // paragraph, the lead and a later one, is laid out and drawn a font's line and 5 points
+    // below the one before, and the paragraph is as tall as all its lines.
+    void paragraphLinesAreSpaced()
+    {
+        QVERIFY(openOwnLore(QJsonObject{{QStringLiteral("month-1"), loreStoryJson(QStringLiteral("Wolf Moon"))}},
+                            {{QStringLiteral("stories/a.md"), longParagraph + "\n\n" + longParagraph + "\n"}}));
+        story().openCalendarLore(CalendarLoreTopic::story(QStringLiteral("month-1")));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-paragraph-1")));
+        m_w->settle();
+        for (const QString name : {"calendar-story-paragraph-0", "calendar-story-paragraph-1"}) {
+            QQuickItem *paragraph = m_w->item(name);
+            const int lines = paragraph->property("lineCount").toInt();
+            QVERIFY2(lines >= 3, qPrintable(name));
+            // The lead in a serif face, later paragraphs in the system's.
+            const QFont font = paragraph->property("font").value<QFont>();
+            const QString face = QFontInfo(font).family();
+            if (name.endsWith(QLatin1Char('0')))
+                QVERIFY2(QFontInfo(QFont(QStringLiteral("serif"))).family() == face, qPrintable(face));
+            else
+                QCOMPARE(face, QFontInfo(QGuiApplication::font()).family());
+            const double step = QFontMetricsF(font).lineSpacing() + 5;
+            QRectF first;
+            QRectF last;
+            QVERIFY(QMetaObject::invokeMethod(paragraph, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
+            const int end = paragraph->property("length").toInt() - 1;
+            QVERIFY(QMetaObject::invokeMethod(paragraph, "positionToRectangle", Q_RETURN_ARG(QRectF, last), Q_ARG(int, end)));
+            // Each line on average, from where the last one is drawn and from the height.
+            const double drawnStep = (last.top() - first.top()) / (lines - 1);
+            const double heightStep = paragraph->property("contentHeight").toDouble() / lines;
+            const QString measured = QStringLiteral("%1: %2 lines %3 apart, %4 high each, font step %5")
+                                         .arg(name)
+                                         .arg(lines)
+                                         .arg(drawnStep)
+                                         .arg(heightStep)
+                                         .arg(step);
+            QVERIFY2(std::abs(drawnStep - step) < 1, qPrintable(measured));
+            QVERIFY2(std::abs(heightStep - step) < 1, qPrintable(measured));
+            QVERIFY2(paragraph->height() >= paragraph->property("contentHeight").toDouble(), qPrintable(measured));
+
+            // As drawn: scrolled into view, each line's ink begins a step below the one before.
+            QQuickItem *scroller = m_w->item(QStringLiteral("calendar-story-scroller"));
+            auto *content = scroller->property("contentItem").value<QQuickItem *>();
+            scroller->setProperty("contentY", paragraph->mapToItem(content, QPointF(0, 0)).y() - 60);
+            m_w->settle();
+            const QImage frame = m_w->window().grabWindow();
+            const QRectF area = m_w->sceneRect(paragraph) & m_w->sceneRect(m_w->item(QStringLiteral("calendar-story-page")));
+            QVERIFY(area.height() >= paragraph->height());
+            QList<int> inkTops;
+            bool inked = false;
+            for (int y = int(area.top()); y < int(area.bottom()); ++y) {
+                bool row = false;
+                for (int x = int(area.left()); x < int(area.right()) && !row; ++x)
+                    row = qGray(frame.pixel(QPoint(x, y) * frame.devicePixelRatio())) > 120;
+                if (row && !inked)
+                    inkTops << y;
+                inked = row;
+            }
+            QCOMPARE(inkTops.size(), lines);
+            const double inkStep = double(inkTops.last() - inkTops.first()) / (lines - 1);
+            QVERIFY2(std::abs(inkStep - step) < 1, qPrintable(measured + QStringLiteral(", drawn %1 apart").arg(inkStep)));
+        }
     }
 
     void closeButtonAndMissingStory()

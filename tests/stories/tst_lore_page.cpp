@@ -16,6 +16,17 @@ using namespace brisvane;
 using namespace brisvane::testing;
 using Kind = CalendarLorePageParagraph::Kind;
 
+namespace {
+
+// Body text as the page lays it out, 5 points apart between lines.
+QString spaced(const QString &html)
+{
+    return QStringLiteral("<div style=\"line-height: 5px; -qt-line-height-type: line-distance\">") + html +
+        QStringLiteral("</div>");
+}
+
+} // namespace
+
 class TestLorePage : public QObject
 {
     Q_OBJECT
@@ -62,14 +73,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("objectName");
         // clang-format off
-        QTest::newRow("lead") << "First *words*" << 0 << int(Kind::lead) << "First <i>words</i>" << "calendar-story-paragraph-0";
-        QTest::newRow("body") << "Later" << 2 << int(Kind::body) << "Later" << "calendar-story-paragraph-2";
+        QTest::newRow("lead") << "First *words*" << 0 << int(Kind::lead) << spaced("First <i>words</i>") << "calendar-story-paragraph-0";
+        QTest::newRow("body") << "Later" << 2 << int(Kind::body) << spaced("Later") << "calendar-story-paragraph-2";
         QTest::newRow("heading at 0 is no lead") << "### Old *names*" << 0 << int(Kind::heading) << "Old *names*" << "calendar-story-heading-0";
         QTest::newRow("heading") << "### Names" << 3 << int(Kind::heading) << "Names" << "calendar-story-heading-3";
         QTest::newRow("sources heading") << "### Notes and Sources" << 5 << int(Kind::heading) << "Notes and Sources" << "calendar-story-sources";
         QTest::newRow("sources is case-sensitive") << "### sources" << 4 << int(Kind::heading) << "sources" << "calendar-story-heading-4";
-        QTest::newRow("no blank after marks") << "###Names" << 1 << int(Kind::body) << "###Names" << "calendar-story-paragraph-1";
-        QTest::newRow("two marks") << "## Names" << 1 << int(Kind::body) << "## Names" << "calendar-story-paragraph-1";
+        QTest::newRow("no blank after marks") << "###Names" << 1 << int(Kind::body) << spaced("###Names") << "calendar-story-paragraph-1";
+        QTest::newRow("two marks") << "## Names" << 1 << int(Kind::body) << spaced("## Names") << "calendar-story-paragraph-1";
         // clang-format on
     }
     void paragraphs()
@@ -120,7 +131,7 @@ private slots:
         QVERIFY(page.heroImage);
         QVERIFY(page.heroImage->toLocalFile().endsWith(QLatin1String("pictures/a-1.png")));
         QCOMPARE(page.paragraphs.size(), 3);
-        QCOMPARE(page.paragraphs[0].text, QStringLiteral("Lead <i>text</i>."));
+        QCOMPARE(page.paragraphs[0].text, spaced(QStringLiteral("Lead <i>text</i>.")));
         QCOMPARE(page.paragraphs[1].kind, Kind::heading);
         QCOMPARE(page.paragraphs[2].kind, Kind::body);
         // Every related key is a link in order; one the catalogue lacks reads as a missing story.

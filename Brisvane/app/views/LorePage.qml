@@ -129,7 +129,8 @@ Rectangle {
                         wrapMode: TextEdit.Wrap
                         textFormat: modelData.heading ? TextEdit.PlainText : TextEdit.RichText
                         text: modelData.text
-                        font.family: modelData.lead ? "serif" : ""
+                        // An empty family would be whatever face the font matcher likes best.
+                        font.family: modelData.lead ? "serif" : Qt.application.font.family
                         font.pixelSize: modelData.heading ? 20 : (modelData.lead ? 18 : 15)
                         font.weight: modelData.heading ? Font.DemiBold : Font.Normal
                         color: modelData.heading ? "white" : Qt.rgba(1, 1, 1, modelData.lead ? 0.9 : 0.78)
