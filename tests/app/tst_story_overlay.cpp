@@ -88,8 +88,10 @@ private Q_SLOTS:
         QCOMPARE(m_story->selectedFreyjaArtwork(), 0);
         m_story->openCalendarLore(friday);
         QCOMPARE(m_story->selectedFreyjaArtwork(), 1);
-        // Another story has no artwork and leaves a drawn preview artwork for later.
+        // Closing lets go of the story's artwork; another story has no artwork and leaves a
+        // drawn preview artwork for later.
         m_story->dismissCalendarLore();
+        QVERIFY(!m_story->selectedFreyjaArtwork());
         m_story->previewCalendarLore(friday, at(1, 1));
         const auto drawn = m_story->previewFreyjaArtwork();
         m_story->openCalendarLore(monday);

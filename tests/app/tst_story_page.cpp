@@ -2,7 +2,8 @@
 // the title, the first picture and the paragraphs; a related link opens the other story in
 // place; Escape and the backdrop close it; a story the catalogue lacks reads as unavailable;
 // a hovered heading previews the story's picture; the year wheel names what it hovers by the
-// story's title.
+// story's title. The page floats modal over the window, its corners round and its shadow cast,
+// with Tab going round its controls.
 #include "WindowFixture.h"
 
 #include "../stories/LoreFixture.h"
@@ -11,7 +12,9 @@
 #include "stories/CalendarLoreImage.h"
 #include "stories/CalendarLoreImageCycle.h"
 #include "support/ProjectionFixtures.h"
+#include "support/TabWalk.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -60,6 +63,27 @@ QByteArray silentWav()
 bool sameColour(const QColor &a, const QColor &b)
 {
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+}
+
+// A picture of one bright colour, as a PNG.
+QByteArray picturePng(const QColor &colour)
+{
+    QImage image(480, 270, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+bool isMagenta(const QColor &c) { return c.red() > 200 && c.green() < 80 && c.blue() > 200; }
+
+QString nameOf(const QQuickItem *item)
+{
+    if (!item)
+        return QStringLiteral("(nothing)");
+    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
 }
 
 // The words of a long paragraph, wrapping to several lines on the page.
@@ -662,6 +686,141 @@ private Q_SLOTS:
             const double inkStep = double(inkTops.last() - inkTops.first()) / (lines - 1);
             QVERIFY2(std::abs(inkStep - step) < 1, qPrintable(measured + QStringLiteral(", drawn %1 apart").arg(inkStep)));
         }
+    }
+
+    // The page's corners are round whatever lies at them: the picture band at the top, before
+    // and after the page scrolls, is cut along the arcs and what lies behind shows there; the
+    // page casts its shadow on the backdrop.
+    void pageCornersAreRoundAndShadowed()
+    {
+        QJsonObject wolf = loreStoryJson(QStringLiteral("Wolf Moon"));
+        QVERIFY(openOwnLore(
+            QJsonObject{{QStringLiteral("month-1"), wolf}},
+            {{QStringLiteral("pictures/a-1.png"), picturePng(QColor(255, 0, 255))},
+             {QStringLiteral("stories/a.md"), longParagraph + "\n\n" + longParagraph + "\n\n" + longParagraph + "\n"}}));
+        story().openCalendarLore(CalendarLoreTopic::story(QStringLiteral("month-1")));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-hero-picture")));
+        QTRY_COMPARE(m_w->item(QStringLiteral("calendar-story-hero-picture"))->property("status").toInt(), 1); // Image.Ready
+        const QRectF page = m_w->sceneRect(m_w->item(QStringLiteral("calendar-story-page")));
+        const auto corners = [&](const QString &when) {
+            m_w->settle();
+            const QImage frame = m_w->window().grabWindow();
+            const auto at = [&](double x, double y) {
+                return frame.pixelColor((QPointF(x, y) * frame.devicePixelRatio()).toPoint());
+            };
+            QStringList faults;
+            // Just inside each top corner, outside its arc: what lies behind.
+            for (const QPointF inCorner : {QPointF(page.left() + 1, page.top() + 1), QPointF(page.left() + 4, page.top() + 3),
+                                           QPointF(page.right() - 2, page.top() + 1), QPointF(page.right() - 4, page.top() + 4)})
+                if (isMagenta(at(inCorner.x(), inCorner.y())))
+                    faults << QStringLiteral("picture at %1,%2").arg(inCorner.x() - page.left()).arg(inCorner.y() - page.top());
+            // Inside the arcs and along the top edge: the picture.
+            for (const QPointF inside : {QPointF(page.left() + 9, page.top() + 9), QPointF(page.center().x(), page.top() + 1),
+                                         QPointF(page.right() - 10, page.top() + 9), QPointF(page.left() + 1, page.top() + 40)})
+                if (!isMagenta(at(inside.x(), inside.y())))
+                    faults << QStringLiteral("no picture at %1,%2").arg(inside.x() - page.left()).arg(inside.y() - page.top());
+            return faults.isEmpty() ? QString() : when + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+        };
+        QCOMPARE(corners(QStringLiteral("at the top")), QString());
+        QQuickItem *scroller = m_w->item(QStringLiteral("calendar-story-scroller"));
+        QVERIFY(scroller->property("contentHeight").toDouble() > scroller->height() + 120);
+        scroller->setProperty("contentY", 120);
+        QCOMPARE(corners(QStringLiteral("scrolled")), QString());
+
+        // Beside the page's edge the backdrop lies in its shadow; far from it, not.
+        QQuickItem *shadow = m_w->item(QStringLiteral("calendar-story-shadow"));
+        QVERIFY(shadow && shadow->isVisible());
+        const QPoint near = QPointF(page.left() - 3, page.center().y()).toPoint();
+        const QPoint far = QPointF(page.left() - 45, page.center().y()).toPoint();
+        const auto luminance = [&](const QImage &frame, QPoint at) { return qGray(frame.pixel(at * frame.devicePixelRatio())); };
+        m_w->settle();
+        const QImage shaded = m_w->window().grabWindow();
+        shadow->setVisible(false);
+        m_w->settle();
+        const QImage bare = m_w->window().grabWindow();
+        shadow->setVisible(true);
+        QVERIFY2(luminance(bare, near) >= 30, "too dark behind the page to see a shadow");
+        const double darkening = double(luminance(shaded, near)) / luminance(bare, near);
+        QVERIFY2(darkening > 0.6 && darkening < 0.85, qPrintable(QString::number(darkening)));
+        QVERIFY(std::abs(luminance(shaded, far) - luminance(bare, far)) <= 2);
+    }
+
+    // While a story is open the window beneath takes neither clicks nor keys: its controls are
+    // off, a click on them reaches the backdrop, which closes the story, its shortcuts wait and
+    // Tab stays on the page.
+    void contentBeneathIsOffWhileAStoryIsOpen()
+    {
+        QQuickItem *toolbar = m_w->item(QStringLiteral("toolbar"));
+        QVERIFY(toolbar && toolbar->isEnabled());
+        const auto monday = CalendarLoreTopic::weekday(LunarWeekday::monday);
+        story().openCalendarLore(monday);
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-page")));
+        QVERIFY(!toolbar->isEnabled());
+        QVERIFY(!m_w->item(QStringLiteral("surface-Year"))->isEnabled());
+        const DesktopSurface surface = m_w->root().surface();
+        m_w->click(m_w->sceneRect(m_w->item(QStringLiteral("surface-Year"))).center().toPoint());
+        QTRY_VERIFY(!story().isOpen());
+        QCOMPARE(m_w->root().surface(), surface);
+        QTRY_VERIFY(toolbar->isEnabled());
+
+        story().openCalendarLore(monday);
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-page")));
+        QQuickItem *page = m_w->item(QStringLiteral("calendar-story-page"));
+        m_w->key(Qt::Key_F, Qt::ControlModifier);
+        for (int i = 0; i < 12; ++i) {
+            m_w->key(Qt::Key_Tab);
+            QQuickItem *focused = m_w->window().activeFocusItem();
+            QVERIFY2(focused && page->isAncestorOf(focused), qPrintable(nameOf(focused)));
+        }
+        QVERIFY(!m_w->root().showingSearch());
+    }
+
+    // Tab goes round the open page's controls in reading order, the close button, "Read story
+    // aloud" and each related link, with the focus ring round each; Backtab goes back.
+    void tabGoesRoundThePage()
+    {
+        QJsonObject wolf = loreStoryJson(QStringLiteral("Wolf Moon"));
+        wolf[QStringLiteral("related")] = QJsonArray{QStringLiteral("month-2"), QStringLiteral("event-full-moon")};
+        QVERIFY(openOwnLore(QJsonObject{{QStringLiteral("month-1"), wolf},
+                                        {QStringLiteral("month-2"), loreStoryJson(QStringLiteral("Snow Moon"))}},
+                            {{QStringLiteral("narration/a.wav"), silentWav()}}));
+        story().openCalendarLore(CalendarLoreTopic::story(QStringLiteral("month-1")));
+        QTRY_VERIFY(m_w->shows(QStringLiteral("calendar-story-read-aloud")));
+        QVERIFY(m_w->item(QStringLiteral("calendar-story-read-aloud"))->isEnabled());
+        m_w->settle();
+        QQuickWindow &window = m_w->window();
+        QQuickItem *page = m_w->item(QStringLiteral("calendar-story-page"));
+        auto *content = m_w->item(QStringLiteral("calendar-story-scroller"))->property("contentItem").value<QQuickItem *>();
+        const QList<QQuickItem *> controls = controlsUnder(page);
+        QStringList names;
+        for (QQuickItem *control : controls)
+            names << nameOf(control);
+        QCOMPARE(
+            names,
+            (QStringList{QStringLiteral("calendar-story-close"), QStringLiteral("calendar-story-read-aloud"),
+                         QStringLiteral("calendar-story-related-") + CalendarLoreTopic::story(QStringLiteral("month-2")).id(),
+                         QStringLiteral("calendar-story-related-") +
+                             CalendarLoreTopic::story(QStringLiteral("event-full-moon")).id()}));
+
+        QStringList faults;
+        QList<QRectF> places;
+        const QList<QQuickItem *> stops = tabThrough(window, int(controls.size()) + 1, [&](QQuickItem *control) {
+            m_w->settle();
+            if (!control)
+                return;
+            places << control->mapRectToItem(content, QRectF(0, 0, control->width(), control->height()));
+            if (!showsFocusRing(window, control))
+                faults << nameOf(control) + QStringLiteral(": ") + focusRingFault(window);
+        });
+        QCOMPARE(nameOf(stops.first()), QStringLiteral("calendar-story-close"));
+        QCOMPARE(stops.last(), stops.first());
+        faults << tabWalkFaults(controls, stops, places, nameOf);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        m_w->key(Qt::Key_Backtab);
+        m_w->settle();
+        QCOMPARE(nameOf(focusedControl(window)), names.last());
+        QVERIFY(showsFocusRing(window, focusedControl(window)));
     }
 
     void closeButtonAndMissingStory()

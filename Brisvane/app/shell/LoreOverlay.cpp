@@ -34,6 +34,7 @@ void LoreOverlay::dismissCalendarLore()
     if (!m_calendarLore)
         return;
     m_calendarLore.reset();
+    m_selectedFreyjaArtwork.reset();
     m_page = {};
     Q_EMIT storyChanged();
     Q_EMIT hoverChanged();

@@ -98,6 +98,7 @@ public:
 
     void openCalendarLore(const CalendarLoreTopic &topic);
     void previewCalendarLore(const CalendarLoreTopic &topic, const CalendarLoreHoverPhase &phase);
+    // Closes the open story and lets go of its artwork.
     Q_INVOKABLE void dismissCalendarLore();
     // The surface changed or the window left the active phase: the preview goes.
     void clearHover();

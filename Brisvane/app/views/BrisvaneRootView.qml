@@ -5,7 +5,7 @@ import QtQuick.Window
 import Brisvane
 
 // A main window: the toolbar over the sidebar and the current surface, the floating search
-// panel, the story layer and the story-title preview, the creation popover, the
+// panel, the story presented over them and the story-title preview, the creation popover, the
 // calendar-access alert and the start-up question of which calendars to use. Everything it
 // shows and does is the window root's.
 Window {
@@ -55,87 +55,87 @@ Window {
         // Nothing but the background until the first frame can show the whole lunation.
         visible: window.root.contentReady
 
-        ColumnLayout {
-            id: mainColumn
-            anchors.fill: parent
-            spacing: 0
-            Accessible.ignored: window.root.story.isOpen
-
-            MainToolbar {
-                objectName: "toolbar"
-                Layout.fillWidth: true
-                root: window.root
-                theme: theme
-                coordinateSpace: rootStack
-            }
-
-            Text {
-                textFormat: Text.PlainText
-                objectName: "storeError"
-                Layout.fillWidth: true
-                Layout.leftMargin: 12
-                visible: window.app.storeError.length > 0
-                text: window.app.storeError
-                color: "#ff8a80"
-                font.pixelSize: Metrics.callout
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                spacing: 0
-
-                Loader {
-                    id: sidebarLoader
-                    objectName: "sidebarLoader"
-                    active: window.root.showingCalendars
-                    visible: active
-                    Layout.preferredWidth: 220
-                    Layout.fillHeight: true
-                    sourceComponent: CalendarSidebar {
-                        objectName: "calendarSidebar"
-                        dark: theme.dark
-                        sidebar: CalendarSidebarModel { model: window.root.model }
-                    }
-                }
-
-                SurfaceHost {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    root: window.root
-                    bindings: bindings
-                    theme: theme
-                }
-            }
-        }
-
-        Loader {
-            id: searchLoader
-            objectName: "searchPanelLoader"
-            z: 11
-            active: window.root.showingSearch
-            anchors { top: parent.top; right: parent.right; topMargin: 48; rightMargin: 12 }
-            width: 470
-            height: 580
-            sourceComponent: EventSearchPanel {
-                objectName: "searchPanel"
-                search: SearchPanelModel {
-                    id: searchModel
-                    model: window.root.model
-                    showGregorianDates: window.root.isGregorianPressed
-                    weekStart: window.root.settings.parsedWeekStart
-                    dark: theme.dark
-                    Component.onCompleted: bindings.searchPanel = searchModel
-                }
-            }
-        }
-
-        LoreLayer {
+        // The open story over the window's content, which it disables meanwhile.
+        LorePresentation {
             objectName: "storyLayer"
             anchors.fill: parent
-            z: 20
             story: window.root.story
-            theme: theme
+            maximumPageHeight: 690
+            onOpenTopic: key => window.root.story.openRelated(key)
+
+            ColumnLayout {
+                id: mainColumn
+                anchors.fill: parent
+                spacing: 0
+
+                MainToolbar {
+                    objectName: "toolbar"
+                    Layout.fillWidth: true
+                    root: window.root
+                    theme: theme
+                    coordinateSpace: rootStack
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "storeError"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    visible: window.app.storeError.length > 0
+                    text: window.app.storeError
+                    color: "#ff8a80"
+                    font.pixelSize: Metrics.callout
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    spacing: 0
+
+                    Loader {
+                        id: sidebarLoader
+                        objectName: "sidebarLoader"
+                        active: window.root.showingCalendars
+                        visible: active
+                        Layout.preferredWidth: 220
+                        Layout.fillHeight: true
+                        sourceComponent: CalendarSidebar {
+                            objectName: "calendarSidebar"
+                            dark: theme.dark
+                            sidebar: CalendarSidebarModel { model: window.root.model }
+                        }
+                    }
+
+                    SurfaceHost {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        root: window.root
+                        bindings: bindings
+                        theme: theme
+                    }
+                }
+            }
+
+            Loader {
+                id: searchLoader
+                objectName: "searchPanelLoader"
+                z: 11
+                active: window.root.showingSearch
+                anchors { top: parent.top; right: parent.right; topMargin: 48; rightMargin: 12 }
+                width: 470
+                height: 580
+                sourceComponent: EventSearchPanel {
+                    objectName: "searchPanel"
+                    search: SearchPanelModel {
+                        id: searchModel
+                        model: window.root.model
+                        showGregorianDates: window.root.isGregorianPressed
+                        weekStart: window.root.settings.parsedWeekStart
+                        dark: theme.dark
+                        Component.onCompleted: bindings.searchPanel = searchModel
+                    }
+                }
+            }
         }
 
         LoreHoverLayer {

@@ -6,11 +6,18 @@ import Brisvane
 
 // The open story's page: its picture gallery, eyebrow, title, subtitle, narration,
 // paragraphs and the links to related stories. Always dark; clicks on it never reach what lies behind.
+// It closes and moves on only through its owner: the close button and Escape ask to close,
+// a related link asks to open that story.
 Rectangle {
     id: page
     objectName: "calendar-story-page"
     required property LoreOverlay story
     property bool compact: false
+    // The title reads the same either way.
+    property bool showRunes: false
+
+    signal close()
+    signal openTopic(string key)
 
     readonly property real heroHeight: page.compact ? 210 : 290
     readonly property real inset: page.compact ? 22 : 30
@@ -20,13 +27,43 @@ Rectangle {
     color: Qt.rgba(0.09, 0.09, 0.09, 1)
     radius: 22
     clip: true
-    Keys.onEscapePressed: page.story.dismissCalendarLore()
+    Keys.onEscapePressed: page.close()
+    // Tab from the page itself goes to its first control, Backtab to its last.
+    Keys.onTabPressed: page.focusControl(true)
+    Keys.onBacktabPressed: page.focusControl(false)
 
     function showTop() { scroller.contentY = 0 }
+    function focusControl(forward: bool) {
+        const next = page.nextItemInFocusChain(forward)
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
 
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
+    }
+
+    AbstractButton {
+        objectName: "calendar-story-close"
+        anchors { top: parent.top; right: parent.right; margins: 14 }
+        implicitWidth: 34
+        implicitHeight: 34
+        // Above the scrolling page, and first of its controls as it reads first.
+        z: 1
+        focusPolicy: Qt.TabFocus
+        Accessible.name: "Close calendar story"
+        onClicked: page.close()
+        contentItem: Text {
+            textFormat: Text.PlainText
+            text: "\u2715"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle { radius: 17; color: Qt.rgba(0, 0, 0, 0.65) }
     }
 
     Flickable {
@@ -153,7 +190,7 @@ Rectangle {
                 }
                 Repeater {
                     model: page.story.related
-                    onItemAdded: (index, item) => item.clicked.connect(() => page.story.openRelated(page.story.related[index].key))
+                    onItemAdded: (index, item) => item.clicked.connect(() => page.openTopic(page.story.related[index].key))
                     delegate: AbstractButton {
                         id: link
                         required property var modelData
@@ -161,7 +198,7 @@ Rectangle {
                         width: parent ? parent.width : 0
                         topPadding: 4
                         bottomPadding: 4
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
                         hoverEnabled: true
                         Accessible.name: modelData.title
                         background: null
@@ -187,23 +224,9 @@ Rectangle {
         }
     }
 
-    AbstractButton {
-        objectName: "calendar-story-close"
-        anchors { top: parent.top; right: parent.right; margins: 14 }
-        implicitWidth: 34
-        implicitHeight: 34
-        focusPolicy: Qt.NoFocus
-        Accessible.name: "Close calendar story"
-        onClicked: page.story.dismissCalendarLore()
-        contentItem: Text {
-            textFormat: Text.PlainText
-            text: "\u2715"
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
-            color: "white"
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle { radius: 17; color: Qt.rgba(0, 0, 0, 0.65) }
+    KeyboardFocusRing {
+        scope: page
+        // The tint reads on the dark page and on the pictures.
+        ringColor: page.tint
     }
 }
