@@ -14,6 +14,7 @@
 #include "support/ProjectionFixtures.h"
 #include "support/TabWalk.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
@@ -283,6 +284,16 @@ private Q_SLOTS:
         QVERIFY(story().isOpen());
         const QRectF page = m_w->sceneRect(m_w->item(QStringLiteral("calendar-story-page")));
         QVERIFY(page.left() >= 12);
+        // The window's own backdrop, lighter than the presentation's, and its frame.
+        QAccessibleInterface *backdrop =
+            QAccessible::queryAccessibleInterface(m_w->item(QStringLiteral("calendar-story-outside")));
+        QVERIFY(backdrop);
+        QCOMPARE(backdrop->text(QAccessible::Name), QStringLiteral("Close calendar story from outside"));
+        const QImage frame = m_w->window().grabWindow();
+        const QColor dimmed = frame.pixelColor(QPoint(4, int(page.center().y())) * frame.devicePixelRatio());
+        QVERIFY2(dimmed.alpha() == 255 && qMax(dimmed.red(), qMax(dimmed.green(), dimmed.blue())) > 0,
+                 "the backdrop hides the window");
+        QCOMPARE(m_w->item(QStringLiteral("calendar-story-frame"))->property("radius").toDouble(), 20.0);
         m_w->click(QPoint(int(page.left()) / 2, int(page.center().y())));
         QTRY_VERIFY(!story().isOpen());
     }

@@ -61,6 +61,12 @@ Window {
             anchors.fill: parent
             story: window.root.story
             maximumPageHeight: 690
+            backdropOpacity: 0.42
+            backdropName: "Close calendar story from outside"
+            cornerRadius: 20
+            shadowOpacity: 0.55
+            shadowBlur: 22
+            shadowDrop: 8
             onOpenTopic: key => window.root.story.openRelated(key)
 
             ColumnLayout {

@@ -14,6 +14,13 @@ Item {
     property bool showRunes: false
     // The page's largest height; the main window's page is as high as it is wide.
     property real maximumPageHeight: 760
+    // The look of the backdrop and the page's frame; the main window has its own.
+    property real backdropOpacity: 0.58
+    property string backdropName: "Close calendar story"
+    property real cornerRadius: 22
+    property real shadowOpacity: 0.6
+    property real shadowBlur: 24
+    property real shadowDrop: 0
     // The view presented over.
     default property alias content: content.data
 
@@ -49,9 +56,9 @@ Item {
             objectName: "calendar-story-outside"
             anchors.fill: parent
             focusPolicy: Qt.NoFocus
-            Accessible.name: "Close calendar story"
+            Accessible.name: presentation.backdropName
             onClicked: presentation.story.dismissCalendarLore()
-            background: Rectangle { color: Qt.rgba(0, 0, 0, 0.58) }
+            background: Rectangle { color: Qt.rgba(0, 0, 0, presentation.backdropOpacity) }
         }
 
         RoundedShadow {
@@ -59,9 +66,11 @@ Item {
             objectName: "calendar-story-shadow"
             anchors.fill: frame
             anchors.margins: -shadow.spread
+            anchors.topMargin: presentation.shadowDrop - shadow.spread
+            anchors.bottomMargin: -presentation.shadowDrop - shadow.spread
             radius: frame.radius
-            blur: 24
-            color: Qt.rgba(0, 0, 0, 0.6)
+            blur: presentation.shadowBlur
+            color: Qt.rgba(0, 0, 0, presentation.shadowOpacity)
         }
 
         RoundedClip {
@@ -71,7 +80,7 @@ Item {
             anchors.centerIn: parent
             width: frame.pageSize.width
             height: Math.min(presentation.maximumPageHeight, frame.pageSize.height)
-            radius: 22
+            radius: presentation.cornerRadius
             Accessible.role: Accessible.Dialog
             Accessible.name: presentation.story.title
 
