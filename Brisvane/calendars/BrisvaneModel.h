@@ -218,6 +218,7 @@ public:
 
     // --- Calendar properties and the reminder hand-off ---------------------------------
     Result<Done, WriteError> saveCalendarProperties(const CalendarEditDraft &draft);
+    // Opens the program that shows the reminder, where there is one; says nothing either way.
     void openReminder(const CalendarReminder &reminder);
 
     // --- Event search (the controller's, forwarded for the views that bind the model) -----

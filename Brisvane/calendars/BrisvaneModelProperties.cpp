@@ -40,18 +40,13 @@ Result<Done, WriteError> BrisvaneModel::saveCalendarProperties(const CalendarEdi
     return Done{};
 }
 
-void BrisvaneModel::openReminder(const CalendarReminder &reminder)
+void BrisvaneModel::openReminder(const CalendarReminder &)
 {
-    Workspace &workspace = *m_environment.workspace;
-    // The identifier is data: encoded, it can only ever name one reminder.
-    const QUrl link(QStringLiteral("x-apple-reminderkit://REMCDReminder/") +
-                        QString::fromLatin1(QUrl::toPercentEncoding(reminder.id)),
-                    QUrl::StrictMode);
-    if (link.isValid() && workspace.openUrl(link))
-        return;
-    const QUrl fallback(QStringLiteral("x-apple-reminderkit://"), QUrl::StrictMode);
-    if (fallback.isValid())
-        workspace.openUrl(fallback);
+    // No program here opens a reminder by a link, so none is handed on. The desktop's calendar
+    // program lists the desktop store's reminders as tasks, though not at one of them;
+    // Brisvane's own reminders are in no other program.
+    if (eventStore().holdsDesktopCalendars())
+        workspace().openApplication(QStringLiteral("com.apple.reminders"));
 }
 
 } // namespace brisvane

@@ -23,11 +23,15 @@ namespace brisvane::testing {
 // Lunations of 30 and 29 days from 1 January 2025 through 2026; centred on the clock's day.
 inline BrisvaneProjection coreSky(Instant centre) { return syntheticSky(QStringLiteral("2025-01-01"), 24).recentered(centre); }
 
-// The in-memory store, which also keeps what it was asked to save as reminders.
+// The in-memory store, which also keeps what it was asked to save as reminders and passes
+// for the desktop's calendars when told.
 class MemoryStore : public InMemoryCalendarStore
 {
 public:
     std::vector<StoreReminder> savedReminders;
+    bool desktopCalendars = false;
+
+    bool holdsDesktopCalendars() const override { return desktopCalendars; }
 
     Result<StoreReminder, CalendarStoreError> saveReminder(const StoreReminder &reminder) override
     {
@@ -56,6 +60,8 @@ public:
         return std::optional<BrisvaneProjection>(coreSky(on));
     };
     bool invitationsAfterStartup = false;
+    // Where the model opens links and programs; the recording workspace when none.
+    Workspace *modelWorkspace = nullptr;
 
     CalendarStore &store() const { return *m_store; }
     UserDefaults &defaults() { return m_defaults; }
@@ -74,7 +80,7 @@ public:
         BrisvaneModelEnvironment environment;
         environment.store = m_store;
         environment.defaults = &m_defaults;
-        environment.workspace = &m_workspace;
+        environment.workspace = modelWorkspace ? modelWorkspace : &m_workspace;
         environment.projectionDelivery = &m_delivery;
         environment.now = [this] { return now; };
         environment.calendar = [] { return CivilCalendar::current(); };

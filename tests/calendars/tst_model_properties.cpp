@@ -1,5 +1,5 @@
 // Calendar properties: the edit draft, its checks against the stored calendar and the
-// model's save; and the hand-off of a reminder to the reminders application.
+// model's save; and the hand-off of a reminder to the program that shows it.
 #include "ModelCoreFixture.h"
 
 #include "support/TaskRunner.h"
@@ -205,42 +205,26 @@ private Q_SLOTS:
         QCOMPARE(storedWork(), m_work);
     }
 
+    // With the desktop's calendars a reminder is a task the desktop's calendar program shows;
+    // Brisvane's own reminders are in no other program. No link is handed on: none opens here.
     void reminderHandOff_data()
     {
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("link");
-        QTest::newRow("identifier") << "5E0F1A2B-33C4-4D55-8E66-77F8091A2B3C"
-                                    << "x-apple-reminderkit://REMCDReminder/5E0F1A2B-33C4-4D55-8E66-77F8091A2B3C";
-        // An identifier is data: it may not add a path, a query or a fragment to the link.
-        QTest::newRow("unsafe characters") << "../x?open=1#y z"
-                                           << "x-apple-reminderkit://REMCDReminder/..%2Fx%3Fopen%3D1%23y%20z";
+        QTest::addColumn<bool>("desktopCalendars");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("the desktop's calendars") << true << QStringList{"com.apple.reminders"};
+        QTest::newRow("Brisvane's own calendars") << false << QStringList{};
     }
 
     void reminderHandOff()
     {
-        QFETCH(QString, id);
-        QFETCH(QString, link);
+        QFETCH(bool, desktopCalendars);
+        QFETCH(QStringList, opened);
+        m_h->memory.desktopCalendars = desktopCalendars;
         CalendarReminder reminder;
-        reminder.id = id;
+        reminder.id = QStringLiteral("5E0F1A2B-33C4-4D55-8E66-77F8091A2B3C");
         model().openReminder(reminder);
-        QCOMPARE(m_h->workspace().openedUrls.size(), 1);
-        const QUrl opened = m_h->workspace().openedUrls.first();
-        // Link hosts are case-insensitive and kept in lower case by the URL type.
-        QCOMPARE(opened.toString(QUrl::FullyEncoded),
-                 link.replace(QStringLiteral("REMCDReminder"), QStringLiteral("remcdreminder")));
-        QCOMPARE(opened.scheme(), QStringLiteral("x-apple-reminderkit"));
-        QCOMPARE(opened.host().compare(QStringLiteral("REMCDReminder"), Qt::CaseInsensitive), 0);
-        QCOMPARE(opened.path(QUrl::FullyDecoded), QStringLiteral("/") + id);
-    }
-
-    void reminderHandOffFallsBack()
-    {
-        m_h->workspace().failingSchemes = {QStringLiteral("x-apple-reminderkit")};
-        CalendarReminder reminder;
-        reminder.id = QStringLiteral("R1");
-        model().openReminder(reminder);
-        QCOMPARE(m_h->workspace().openedUrls.size(), 2);
-        QCOMPARE(m_h->workspace().openedUrls.last().toString(), QStringLiteral("x-apple-reminderkit://"));
+        QCOMPARE(m_h->workspace().openedApplications, opened);
+        QCOMPARE(m_h->workspace().openedUrls, QList<QUrl>{});
     }
 };
 

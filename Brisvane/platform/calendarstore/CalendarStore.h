@@ -77,6 +77,10 @@ public:
     // the coalesced signal.
     quint64 changeCount() const { return m_changeCount; }
 
+    // The desktop's own calendars, which its other programs show too: its calendar program
+    // lists their reminders as the tasks of its task lists.
+    virtual bool holdsDesktopCalendars() const { return false; }
+
     // What the user should know of a store that opened: that it can't be changed, events it
     // could not read. Empty when there is nothing to say.
     virtual QString errorText() const { return QString(); }

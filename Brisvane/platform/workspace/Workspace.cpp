@@ -27,7 +27,7 @@ namespace {
 // platform.
 QString mimeTypeFor(const QString &bundleIdentifier)
 {
-    if (bundleIdentifier == QLatin1String("com.apple.iCal"))
+    if (bundleIdentifier == QLatin1String("com.apple.iCal") || bundleIdentifier == QLatin1String("com.apple.reminders"))
         return QStringLiteral("text/calendar");
     return QString();
 }

@@ -22,7 +22,8 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
     // What this desktop calls the application that stands in for the one named by
     // `bundleIdentifier`: its default application for what that one handles (the calendar
-    // program, the default for text/calendar, for "com.apple.iCal"). Empty when there is none.
+    // program, the default for text/calendar, for "com.apple.iCal", and for
+    // "com.apple.reminders" too: it shows the desktop's task lists). Empty when there is none.
     virtual QString applicationName(const QString &bundleIdentifier) = 0;
     // Starts that application. False when there is none or it could not be started.
     virtual bool openApplication(const QString &bundleIdentifier) = 0;

@@ -15,6 +15,7 @@ public:
     static Result<std::unique_ptr<EdsCalendarStore>, CalendarStoreError> open();
 
     std::unique_ptr<CalendarStoreReader> openReader() override;
+    bool holdsDesktopCalendars() const override { return true; }
     const EdsBackend &edsBackend() const { return *m_backend; }
 
 protected:
