@@ -11,8 +11,9 @@
 namespace brisvane::testing {
 
 // A home of the benchmark's own: its data, settings and caches folders set in the environment
-// before the application object exists, offscreen unless told otherwise, and no projection
-// download.
+// before the application object exists, offscreen unless told otherwise, no projection
+// download, and Brisvane's own store even where the session offers the desktop's calendars
+// (whose first-start question would sit over the window and take its keys).
 class AppBenchHome
 {
 public:
@@ -24,6 +25,7 @@ public:
         qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
         qputenv("XDG_CACHE_HOME", path("cache").toLocal8Bit());
         qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
+        qputenv("BRISVANE_CALENDAR_STORE", "local");
     }
 
     QString path(const char *sub) const { return m_dir.filePath(QString::fromLatin1(sub)); }

@@ -5,6 +5,7 @@
 //   until the window has drawn the card; the card is closed again between runs.
 
 #include "AppBenchHome.h"
+#include "BenchViews.h"
 #include "app/shell/BrisvaneApplication.h"
 
 #include <QElapsedTimer>
@@ -46,9 +47,7 @@ void OpenEventCard(benchmark::State &state)
 {
     QQmlEngine engine;
     BrisvaneApplication scene(engine);
-    QQuickWindow *window = scene.openWindow();
-    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootModel::contentShown).wait(10000))
-        qFatal("no window");
+    QQuickWindow *window = testing::openMainWindow(scene);
     BrisvaneRootModel &root = *scene.rootOf(window);
     const QList<CalendarEvent> events = root.model().allCalendarEvents();
     if (events.isEmpty())

@@ -22,6 +22,7 @@
 // - RootModels: one window's models alone (store open, baseline, settings).
 
 #include "AppBenchHome.h"
+#include "BenchViews.h"
 #include "app/shell/BrisvaneApplication.h"
 #include "platform/calendarstore/SqliteCalendarStore.h"
 
@@ -90,8 +91,9 @@ void LaunchToFirstFrame(benchmark::State &state)
             if (out.contains("first-frame"))
                 shownMs = timer.nsecsElapsed() / 1e6;
         }
+        // Its own errors are on the error stream already.
         if (shownMs < 0 || !app.waitForFinished(30000) || app.exitCode() != 0)
-            qFatal("the application did not draw its window");
+            testing::stopBenchmark(QStringLiteral("the application did not draw its window"));
         out += app.readAllStandardOutput();
         state.SetIterationTime(shownMs / 1e3);
 
@@ -121,16 +123,14 @@ void NewWindow(benchmark::State &state)
         g_engine = new QQmlEngine;
         g_scene = new BrisvaneApplication(*g_engine);
         // The first window of a process is cold: not this case's concern.
-        QQuickWindow *first = g_scene->openWindow();
-        if (!first || !QSignalSpy(g_scene->rootOf(first), &BrisvaneRootModel::contentShown).wait(10000))
-            qFatal("no first window");
+        testing::openMainWindow(*g_scene);
     }
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         QQuickWindow *window = g_scene->openWindow();
         if (!window)
-            qFatal("no window");
+            testing::stopBenchmark(QStringLiteral("the main window did not open"));
         QSignalSpy shown(g_scene->rootOf(window), &BrisvaneRootModel::contentShown);
         if (!shown.wait(10000))
             qFatal("no frame");

@@ -21,6 +21,7 @@
 // model's events and reminders, the grid's values, the frames); BENCHMARK_EMPTY=1 leaves the
 // calendar empty, which shows the cost of the lunation alone.
 
+#include "BenchViews.h"
 #include "app/shell/BrisvaneApplication.h"
 #include "calendars/BrisvaneModel.h"
 #include "core/BrisvaneProjectionDelivery.h"
@@ -33,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -168,11 +168,7 @@ void Window(benchmark::State &state)
 {
     QQmlEngine engine;
     BrisvaneApplication application(engine);
-    QQuickWindow *window = application.openWindow();
-    if (!window) {
-        state.SkipWithError("no window");
-        return;
-    }
+    QQuickWindow *window = testing::openMainWindow(application);
     BrisvaneRootModel *root = application.rootOf(window);
     idle(1000);
     auto *surface = itemNamed(window->contentItem(), QStringLiteral("monthView"));
@@ -206,11 +202,9 @@ void Surface(benchmark::State &state)
     grid.setModel(&model);
     QQmlEngine engine;
     QQuickWindow window;
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/month/views/MoonDesktopView.qml")));
-    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{QStringLiteral("grid"), QVariant::fromValue(&grid)}})));
-    if (!view)
-        qFatal("%s", qPrintable(component.errorString()));
+    std::unique_ptr<QQuickItem> view =
+        testing::createView(engine, QUrl(QStringLiteral("qrc:/Brisvane/Brisvane/month/views/MoonDesktopView.qml")),
+                            {{QStringLiteral("grid"), QVariant::fromValue(&grid)}});
     view->setParentItem(window.contentItem());
     view->setSize(QSizeF(1120, 720));
     window.resize(1120, 720);
@@ -242,6 +236,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     // No projection service: the baseline covers the months switched to.
     qputenv("BRISVANE_CALENDAR_SERVICE_URL", "http://127.0.0.1:9");
+    // The window's store is the benchmark's, with no first-start question over it, also where
+    // the session offers the desktop's calendars.
+    qputenv("BRISVANE_CALENDAR_STORE", "local");
     QGuiApplication app(argc, argv);
     // The store's folder, as the application names it.
     QCoreApplication::setApplicationName(QStringLiteral("Brisvane"));

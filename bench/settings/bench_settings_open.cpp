@@ -7,12 +7,12 @@
 // - OpenReused: one main window whose panel is closed between runs.
 
 #include "../app/AppBenchHome.h"
+#include "BenchViews.h"
 #include "app/shell/BrisvaneApplication.h"
 
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
@@ -72,14 +72,6 @@ private:
     QQuickWindow *m_panel = nullptr;
 };
 
-QQuickWindow *openMainWindow(BrisvaneApplication &scene)
-{
-    QQuickWindow *window = scene.openWindow();
-    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootModel::contentShown).wait(10000))
-        qFatal("no window");
-    return window;
-}
-
 void pressSettingsKey(QQuickWindow *window)
 {
     window->requestActivate();
@@ -95,7 +87,7 @@ void OpenFirstTime(benchmark::State &state)
     bool first = true;
     for (auto _ : state) {
         state.PauseTiming();
-        QQuickWindow *window = openMainWindow(scene);
+        QQuickWindow *window = testing::openMainWindow(scene);
         pressSettingsKey(window);
         state.ResumeTiming();
         frame.start();
@@ -118,7 +110,7 @@ void OpenReused(benchmark::State &state)
     QQmlEngine engine;
     BrisvaneApplication scene(engine, BrisvaneRootEnvironment{});
     FirstPanelFrame frame;
-    QQuickWindow *window = openMainWindow(scene);
+    QQuickWindow *window = testing::openMainWindow(scene);
     pressSettingsKey(window);
     frame.start();
     QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);

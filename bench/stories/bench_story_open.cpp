@@ -6,6 +6,7 @@
 //   page is closed again between runs.
 
 #include "../app/AppBenchHome.h"
+#include "BenchViews.h"
 #include "app/shell/BrisvaneApplication.h"
 #include "core/LunarWeek.h"
 
@@ -48,9 +49,7 @@ void OpenStoryPage(benchmark::State &state)
     BrisvaneRootEnvironment environment;
     environment.loreCatalogue = &*catalogue;
     BrisvaneApplication scene(engine, std::move(environment));
-    QQuickWindow *window = scene.openWindow();
-    if (!window || !QSignalSpy(scene.rootOf(window), &BrisvaneRootModel::contentShown).wait(10000))
-        qFatal("no window");
+    QQuickWindow *window = testing::openMainWindow(scene);
     LoreOverlay &story = scene.rootOf(window)->story();
     const LunarWeekday days[] = {LunarWeekday::monday,   LunarWeekday::tuesday,  LunarWeekday::wednesday,
                                  LunarWeekday::thursday, LunarWeekday::saturday, LunarWeekday::sunday};
