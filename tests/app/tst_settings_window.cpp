@@ -95,6 +95,18 @@ class TstSettingsWindow : public QObject
         return all.first();
     }
 
+    // The panel on its Year tab, "Add start point" shown; none when it does not come.
+    QQuickWindow *openYearTab()
+    {
+        open();
+        w().root().setSettingsTab(1);
+        QQuickWindow *panel = openPanel();
+        if (!panel || !QTest::qWaitForWindowActive(panel) ||
+            !QTest::qWaitFor([panel] { return showsIn(panel, QStringLiteral("addStartPointButton")); }))
+            return nullptr;
+        return panel;
+    }
+
     static QQuickItem *itemIn(QQuickWindow *panel, const QString &name)
     {
         return qobject_cast<QQuickItem *>(firstNamed(panel->contentItem(), name));
@@ -391,17 +403,42 @@ private Q_SLOTS:
         QCOMPARE(ringed(panel), QStringLiteral("<0 rings>"));
     }
 
+    // The sheet that adds a year start point gives the keyboard back to "Add start point" as
+    // it closes: with the ring when the keyboard opened it, without when a click did.
+    void theRingComesBackFromTheYearSheet()
+    {
+        QQuickWindow *panel = openYearTab();
+        QVERIFY(panel);
+        QQuickItem *button = itemIn(panel, QStringLiteral("addStartPointButton"));
+        QObject *popup = firstNamed(panel->contentItem(), QStringLiteral("addYearStartPopup"));
+        QVERIFY(popup);
+
+        clickIn(panel, QStringLiteral("addStartPointButton"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_VERIFY(button->hasActiveFocus());
+        QCOMPARE(ringed(panel), QStringLiteral("<0 rings>"));
+
+        QTest::keyClick(panel, Qt::Key_Tab);
+        for (int i = 0; i < 12 && ringed(panel) != QLatin1String("addStartPointButton"); ++i)
+            QTest::keyClick(panel, Qt::Key_Tab);
+        QCOMPARE(ringed(panel), QStringLiteral("addStartPointButton"));
+        QTest::keyClick(panel, Qt::Key_Space);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_VERIFY(button->hasActiveFocus());
+        QCOMPARE(ringed(panel), QStringLiteral("addStartPointButton"));
+    }
+
     // The sheet that adds a year start point: every control inside its edges, the panel
     // dimmed behind it, and Tab going round its controls with the ring, "Add" among them once
     // there is a name.
     void addYearSheetFitsDimsAndTakesTab()
     {
-        open();
-        w().root().setSettingsTab(1);
-        QQuickWindow *panel = openPanel();
+        QQuickWindow *panel = openYearTab();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitForWindowActive(panel));
-        QTRY_VERIFY(showsIn(panel, QStringLiteral("addStartPointButton")));
         const QImage before = panel->grabWindow();
         clickIn(panel, QStringLiteral("addStartPointButton"));
         QObject *popup = firstNamed(panel->contentItem(), QStringLiteral("addYearStartPopup"));

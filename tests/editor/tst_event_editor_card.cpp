@@ -138,6 +138,14 @@ class EventEditorCardTest : public QObject
         return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
     }
 
+    // Presses Tab until the named control has the keyboard, at most `presses` times.
+    static bool tabTo(ViewHarness &view, const QString &name, int presses = 60)
+    {
+        for (int i = 0; i < presses && nameOf(focusedControl(view.window())) != name; ++i)
+            view.key(Qt::Key_Tab);
+        return nameOf(focusedControl(view.window())) == name;
+    }
+
     void fire()
     {
         QVERIFY(m_timer->fired);
@@ -551,6 +559,45 @@ private Q_SLOTS:
         const qreal outline = frame->property("border").value<QObject *>()->property("width").toReal();
         QVERIFY(outline > 0);
         QVERIFY(shownRect(header).isEmpty() || shownRect(header).top() >= sceneRect(frame).top() + outline);
+    }
+
+    // A day picked in the month from the keyboard hands the keyboard back to its field, ringed
+    // as it was when the month opened.
+    void theRingComesBackFromThePicker_data()
+    {
+        QTest::addColumn<int>("choose");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void theRingComesBackFromThePicker()
+    {
+        QFETCH(int, choose);
+        make(newDraft());
+        m_card->setExpanded(true);
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        QQuickWindow &window = view.window();
+        QVERIFY(tabTo(view, QStringLiteral("day")));
+        QQuickItem *start = focusedControl(window);
+        QVERIFY(view.item(QStringLiteral("startsPicker"))->isAncestorOf(start));
+        QVERIFY(showsFocusRing(window, start));
+        view.key(Qt::Key_Space);
+        QTRY_VERIFY(start->property("opened").toBool());
+        QVERIFY(shownFocusRings(window).isEmpty());
+        view.key(Qt::Key_Right);
+        view.key(Qt::Key(choose));
+        QTRY_VERIFY(!start->property("opened").toBool());
+        QTRY_VERIFY(start->hasActiveFocus());
+        QVERIFY(showsFocusRing(window, start));
+        QCOMPARE(m_card->startDay(), choose == Qt::Key_Return ? QStringLiteral("2025-03-04") : QStringLiteral("2025-03-03"));
+
+        // Opened with a click, the month gives the keyboard back without a ring.
+        view.click(start);
+        QTRY_VERIFY(start->property("opened").toBool());
+        view.key(Qt::Key_Escape);
+        QTRY_VERIFY(!start->property("opened").toBool());
+        QTRY_VERIFY(start->hasActiveFocus());
+        QVERIFY(shownFocusRings(window).isEmpty());
     }
 
     // What shows where a field is, where the keyboard is and that a question waits stands 3:1

@@ -3,7 +3,9 @@ import QtQuick
 // The focus ring of one part of a window (`scope`): drawn around the control inside it that
 // the keyboard brought the focus to (Tab, Backtab, a shortcut), above everything else there.
 // A click, or a view placing the focus itself, shows none. A control tabbed to out of sight
-// in a scrolling page is brought into view first.
+// in a scrolling page is brought into view first. The ring goes with the focus into a popup or
+// another window and comes back with it: a control that gets the focus back, other than by a
+// click, wears the ring again if it wore it as the focus left.
 //
 // A control whose own rectangle is not what the user sees as the field (a frameless text in a
 // framed row, a text that scrolls inside its frame) names the item to ring instead with a
@@ -16,7 +18,12 @@ Rectangle {
     property color ringColor: ring.palette.link
     readonly property Item target: ring.controlOf(ring.Window.activeFocusItem)
     readonly property Item area: ring.target === null ? null : ring.areaOf(ring.target)
-    readonly property bool shown: ring.target !== null && ring.fromKeyboard(ring.target)
+    readonly property bool shown: ring.showsOn(ring.target)
+    // The control the ring is round; and while the focus is outside the scope, the one it was
+    // round as the focus left, whose ring comes back with the focus. Only the handlers write
+    // them, and `shown`'s own handler never `returnTo`, which `shown` reads.
+    property Item ringedControl: null
+    property Item returnTo: null
 
     // The control that holds the focus item (a spin box's text, a field itself), if it lies
     // inside the scope.
@@ -46,6 +53,26 @@ Rectangle {
                                        || reason === Qt.ShortcutFocusReason)
     }
 
+    // Read afresh rather than through `shown`, which a handler of the same change may run
+    // before.
+    function showsOn(control): bool {
+        if (control === null)
+            return false
+        return ring.fromKeyboard(control)
+            || (control === ring.returnTo && control.activeFocus && control["focusReason"] !== Qt.MouseFocusReason)
+    }
+
+    function refresh() {
+        if (ring.target === null)
+            return
+        const shown = ring.showsOn(ring.target)
+        ring.ringedControl = shown ? ring.target : null
+        if (shown) {
+            ring.reveal()
+            ring.follow()
+        }
+    }
+
     // Round as the ringed frame is, a little wider.
     function cornerOf(item): real {
         const ground = item["background"] ? item["background"] : item
@@ -54,7 +81,7 @@ Rectangle {
     }
 
     function follow() {
-        if (!ring.shown)
+        if (!ring.showsOn(ring.target))
             return
         // Not `area`: a handler may run before that binding follows a new target.
         const ringed = ring.areaOf(ring.target)
@@ -94,17 +121,13 @@ Rectangle {
     border.width: 2
     border.color: ring.ringColor
 
-    onShownChanged: {
-        if (ring.shown) {
-            ring.reveal()
-            ring.follow()
-        }
-    }
+    onShownChanged: ring.refresh()
     onTargetChanged: {
-        if (ring.shown) {
-            ring.reveal()
-            ring.follow()
-        }
+        if (ring.target === null)
+            ring.returnTo = ring.ringedControl
+        else if (ring.target !== ring.returnTo)
+            ring.returnTo = null
+        ring.refresh()
     }
     // Each frame, so it keeps to the control as a page scrolls or a layout moves it.
     Connections {

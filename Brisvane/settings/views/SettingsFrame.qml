@@ -87,9 +87,19 @@ Item {
             objectName: "sheetScrim"
             color: Qt.rgba(0, 0, 0, 0.45)
         }
+        // What had the keyboard as the sheet opened has it back when the sheet closes.
+        property Item opener: null
         // Every presentation starts from an empty draft.
-        onAboutToShow: yearStartSheet.form.reset()
-        onClosed: frame.view.isAddingYearEra = false
+        onAboutToShow: {
+            yearSheet.opener = frame.Window.activeFocusItem
+            yearStartSheet.form.reset()
+        }
+        onClosed: {
+            frame.view.isAddingYearEra = false
+            if (yearSheet.opener)
+                yearSheet.opener.forceActiveFocus(Qt.PopupFocusReason)
+            yearSheet.opener = null
+        }
 
         AddYearStartSheet {
             id: yearStartSheet
