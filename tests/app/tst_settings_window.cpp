@@ -403,6 +403,28 @@ private Q_SLOTS:
         QCOMPARE(ringed(panel), QStringLiteral("<0 rings>"));
     }
 
+    // Return and Enter pick the tab the keyboard is on, as Space does.
+    void returnPicksTheTabTheKeyboardIsOn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void returnPicksTheTabTheKeyboardIsOn()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        open();
+        QQuickWindow *panel = openPanel();
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QCOMPARE(tabThrough(panel, 2), (QStringList{QStringLiteral("settingsTabs.0"), QStringLiteral("settingsTabs.1")}));
+        QTest::keyClick(panel, Qt::Key(key), modifiers);
+        QTRY_COMPARE(w().root().settingsTab(), 1);
+        QTRY_VERIFY(showsIn(panel, QStringLiteral("yearCountPicker")));
+    }
+
     // The sheet that adds a year start point gives the keyboard back to "Add start point" as
     // it closes: with the ring when the keyboard opened it, without when a click did.
     void theRingComesBackFromTheYearSheet()

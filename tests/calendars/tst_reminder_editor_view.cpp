@@ -387,6 +387,31 @@ private Q_SLOTS:
         QVERIFY(!m_view->shows(QStringLiteral("mac-reminder-error")));
     }
 
+    // Return and Enter press the button the keyboard is on before the form's own Return,
+    // which saves: Return on Cancel cancels.
+    void returnPressesTheFocusedButton_data()
+    {
+        addButtonPressRows({QStringLiteral("cancelButton"), QStringLiteral("mac-reminder-save")});
+    }
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        show(m_h->model().writableReminderCalendars());
+        m_editor->setTitle(QStringLiteral("Buy milk"));
+        QSignalSpy saves(m_editor.get(), &ReminderEditorModel::saveRequested);
+        QSignalSpy cancels(m_editor.get(), &ReminderEditorModel::cancelRequested);
+        QQuickItem *target = m_view->item(button);
+        for (int i = 0; i < 20 && focusedControl(m_view->window()) != target; ++i)
+            m_view->key(Qt::Key_Tab);
+        QVERIFY(showsFocusRing(m_view->window(), target));
+        m_view->key(Qt::Key(key), modifiers);
+        const bool cancelling = button == QLatin1String("cancelButton");
+        QCOMPARE(cancels.size(), cancelling ? 1 : 0);
+        QCOMPARE(saves.size(), cancelling ? 0 : 1);
+    }
+
     // The title has the keyboard as the form opens, with no ring (no key put it there). Tab
     // then goes through every other control once, in reading order, each with its ring, and
     // round to the title; Backtab goes back; what is typed lands where Tab went.

@@ -561,6 +561,39 @@ private Q_SLOTS:
         QVERIFY(shownRect(header).isEmpty() || shownRect(header).top() >= sceneRect(frame).top() + outline);
     }
 
+    // Return and Enter press the button the keyboard is on, as Space does: Delete asks which
+    // events to delete and "Delete this event only" deletes it; "Add Event" saves.
+    void returnPressesTheFocusedButton_data()
+    {
+        addButtonPressRows({QStringLiteral("deleteButton"), QStringLiteral("saveButton")});
+    }
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        const bool deleting = button == QLatin1String("deleteButton");
+        make(deleting ? existingDraft(true) : newDraft());
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        QSignalSpy saves(m_card.get(), &EventEditorModel::saveRequested);
+        QSignalSpy deletes(m_card.get(), &EventEditorModel::deleteRequested);
+        QVERIFY(tabTo(view, button));
+        view.key(Qt::Key(key), modifiers);
+        if (!deleting) {
+            QCOMPARE(saves.size(), 1);
+            return;
+        }
+        QVERIFY(m_card->confirmingDelete());
+        QTRY_VERIFY(view.find(QStringLiteral("deleteEventDialog"))->property("opened").toBool());
+        // The question has the keyboard; Tab comes to its first button.
+        QVERIFY(tabTo(view, QStringLiteral("deleteChoice-0"), 3));
+        QCOMPARE(view.text(QStringLiteral("deleteChoice-0")), QStringLiteral("Delete this event only"));
+        view.key(Qt::Key(key), modifiers);
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(deletes.first().first().value<OccurrenceScope>(), OccurrenceScope::thisEvent);
+    }
+
     // A day picked in the month from the keyboard hands the keyboard back to its field, ringed
     // as it was when the month opened.
     void theRingComesBackFromThePicker_data()

@@ -136,6 +136,20 @@ QList<QQuickItem *> tabThrough(QQuickWindow &window, int presses, Seen seen, Qt:
     return stops;
 }
 
+// One row for each button and each key besides Space that presses it: Return, and Enter on
+// the keypad. Columns "button", "key" and "modifiers".
+inline void addButtonPressRows(const QStringList &buttons)
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const QString &button : buttons) {
+        QTest::addRow("%s, Return", qPrintable(button)) << button << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::addRow("%s, Enter", qPrintable(button))
+            << button << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+}
+
 // Whether `next` reads after `previous` (both in one coordinate space): lower down, or on the
 // same line and to its right.
 inline bool readsAfter(const QRectF &previous, const QRectF &next)

@@ -4,6 +4,7 @@
 // popups and delegates included. A QML warning printed from then to the end of the test
 // function (a TypeError, a failed binding, a binding loop) fails the test.
 
+#include "platform/desktop/ButtonPressKeys.h"
 #include "support/QuickItems.h"
 
 #include <QQmlComponent>
@@ -33,12 +34,14 @@ class ViewHarness
 {
 public:
     // `folder`: where the views are, under Brisvane/ ("calendars/views/"). As the app does, the
-    // engine imports from the resources, so views find the module's types of other folders.
+    // engine imports from the resources, so views find the module's types of other folders,
+    // and Return presses the focused button.
     explicit ViewHarness(QString folder = QStringLiteral("calendars/views/"))
         : m_folder(std::move(folder))
     {
         failOnQmlWarnings();
         m_engine.addImportPath(QStringLiteral("qrc:/"));
+        buttonPressKeys::install();
     }
     ~ViewHarness()
     {

@@ -12,6 +12,7 @@
 #include "platform/calendarstore/SqliteCalendarStore.h"
 #include "platform/calendarstore/eds/EdsCalendarStore.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/desktop/ButtonPressKeys.h"
 #include "platform/desktop/DesktopCalendarService.h"
 #include "platform/desktop/DesktopSettingsReader.h"
 #include "platform/desktop/EmojiFontFallback.h"
@@ -53,6 +54,8 @@ BrisvaneApplication::BrisvaneApplication(QQmlEngine &engine, BrisvaneRootEnviron
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     // Before any text is laid out, so every window draws emoji in colour.
     emojiFonts::install();
+    // Return and Enter press the focused button in every window, as Space does.
+    buttonPressKeys::install();
     // The portal answers while the store opens and the views load.
     DesktopSettingsReader::shared();
     // Controls, dialogs and windows take their colours from the application palette.

@@ -151,8 +151,6 @@ Item {
                             Keys.onRightPressed: choice.moveToOther()
                             Keys.onTabPressed: choice.moveToOther()
                             Keys.onBacktabPressed: choice.moveToOther()
-                            Keys.onReturnPressed: choice.clicked()
-                            Keys.onEnterPressed: choice.clicked()
                             contentItem: Row {
                                 id: choiceRow
                                 spacing: 6
