@@ -561,6 +561,53 @@ private Q_SLOTS:
         QVERIFY(shownRect(header).isEmpty() || shownRect(header).top() >= sceneRect(frame).top() + outline);
     }
 
+    // A card shown again, for the same event or another, has the caret in its title, the
+    // title selected, and stays collapsed; nothing focused in it before keeps the keyboard.
+    // So has a card handed another event while it is shown.
+    void aCardShownAgainStartsAtItsTitle_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("calendar, same event") << QStringLiteral("calendarPicker") << QStringLiteral("same");
+        QTest::newRow("calendar, another event") << QStringLiteral("calendarPicker") << QStringLiteral("another");
+        QTest::newRow("Cancel, same event") << QStringLiteral("dismissButton") << QStringLiteral("same");
+        QTest::newRow("Delete, another event") << QStringLiteral("deleteButton") << QStringLiteral("another");
+        QTest::newRow("Delete, another event while shown") << QStringLiteral("deleteButton") << QStringLiteral("shown");
+    }
+    void aCardShownAgainStartsAtItsTitle()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, next);
+        make(existingDraft(false));
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        // As its popover gives it the keyboard.
+        view.root()->forceActiveFocus();
+        QQuickItem *title = view.item(QStringLiteral("eventTitleField"));
+        QTRY_VERIFY(title->hasActiveFocus());
+        QCOMPARE(title->property("selectedText").toString(), QStringLiteral("Choir"));
+        QVERIFY(tabTo(view, left));
+
+        const bool hides = next != QLatin1String("shown");
+        if (hides)
+            view.root()->setVisible(false);
+        if (next != QLatin1String("same")) {
+            EventDraft band = existingDraft(false);
+            band.title = QStringLiteral("Band");
+            m_card->setDraft(band);
+        }
+        if (hides)
+            view.root()->setVisible(true);
+        QTRY_VERIFY(title->hasActiveFocus());
+        QCOMPARE(title->property("selectedText").toString(),
+                 next == QLatin1String("same") ? QStringLiteral("Choir") : QStringLiteral("Band"));
+        QCOMPARE(m_card->focusedField(), Field::Title);
+        QVERIFY(!m_card->isExpanded());
+        QVERIFY(shownFocusRings(view.window()).isEmpty());
+        view.type(QStringLiteral("Solo"));
+        QCOMPARE(m_card->title(), QStringLiteral("Solo"));
+    }
+
     // Return and Enter press the button the keyboard is on, as Space does: Delete asks which
     // events to delete and "Delete this event only" deletes it; "Add Event" saves.
     void returnPressesTheFocusedButton_data()

@@ -21,13 +21,25 @@ FocusScope {
     implicitHeight: Math.min(root.maximumHeight, content.implicitHeight + actionBar.implicitHeight) + 16
 
     Keys.onEscapePressed: root.card.cancel()
-    // The card is kept hidden for the next event: nothing it asked stays on screen.
+    // The card is kept hidden for the next event: nothing it asked stays on screen, and the
+    // next one starts at the title.
     onVisibleChanged: {
         if (!root.visible) {
             root.card.confirmingDelete = false
             notesLinks.declineConfirmation()
             urlLinks.declineConfirmation()
+        } else {
+            root.startAtTitle()
         }
+    }
+    Component.onCompleted: root.startAtTitle()
+
+    // The caret in the title, its text selected, and no other part of the card keeping the
+    // focus an earlier event left there. The card stays as collapsed as it was.
+    function startAtTitle() {
+        scroller.focus = true
+        titleField.focus = true
+        titleField.selectAll()
     }
 
     Shortcut {
@@ -41,9 +53,7 @@ FocusScope {
     Connections {
         target: root.card
         function onViewStateReset() {
-            titleField.focus = false
-            notesField.focus = false
-            dateRow.focus = false
+            root.startAtTitle()
             scroller.contentItem.contentY = 0
         }
         // A failed save says why at the end of the sections, which may lie out of sight.

@@ -60,13 +60,17 @@ void EventEditorModel::setDraft(const EventDraft &draft)
 {
     if (draft == m_draft)
         return;
-    if (draft.id != m_draft.id)
+    const bool another = draft.id != m_draft.id;
+    if (another)
         resetViewState();
     m_draft = draft;
     m_picker.setSelection(m_draft.calendarIdentifier);
     pushSections();
     Q_EMIT draftChanged();
     queryMayHaveChanged();
+    // Once the view shows the new draft, which it starts on.
+    if (another)
+        Q_EMIT viewStateReset();
 }
 
 void EventEditorModel::resetViewState()
@@ -77,7 +81,6 @@ void EventEditorModel::resetViewState()
     Q_EMIT focusedFieldChanged();
     Q_EMIT confirmingDeleteChanged();
     Q_EMIT suggestionsChanged();
-    Q_EMIT viewStateReset();
 }
 
 void EventEditorModel::setCalendars(std::vector<StoreCalendar> calendars)

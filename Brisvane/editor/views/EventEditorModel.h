@@ -175,7 +175,8 @@ public:
 Q_SIGNALS:
     void draftChanged();
     void expandedChanged();
-    // Another event came in: the view drops its focus and scroll as a card shown anew.
+    // Another event came in, and the draft is already its: the view drops its focus and scroll
+    // as a card shown anew.
     void viewStateReset();
     void locationChanged();
     void focusedFieldChanged();
