@@ -269,6 +269,27 @@ private Q_SLOTS:
         QTRY_VERIFY(m_w->root().creation().isPresented());
     }
 
+    // Each opening starts on "New Event", whichever choice was picked the time before.
+    void theChooserStartsOnNewEventEachTime()
+    {
+        QVERIFY(open());
+        m_w->key(Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(isOpen(QStringLiteral("creationChooser")));
+        m_w->key(Qt::Key_Right);
+        m_w->key(Qt::Key_Return);
+        QTRY_VERIFY(m_w->root().creation().isPresented());
+        QCOMPARE(m_w->root().creation().creationKind(), QStringLiteral("Reminder"));
+        m_w->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_w->root().creation().isPresented());
+
+        m_w->key(Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(isOpen(QStringLiteral("creationChooser")));
+        QTRY_VERIFY(m_w->item(QStringLiteral("newEventChoice"))->hasActiveFocus());
+        m_w->key(Qt::Key_Return);
+        QTRY_VERIFY(m_w->root().creation().isPresented());
+        QCOMPARE(m_w->root().creation().creationKind(), QStringLiteral("Event"));
+    }
+
     // The invitations popover stands out from the window behind it by its edge: 3:1 at least
     // against what lies beside it, on each side, in light and in dark.
     void invitationsPopoverHasAnEdge_data()

@@ -120,6 +120,8 @@ Item {
                 padding: 22
                 visible: toolbar.root.showingCreationChoices
                 onClosed: toolbar.root.showingCreationChoices = false
+                // Every opening starts on the first choice, whichever was picked last.
+                onAboutToShow: (choiceRepeater.itemAt(0) as Item).focus = true
                 background: Rectangle {
                     color: toolbar.theme.background
                     radius: 10
@@ -129,17 +131,17 @@ Item {
                 contentItem: Row {
                     spacing: 28
                     Repeater {
+                        id: choiceRepeater
                         model: [{ title: "New Event", symbol: "calendar.badge.plus" },
                                 { title: "New Reminder", symbol: "checklist" }]
-                        // The keyboard starts on the first choice; arrows and Tab move between
-                        // the two, Return or Space picks the one with the ring.
+                        // Arrows and Tab move between the two, Return or Space picks the one
+                        // with the ring.
                         delegate: AbstractButton {
                             id: choice
                             required property var modelData
                             required property int index
                             objectName: modelData.title === "New Event" ? "newEventChoice" : "newReminderChoice"
                             focusPolicy: Qt.TabFocus
-                            focus: index === 0
                             implicitWidth: choiceRow.implicitWidth
                             implicitHeight: 28
                             Accessible.name: modelData.title
