@@ -13,6 +13,7 @@
 #include "stories/CalendarLoreImageCycle.h"
 #include "support/ProjectionFixtures.h"
 #include "support/TabWalk.h"
+#include "support/ViewHarness.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -832,6 +833,21 @@ private Q_SLOTS:
         m_w->settle();
         QCOMPARE(nameOf(focusedControl(window)), names.last());
         QVERIFY(showsFocusRing(window, focusedControl(window)));
+
+        // Return on a related link opens its story; Escape with the ring showing closes it
+        // without a word from QML.
+        failOnQmlWarnings();
+        m_w->key(Qt::Key_Backtab);
+        m_w->settle();
+        QCOMPARE(nameOf(focusedControl(window)), names.at(2));
+        m_w->key(Qt::Key_Return);
+        QTRY_COMPARE(story().storyKey(), QStringLiteral("month-2"));
+        m_w->key(Qt::Key_Tab);
+        m_w->settle();
+        QVERIFY(showsFocusRing(window, focusedControl(window)));
+        m_w->key(Qt::Key_Escape);
+        QTRY_VERIFY(!story().isOpen());
+        m_w->settle();
     }
 
     void closeButtonAndMissingStory()
