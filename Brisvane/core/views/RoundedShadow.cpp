@@ -71,10 +71,20 @@ void RoundedShadow::paint(QPainter *painter)
         const double radius = std::clamp(m_radius, 0.0, std::min(half.width(), half.height()));
         const double deviation = std::max(m_blur / 2, 0.01);
         const QRgb shade = m_color.rgba();
+        const QRgb whole = qPremultiply(shade);
+        // Most of the image lies this deep inside the shape, where the shadow is whole to the
+        // last step of alpha: no need to blur it pixel by pixel.
+        const double solid = 4 * deviation;
         for (int y = 0; y < pixels.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(m_shadow.scanLine(y));
             for (int x = 0; x < pixels.width(); ++x) {
                 const QPointF at((x + 0.5) / scale, (y + 0.5) / scale);
+                const double inset =
+                    std::max(std::abs(at.x() - middle.x()) - half.width(), std::abs(at.y() - middle.y()) - half.height());
+                if (inset < -(radius + solid)) {
+                    line[x] = whole;
+                    continue;
+                }
                 // A straight edge blurred by a gaussian; close enough round the corners.
                 const double cover = 0.5 * std::erfc(outside(at, middle, half, radius) / (deviation * std::sqrt(2.0)));
                 const int alpha = int(std::lround(qAlpha(shade) * cover));
