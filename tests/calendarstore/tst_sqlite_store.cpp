@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 
 using namespace brisvane;
 using namespace brisvane::test;
@@ -29,17 +30,26 @@ class SqliteStoreTest : public QObject
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
-    // Opening the store must refuse the journal beside it, touching neither file.
+    // What the main file, its journal and a rollback journal beside them hold; a file that is
+    // not there holds nothing (SQLite may leave an empty journal where there was none).
+    static QList<QByteArray> files(const QString &file)
+    {
+        QList<QByteArray> out;
+        for (const char *suffix : {"", "-wal", "-journal"})
+            out << digest(file + QLatin1String(suffix));
+        return out;
+    }
+
+    // Opening the store must refuse the journal beside it, touching no file.
     void expectRefusedAsForeign(const QString &wal)
     {
-        const QByteArray mainBefore = digest(path());
-        const QByteArray walBefore = digest(wal);
+        QCOMPARE(wal, path() + QStringLiteral("-wal"));
+        const QList<QByteArray> before = files(path());
         const auto refused = SqliteCalendarStore::open(path());
         QVERIFY(!refused.ok());
         QCOMPARE(refused.error().code, CalendarStoreErrorCode::foreignJournal);
         QVERIFY(refused.error().localizedDescription().contains(QLatin1String("calendar.sqlite-wal")));
-        QCOMPARE(digest(path()), mainBefore);
-        QCOMPARE(digest(wal), walBefore);
+        QCOMPARE(files(path()), before);
     }
 
     // Runs SQL on the file (the store's by default) through a connection of its own.
@@ -98,13 +108,17 @@ class SqliteStoreTest : public QObject
         QSqlDatabase::removeDatabase(QStringLiteral("held"));
     }
 
-    // The first column of what the query gives on the file.
-    static QStringList column(const QString &file, const QString &sql)
+    // The first column of what the query gives on the file, or on its main file alone.
+    static QStringList column(const QString &file, const QString &sql, bool withoutJournal = false)
     {
         QStringList out;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("column"));
             db.setDatabaseName(file);
+            if (withoutJournal) {
+                db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+            }
             QSqlQuery q(db);
             if (db.open() && q.exec(sql))
                 while (q.next())
@@ -122,6 +136,42 @@ class SqliteStoreTest : public QObject
         raw({QStringLiteral("PRAGMA journal_mode=WAL")});
         QCOMPARE(QFileInfo(path()).size(), 4096);
         QVERIFY(!QFileInfo::exists(path() + QStringLiteral("-wal")));
+    }
+
+    // The store at `source` made over in a new file at path(), its commits all still in the
+    // journal, as a first open killed before its checkpoint leaves it: the main file is still
+    // the one page SQLite first wrote. The first table comes in a commit of its own, the rest
+    // of the store (unless `firstTableOnly`) in one more.
+    void makeOverInJournal(const QString &source, bool firstTableOnly = false)
+    {
+        const QStringList tables = column(source, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        QStringList creations = column(source,
+                                       QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                                                      "name NOT LIKE 'sqlite%' ORDER BY rowid"));
+        QVERIFY(!creations.isEmpty() && creations.first().startsWith(QLatin1String("CREATE TABLE")));
+        QStringList writes{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("ATTACH '%1' AS made").arg(source),
+                           creations.takeFirst()};
+        if (!firstTableOnly) {
+            writes << QStringLiteral("BEGIN");
+            writes += creations;
+            for (const QString &table : tables)
+                writes << QStringLiteral("INSERT INTO main.%1 SELECT * FROM made.%1").arg(table);
+            writes << QStringLiteral("COMMIT");
+        }
+        QTemporaryDir scratch;
+        copyUncheckpointed(scratch.filePath(QStringLiteral("calendar.sqlite")), writes, path());
+        QCOMPARE(QFileInfo(path()).size(), 4096);
+    }
+
+    // The rollback journal SQLite keeps while it first writes a new file: no page in it, no
+    // page before the write.
+    void writeFirstPageJournal()
+    {
+        QFile journal(path() + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        // Its header: the magic, no page in it, a nonce, 0 pages before, sector and page size.
+        const QByteArray header = QByteArray::fromHex("d9d505f920a163d700000000ce2d7be9000000000000020000001000");
+        journal.write(header.leftJustified(512, '\0'));
     }
 
     static std::vector<StoreEvent> allEvents(const QString &file)
@@ -266,6 +316,7 @@ private slots:
         QTest::newRow("not a database") << 1 << int(CalendarStoreErrorCode::corrupt);
         QTest::newRow("someone else's database") << 2 << int(CalendarStoreErrorCode::corrupt);
         QTest::newRow("damaged pages after a crash") << 3 << int(CalendarStoreErrorCode::corrupt);
+        QTest::newRow("new file whose journal holds part of a schema") << 4 << int(CalendarStoreErrorCode::corrupt);
     }
     void refusedFilesAreLeftAlone()
     {
@@ -284,6 +335,10 @@ private slots:
             f.write(QByteArray(8192, 'G'));
         } else if (kind == 2) {
             raw({QStringLiteral("CREATE TABLE notes (body TEXT)")});
+        } else if (kind == 4) {
+            QTemporaryDir made;
+            makeStore(QStringLiteral("sqlite"), made);
+            makeOverInJournal(made.filePath(QStringLiteral("calendar.sqlite")), true);
         } else {
             raw({QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("PRAGMA journal_mode=DELETE")});
             QFile f(path());
@@ -296,12 +351,12 @@ private slots:
             QFile journal(path() + QStringLiteral("-wal"));
             QVERIFY(journal.open(QIODevice::WriteOnly));
         }
-        const QByteArray before = digest(path());
+        const QList<QByteArray> before = files(path());
         const auto opened = SqliteCalendarStore::open(path());
         QVERIFY(!opened.ok());
         QCOMPARE(int(opened.error().code), expected);
         QVERIFY(!opened.error().localizedDescription().isEmpty());
-        QCOMPARE(digest(path()), before);
+        QCOMPARE(files(path()), before);
     }
 
     // The pages are checked on opening only when the last writer did not close: its journal or
@@ -462,6 +517,47 @@ private slots:
             QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
     }
 
+    // A store named since its first open never has a journal without its name: over a named
+    // file, a journal from a store without one is another store's, whether it still holds that
+    // store's first pages or was restarted after they were copied back.
+    void journalOfAnUnnamedStoreBesideANamedOneIsRefused_data()
+    {
+        QTest::addColumn<int>("mine");
+        QTest::addColumn<int>("theirs");
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("never copied back") << 75 << 5 << QStringList{kCopyEvents};
+        // Their later commits change pages this store keeps other rows on, within its size.
+        const QStringList restarted{kCopyEvents, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")};
+        QTest::newRow("restarted") << 3 << 60
+                                   << restarted + QStringList{QStringLiteral("UPDATE calendars SET title = title || '.'")};
+        QTest::newRow("restarted, events changed")
+            << 3 << 60 << restarted + QStringList{QStringLiteral("UPDATE events SET revision = revision + 1")};
+    }
+    void journalOfAnUnnamedStoreBesideANamedOneIsRefused()
+    {
+        QFETCH(int, mine);
+        QFETCH(int, theirs);
+        QFETCH(QStringList, writes);
+        fill(m_dir, mine, QStringLiteral("mine"));
+        const QString wal = path() + QStringLiteral("-wal");
+        QVERIFY(!QFileInfo::exists(wal));
+        QTemporaryDir otherDir;
+        const QString other = otherDir.filePath(QStringLiteral("calendar.sqlite"));
+        fill(otherDir, theirs, QStringLiteral("theirs"));
+        unname(other);
+        copyUncheckpointed(other, writes, otherDir.filePath(QStringLiteral("image")));
+        QVERIFY(QFile::copy(otherDir.filePath(QStringLiteral("image-wal")), wal));
+        expectRefusedAsForeign(wal);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(QFile::remove(wal));
+        const auto events = allEvents(path());
+        QCOMPARE(events.size(), std::size_t(mine));
+        for (const auto &e : events)
+            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+    }
+
     // The journal an unnamed store's own writer left when it was killed is applied.
     void ownJournalOfAnUnnamedStoreIsApplied_data()
     {
@@ -508,29 +604,10 @@ private slots:
             makeStore(QStringLiteral("sqlite"), made);
             calendars = column(source, QStringLiteral("SELECT id FROM calendars ORDER BY id"));
             QCOMPARE(calendars.size(), 2);
-            // The store's tables made over in a new file: the first one in a commit of its own.
-            const QStringList tables = column(source, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-            QStringList creations = column(source,
-                                           QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND "
-                                                          "name NOT LIKE 'sqlite%' ORDER BY rowid"));
-            QVERIFY(!creations.isEmpty() && creations.first().startsWith(QLatin1String("CREATE TABLE")));
-            QStringList writes{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("ATTACH '%1' AS made").arg(source),
-                               creations.takeFirst(), QStringLiteral("BEGIN")};
-            writes += creations;
-            for (const QString &table : tables)
-                writes << QStringLiteral("INSERT INTO main.%1 SELECT * FROM made.%1").arg(table);
-            writes << QStringLiteral("COMMIT");
-            QTemporaryDir scratch;
-            copyUncheckpointed(scratch.filePath(QStringLiteral("calendar.sqlite")), writes, path());
-            QCOMPARE(QFileInfo(path()).size(), 4096);
+            makeOverInJournal(source);
         } else {
             makeNewFile();
-            // As SQLite left it: the file had no page before the write.
-            QFile journal(path() + QStringLiteral("-journal"));
-            QVERIFY(journal.open(QIODevice::WriteOnly));
-            // Its header: the magic, no page in it, a nonce, 0 pages before, sector and page size.
-            const QByteArray header = QByteArray::fromHex("d9d505f920a163d700000000ce2d7be9000000000000020000001000");
-            journal.write(header.leftJustified(512, '\0'));
+            writeFirstPageJournal(); // as SQLite left it
         }
         if (QTest::currentTestFailed())
             return;
@@ -547,6 +624,63 @@ private slots:
             QCOMPARE(column(path(), QStringLiteral("SELECT id FROM calendars ORDER BY id")), calendars);
         QCOMPARE(column(path(), QStringLiteral("SELECT version FROM schema_version")),
                  QStringList{QString::number(sqliteschema::kCurrentVersion)});
+        // The open copied the store into the main file, so later commits don't pile up in a
+        // journal over a file that holds nothing.
+        QCOMPARE(column(path(), QStringLiteral("SELECT version FROM schema_version"), true),
+                 QStringList{QString::number(sqliteschema::kCurrentVersion)});
+    }
+
+    // The rollback journal of a new file's first page, left beside a store that lives in its
+    // journal over the page SQLite first wrote: rolled back, it would empty the file, and SQLite
+    // then drops the journal with the whole store. The store opens with every event, copied
+    // into the main file, and opens again after. An empty main file (beside which SQLite drops
+    // any journal on sight) or another store's journal is refused, and no file is touched.
+    void strayRollbackJournalLeavesTheStoreInItsJournal_data()
+    {
+        QTest::addColumn<bool>("emptyMain");
+        QTest::addColumn<bool>("theirs");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("main file as SQLite first wrote it") << false << false << true;
+        QTest::newRow("main file empty") << true << false << false;
+        QTest::newRow("another store's journal") << false << true << false;
+    }
+    void strayRollbackJournalLeavesTheStoreInItsJournal()
+    {
+        QFETCH(bool, emptyMain);
+        QFETCH(bool, theirs);
+        QFETCH(bool, opens);
+        QTemporaryDir made;
+        fill(made, 40, QStringLiteral("kept"));
+        makeOverInJournal(made.filePath(QStringLiteral("calendar.sqlite")));
+        if (theirs) {
+            QTemporaryDir otherDir;
+            fill(otherDir, 3, QStringLiteral("theirs"));
+            const QString other = otherDir.filePath(QStringLiteral("calendar.sqlite"));
+            copyUncheckpointed(other, {QStringLiteral("UPDATE store_identity SET commits = commits + 1")},
+                               otherDir.filePath(QStringLiteral("image")));
+            QVERIFY(QFile::remove(path() + QStringLiteral("-wal")));
+            QVERIFY(QFile::copy(otherDir.filePath(QStringLiteral("image-wal")), path() + QStringLiteral("-wal")));
+        }
+        if (emptyMain)
+            QVERIFY(QFile::resize(path(), 0));
+        writeFirstPageJournal();
+        if (QTest::currentTestFailed())
+            return;
+
+        const QList<QByteArray> before = files(path());
+        {
+            auto opened = SqliteCalendarStore::open(path());
+            QCOMPARE(opened.ok(), opens);
+            if (!opens) {
+                QCOMPARE(files(path()), before);
+                return;
+            }
+            QCOMPARE(column(path(), QStringLiteral("SELECT count(*) FROM events"), true), QStringList{QStringLiteral("40")});
+        }
+        const auto events = allEvents(path());
+        QCOMPARE(events.size(), std::size_t(40));
+        for (const auto &e : events)
+            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("kept")));
     }
 
     // A new file holds nothing to lose, yet another store's journal over it holds only the pages

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QtEndian>
 #include <cstring>
+#include <optional>
 
 namespace brisvane::sqlitejournal {
 namespace {
@@ -55,6 +57,47 @@ bool holdsNothing(const QByteArray &firstPage, quint32 pages)
         qFromBigEndian<quint16>(firstPage.constData() + kDatabaseHeader + 3) == 0;
 }
 
+// The journal's header when SQLite would read one: without it, SQLite applies nothing.
+std::optional<QByteArray> journalHeader(QFile &journal)
+{
+    const QByteArray header = journal.read(kJournalHeader);
+    if (header.size() != kJournalHeader)
+        return std::nullopt;
+    const quint32 magic = bigEndian32(header.constData());
+    const quint32 pageSize = bigEndian32(header.constData() + 8);
+    Checksum sum{.bigEndianWords = (magic & 1) != 0};
+    sum.add(header.constData(), 24);
+    if ((magic & ~1u) != 0x377f0682 || bigEndian32(header.constData() + 4) != kJournalVersion || pageSize < 512 ||
+        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || !sum.matches(header.constData() + 24))
+        return std::nullopt;
+    return header;
+}
+
+// Calls frame(index, page, sizeAfterCommit, image) for each frame SQLite would read after the
+// header, in order: those with the header's salts and a running checksum that holds. The size
+// is 0 but for the last frame of a commit; frames after the last commit are not applied.
+template <typename Frame>
+void forEachFrame(QFile &journal, const QByteArray &header, Frame frame)
+{
+    const qsizetype pageSize = bigEndian32(header.constData() + 8);
+    Checksum sum{.bigEndianWords = (bigEndian32(header.constData()) & 1) != 0};
+    sum.add(header.constData(), 24);
+    for (qsizetype index = 0;; ++index) {
+        const QByteArray bytes = journal.read(kFrameHeader + pageSize);
+        if (bytes.size() != kFrameHeader + pageSize)
+            return;
+        const char *h = bytes.constData();
+        const quint32 page = bigEndian32(h);
+        if (page == 0 || std::memcmp(h + 8, header.constData() + 16, 8) != 0)
+            return;
+        sum.add(h, 8);
+        sum.add(h + kFrameHeader, pageSize);
+        if (!sum.matches(h + 16))
+            return;
+        frame(index, page, bigEndian32(h + 4), bytes.mid(kFrameHeader));
+    }
+}
+
 bool sameBytes(const QByteArray &a, const QByteArray &b, qsizetype from, qsizetype to)
 {
     return std::memcmp(a.constData() + from, b.constData() + from, static_cast<std::size_t>(to - from)) == 0;
@@ -97,21 +140,13 @@ bool continuesMainFile(const QString &mainPath, const QString &journalPath)
     const quint32 mainSize = headerCountKept ? headerPages : mainPages;
 
     // A journal without a header SQLite reads holds nothing it would apply.
-    const QByteArray header = journal.read(kJournalHeader);
-    if (header.size() != kJournalHeader)
+    const auto header = journalHeader(journal);
+    if (!header)
         return true;
-    const quint32 magic = bigEndian32(header.constData());
-    const quint32 journalPageSize = bigEndian32(header.constData() + 8);
-    Checksum sum{.bigEndianWords = (magic & 1) != 0};
-    sum.add(header.constData(), 24);
-    if ((magic & ~1u) != 0x377f0682 || bigEndian32(header.constData() + 4) != kJournalVersion || journalPageSize < 512 ||
-        journalPageSize > 65536 || (journalPageSize & (journalPageSize - 1)) != 0 || !sum.matches(header.constData() + 24))
-        return true;
-    if (journalPageSize != static_cast<quint32>(pageSize))
+    if (bigEndian32(header->constData() + 8) != static_cast<quint32>(pageSize))
         return false;
 
-    // The frames SQLite would apply: those with the header's salts and a running checksum that
-    // holds, up to the last that ends a commit.
+    // The frames SQLite would apply: those up to the last that ends a commit.
     QHash<quint32, qsizetype> firstFrameOf;
     qsizetype lastCommit = -1;
     quint32 smallestCommit = 0;
@@ -119,21 +154,9 @@ bool continuesMainFile(const QString &mainPath, const QString &journalPath)
     qsizetype firstPageFrame = -1;
     QByteArray firstPageImage;
     qsizetype sameFirstPageFrame = -1;
-    for (qsizetype index = 0;; ++index) {
-        const QByteArray frame = journal.read(kFrameHeader + pageSize);
-        if (frame.size() != kFrameHeader + pageSize)
-            break;
-        const char *h = frame.constData();
-        const quint32 page = bigEndian32(h);
-        if (page == 0 || std::memcmp(h + 8, header.constData() + 16, 8) != 0)
-            break;
-        sum.add(h, 8);
-        sum.add(h + kFrameHeader, pageSize);
-        if (!sum.matches(h + 16))
-            break;
+    forEachFrame(journal, *header, [&](qsizetype index, quint32 page, quint32 size, const QByteArray &image) {
         firstFrameOf.insert(page, firstFrameOf.value(page, index));
         if (page == 1) {
-            const QByteArray image = frame.mid(kFrameHeader);
             if (firstPageFrame < 0) {
                 firstPageFrame = index;
                 firstPageImage = image;
@@ -141,12 +164,12 @@ bool continuesMainFile(const QString &mainPath, const QString &journalPath)
             if (sameFirstPageFrame < 0 && image == firstPage)
                 sameFirstPageFrame = index;
         }
-        if (const quint32 size = bigEndian32(h + 4); size != 0) {
+        if (size != 0) {
             lastCommit = index;
             smallestCommit = smallestCommit == 0 ? size : std::min(smallestCommit, size);
             finalSize = size;
         }
-    }
+    });
     if (lastCommit < 0)
         return true;
 
@@ -159,7 +182,7 @@ bool continuesMainFile(const QString &mainPath, const QString &journalPath)
     // A new file whose first commits are all still in the journal: nothing of it can be lost,
     // and the pages after the first must all come from the journal (checked below). Every
     // checkpoint restarts the journal, so one never restarted began on a file without them.
-    const bool madeFromNothing = holdsNothing(firstPage, mainPages) && bigEndian32(header.constData() + 12) == 0 &&
+    const bool madeFromNothing = holdsNothing(firstPage, mainPages) && bigEndian32(header->constData() + 12) == 0 &&
         firstPageFrame >= 0 && firstPageFrame <= lastCommit && sameBytes(firstPage, firstPageImage, 16, 24);
     if (!copiedBack && !startedFrom && !madeFromNothing)
         return false;
@@ -174,21 +197,46 @@ bool continuesMainFile(const QString &mainPath, const QString &journalPath)
     return true;
 }
 
-bool rollbackLeavesNothing(const QString &mainPath, const QString &journalPath)
+QSet<quint32> committedPages(const QString &journalPath)
 {
     QFile journal(journalPath);
+    if (!journal.open(QIODevice::ReadOnly))
+        return {};
+    const auto header = journalHeader(journal);
+    if (!header)
+        return {};
+    QSet<quint32> committed;
+    QSet<quint32> pending;
+    forEachFrame(journal, *header, [&](qsizetype, quint32 page, quint32 size, const QByteArray &) {
+        pending.insert(page);
+        if (size != 0) {
+            committed.unite(pending);
+            pending.clear();
+        }
+    });
+    return committed;
+}
+
+bool holdsNothing(const QString &mainPath)
+{
     QFile mainFile(mainPath);
-    if (!journal.open(QIODevice::ReadOnly) || !mainFile.open(QIODevice::ReadOnly))
-        return false;
-    // The header names the file's size in pages before the write, which its rollback restores.
-    const QByteArray header = journal.read(kRollbackHeader);
-    if (header.size() != kRollbackHeader || !header.startsWith(QByteArrayView(kRollbackMagic, 8)) ||
-        bigEndian32(header.constData() + 16) != 0)
+    if (!mainFile.open(QIODevice::ReadOnly))
         return false;
     if (mainFile.size() == 0)
         return true;
     const qsizetype pageSize = pageSizeOf(mainFile.peek(kDatabaseHeader));
     return pageSize != 0 && mainFile.size() == pageSize && holdsNothing(mainFile.read(pageSize), 1);
+}
+
+bool rollbackLeavesNothing(const QString &mainPath, const QString &journalPath)
+{
+    QFile journal(journalPath);
+    if (!journal.open(QIODevice::ReadOnly))
+        return false;
+    // The header names the file's size in pages before the write, which its rollback restores.
+    const QByteArray header = journal.read(kRollbackHeader);
+    return header.size() == kRollbackHeader && header.startsWith(QByteArrayView(kRollbackMagic, 8)) &&
+        bigEndian32(header.constData() + 16) == 0 && holdsNothing(mainPath);
 }
 
 } // namespace brisvane::sqlitejournal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace brisvane::sqlitejournal {
@@ -15,6 +16,14 @@ namespace brisvane::sqlitejournal {
 // restarted that makes that page over and carries every page after it. A journal SQLite would
 // apply nothing of continues any file. Reads both files as plain files; neither is changed.
 bool continuesMainFile(const QString &mainPath, const QString &journalPath);
+
+// The pages written by the commits SQLite would apply from the write-ahead journal at
+// journalPath: none when it would apply nothing. Reads the journal as a plain file.
+QSet<quint32> committedPages(const QString &journalPath);
+
+// Whether the file at mainPath holds nothing: it is empty, or the one page SQLite first writes
+// with its schema empty. Reads it as a plain file.
+bool holdsNothing(const QString &mainPath);
 
 // Whether the rollback journal at journalPath is the one SQLite keeps while it first writes a
 // file that held nothing: its rollback leaves the file empty, and nothing is in it now either.

@@ -3,7 +3,9 @@
 #include "platform/calendarstore/SeriesUpgrade.h"
 #include "platform/calendarstore/SqliteJournal.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -100,16 +102,17 @@ std::optional<QString> identity(QSqlDatabase &db, QSqlError *error = nullptr)
 }
 
 // Whether the journal read through db is another store's than the main file's, which alone
-// names the store `own`: it names another, or `own` can't be read through it as the file's
-// pages don't fit together. Compared only when both name a store: a crash while upgrading
-// may leave the name in the journal alone.
+// names the store `own`: it names another store or none (a store named since its first open
+// never has a journal without its name), or `own` can't be read through it as the file's pages
+// don't fit together. Not asked of a main file without a name: a crash while upgrading may
+// leave the name in the journal alone.
 bool namesAnotherStore(QSqlDatabase &db, const QString &own)
 {
     QSqlError error;
     const auto seen = identity(db, &error);
     if (!seen)
         return errorOf(error, Code::cannotOpen).code == Code::corrupt;
-    return !seen->isEmpty() && *seen != own;
+    return *seen != own;
 }
 
 // Lets SQLite roll back the journal of a write cut short, through a connection that may write.
@@ -132,21 +135,34 @@ std::optional<CalendarStoreError> rollBack(const QString &path, const QString &n
     return failure;
 }
 
-// The name in the main file alone, its journal ignored.
-std::optional<QString> identityWithoutJournal(const QString &path, const QString &name)
+struct StoreName
 {
-    std::optional<QString> id;
+    QString id; // empty when the file names no store
+    quint32 page = 0; // where its row is kept, which every commit writes
+};
+
+// The name in the main file alone, its journal ignored.
+std::optional<StoreName> nameWithoutJournal(const QString &path, const QString &name)
+{
+    std::optional<StoreName> found;
     {
         const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
             QStringLiteral("?immutable=1&mode=ro");
         auto db = connect(uri, name, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
         if (db.ok()) {
-            id = identity(db.value());
+            if (const auto id = identity(db.value())) {
+                found = StoreName{.id = *id};
+                QSqlQuery q(db.value());
+                const QString page =
+                    QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'store_identity'");
+                if (!id->isEmpty() && q.exec(page) && q.next())
+                    found->page = q.value(0).toUInt();
+            }
             db.value().close();
         }
     }
     close(name);
-    return id;
+    return found;
 }
 
 } // namespace
@@ -214,22 +230,43 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
     const bool exists = QFileInfo::exists(path);
     // Read before any connection of ours makes the files.
     const bool check = exists && needsIntegrityCheck(path);
+    // A store whose every commit is still in the journal, over a main file that holds nothing
+    // (a first open killed before its copy back), is copied into the main file once open.
+    bool inJournalOnly = false;
     if (exists) {
-        // A first open killed while SQLite wrote the new file's first page leaves the journal of
-        // that write, which the read-only look below can't roll back; its rollback empties a
-        // file that held nothing.
-        if (sqlitejournal::rollbackLeavesNothing(path, path + QStringLiteral("-journal"))) {
+        const QString journal = path + QStringLiteral("-wal");
+        const QSet<quint32> committed = sqlitejournal::committedPages(journal);
+        // A first open killed while SQLite wrote the new file's first page leaves the rollback
+        // journal of that write, which the read-only look below can't roll back; its rollback
+        // empties a file that held nothing. SQLite commits to the journal only once that page is
+        // written, so beside commits there the rollback journal is a stray: rolled back, it
+        // would empty the file, and SQLite would then drop the journal with the store in it.
+        const QString rollbackJournal = path + QStringLiteral("-journal");
+        const bool firstPageJournal = sqlitejournal::rollbackLeavesNothing(path, rollbackJournal);
+        if (firstPageJournal && committed.isEmpty()) {
             if (const auto failure = rollBack(path, name + QStringLiteral(".rollback")))
                 return R::failure(*failure);
         }
-        const QString journal = path + QStringLiteral("-wal");
-        std::optional<QString> own; // the main file's name, read when a journal is there to apply
+        std::optional<StoreName> own; // the main file's name, read when a journal is there to apply
         if (QFileInfo(journal).size() > 0) {
-            own = identityWithoutJournal(path, name + QStringLiteral(".main"));
+            own = nameWithoutJournal(path, name + QStringLiteral(".main"));
             // A file from before stores had names can't say whose the journal is: only the
             // journal's own pages can, read before SQLite applies them.
-            if (own && own->isEmpty() && !sqlitejournal::continuesMainFile(path, journal))
+            if (own && own->id.isEmpty() && !sqlitejournal::continuesMainFile(path, journal))
                 return R::failure({Code::foreignJournal});
+            // Every commit of a named store writes its name's page: a journal whose commits
+            // don't is another store's, whatever its pages read as over this file.
+            if (own && !own->id.isEmpty() && !committed.isEmpty() && !committed.contains(own->page))
+                return R::failure({Code::foreignJournal});
+        }
+        inJournalOnly = !committed.isEmpty() && sqlitejournal::holdsNothing(path);
+        // With the journal shown to continue this file, the stray is moved out of SQLite's sight
+        // for the look below, put back if the file is refused and dropped if it opens.
+        const QString aside = rollbackJournal + QStringLiteral("-stray");
+        bool strayAside = false;
+        if (firstPageJournal && !committed.isEmpty() && own) {
+            QFile::remove(aside);
+            strayAside = QFile::rename(rollbackJournal, aside);
         }
         // Look before touching: a read-only connection decides whether we may write at all.
         const QString probeName = name + QStringLiteral(".probe");
@@ -242,7 +279,7 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
                 CalendarStoreError error;
                 // Whose the journal is comes first: another store's pages over this file need
                 // not read as a store at all, and this file is not damaged for it.
-                if (own && !own->isEmpty() && namesAnotherStore(probe.value(), *own))
+                if (own && !own->id.isEmpty() && namesAnotherStore(probe.value(), own->id))
                     refusal = CalendarStoreError{Code::foreignJournal};
                 else if (const auto version = storedVersion(probe.value(), error); !version)
                     refusal = error;
@@ -259,6 +296,12 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
             }
         }
         close(probeName);
+        if (strayAside) {
+            if (refusal)
+                QFile::rename(aside, rollbackJournal);
+            else
+                QFile::remove(aside);
+        }
         if (refusal)
             return R::failure(*refusal);
     }
@@ -317,8 +360,9 @@ Result<QSqlDatabase, CalendarStoreError> open(const QString &path, const QString
             return R::failure({Code::cannotOpen});
         }
     }
-    // The main file holds the store's name from its first open on.
-    if (*version < kCurrentVersion)
+    // The main file holds the store from its first open on: its name, and what a first open
+    // cut short left in the journal alone, where later commits would otherwise stay too.
+    if (*version < kCurrentVersion || inJournalOnly)
         checkpoint(db);
     return db;
 }
