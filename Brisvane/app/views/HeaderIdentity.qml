@@ -41,6 +41,7 @@ Item {
 
     // The amber glow of a lit story title, loaded the first time one lights up.
     Loader {
+        objectName: "headerTitleGlow"
         anchors.fill: title
         z: -1
         active: header.lit

@@ -210,13 +210,16 @@ Rectangle {
                             font.pixelSize: 18
                             font.weight: Font.Medium
                             color: link.hovered ? "white" : Qt.rgba(1, 1, 1, 0.65)
-                            Loader {
-                                anchors.fill: parent
-                                z: -1
-                                active: link.hovered
-                                source: "TitleGlow.qml"
-                                onLoaded: item.source = linkTitle
-                            }
+                        }
+                        // Beside the title rather than inside it: a glow drawn within the item
+                        // it reads would read its own drawing.
+                        Loader {
+                            objectName: "relatedTitleGlow"
+                            anchors.fill: linkTitle
+                            z: -1
+                            active: link.hovered
+                            source: "TitleGlow.qml"
+                            onLoaded: item.source = linkTitle
                         }
                     }
                 }
