@@ -181,6 +181,40 @@ private Q_SLOTS:
         QVERIFY(shownFocusRings(window()).isEmpty());
     }
 
+    // Typed into a new card's title, the first card or a later one, the start of an earlier
+    // event's title brings the menu; Return takes the first suggestion and Ctrl+Return stores
+    // it. Before the menu, Up and Down leave the title where it is.
+    void suggestionsComeInEveryNewCard()
+    {
+        QVERIFY(m_w->h.store
+                    .seedEvent(eventAt(QStringLiteral("home"), QStringLiteral("Gym session"), local(2025, 6, 3, 7),
+                                       local(2025, 6, 3, 8)))
+                    .ok());
+        QVERIFY(open());
+        for (int card = 0; card < 2; ++card) {
+            STEP(openNewEvent())
+            for (const int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down})
+                m_w->key(key);
+            auto *scroller = m_w->item(QStringLiteral("editorScroller"))->property("contentItem").value<QQuickItem *>();
+            QCOMPARE(scroller->property("contentY").toReal(), 0.0);
+            QVERIFY(title()->hasActiveFocus());
+            for (const char c : {'G', 'y', 'm'})
+                QTest::keyClick(&window(), c);
+            QTRY_VERIFY(m_w->shows(QStringLiteral("previousEvent-0")));
+            QVERIFY(m_w->shows(QStringLiteral("previousEventMenu")));
+            if (card == 0) {
+                m_w->key(Qt::Key_Escape);
+                QTRY_VERIFY(!m_w->root().creation().isPresented());
+            }
+        }
+        m_w->key(Qt::Key_Return);
+        QTRY_COMPARE(m_w->root().creation().eventTitle(), QStringLiteral("Gym session"));
+        m_w->key(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!m_w->root().creation().isPresented());
+        QTRY_VERIFY(m_w->root().model().idle());
+        QCOMPARE(addedTitles(), QStringList{QStringLiteral("Gym session")});
+    }
+
     // An opened event starts with its title selected: what is typed replaces it.
     void anOpenedEventStartsWithItsTitleSelected()
     {

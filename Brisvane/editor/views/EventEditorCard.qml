@@ -40,6 +40,9 @@ FocusScope {
         scroller.focus = true
         titleField.focus = true
         titleField.selectAll()
+        // A title that kept the keyboard hears no change of focus, yet the card's reset forgot it.
+        if (titleField.activeFocus)
+            root.card.focusedField = EventEditorModel.Title
     }
 
     Shortcut {
@@ -186,8 +189,11 @@ FocusScope {
                                     else if (root.card.focusedField === EventEditorModel.Title)
                                         root.card.focusedField = EventEditorModel.None
                                 }
+                                // Up and Down move through the suggestions or nowhere: left
+                                // to the page, they scrolled the title out of sight.
                                 Keys.onPressed: event => {
                                     event.accepted = root.card.handleSuggestionKey(event.key, event.modifiers)
+                                        || event.key === Qt.Key_Up || event.key === Qt.Key_Down
                                 }
                             }
                             RowLayout {
