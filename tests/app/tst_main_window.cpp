@@ -6,6 +6,7 @@
 
 #include "app/shell/BrisvaneApplication.h"
 #include "support/QuickItems.h"
+#include "support/TabWalk.h"
 #include "support/TaskRunner.h"
 
 #include <QImage>
@@ -279,6 +280,7 @@ private Q_SLOTS:
                                    AuthorizationStatus::denied);
         runTask(root().model().requestCalendarAccess());
         QTRY_VERIFY(shows(QStringLiteral("calendarAccessOK")));
+        QTRY_COMPARE(startFault(*m_window, QStringLiteral("calendarAccessOK")), QString());
         QCOMPARE(item(QStringLiteral("calendarAccessMessage"))->property("text").toString(),
                  calendarStoreErrorMessage(CalendarStoreErrorCode::storageFailure));
         QVERIFY(!root().canPreviewGregorianWithKeyboard());

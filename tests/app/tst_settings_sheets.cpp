@@ -6,6 +6,7 @@
 #include "app/shell/BrisvaneApplication.h"
 #include "core/DayKeys.h"
 #include "support/QuickItems.h"
+#include "support/TabWalk.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -159,6 +160,37 @@ private Q_SLOTS:
         click(QStringLiteral("cancelPresetName"));
         QTRY_VERIFY(!view->property("isNamingPreset").toBool());
         QCOMPARE(root().backgroundModel().customPresets().size(), 1);
+    }
+
+    // Each opening of the alert starts in its name field, ringed, wherever the last one left
+    // the keyboard.
+    void presetNameAlertStartsInItsField()
+    {
+        openPanel();
+        m_panel->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_panel));
+        QObject *view = item(QStringLiteral("settingsFrame"))->property("view").value<QObject *>();
+        QObject *dialog = firstNamed(m_panel->contentItem(), QStringLiteral("presetNameDialog"));
+        QVERIFY(view && dialog);
+        const auto ask = [&] {
+            view->setProperty("isNamingPreset", true);
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            QTRY_COMPARE(startFault(*m_panel, QStringLiteral("presetNameField")), QString());
+        };
+        ask();
+        QTest::keyClick(m_panel, Qt::Key_Tab);
+        QCOMPARE(focusedControl(*m_panel)->objectName(), QStringLiteral("cancelPresetName"));
+        QCOMPARE(focusRingFault(*m_panel), QString());
+        QTest::keyClick(m_panel, Qt::Key_Escape);
+        QTRY_VERIFY(!view->property("isNamingPreset").toBool());
+
+        ask();
+        for (const char c : {'D', 'u', 's', 'k'})
+            QTest::keyClick(m_panel, c);
+        QCOMPARE(view->property("presetName").toString(), QStringLiteral("Dusk"));
+        QTest::keyClick(m_panel, Qt::Key_Escape);
+        QTRY_VERIFY(!view->property("isNamingPreset").toBool());
+        QVERIFY(root().backgroundModel().customPresets().isEmpty());
     }
 };
 

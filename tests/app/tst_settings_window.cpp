@@ -454,6 +454,24 @@ private Q_SLOTS:
         QCOMPARE(ringed(panel), QStringLiteral("addStartPointButton"));
     }
 
+    // Each opening of the sheet starts in its name, ringed, wherever the last one left the
+    // keyboard.
+    void theYearSheetStartsInItsName()
+    {
+        QQuickWindow *panel = openYearTab();
+        QVERIFY(panel);
+        QObject *popup = firstNamed(panel->contentItem(), QStringLiteral("addYearStartPopup"));
+        QVERIFY(popup);
+        for (int opening = 0; opening < 2; ++opening) {
+            clickIn(panel, QStringLiteral("addStartPointButton"));
+            QTRY_VERIFY(popup->property("opened").toBool());
+            QTRY_COMPARE(ringed(panel), QStringLiteral("yearStartName"));
+            QCOMPARE(tabThrough(panel, 1, Qt::Key_Backtab), QStringList{QStringLiteral("cancelYearStart")});
+            QTest::keyClick(panel, Qt::Key_Escape);
+            QTRY_VERIFY(!popup->property("visible").toBool());
+        }
+    }
+
     // The sheet that adds a year start point: every control inside its edges, the panel
     // dimmed behind it, and Tab going round its controls with the ring, "Add" among them once
     // there is a name.
@@ -496,10 +514,10 @@ private Q_SLOTS:
                                  QStringLiteral("yearStartMonth"),      QStringLiteral("yearStartDay"),
                                  QStringLiteral("yearStartRollover"),   QStringLiteral("yearStartAtOne"),
                                  QStringLiteral("yearStartExplanation")};
-        // Without a name "Add" is off and Tab passes it by.
-        QCOMPARE(tabThrough(panel, fields.size() + 2),
-                 QStringList{QStringLiteral("cancelYearStart")} + fields + QStringList{QStringLiteral("cancelYearStart")});
-        QCOMPARE(tabThrough(panel, 1), QStringList{QStringLiteral("yearStartName")});
+        // It opens in the name; without one "Add" is off and Tab passes it by.
+        QTRY_COMPARE(ringed(panel), QStringLiteral("yearStartName"));
+        QCOMPARE(tabThrough(panel, fields.size() + 1),
+                 (fields.mid(1) + QStringList{QStringLiteral("cancelYearStart"), QStringLiteral("yearStartName")}));
         for (const QChar c : QStringLiteral("Harvest"))
             QTest::keyClick(panel, c.toLatin1());
         QCOMPARE(itemIn(panel, QStringLiteral("yearStartName"))->property("text").toString(), QStringLiteral("Harvest"));

@@ -12,6 +12,7 @@
 #include "platform/calendarstore/eds/EdsCalendarStore.h"
 #include "support/EdsTestSession.h"
 #include "support/QuickItems.h"
+#include "support/TabWalk.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -179,6 +180,27 @@ private Q_SLOTS:
             QVERIFY(dynamic_cast<SqliteCalendarStore *>(app.store()));
             QCOMPARE(app.windows(), QList<QQuickWindow *>{first});
         }
+    }
+
+    // The question starts on keeping Brisvane's own calendars, ringed, and Tab walks its two
+    // choices: a Return at once changes nothing.
+    void theQuestionStartsOnKeepingItsOwn()
+    {
+        BrisvaneApplication &app = start();
+        QQuickWindow *first = app.openWindow();
+        QVERIFY(first && QTest::qWaitForWindowExposed(first));
+        first->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        QTRY_VERIFY(shown(first, QStringLiteral("keepOwnCalendars")));
+        QTRY_COMPARE(startFault(*first, QStringLiteral("keepOwnCalendars")), QString());
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(focusedControl(*first)->objectName(), QStringLiteral("useDesktopCalendars"));
+        QCOMPARE(focusRingFault(*first), QString());
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QTest::keyClick(first, Qt::Key_Return);
+        QTRY_COMPARE(remembered(), QStringLiteral("local"));
+        QVERIFY(dynamic_cast<SqliteCalendarStore *>(app.store()));
+        QCOMPARE(app.windows(), QList<QQuickWindow *>{first});
     }
 
     // Closed unanswered: nothing is remembered, so the next start asks again.

@@ -6,6 +6,7 @@
 #include "calendars/views/CalendarSidebarModel.h"
 #include "calendars/views/SidebarRows.h"
 #include "support/ModelTesters.h"
+#include "support/TabWalk.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -268,6 +269,44 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_view->shows(QStringLiteral("propertiesSheet")));
         QVERIFY(!m_sidebar->editingCalendar());
         QTRY_COMPARE(shownRows(), QStringList{"Errands list"});
+    }
+
+    // The details sheet takes the keyboard at each opening: it starts in the name, ringed;
+    // Tab walks its buttons with the ring, Escape cancels and Return saves.
+    void theDetailsSheetTakesTheKeyboard()
+    {
+        m_h->grantAll();
+        m_h->memory.putCalendar(calendarNamed(QStringLiteral("r"), QStringLiteral("Errands"), EntityType::reminder));
+        show();
+        QQuickWindow &window = m_view->window();
+        const auto openDetails = [&] {
+            m_view->click(row(QStringLiteral("r")), Qt::RightButton);
+            QTRY_VERIFY(m_view->shows(QStringLiteral("menuItem")));
+            m_view->click(m_view->item(QStringLiteral("menuItem")));
+            QTRY_VERIFY(m_view->shows(QStringLiteral("heading")));
+            QTRY_COMPARE(startFault(window, QStringLiteral("nameField")), QString());
+        };
+        openDetails();
+        if (QTest::currentTestFailed())
+            return;
+        m_view->key(Qt::Key_Tab);
+        QCOMPARE(focusedControl(window)->objectName(), QStringLiteral("colorButton"));
+        QCOMPARE(focusRingFault(window), QString());
+        // Save waits for a change, so Cancel comes next.
+        m_view->key(Qt::Key_Tab);
+        QCOMPARE(focusedControl(window)->objectName(), QStringLiteral("dismissButton"));
+        QCOMPARE(focusRingFault(window), QString());
+        m_view->key(Qt::Key_Escape);
+        QTRY_VERIFY(!m_sidebar->editingCalendar());
+
+        openDetails();
+        if (QTest::currentTestFailed())
+            return;
+        m_view->key(Qt::Key_End);
+        m_view->type(QStringLiteral(" list"));
+        m_view->key(Qt::Key_Return);
+        QTRY_VERIFY(!m_sidebar->editingCalendar());
+        QCOMPARE(m_h->memory.calendarWithIdentifier(QStringLiteral("r"))->title, QStringLiteral("Errands list"));
     }
 };
 

@@ -641,6 +641,39 @@ private Q_SLOTS:
         QCOMPARE(deletes.first().first().value<OccurrenceScope>(), OccurrenceScope::thisEvent);
     }
 
+    // Each opening of "Delete event?" starts on Cancel, ringed, whichever choice the last one
+    // was left on: a Return at once deletes nothing. Escape cancels as well.
+    void theDeleteQuestionStartsOnCancel()
+    {
+        make(existingDraft(true));
+        ViewHarness view(QStringLiteral("editor/views/"));
+        QVERIFY(show(view));
+        QSignalSpy deletes(m_card.get(), &EventEditorModel::deleteRequested);
+        QObject *question = view.find(QStringLiteral("deleteEventDialog"));
+        const auto ask = [&] {
+            QVERIFY(tabTo(view, QStringLiteral("deleteButton")));
+            view.key(Qt::Key_Return);
+            QTRY_VERIFY(question->property("opened").toBool());
+            QTRY_COMPARE(startFault(view.window(), QStringLiteral("deleteCancel")), QString());
+        };
+        ask();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(tabTo(view, QStringLiteral("deleteChoice-1"), 3));
+        QVERIFY(showsFocusRing(view.window(), focusedControl(view.window())));
+        view.key(Qt::Key_Escape);
+        QTRY_VERIFY(!question->property("visible").toBool());
+        QVERIFY(!m_card->confirmingDelete());
+
+        ask();
+        if (QTest::currentTestFailed())
+            return;
+        view.key(Qt::Key_Return);
+        QTRY_VERIFY(!question->property("visible").toBool());
+        QVERIFY(!m_card->confirmingDelete());
+        QCOMPARE(deletes.size(), 0);
+    }
+
     // A day picked in the month from the keyboard hands the keyboard back to its field, ringed
     // as it was when the month opened.
     void theRingComesBackFromThePicker_data()

@@ -1,9 +1,11 @@
 // The card's link views offscreen: what they show of an event's notes and link field, and a
 // link that asks first opening only after "Open".
 #include "support/QuickItems.h"
+#include "support/TabWalk.h"
 
 #include "core/views/ThemeColors.h"
 #include "editor/views/EventLinksModel.h"
+#include "platform/desktop/ButtonPressKeys.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_engine.addImportPath(QStringLiteral("qrc:/"));
+        // As the app does: Return presses the focused button.
+        brisvane::buttonPressKeys::install();
         const auto record = [this](const QUrl &url) {
             m_opened.append(url);
             return true;
@@ -191,6 +195,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(!m_notes.confirming());
         QCOMPARE(m_opened.size(), 1);
+    }
+
+    // Each opening of the question starts on Cancel, ringed, wherever the last one left the
+    // keyboard: a Return at once opens nothing.
+    void theQuestionStartsOnCancel()
+    {
+        m_notes.setText(QStringLiteral("Join zoommtg://zoom.us/join?confno=123"));
+        QTRY_VERIFY(shows(item(QStringLiteral("detectedEventLink"))));
+        QObject *dialog = find(QStringLiteral("linkConfirmDialog"));
+        click(item(QStringLiteral("detectedEventLink")));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_COMPARE(startFault(m_window, QStringLiteral("linkConfirmCancel")), QString());
+        QTest::keyClick(&m_window, Qt::Key_Backtab);
+        QCOMPARE(focusedControl(m_window)->objectName(), QStringLiteral("linkConfirmOpen"));
+        QCOMPARE(focusRingFault(m_window), QString());
+        QTest::keyClick(&m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        click(item(QStringLiteral("detectedEventLink")));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_COMPARE(startFault(m_window, QStringLiteral("linkConfirmCancel")), QString());
+        QTest::keyClick(&m_window, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(!m_notes.confirming());
+        QVERIFY(m_opened.isEmpty());
     }
 
     void clickingALinkInTheNotesFollowsIt()

@@ -26,11 +26,12 @@ class ScheduleViewHarness
 {
 public:
     // As the app does, the engine imports the module from the resources, so the view finds
-    // the module's types of other folders.
+    // the module's types of other folders, and Return presses the focused button.
     ScheduleViewHarness()
     {
         failOnQmlWarnings();
         m_engine.addImportPath(QStringLiteral("qrc:/"));
+        buttonPressKeys::install();
     }
     ~ScheduleViewHarness() { m_root.reset(); }
 

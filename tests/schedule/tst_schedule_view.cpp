@@ -6,6 +6,7 @@
 
 #include "calendars/EventSearch.h"
 #include "core/BrisvaneAppearance.h"
+#include "support/TabWalk.h"
 #include "support/ViewHarness.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -298,6 +299,49 @@ private Q_SLOTS:
         QVERIFY(!m_view->surface()->showingTimeChangeScope());
         QCOMPARE(hm(stored(m_daily.eventIdentifier, tuesday).end), QStringLiteral("06-10 16:00"));
         QCOMPARE(hm(stored(m_daily.eventIdentifier, local(2025, 6, 11, 14)).end), QStringLiteral("06-11 15:00"));
+    }
+
+    // Each drag's "Change repeating event?" starts on Cancel, ringed, whichever choice the
+    // last one was left on: a Return at once changes nothing, and Escape cancels too.
+    void theRepeatingQuestionStartsOnCancel()
+    {
+        QQuickItem *timeline = m_view->item(QStringLiteral("timeline"));
+        timeline->setProperty("contentY", 12 * 64.0);
+        m_view->settle();
+        const Instant tuesday = local(2025, 6, 10, 14);
+        QObject *question = m_view->root()->findChild<QObject *>(QStringLiteral("timeChangeScopeDialog"));
+        QVERIFY(question);
+        QQuickWindow &window = m_view->window();
+        // Drags Tuesday's occurrence an hour down: the question opens.
+        const auto drag = [&] {
+            QQuickItem *daily = block(m_daily, tuesday);
+            QVERIFY(daily);
+            const QPoint from = m_view->at(daily, QPointF(daily->width() / 2, daily->height() - 4));
+            m_view->press(from);
+            m_view->moveTo(from, from + QPoint(0, 64), 4);
+            m_view->release(from + QPoint(0, 64));
+            QVERIFY(m_view->surface()->showingTimeChangeScope());
+            QTRY_VERIFY(question->property("opened").toBool());
+        };
+        const auto unchanged = [&] {
+            QTRY_VERIFY(!question->property("visible").toBool());
+            QVERIFY(!m_view->surface()->showingTimeChangeScope());
+            QCOMPARE(hm(stored(m_daily.eventIdentifier, tuesday).end), QStringLiteral("06-10 15:00"));
+            QCOMPARE(hm(stored(m_daily.eventIdentifier, local(2025, 6, 11, 14)).end), QStringLiteral("06-11 15:00"));
+        };
+
+        drag();
+        QTRY_COMPARE(startFault(window, QStringLiteral("cancelTimeChange")), QString());
+        QTest::keyClick(&window, Qt::Key_Backtab);
+        QCOMPARE(focusedControl(window)->objectName(), QStringLiteral("changeThisAndFutureEvents"));
+        QVERIFY(showsFocusRing(window, focusedControl(window)));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        unchanged();
+
+        drag();
+        QTRY_COMPARE(startFault(window, QStringLiteral("cancelTimeChange")), QString());
+        QTest::keyClick(&window, Qt::Key_Return);
+        unchanged();
     }
 
     void sidewaysWheelPagesByADay()

@@ -121,6 +121,17 @@ inline bool showsFocusRing(QQuickWindow &window, const QQuickItem *control)
     return focusRingFault(window, &ringed).isEmpty() && ringed == control;
 }
 
+// What is wrong with where a popup starts the keyboard, or nothing: on the control named
+// `start`, wearing the one ring.
+inline QString startFault(QQuickWindow &window, const QString &start)
+{
+    const QQuickItem *control = focusedControl(window);
+    const QString on = control ? control->objectName() : QStringLiteral("(nothing)");
+    if (on != start)
+        return QStringLiteral("the keyboard on ") + on;
+    return focusRingFault(window);
+}
+
 // Presses Tab (or Backtab) `presses` times and gives the control each press left the keyboard
 // in (none where it left no control).
 template <typename Seen>

@@ -25,10 +25,16 @@ Dialog {
     }
     footer: DialogButtonBox {
         Button {
+            id: okButton
             objectName: "calendarAccessOK"
             text: "OK"
             DialogButtonBox.buttonRole: Dialog.AcceptRole
         }
     }
     onAccepted: root.dismissCalendarError()
+
+    PopupKeyboard {
+        popup: alert
+        start: okButton
+    }
 }

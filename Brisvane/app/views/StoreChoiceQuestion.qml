@@ -27,6 +27,7 @@ Dialog {
     }
     footer: DialogButtonBox {
         Button {
+            id: keepOwn
             objectName: "keepOwnCalendars"
             text: "Keep Brisvane's Own"
             onClicked: question.choice.choose("local")
@@ -37,5 +38,11 @@ Dialog {
             highlighted: true
             onClicked: question.choice.choose("desktop")
         }
+    }
+
+    // Return at once keeps things as they are: the other choice closes every window.
+    PopupKeyboard {
+        popup: question
+        start: keepOwn
     }
 }

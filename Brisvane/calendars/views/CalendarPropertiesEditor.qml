@@ -18,6 +18,23 @@ FocusScope {
     implicitHeight: column.implicitHeight + 48
     focus: true
 
+    // A new sheet at each opening: the keyboard starts in its first field, wearing the ring, or
+    // on Close where nothing may be edited.
+    property bool started: false
+    function start() {
+        if (!sheet.activeFocus || sheet.started || !sheet.editor)
+            return
+        sheet.started = true
+        sheet.ring(sheet.editor.isImmutable ? dismissButton : nameField)
+    }
+    // Untyped: a control's reason is not Item's own property.
+    function ring(control) {
+        control.forceActiveFocus(Qt.TabFocusReason)
+        control.focusReason = Qt.TabFocusReason
+    }
+    onActiveFocusChanged: sheet.start()
+    Component.onCompleted: sheet.start()
+
     Keys.onEscapePressed: editor.cancel()
     Keys.onReturnPressed: editor.save()
     Keys.onEnterPressed: editor.save()
@@ -60,6 +77,7 @@ FocusScope {
 
                 Label { text: "Name" }
                 TextField {
+                    id: nameField
                     objectName: "nameField"
                     Layout.fillWidth: true
                     text: sheet.editor.title
@@ -118,6 +136,7 @@ FocusScope {
             Layout.fillWidth: true
             Item { Layout.fillWidth: true }
             Button {
+                id: dismissButton
                 objectName: "dismissButton"
                 text: sheet.editor.dismissTitle
                 onClicked: sheet.editor.cancel()
@@ -131,6 +150,10 @@ FocusScope {
                 onClicked: sheet.editor.save()
             }
         }
+    }
+
+    KeyboardFocusRing {
+        scope: sheet
     }
 
     ColorDialog {

@@ -123,6 +123,8 @@ Item {
         modal: true
         padding: 0
         closePolicy: Popup.NoAutoClose
+        // Takes the keyboard, so Escape, Return and Tab reach the sheet.
+        focus: true
         visible: root.sidebar.editingCalendar !== null
         contentItem: Loader {
             id: sheetLoader

@@ -45,7 +45,8 @@ Dialog {
         border.color: Qt.rgba(dialog.theme.primary.r, dialog.theme.primary.g, dialog.theme.primary.b, 0.55)
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 14
         Label {
             objectName: "deleteMessage"
@@ -71,10 +72,16 @@ Dialog {
             onClicked: dialog.card.confirmDelete(1)
         }
         Button {
+            id: cancelButton
             objectName: "deleteCancel"
             Layout.fillWidth: true
             text: "Cancel"
             onClicked: dialog.card.confirmingDelete = false
         }
+    }
+
+    PopupKeyboard {
+        popup: dialog
+        start: cancelButton
     }
 }

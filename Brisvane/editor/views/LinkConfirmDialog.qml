@@ -19,7 +19,6 @@ Dialog {
 
     onAccepted: dialog.links.confirm()
     onRejected: dialog.links.declineConfirmation()
-    onOpened: cancelButton.forceActiveFocus()
 
     background: Rectangle {
         radius: 12
@@ -76,5 +75,10 @@ Dialog {
             text: qsTr("Cancel")
             DialogButtonBox.buttonRole: Dialog.RejectRole
         }
+    }
+
+    PopupKeyboard {
+        popup: dialog
+        start: cancelButton
     }
 }

@@ -58,11 +58,16 @@ Item {
                 onClicked: dialogs.surface.changeThisAndFutureEvents()
             }
             Button {
+                id: cancelTimeChange
                 objectName: "cancelTimeChange"
                 Layout.fillWidth: true
                 text: "Cancel"
                 onClicked: dialogs.surface.cancelTimeChangeScope()
             }
+        }
+        PopupKeyboard {
+            popup: scopeDialog
+            start: cancelTimeChange
         }
     }
 
@@ -86,11 +91,16 @@ Item {
                 text: dialogs.surface.timeChangeError
             }
             Button {
+                id: errorOK
                 objectName: "timeChangeErrorOK"
                 Layout.alignment: Qt.AlignRight
                 text: "OK"
                 onClicked: dialogs.surface.dismissTimeChangeError()
             }
+        }
+        PopupKeyboard {
+            popup: errorDialog
+            start: errorOK
         }
     }
 }

@@ -12,6 +12,8 @@ Pane {
     required property YearCountModel yearCountModel
     // "Cancel", or "Add" once the era is in: the settings view closes the sheet.
     signal dismiss()
+    // Where the keyboard starts at each presentation.
+    readonly property Item firstField: nameField
 
     readonly property YearStartForm form: YearStartForm {
         yearCountModel: sheet.yearCountModel
@@ -62,6 +64,7 @@ Pane {
 
             Label { text: "Name" }
             TextField {
+                id: nameField
                 objectName: "yearStartName"
                 Layout.fillWidth: true
                 background: FieldBackground {}

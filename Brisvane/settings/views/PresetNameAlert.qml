@@ -34,6 +34,7 @@ Item {
                 textFormat: Text.PlainText
             }
             TextField {
+                id: nameField
                 objectName: "presetNameField"
                 Layout.fillWidth: true
                 placeholderText: "Preset name"
@@ -62,5 +63,10 @@ Item {
             alert.presetName = ""
         }
         onRejected: alert.presetName = ""
+
+        PopupKeyboard {
+            popup: dialog
+            start: nameField
+        }
     }
 }

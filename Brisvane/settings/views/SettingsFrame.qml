@@ -107,6 +107,10 @@ Item {
             yearCountModel: frame.view.yearCountModel
             onDismiss: yearSheet.close()
         }
+        PopupStart {
+            popup: yearSheet
+            start: yearStartSheet.firstField
+        }
     }
     Connections {
         target: frame.view
