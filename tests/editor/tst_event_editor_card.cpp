@@ -774,6 +774,9 @@ private Q_SLOTS:
         QTRY_VERIFY(view.find(QStringLiteral("deleteEventDialog"))->property("opened").toBool());
         QVERIFY(view.shows(QStringLiteral("sheetScrim")));
         measure(QStringLiteral("delete question"), view.item(QStringLiteral("deleteQuestionFrame")));
+        // The ring round the choice the keyboard starts on.
+        QTRY_COMPARE(startFault(window, QStringLiteral("deleteCancel")), QString());
+        measure(QStringLiteral("delete question ring"), shownFocusRings(window).constFirst());
         // Nothing of the sheet covers its frame: the title has no band of its own.
         auto *title = view.find(QStringLiteral("deleteEventDialog"))->property("header").value<QQuickItem *>();
         QVERIFY(title && !title->property("background").value<QQuickItem *>());
