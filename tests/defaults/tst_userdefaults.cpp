@@ -32,6 +32,20 @@ private:
         QCOMPARE(file.write(content), content.size());
     }
 
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // "legacy.counts":[1e16,1e16,…], exactly `size` bytes: numbers as another program may write
+    // them, which encoded anew take four times the room.
+    static QByteArray largeNumbers(qsizetype size)
+    {
+        const QByteArray entry = "\"legacy.counts\":[1e16" + QByteArray(",1e16").repeated((size - 22) / 5);
+        return entry + QByteArray(size - entry.size() - 1, ' ') + ']';
+    }
+
     // [[[ ... ["x"] ... ]]], `depth` arrays deep.
     static QJsonArray nestedArray(int depth)
     {
@@ -54,6 +68,8 @@ private slots:
         QTest::newRow("string") << QVariant(QStringLiteral("covid"));
         QTest::newRow("string that looks like a bool") << QVariant(QStringLiteral("true"));
         QTest::newRow("empty string") << QVariant(QString());
+        // The parser drops a byte order mark at the start of a string spelled out raw.
+        QTest::newRow("string starting with a byte order mark") << QVariant(QStringLiteral("\ufeffcovid"));
         QTest::newRow("bool false") << QVariant(false);
         QTest::newRow("data with zero bytes") << QVariant(QByteArray("{\"a\":1}\0\xff", 9));
         QTest::newRow("empty data") << QVariant(QByteArray());
@@ -74,6 +90,10 @@ private slots:
         const QVariant back = reader.value(QStringLiteral("k"));
         QCOMPARE(back.typeId(), value.typeId());
         QVERIFY(defaults::sameValue(back, value));
+        // QSettings may answer the above from what it kept of the file; the next start reads this.
+        const auto inFile = defaults::decodeDefaults(readFile(path));
+        QVERIFY(inFile);
+        QVERIFY(defaults::sameValue(inFile->value(QStringLiteral("k")), value));
 
         // Each typed read answers only for its own kind.
         QCOMPARE(reader.string(QStringLiteral("k")).has_value(), value.typeId() == QMetaType::QString);
@@ -324,42 +344,137 @@ private slots:
             QCOMPARE(written.value(it.key()), it.value());
     }
 
-    // A file the reader takes may still write back larger than it reads: numbers come back in
-    // their plain form ("1e15" as "1000000000000000"). Past the cap, nothing is written over
-    // it, or the next start would put every setting aside.
+    // The file on disk is what is measured, not what encoding it anew would take: past the
+    // cap, nothing is written over it, or the next start would put every setting aside.
     void aWriteThatWouldPassTheCapLeavesTheFileAsItWas_data()
     {
-        QTest::addColumn<bool>("removes");
-        QTest::newRow("set") << false;
-        QTest::newRow("remove") << true;
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("a file past the written limit") << false;
+        QTest::newRow("another program's entries merged in") << true;
     }
 
     void aWriteThatWouldPassTheCapLeavesTheFileAsItWas()
     {
-        QFETCH(bool, removes);
-        QByteArray content = "{\"legacy.counts\": [1e15";
-        for (int i = 0; i < 300 * 1000; ++i)
-            content += ", 1e15";
-        content += "], \"showRunes\": false, \"mac.weekStart\": \"sunday\"}";
-        QVERIFY(content.size() <= defaults::maxFileSize);
+        QFETCH(bool, merged);
+        const QByteArray settings = R"(,"showRunes":false,"mac.weekStart":"sunday"})";
+        // Merged, the new value takes the file one byte past what the reader takes.
+        const qsizetype size = merged ? defaults::maxFileSize - 1 : defaults::maxWrittenSize + 64 * 1024;
+        const QByteArray content = '{' + largeNumbers(size - 1 - settings.size()) + settings;
+        QCOMPARE(content.size(), size);
         const QString path = freshPath();
-        writeFile(path, content);
+        writeFile(path, merged ? '{' + settings.mid(1) : content);
         {
             UserDefaults store(path);
             QVERIFY(!store.brokenFileKeptAside());
-            if (removes) {
+            if (merged) {
+                // Written after the store read the file; the store takes it in at its next write.
+                writeFile(path, content);
+                QVERIFY(store.setValue(QStringLiteral("mac.weekStart"), QStringLiteral("saturday")));
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than .* left as it was")));
-                store.remove(QStringLiteral("mac.weekStart"));
             } else {
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("would grow past")));
-                QVERIFY(!store.setValue(QStringLiteral("showRunes"), true));
-                QCOMPARE(store.boolean(QStringLiteral("showRunes")), std::optional(false));
+                QVERIFY(!store.setValue(QStringLiteral("mac.weekStart"), QStringLiteral("saturday")));
+                QCOMPARE(store.string(QStringLiteral("mac.weekStart")), std::optional(QStringLiteral("sunday")));
             }
         }
         // The file the store read well is still there, byte for byte.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll() == content);
+        QVERIFY(readFile(path) == content);
+    }
+
+    // Another program may write entries shorter than this writer spells them: numbers as "1e16",
+    // control characters raw. A write keeps every entry it leaves as the file held it, so the file
+    // grows by what is written, and a change that fits beside them is stored.
+    void aWriteKeepsTheEntriesItLeavesAsTheFileHeldThem_data()
+    {
+        QTest::addColumn<QByteArrayList>("entries");
+        // Members of a repeated key before its last, which the reader passes over.
+        QTest::addColumn<QByteArrayList>("overridden");
+        const QByteArray runes = R"("showRunes":false)";
+        QTest::newRow("large numbers, 1 MB") << QByteArrayList{largeNumbers(1000 * 1000), runes} << QByteArrayList();
+        QTest::newRow("control characters in a string, 1.2 MB")
+            << QByteArrayList{"\"legacy.note\":\"" + QByteArray("\x01\x1f").repeated(600 * 1000) + '"', runes}
+            << QByteArrayList();
+        QTest::newRow("large numbers up to the written limit")
+            << QByteArrayList{largeNumbers(defaults::maxWrittenSize - 100), runes} << QByteArrayList();
+        QTest::newRow("repeated keys") << QByteArrayList{R"("showRunes":true)", R"("\u0041lpha":"x")", largeNumbers(100 * 1000),
+                                                         R"("Alpha":"y")", runes}
+                                       << QByteArrayList{R"("showRunes":true)", R"("\u0041lpha":"x")"};
+    }
+
+    void aWriteKeepsTheEntriesItLeavesAsTheFileHeldThem()
+    {
+        QFETCH(QByteArrayList, entries);
+        QFETCH(QByteArrayList, overridden);
+        const QByteArray content = '{' + entries.join(',') + '}';
+        const QString path = freshPath();
+        writeFile(path, content);
+        const QString key = QStringLiteral("mac.weekStart");
+        const QVariant value = QStringLiteral("saturday");
+        const auto keepsEntries = [&](const QByteArray &written) {
+            for (const QByteArray &entry : entries)
+                if (written.contains(entry) == overridden.contains(entry))
+                    return false;
+            return true;
+        };
+        {
+            UserDefaults store(path);
+            QVERIFY(!store.brokenFileKeptAside());
+            QCOMPARE(store.boolean(QStringLiteral("showRunes")), std::optional(false));
+            QVERIFY(store.setValue(key, value));
+        }
+        QByteArray written = readFile(path);
+        QVERIFY2(written.size() <= content.size() + defaults::encodeDefaults({{key, value}}).size(),
+                 qPrintable(QStringLiteral("%1 bytes became %2").arg(content.size()).arg(written.size())));
+        QVERIFY(keepsEntries(written));
+        auto expected = defaults::decodeDefaults(content);
+        QVERIFY(expected);
+        expected->insert(key, value);
+        QVERIFY(defaults::decodeDefaults(written) == expected);
+        {
+            UserDefaults reopened(path);
+            QVERIFY(!reopened.brokenFileKeptAside());
+            QCOMPARE(reopened.string(key), std::optional(QStringLiteral("saturday")));
+            QCOMPARE(reopened.boolean(QStringLiteral("showRunes")), std::optional(false));
+            reopened.remove(key);
+        }
+        // Removed, the file is what it was, less the members the reader passed over.
+        written = readFile(path);
+        qsizetype size = content.size();
+        for (const QByteArray &entry : overridden)
+            size -= entry.size() + 1;
+        QCOMPARE(written.size(), size);
+        QVERIFY(keepsEntries(written));
+    }
+
+    // Written back as read, each entry keeps its text; only the space between entries goes.
+    // An empty `written`: the file is encoded anew.
+    void fileEntriesAreTheTextsTheFileHolds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("written");
+        // clang-format off
+        QTest::newRow("indented, spaced") << QByteArray("{\n  \"b\" : [ 1e16 , {\"k\" : -0.5E+2} ],\n\t\"a\" : \"x\x01\"\r\n}\n")
+                                          << QByteArray("{\"a\":\"x\x01\",\"b\":[ 1e16 , {\"k\" : -0.5E+2} ]}");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"a\":1e16}") << QByteArray("{\"a\":1e16}");
+        QTest::newRow("quotes and brackets in strings") << QByteArray("{\"s\":\"a\\\"]}\\\\\",\"t\":[\"x]\",\",{\"],\"u\":\"\\u00e9\"}")
+                                                        << QByteArray("{\"s\":\"a\\\"]}\\\\\",\"t\":[\"x]\",\",{\"],\"u\":\"\\u00e9\"}");
+        QTest::newRow("repeated keys, one escaped") << QByteArray("{\"\\u0041\":1,\"n\":1e16,\"A\":2e16,\"n\":\"last\"}")
+                                                    << QByteArray("{\"A\":2e16,\"n\":\"last\"}");
+        // The parser drops it after sorting the keys, so which "" it keeps is not the last.
+        QTest::newRow("a key starting with a byte order mark") << QByteArray("{\"\":1,\"\xef\xbb\xbf\":\"b\",\"\":true}")
+                                                               << QByteArray();
+        // clang-format on
+    }
+
+    void fileEntriesAreTheTextsTheFileHolds()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, written);
+        const auto values = defaults::decodeDefaults(file);
+        QVERIFY(values);
+        const QByteArray bytes = defaults::encodeDefaults(*values, defaults::fileEntries(*values, file));
+        QCOMPARE(bytes, written.isEmpty() ? defaults::encodeDefaults(*values) : written);
+        QVERIFY(defaults::decodeDefaults(bytes) == values);
     }
 
     void entriesTheAppDoesNotKnowSurviveAWrite()

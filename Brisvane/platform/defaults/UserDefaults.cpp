@@ -18,17 +18,31 @@ namespace defaults {
 
 namespace {
 
+QString canonicalKey(const QString &filePath) { return QDir::cleanPath(QFileInfo(filePath).absoluteFilePath()); }
+
+// Each file's entries as it held them when last read: a write keeps those it leaves alone
+// as they were written. Kept for the whole run, as QSettings keeps what it read.
+QHash<QString, FileEntries> &entriesAsRead()
+{
+    static QHash<QString, FileEntries> entries;
+    return entries;
+}
+
 bool readDefaults(QIODevice &device, QSettings::SettingsMap &map)
 {
     const auto *file = qobject_cast<QFileDevice *>(&device);
     if (!file)
         return false;
+    const QString path = canonicalKey(file->fileName());
+    entriesAsRead().remove(path);
     // The size first: a runaway file is never read whole.
     if (device.size() > maxFileSize)
         return keepAside(file->fileName(), "is too large to be settings");
-    auto values = decodeDefaults(device.readAll());
+    const QByteArray bytes = device.readAll();
+    auto values = decodeDefaults(bytes);
     if (!values)
         return keepAside(file->fileName(), "could not be read");
+    entriesAsRead().insert(path, fileEntries(*values, bytes));
     map = *values;
     return true;
 }
@@ -38,9 +52,9 @@ bool writeDefaults(QIODevice &device, const QSettings::SettingsMap &map)
     const auto *file = qobject_cast<QFileDevice *>(&device);
     if (!file || isStuck(file->fileName()))
         return false;
-    const QByteArray bytes = encodeDefaults(map);
-    // Whatever led here (a removal, another process's entries merged in), a file the next
-    // start would put aside is never written; the one there stays.
+    const QByteArray bytes = encodeDefaults(map, entriesAsRead().value(canonicalKey(file->fileName())));
+    // Whatever led here (another process's entries merged in), a file the next start would
+    // put aside is never written; the one there stays.
     if (bytes.size() > maxFileSize) {
         qWarning("Settings file %s would be larger than %lld bytes; left as it was",
                  qUtf8Printable(QDir::toNativeSeparators(file->fileName())), static_cast<long long>(maxFileSize));
@@ -54,8 +68,6 @@ QSettings::Format defaultsFormat()
     static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readDefaults, writeDefaults);
     return format;
 }
-
-QString canonicalKey(const QString &filePath) { return QDir::cleanPath(QFileInfo(filePath).absoluteFilePath()); }
 
 } // namespace
 
@@ -94,7 +106,7 @@ public:
     // back: one oversized value must not cost every other setting at the next start.
     bool write(const QString &key, const QVariant &value)
     {
-        if (!fitsInFile(values(), key, value)) {
+        if (!fitsInFile(values(), key, value, entriesAsRead().value(m_path))) {
             qWarning("Settings file %s would grow past %lld bytes; the new value is not stored",
                      qUtf8Printable(QDir::toNativeSeparators(m_path)), static_cast<long long>(maxWrittenSize));
             return false;
