@@ -150,16 +150,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // Before the application picks its window system: an X server of its own, drawn on as a
-    // desktop draws, by the scene graph's own renderer.
-    OwnXServer server;
-    if (server.useForApplication())
-        qunsetenv("QT_QUICK_BACKEND");
-    QGuiApplication app(argc, argv);
-    StoryGlowGlTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char *argv[]) { return runOnOwnXServer<StoryGlowGlTest>(argc, argv); }
 
 #include "tst_story_glow_gl.moc"

@@ -52,6 +52,19 @@ class SqliteStoreTest : public QObject
         QCOMPARE(files(path()), before);
     }
 
+    // ... and with that journal moved aside, the store holds its own `mine` events, as before.
+    void expectRefusedLeavingMine(const QString &wal, int mine)
+    {
+        expectRefusedAsForeign(wal);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QFile::remove(wal));
+        const auto events = allEvents(path());
+        QCOMPARE(events.size(), std::size_t(mine));
+        for (const auto &e : events)
+            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+    }
+
     // Runs SQL on the file (the store's by default) through a connection of its own.
     void raw(const QStringList &statements, const QString &file = QString())
     {
@@ -459,15 +472,7 @@ private slots:
             QFile::remove(wal);
             QVERIFY(QFile::copy(theirWal, wal));
         }
-        expectRefusedAsForeign(wal);
-        if (QTest::currentTestFailed())
-            return;
-
-        QVERIFY(QFile::remove(wal));
-        const auto events = allEvents(path());
-        QCOMPARE(events.size(), std::size_t(mine));
-        for (const auto &e : events)
-            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+        expectRefusedLeavingMine(wal, mine);
     }
 
     // A file from before stores were named can't say whose a journal beside it is: a backup put
@@ -506,15 +511,7 @@ private slots:
             }
             QVERIFY(QFile::copy(other + QStringLiteral("-wal"), wal));
         }
-        expectRefusedAsForeign(wal);
-        if (QTest::currentTestFailed())
-            return;
-
-        QVERIFY(QFile::remove(wal));
-        const auto events = allEvents(path());
-        QCOMPARE(events.size(), std::size_t(mine));
-        for (const auto &e : events)
-            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+        expectRefusedLeavingMine(wal, mine);
     }
 
     // A store named since its first open never has a journal without its name: over a named
@@ -547,15 +544,7 @@ private slots:
         unname(other);
         copyUncheckpointed(other, writes, otherDir.filePath(QStringLiteral("image")));
         QVERIFY(QFile::copy(otherDir.filePath(QStringLiteral("image-wal")), wal));
-        expectRefusedAsForeign(wal);
-        if (QTest::currentTestFailed())
-            return;
-
-        QVERIFY(QFile::remove(wal));
-        const auto events = allEvents(path());
-        QCOMPARE(events.size(), std::size_t(mine));
-        for (const auto &e : events)
-            QCOMPARE(e.title, std::optional<QString>(QStringLiteral("mine")));
+        expectRefusedLeavingMine(wal, mine);
     }
 
     // The journal an unnamed store's own writer left when it was killed is applied.

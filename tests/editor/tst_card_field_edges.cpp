@@ -80,16 +80,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // Before the application picks its window system: an X server of its own, drawn on as a
-    // desktop draws, by the scene graph's own renderer.
-    OwnXServer server;
-    if (server.useForApplication())
-        qunsetenv("QT_QUICK_BACKEND");
-    QGuiApplication app(argc, argv);
-    CardFieldEdgesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char *argv[]) { return runOnOwnXServer<CardFieldEdgesTest>(argc, argv); }
 
 #include "tst_card_field_edges.moc"

@@ -75,6 +75,18 @@ class ScheduleViewTest : public QObject
         return {};
     }
 
+    // Drags the block's bottom edge 64 points (an hour) down; false without a block.
+    bool dragBottomEdgeAnHourDown(QQuickItem *block)
+    {
+        if (!block)
+            return false;
+        const QPoint from = m_view->at(block, QPointF(block->width() / 2, block->height() - 4));
+        m_view->press(from);
+        m_view->moveTo(from, from + QPoint(0, 64), 4);
+        m_view->release(from + QPoint(0, 64));
+        return true;
+    }
+
     static QString hm(Instant t) { return toDateTime(t).toLocalTime().toString(QStringLiteral("MM-dd HH:mm")); }
 
     // The current-time line drawn in one of the three days of the frame, if any.
@@ -277,12 +289,7 @@ private Q_SLOTS:
         timeline->setProperty("contentY", 12 * 64.0);
         m_view->settle();
         const Instant tuesday = local(2025, 6, 10, 14);
-        QQuickItem *daily = block(m_daily, tuesday);
-        QVERIFY(daily);
-        const QPoint from = m_view->at(daily, QPointF(daily->width() / 2, daily->height() - 4));
-        m_view->press(from);
-        m_view->moveTo(from, from + QPoint(0, 64), 4);
-        m_view->release(from + QPoint(0, 64));
+        QVERIFY(dragBottomEdgeAnHourDown(block(m_daily, tuesday)));
         QVERIFY(m_view->surface()->showingTimeChangeScope());
         QObject *dialog = m_view->root()->findChild<QObject *>(QStringLiteral("timeChangeScopeDialog"));
         QTRY_VERIFY(dialog && dialog->property("visible").toBool());
@@ -314,12 +321,7 @@ private Q_SLOTS:
         QQuickWindow &window = m_view->window();
         // Drags Tuesday's occurrence an hour down: the question opens.
         const auto drag = [&] {
-            QQuickItem *daily = block(m_daily, tuesday);
-            QVERIFY(daily);
-            const QPoint from = m_view->at(daily, QPointF(daily->width() / 2, daily->height() - 4));
-            m_view->press(from);
-            m_view->moveTo(from, from + QPoint(0, 64), 4);
-            m_view->release(from + QPoint(0, 64));
+            QVERIFY(dragBottomEdgeAnHourDown(block(m_daily, tuesday)));
             QVERIFY(m_view->surface()->showingTimeChangeScope());
             QTRY_VERIFY(question->property("opened").toBool());
         };

@@ -6,6 +6,8 @@
 // connections, so nothing waits on time.
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QTest>
 #include <sys/types.h>
 
 namespace brisvane::testing {
@@ -30,5 +32,18 @@ private:
     pid_t m_pid = -1;
     QByteArray m_display;
 };
+
+// The main of a test class drawn as a desktop draws, by the scene graph's own renderer: its X
+// server is started before the application picks its window system.
+template <typename Test>
+int runOnOwnXServer(int argc, char *argv[])
+{
+    OwnXServer server;
+    if (server.useForApplication())
+        qunsetenv("QT_QUICK_BACKEND");
+    QGuiApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 } // namespace brisvane::testing
