@@ -2,7 +2,6 @@
 // of shapes the app does not use included, and written with its texts as read, no larger.
 #include "platform/defaults/DefaultsFileFormat.h"
 
-#include <QJsonValue>
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,16 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto values = decodeDefaults(bytes);
     if (!values)
         return 0;
-    // Entries of other shapes come back as their JSON value, to be written back unchanged.
-    const auto same = [](const QVariant &a, const QVariant &b) {
-        return kindOf(a) ? sameValue(a, b) : !kindOf(b) && a.value<QJsonValue>() == b.value<QJsonValue>();
-    };
     const auto readsBackAsRead = [&](const QByteArray &written) {
         const auto again = decodeDefaults(written);
         if (!again || again->size() != values->size())
             return false;
         for (auto it = values->cbegin(); it != values->cend(); ++it)
-            if (!again->contains(it.key()) || !same(it.value(), again->value(it.key())))
+            if (!again->contains(it.key()) || !sameEntry(it.value(), again->value(it.key())))
                 return false;
         return true;
     };

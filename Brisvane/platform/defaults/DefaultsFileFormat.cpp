@@ -37,9 +37,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return false;
 }
 
-namespace {
-
-// Values of every shape a file holds, unknown ones included.
 bool sameEntry(const QVariant &a, const QVariant &b)
 {
     if (kindOf(a))
@@ -47,8 +44,6 @@ bool sameEntry(const QVariant &a, const QVariant &b)
     return a.typeId() == QMetaType::QJsonValue && b.typeId() == QMetaType::QJsonValue &&
         a.value<QJsonValue>() == b.value<QJsonValue>();
 }
-
-} // namespace
 
 QByteArray encodeDefaults(const QMap<QString, QVariant> &values, const FileEntries &asRead)
 {

@@ -23,6 +23,9 @@ inline constexpr qint64 maxWrittenSize = maxFileSize / 2;
 std::optional<ValueKind> kindOf(const QVariant &value);
 // Same kind and same content; a string "true" never equals the Boolean true.
 bool sameValue(const QVariant &a, const QVariant &b);
+// sameValue for entries of every shape a file holds: those the app does not read compare as
+// the JSON values they were read as.
+bool sameEntry(const QVariant &a, const QVariant &b);
 
 // An entry as a file holds it: the value read and its text there ("key":value), byte for byte.
 struct FileEntry
